@@ -245,7 +245,7 @@ void TJebHTMLAnalysis::FontCleanup(QList<TJebHTMLNode*>& fonts) {
         if (!face.isEmpty() &&
             font->Attribute(QStringLiteral("face")).compare(face, Qt::CaseInsensitive) == 0)
             font->RemoveAttribute(QStringLiteral("face"));
-        if (font->Attributes().isEmpty()) {
+        if (font->Attributes().empty()) {
             font->Unwrap();
             fonts[i] = nullptr;
         }
@@ -344,7 +344,7 @@ void TJebHTMLAnalysis::IntroFlagPass(TForm from, TForm to, QList<TJebHTMLNode*>&
                     recollect = true;
             }
         } else {
-            img->SetAttribute(kSrc, QLatin1String(Markers::IntroFlagAddress));
+            img->SetAttribute(kSrc, QString(QLatin1String(Markers::IntroFlagAddress)));
         }
     }
     // The parser made something else of a replaced image here.
@@ -620,7 +620,8 @@ void TJebHTMLAnalysis::AppendRecord(TJebHTMLNode& img, const TJebPhotoInfo& info
     rec.Picture.Link.LinkMarker = kJovNoLink;
     for (const auto& attribute : img.Attributes())
         if (!attribute.Value.isEmpty())
-            rec.Picture.HTMLAttributes.append({attribute.Name, attribute.Value});
+            rec.Picture.HTMLAttributes.append(
+                {attribute.Name.toString(), attribute.Value.toString()});
     if (TJebHTMLNode* a = ParentAnchor(img)) {
         const QString href = CleanLinkAddress(a->Attribute(kHref));
         if (ParseAddressMarker(href).Kind == TJebAddressMarker::None && !href.isEmpty()) {

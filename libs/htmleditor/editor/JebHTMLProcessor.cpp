@@ -5,56 +5,321 @@
 #include <gumbo.h>
 
 #include <QByteArray>
-#include <QSet>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <cstring>
+#include <new>
+
+// ---------------------------------------------------------------- arena
+
+// Blocks of memory handed out in order and given back all at once. A long
+// article's tree is many thousand small pieces: one allocation each, and
+// freeing them all again, cost more than building the tree itself.
+class TJebHTMLArena {
+public:
+    // expected: the length of the text the tree is built from.
+    explicit TJebHTMLArena(qsizetype expected)
+        : firstBlock_(std::clamp(size_t(expected) * kBytesPerChar, kSmallBlock, kBlock)) {}
+    ~TJebHTMLArena() {
+        auto& spare = SpareBlocks();
+        for (TBlock& block : blocks_)
+            if (block.Size == kBlock && spare.size() < kKeptSpare)
+                spare.push_back(std::move(block.Data));
+    }
+    TJebHTMLArena(const TJebHTMLArena&) = delete;
+    TJebHTMLArena& operator=(const TJebHTMLArena&) = delete;
+
+    TJebHTMLNode* NewNode(TJebHTMLNode::TKind kind, uint16_t tag) {
+        return new (Take(sizeof(TJebHTMLNode), alignof(TJebHTMLNode)))
+            TJebHTMLNode(*this, kind, tag);
+    }
+
+    TJebHTMLNode::TAttribute* NewAttributes(size_t count) {
+        static_assert(std::is_trivially_copyable_v<TJebHTMLNode::TAttribute>);
+        return static_cast<TJebHTMLNode::TAttribute*>(
+            Take(count * sizeof(TJebHTMLNode::TAttribute), alignof(TJebHTMLNode::TAttribute)));
+    }
+
+    QStringView Copy(QStringView text) {
+        if (text.isEmpty())
+            return Empty();
+        char16_t* out = TakeChars(size_t(text.size()));
+        std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        return {out, text.size()};
+    }
+
+    // Decoded as QString::fromUtf8 decodes it; plain ASCII without a detour.
+    QStringView FromUtf8(const char* data, size_t size) {
+        if (size == 0)
+            return Empty();
+        char16_t* out = TakeChars(size);
+        for (size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c >= 0x80)
+                return Decoded(QString::fromUtf8(data, qsizetype(size)), out, size);
+            out[i] = c;
+        }
+        return {out, qsizetype(size)};
+    }
+
+    // A name in lower case, as QString::toLower folds it.
+    QStringView LowerFromUtf8(const char* data, size_t size) {
+        if (size == 0)
+            return Empty();
+        char16_t* out = TakeChars(size);
+        for (size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c >= 0x80)
+                return Decoded(QString::fromUtf8(data, qsizetype(size)).toLower(), out, size);
+            out[i] = c >= 'A' && c <= 'Z' ? char16_t(c + 32) : char16_t(c);
+        }
+        return {out, qsizetype(size)};
+    }
+
+private:
+    struct TBlock {
+        std::unique_ptr<std::byte[]> Data;
+        size_t Size = 0;
+    };
+
+    static constexpr size_t kBlock = size_t{1} << 20;
+    static constexpr size_t kSmallBlock = size_t{4} << 10;
+    // Text, nodes and attributes of a typical article per character of it.
+    static constexpr size_t kBytesPerChar = 8;
+    static constexpr size_t kKeptSpare = 4;
+
+    static QStringView Empty() {
+        static const char16_t empty[1] = {0};
+        return {empty, 0};
+    }
+
+    // Whole blocks kept from documents that went, for the next one: fresh
+    // memory of that size costs page faults each time.
+    static std::vector<std::unique_ptr<std::byte[]>>& SpareBlocks() {
+        thread_local std::vector<std::unique_ptr<std::byte[]>> spare;
+        return spare;
+    }
+
+    // UTF-16 never takes more units than UTF-8 bytes: the text fits where
+    // room was taken, and the rest goes back.
+    QStringView Decoded(const QString& text, char16_t* out, size_t taken) {
+        std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        used_ -= (taken - size_t(text.size())) * sizeof(char16_t);
+        return {out, text.size()};
+    }
+
+    char16_t* TakeChars(size_t count) {
+        return static_cast<char16_t*>(Take(count * sizeof(char16_t), alignof(char16_t)));
+    }
+
+    void* Take(size_t size, size_t align) {
+        size_t at = (used_ + align - 1) & ~(align - 1);
+        if (blocks_.empty() || at + size > blocks_.back().Size) {
+            AddBlock(size);
+            at = 0;
+        }
+        used_ = at + size;
+        return blocks_.back().Data.get() + at;
+    }
+
+    void AddBlock(size_t atLeast) {
+        const size_t size = std::max(blocks_.empty() ? firstBlock_ : kBlock, atLeast);
+        auto& spare = SpareBlocks();
+        if (size == kBlock && !spare.empty()) {
+            blocks_.push_back({std::move(spare.back()), kBlock});
+            spare.pop_back();
+        } else {
+            blocks_.push_back({std::unique_ptr<std::byte[]>(new std::byte[size]), size});
+        }
+        used_ = 0;
+    }
+
+    size_t firstBlock_;
+    std::vector<TBlock> blocks_;
+    size_t used_ = 0;
+};
+
+// The tree's links, kept in one place.
+struct TJebHTMLTree {
+    static void Append(TJebHTMLNode& parent, TJebHTMLNode* child) {
+        child->parent_ = &parent;
+        child->prev_ = parent.last_;
+        child->next_ = nullptr;
+        if (parent.last_)
+            parent.last_->next_ = child;
+        else
+            parent.first_ = child;
+        parent.last_ = child;
+    }
+
+    static void InsertBefore(TJebHTMLNode& at, TJebHTMLNode* child) {
+        TJebHTMLNode& parent = *at.parent_;
+        child->parent_ = &parent;
+        child->next_ = &at;
+        child->prev_ = at.prev_;
+        if (at.prev_)
+            at.prev_->next_ = child;
+        else
+            parent.first_ = child;
+        at.prev_ = child;
+    }
+
+    static void Detach(TJebHTMLNode& node) {
+        TJebHTMLNode* parent = node.parent_;
+        if (!parent)
+            return;
+        if (node.prev_)
+            node.prev_->next_ = node.next_;
+        else
+            parent->first_ = node.next_;
+        if (node.next_)
+            node.next_->prev_ = node.prev_;
+        else
+            parent->last_ = node.prev_;
+        node.parent_ = node.prev_ = node.next_ = nullptr;
+    }
+
+    static void ClearChildren(TJebHTMLNode& node) {
+        for (TJebHTMLNode* c = node.first_; c; c = c->next_)
+            c->parent_ = nullptr;
+        node.first_ = node.last_ = nullptr;
+    }
+
+    static void AddAttribute(TJebHTMLNode& node, QStringView name, QStringView value) {
+        if (node.attributeCount_ == node.attributeRoom_) {
+            const uint32_t room = std::max<uint32_t>(4, node.attributeRoom_ * 2);
+            TJebHTMLNode::TAttribute* grown = node.arena_->NewAttributes(room);
+            std::copy_n(node.attributes_, node.attributeCount_, grown);
+            node.attributes_ = grown;
+            node.attributeRoom_ = room;
+        }
+        node.attributes_[node.attributeCount_++] = {name, value};
+    }
+
+    static void ReserveAttributes(TJebHTMLNode& node, uint32_t count) {
+        if (count <= node.attributeRoom_)
+            return;
+        TJebHTMLNode::TAttribute* room = node.arena_->NewAttributes(count);
+        std::copy_n(node.attributes_, node.attributeCount_, room);
+        node.attributes_ = room;
+        node.attributeRoom_ = count;
+    }
+
+    static uint16_t Tag(const TJebHTMLNode& node) { return node.tag_; }
+    static void SetName(TJebHTMLNode& node, QStringView name) { node.name_ = name; }
+    static void SetTextView(TJebHTMLNode& node, QStringView text) { node.text_ = text; }
+};
 
 namespace {
 
-bool IsVoid(const QString& tag) {
-    static const QSet<QString> names = {
-        QStringLiteral("area"),  QStringLiteral("base"),     QStringLiteral("br"),
-        QStringLiteral("col"),   QStringLiteral("embed"),    QStringLiteral("hr"),
-        QStringLiteral("img"),   QStringLiteral("input"),    QStringLiteral("link"),
-        QStringLiteral("meta"),  QStringLiteral("param"),    QStringLiteral("source"),
-        QStringLiteral("track"), QStringLiteral("wbr"),      QStringLiteral("keygen"),
-        QStringLiteral("frame"), QStringLiteral("basefont"), QStringLiteral("bgsound")};
-    return names.contains(tag);
+using TTree = TJebHTMLTree;
+
+bool IsVoid(uint16_t tag) {
+    switch (tag) {
+        case GUMBO_TAG_AREA:
+        case GUMBO_TAG_BASE:
+        case GUMBO_TAG_BR:
+        case GUMBO_TAG_COL:
+        case GUMBO_TAG_EMBED:
+        case GUMBO_TAG_HR:
+        case GUMBO_TAG_IMG:
+        case GUMBO_TAG_INPUT:
+        case GUMBO_TAG_LINK:
+        case GUMBO_TAG_META:
+        case GUMBO_TAG_PARAM:
+        case GUMBO_TAG_SOURCE:
+        case GUMBO_TAG_TRACK:
+        case GUMBO_TAG_WBR:
+        case GUMBO_TAG_KEYGEN:
+        case GUMBO_TAG_FRAME:
+        case GUMBO_TAG_BASEFONT:
+        case GUMBO_TAG_BGSOUND:
+            return true;
+        default:
+            return false;
+    }
 }
 
-bool IsRawText(const QString& tag) {
-    static const QSet<QString> names = {QStringLiteral("script"),   QStringLiteral("style"),
-                                        QStringLiteral("xmp"),      QStringLiteral("iframe"),
-                                        QStringLiteral("noembed"),  QStringLiteral("noframes"),
-                                        QStringLiteral("plaintext")};
-    return names.contains(tag);
+bool IsRawText(uint16_t tag) {
+    switch (tag) {
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_XMP:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
+        case GUMBO_TAG_PLAINTEXT:
+            return true;
+        default:
+            return false;
+    }
 }
 
-bool IsBlock(const QString& tag) {
-    static const QSet<QString> names = {
-        QStringLiteral("address"),    QStringLiteral("article"), QStringLiteral("aside"),
-        QStringLiteral("blockquote"), QStringLiteral("center"),  QStringLiteral("dd"),
-        QStringLiteral("div"),        QStringLiteral("dl"),      QStringLiteral("dt"),
-        QStringLiteral("fieldset"),   QStringLiteral("figure"),  QStringLiteral("figcaption"),
-        QStringLiteral("footer"),     QStringLiteral("form"),    QStringLiteral("h1"),
-        QStringLiteral("h2"),         QStringLiteral("h3"),      QStringLiteral("h4"),
-        QStringLiteral("h5"),         QStringLiteral("h6"),      QStringLiteral("header"),
-        QStringLiteral("hr"),         QStringLiteral("li"),      QStringLiteral("main"),
-        QStringLiteral("nav"),        QStringLiteral("ol"),      QStringLiteral("p"),
-        QStringLiteral("pre"),        QStringLiteral("section"), QStringLiteral("table"),
-        QStringLiteral("tr"),         QStringLiteral("ul"),      QStringLiteral("caption"),
-        QStringLiteral("listing")};
-    return names.contains(tag);
+bool IsBlock(uint16_t tag) {
+    switch (tag) {
+        case GUMBO_TAG_ADDRESS:
+        case GUMBO_TAG_ARTICLE:
+        case GUMBO_TAG_ASIDE:
+        case GUMBO_TAG_BLOCKQUOTE:
+        case GUMBO_TAG_CENTER:
+        case GUMBO_TAG_DD:
+        case GUMBO_TAG_DIV:
+        case GUMBO_TAG_DL:
+        case GUMBO_TAG_DT:
+        case GUMBO_TAG_FIELDSET:
+        case GUMBO_TAG_FIGURE:
+        case GUMBO_TAG_FIGCAPTION:
+        case GUMBO_TAG_FOOTER:
+        case GUMBO_TAG_FORM:
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6:
+        case GUMBO_TAG_HEADER:
+        case GUMBO_TAG_HR:
+        case GUMBO_TAG_LI:
+        case GUMBO_TAG_MAIN:
+        case GUMBO_TAG_NAV:
+        case GUMBO_TAG_OL:
+        case GUMBO_TAG_P:
+        case GUMBO_TAG_PRE:
+        case GUMBO_TAG_SECTION:
+        case GUMBO_TAG_TABLE:
+        case GUMBO_TAG_TR:
+        case GUMBO_TAG_UL:
+        case GUMBO_TAG_CAPTION:
+        case GUMBO_TAG_LISTING:
+            return true;
+        default:
+            return false;
+    }
 }
 
-void EscapeInto(const QString& text, bool attribute, QString& out) {
+bool KeepsLeadingLineBreak(uint16_t tag) {
+    return tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_TEXTAREA || tag == GUMBO_TAG_LISTING;
+}
+
+// Known tags by number; the names live as long as the process, so nodes of
+// any document and thread can point at them.
+QStringView KnownTagName(GumboTag tag) {
+    static const std::vector<QString> names = [] {
+        std::vector<QString> all(GUMBO_TAG_LAST);
+        for (int t = 0; t < GUMBO_TAG_UNKNOWN; ++t)
+            all[size_t(t)] = QString::fromUtf8(gumbo_normalized_tagname(GumboTag(t))).toLower();
+        return all;
+    }();
+    return names[size_t(tag)];
+}
+
+void EscapeInto(QStringView text, bool attribute, QString& out) {
     const unsigned quotes = attribute ? TJebMarkupEscape::Quotes : 0u;
-    TJebLibUtils::AppendEscapedMarkup(text, quotes | TJebMarkupEscape::NoBreakSpaces, out);
+    // The text is only read during the call: no copy of it is made.
+    TJebLibUtils::AppendEscapedMarkup(QString::fromRawData(text.data(), text.size()),
+                                      quotes | TJebMarkupEscape::NoBreakSpaces, out);
 }
 
 // Writes the start tag; false for a void element, which has no content.
@@ -69,17 +334,13 @@ bool OpenTagInto(const TJebHTMLNode& node, QString& out) {
         out += QLatin1Char('"');
     }
     out += QLatin1Char('>');
-    return !IsVoid(node.TagName());
+    return !IsVoid(TTree::Tag(node));
 }
 
-void CommentInto(const QString& text, QString& out) {
+void CommentInto(QStringView text, QString& out) {
     out += QLatin1String("<!--");
     out += text;
     out += QLatin1String("-->");
-}
-
-bool KeepsLeadingLineBreak(const QString& tag) {
-    return tag == u"pre" || tag == u"textarea" || tag == u"listing";
 }
 
 // The content of top, and with outer top itself. Pages nest as deep as they
@@ -101,14 +362,13 @@ void SerializeInto(const TJebHTMLNode& top, bool outer, QString& out) {
     }
     struct TFrame {
         const TJebHTMLNode* Node;
-        size_t Next;
+        const TJebHTMLNode* Next;
         bool Raw;
     };
-    std::vector<TFrame> stack{{&top, 0, IsRawText(top.TagName())}};
+    std::vector<TFrame> stack{{&top, top.FirstChild(), IsRawText(TTree::Tag(top))}};
     while (!stack.empty()) {
         TFrame& frame = stack.back();
-        const auto& children = frame.Node->Children();
-        if (frame.Next == children.size()) {
+        if (!frame.Next) {
             if (stack.size() > 1 || outer) {
                 out += QLatin1String("</");
                 out += frame.Node->TagName();
@@ -117,11 +377,12 @@ void SerializeInto(const TJebHTMLNode& top, bool outer, QString& out) {
             stack.pop_back();
             continue;
         }
-        const bool first = frame.Next == 0;
-        const TJebHTMLNode& child = *children[frame.Next++];
+        const TJebHTMLNode& child = *frame.Next;
+        const bool first = &child == frame.Node->FirstChild();
+        frame.Next = child.NextSibling();
         switch (child.Kind()) {
             case TJebHTMLNode::TKind::Text:
-                if (first && KeepsLeadingLineBreak(frame.Node->TagName()) &&
+                if (first && KeepsLeadingLineBreak(TTree::Tag(*frame.Node)) &&
                     child.Text().startsWith(QLatin1Char('\n')))
                     out += QLatin1Char('\n');
                 if (frame.Raw)
@@ -134,7 +395,7 @@ void SerializeInto(const TJebHTMLNode& top, bool outer, QString& out) {
                 break;
             case TJebHTMLNode::TKind::Element:
                 if (OpenTagInto(child, out))
-                    stack.push_back({&child, 0, IsRawText(child.TagName())});
+                    stack.push_back({&child, child.FirstChild(), IsRawText(TTree::Tag(child))});
                 break;
         }
     }
@@ -153,7 +414,7 @@ void EndLine(QString& out) {
 
 void TextOfTextInto(const TJebHTMLNode& node, bool pre, QString& out) {
     if (pre) {
-        QString t = node.Text();
+        QString t = node.Text().toString();
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         out += t;
@@ -173,7 +434,7 @@ void TextOfTextInto(const TJebHTMLNode& node, bool pre, QString& out) {
 void TextInto(const TJebHTMLNode& top, QString& out) {
     struct TFrame {
         const TJebHTMLNode* Node;
-        size_t Next;
+        const TJebHTMLNode* Next;
         bool Pre;
         bool Block;
     };
@@ -186,10 +447,11 @@ void TextInto(const TJebHTMLNode& top, QString& out) {
             TextOfTextInto(node, pre, out);
             return;
         }
-        const QString& tag = node.TagName();
-        if (tag == u"script" || tag == u"style" || tag == u"head" || tag == u"title")
+        const uint16_t tag = TTree::Tag(node);
+        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD ||
+            tag == GUMBO_TAG_TITLE)
             return;
-        if (tag == u"br") {
+        if (tag == GUMBO_TAG_BR) {
             while (out.endsWith(QLatin1Char(' ')))
                 out.chop(1);
             out += QLatin1String("\r\n");
@@ -198,52 +460,27 @@ void TextInto(const TJebHTMLNode& top, QString& out) {
         const bool block = IsBlock(tag);
         if (block)
             EndLine(out);
-        stack.push_back({&node, 0, pre || KeepsLeadingLineBreak(tag), block});
+        stack.push_back({&node, node.FirstChild(), pre || KeepsLeadingLineBreak(tag), block});
     };
     enter(top, false);
     while (!stack.empty()) {
         TFrame& frame = stack.back();
-        const auto& children = frame.Node->Children();
-        if (frame.Next == children.size()) {
+        if (!frame.Next) {
             if (frame.Block)
                 EndLine(out);
             stack.pop_back();
             continue;
         }
-        const TJebHTMLNode& child = *children[frame.Next++];
+        const TJebHTMLNode& child = *frame.Next;
+        frame.Next = child.NextSibling();
         enter(child, frame.Pre);
     }
 }
 
-QString FromPiece(const char* data, size_t length) {
-    return QString::fromUtf8(data, static_cast<qsizetype>(length));
-}
-
-// Names repeat; one shared copy of each saves an allocation per node.
-const QString& InternedName(std::string_view name) {
-    thread_local std::unordered_map<std::string, QString> names;
-    auto it = names.find(std::string(name));
-    if (it == names.end())
-        it = names
-                 .emplace(std::string(name),
-                          QString::fromUtf8(name.data(), qsizetype(name.size())).toLower())
-                 .first;
-    return it->second;
-}
-
-// Known tags by number, so that a node's name costs no lookup by text.
-const QString& KnownTagName(GumboTag tag) {
-    thread_local std::vector<QString> names(GUMBO_TAG_LAST);
-    QString& name = names[size_t(tag)];
-    if (name.isNull())
-        name = InternedName(gumbo_normalized_tagname(tag));
-    return name;
-}
-
-QString ElementName(const GumboElement& e) {
+QStringView ElementName(const GumboElement& e, TJebHTMLArena& arena) {
     if (e.tag != GUMBO_TAG_UNKNOWN && e.tag < GUMBO_TAG_LAST)
         return KnownTagName(e.tag);
-    QString raw = FromPiece(e.original_tag.data, e.original_tag.length);
+    QString raw = QString::fromUtf8(e.original_tag.data, qsizetype(e.original_tag.length));
     if (raw.startsWith(QLatin1Char('<')))
         raw.remove(0, 1);
     // Only the parser's own white space ends the name: "<img\v>" is no img,
@@ -251,36 +488,54 @@ QString ElementName(const GumboElement& e) {
     qsizetype end = 0;
     while (end < raw.size() && !QStringView(u"\t\n\f\r />").contains(raw.at(end)))
         ++end;
-    return raw.left(end).toLower();
+    return arena.Copy(raw.left(end).toLower());
 }
 
-GumboTag ContextTag(const QString& name) {
-    const QByteArray n = name.toLower().toLatin1();
-    const GumboTag tag = gumbo_tag_enum(n.constData());
+// The context a fragment is parsed in for the children of node.
+GumboTag ContextTag(const TJebHTMLNode& node) {
+    if (!node.IsElement() || node.TagName().isEmpty())
+        return GUMBO_TAG_BODY;
+    const auto tag = GumboTag(TTree::Tag(node));
     return tag == GUMBO_TAG_UNKNOWN ? GUMBO_TAG_DIV : tag;
 }
 
+TJebHTMLNode* NewElement(TJebHTMLArena& arena, GumboTag tag) {
+    TJebHTMLNode* node = arena.NewNode(TJebHTMLNode::TKind::Element, uint16_t(tag));
+    TTree::SetName(*node, KnownTagName(tag));
+    return node;
+}
+
+TJebHTMLNode* NewText(TJebHTMLArena& arena, TJebHTMLNode::TKind kind, QStringView text) {
+    TJebHTMLNode* node = arena.NewNode(kind, GUMBO_TAG_UNKNOWN);
+    TTree::SetTextView(*node, arena.Copy(text));
+    return node;
+}
+
 // The node without its children; null for the document.
-std::unique_ptr<TJebHTMLNode> ConvertOne(const GumboNode* node) {
+TJebHTMLNode* ConvertOne(const GumboNode* node, TJebHTMLArena& arena) {
     switch (node->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
-            return std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Text,
-                                                  QString::fromUtf8(node->v.text.text));
-        case GUMBO_NODE_COMMENT:
-            return std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Comment,
-                                                  QString::fromUtf8(node->v.text.text));
+        case GUMBO_NODE_COMMENT: {
+            const auto kind = node->type == GUMBO_NODE_COMMENT ? TJebHTMLNode::TKind::Comment
+                                                               : TJebHTMLNode::TKind::Text;
+            TJebHTMLNode* out = arena.NewNode(kind, GUMBO_TAG_UNKNOWN);
+            const char* text = node->v.text.text;
+            TTree::SetTextView(*out, arena.FromUtf8(text, text ? std::strlen(text) : 0));
+            return out;
+        }
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& e = node->v.element;
-            auto out = std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, ElementName(e));
-            out->ReserveAttributes(e.attributes.length);
+            TJebHTMLNode* out = arena.NewNode(TJebHTMLNode::TKind::Element, uint16_t(e.tag));
+            TTree::SetName(*out, ElementName(e, arena));
+            TTree::ReserveAttributes(*out, e.attributes.length);
             for (unsigned i = 0; i < e.attributes.length; ++i) {
                 const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
-                out->AppendAttribute(InternedName(a->name), QString::fromUtf8(a->value));
+                const QStringView name = arena.LowerFromUtf8(a->name, std::strlen(a->name));
+                TTree::AddAttribute(*out, name, arena.FromUtf8(a->value, std::strlen(a->value)));
             }
-            out->ReserveChildren(e.children.length);
             return out;
         }
         case GUMBO_NODE_DOCUMENT:
@@ -295,7 +550,7 @@ bool HasChildren(const GumboNode* node) {
 
 // gumbo's subtrees under into, in order, with a stack of our own: a page may
 // nest deeper than the thread's stack allows.
-void ConvertChildren(const GumboVector& children, TJebHTMLNode& into) {
+void ConvertChildren(const GumboVector& children, TJebHTMLNode& into, TJebHTMLArena& arena) {
     struct TFrame {
         const GumboVector* Children;
         unsigned Next;
@@ -309,19 +564,19 @@ void ConvertChildren(const GumboVector& children, TJebHTMLNode& into) {
             continue;
         }
         const auto* child = static_cast<const GumboNode*>(frame.Children->data[frame.Next++]);
-        std::unique_ptr<TJebHTMLNode> made = ConvertOne(child);
+        TJebHTMLNode* made = ConvertOne(child, arena);
         if (!made)
             continue;
-        TJebHTMLNode* added = frame.Into->AppendChild(std::move(made));
+        TTree::Append(*frame.Into, made);
         if (HasChildren(child))
-            stack.push_back({&child->v.element.children, 0, added});
+            stack.push_back({&child->v.element.children, 0, made});
     }
 }
 
-std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
-    std::unique_ptr<TJebHTMLNode> out = ConvertOne(node);
+TJebHTMLNode* Convert(const GumboNode* node, TJebHTMLArena& arena) {
+    TJebHTMLNode* out = ConvertOne(node, arena);
     if (out && HasChildren(node))
-        ConvertChildren(node->v.element.children, *out);
+        ConvertChildren(node->v.element.children, *out, arena);
     return out;
 }
 
@@ -422,95 +677,134 @@ struct TGumboOutput {
 // The elements below top in document order, with a stack of its own.
 template <typename Visit>
 void WalkElementsOf(const TJebHTMLNode& top, const Visit& visit) {
-    struct TFrame {
-        const TJebHTMLNode* Node;
-        size_t Next;
-    };
-    std::vector<TFrame> stack{{&top, 0}};
+    std::vector<const TJebHTMLNode*> stack{top.FirstChild()};
     while (!stack.empty()) {
-        TFrame& frame = stack.back();
-        const auto& children = frame.Node->Children();
-        if (frame.Next == children.size()) {
+        const TJebHTMLNode*& next = stack.back();
+        if (!next) {
             stack.pop_back();
             continue;
         }
-        TJebHTMLNode& child = *children[frame.Next++];
+        TJebHTMLNode& child = const_cast<TJebHTMLNode&>(*next);
+        next = child.NextSibling();
         if (!child.IsElement())
             continue;
         visit(child);
-        if (!child.Children().empty())
-            stack.push_back({&child, 0});
+        if (child.FirstChild())
+            stack.push_back(child.FirstChild());
     }
 }
 
-TJebHTMLNode* FindChild(const TJebHTMLNode& parent, const char* tag) {
-    for (const auto& c : parent.Children())
-        if (c->IsElement() && c->TagName() == QLatin1String(tag))
-            return c.get();
+TJebHTMLNode* FindChild(const TJebHTMLNode& parent, GumboTag tag) {
+    for (TJebHTMLNode* c : parent.Children())
+        if (c->IsElement() && TTree::Tag(*c) == tag)
+            return c;
     return nullptr;
+}
+
+// The fragment's nodes, parsed into the arena; not linked anywhere yet.
+std::vector<TJebHTMLNode*> ParseFragment(QStringView html, GumboTag context, QStringView lead,
+                                         TJebHTMLArena& arena) {
+    std::vector<TJebHTMLNode*> nodes;
+    if (html.isEmpty() && lead.isEmpty())
+        return nodes;
+    TGumboOutput parsed(context);
+    parsed.Parse(lead, html);
+    const GumboNode* root = parsed.Output->root;
+    if (root->type != GUMBO_NODE_ELEMENT)
+        return nodes;
+    const GumboVector& children = root->v.element.children;
+    nodes.reserve(children.length);
+    for (unsigned i = 0; i < children.length; ++i) {
+        if (TJebHTMLNode* child = Convert(static_cast<const GumboNode*>(children.data[i]), arena))
+            nodes.push_back(child);
+    }
+    return nodes;
+}
+
+// A copy of top in another arena, without the content of skip, whose copy
+// is returned through skipCopy.
+TJebHTMLNode* CloneInto(TJebHTMLArena& arena, const TJebHTMLNode& top, const TJebHTMLNode* skip,
+                        TJebHTMLNode*& skipCopy) {
+    const auto copyOne = [&](const TJebHTMLNode& node) {
+        TJebHTMLNode* out = arena.NewNode(node.Kind(), TTree::Tag(node));
+        TTree::SetName(*out, arena.Copy(node.TagName()));
+        TTree::SetTextView(*out, arena.Copy(node.Text()));
+        TTree::ReserveAttributes(*out, uint32_t(node.Attributes().size()));
+        for (const auto& a : node.Attributes())
+            TTree::AddAttribute(*out, arena.Copy(a.Name), arena.Copy(a.Value));
+        if (&node == skip)
+            skipCopy = out;
+        return out;
+    };
+    struct TFrame {
+        const TJebHTMLNode* Next;
+        TJebHTMLNode* Into;
+    };
+    TJebHTMLNode* root = copyOne(top);
+    std::vector<TFrame> stack;
+    if (&top != skip)
+        stack.push_back({top.FirstChild(), root});
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        if (!frame.Next) {
+            stack.pop_back();
+            continue;
+        }
+        const TJebHTMLNode& child = *frame.Next;
+        frame.Next = child.NextSibling();
+        TJebHTMLNode* made = copyOne(child);
+        TJebHTMLNode* into = frame.Into;
+        TTree::Append(*into, made);
+        if (&child != skip && child.FirstChild())
+            stack.push_back({child.FirstChild(), made});
+    }
+    return root;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- node
 
-TJebHTMLNode::TJebHTMLNode(TKind kind, QString nameOrText) : kind_(kind) {
-    if (kind == TKind::Element)
-        name_ = std::move(nameOrText);
-    else
-        text_ = std::move(nameOrText);
+size_t TJebHTMLNode::TChildren::size() const {
+    size_t count = 0;
+    for (const TJebHTMLNode* c = first_; c; c = c->next_)
+        ++count;
+    return count;
 }
 
-bool TJebHTMLNode::HasAttribute(const QString& name) const {
-    for (const auto& a : attributes_)
+void TJebHTMLNode::SetText(QStringView text) {
+    text_ = arena_->Copy(text);
+}
+
+bool TJebHTMLNode::HasAttribute(QStringView name) const {
+    for (const auto& a : Attributes())
         if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-QString TJebHTMLNode::Attribute(const QString& name) const {
-    for (const auto& a : attributes_)
+QString TJebHTMLNode::Attribute(QStringView name) const {
+    for (const auto& a : Attributes())
         if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return a.Value;
+            return a.Value.toString();
     return {};
 }
 
-void TJebHTMLNode::SetAttribute(const QString& name, const QString& value) {
-    for (auto& a : attributes_) {
-        if (a.Name.compare(name, Qt::CaseInsensitive) == 0) {
-            a.Value = value;
+void TJebHTMLNode::SetAttribute(QStringView name, QStringView value) {
+    for (uint32_t i = 0; i < attributeCount_; ++i) {
+        if (attributes_[i].Name.compare(name, Qt::CaseInsensitive) == 0) {
+            attributes_[i].Value = arena_->Copy(value);
             return;
         }
     }
-    attributes_.append({name.toLower(), value});
+    TTree::AddAttribute(*this, arena_->Copy(name.toString().toLower()), arena_->Copy(value));
 }
 
-void TJebHTMLNode::AppendAttribute(const QString& name, const QString& value) {
-    attributes_.append({name, value});
-}
-
-void TJebHTMLNode::RemoveAttribute(const QString& name) {
-    attributes_.removeIf(
+void TJebHTMLNode::RemoveAttribute(QStringView name) {
+    TAttribute* end = std::remove_if(
+        attributes_, attributes_ + attributeCount_,
         [&](const TAttribute& a) { return a.Name.compare(name, Qt::CaseInsensitive) == 0; });
-}
-
-// The subtree goes node by node: a destructor per level would recurse as
-// deep as the page nests.
-TJebHTMLNode::~TJebHTMLNode() {
-    std::vector<std::unique_ptr<TJebHTMLNode>> doomed = std::move(children_);
-    while (!doomed.empty()) {
-        std::unique_ptr<TJebHTMLNode> last = std::move(doomed.back());
-        doomed.pop_back();
-        for (auto& child : last->children_)
-            doomed.push_back(std::move(child));
-        last->children_.clear();
-    }
-}
-
-TJebHTMLNode* TJebHTMLNode::AppendChild(std::unique_ptr<TJebHTMLNode> child) {
-    child->parent_ = this;
-    children_.push_back(std::move(child));
-    return children_.back().get();
+    attributeCount_ = uint32_t(end - attributes_);
 }
 
 QString TJebHTMLNode::InnerHTML() const {
@@ -535,57 +829,36 @@ QString TJebHTMLNode::OuterText() const {
 }
 
 void TJebHTMLNode::SetInnerHTML(QStringView html, QStringView lead) {
-    children_.clear();
-    for (auto& child :
-         TJebHTMLProcessor::ParseFragment(html, IsElement() ? name_ : QString(), lead))
-        AppendChild(std::move(child));
+    TTree::ClearChildren(*this);
+    for (TJebHTMLNode* child : ParseFragment(html, ContextTag(*this), lead, *arena_))
+        TTree::Append(*this, child);
 }
 
-TJebHTMLNode* TJebHTMLNode::ReplaceWithHTML(const QString& html) {
-    TJebHTMLNode* parent = parent_;
-    if (!parent)
-        return nullptr;
-    auto nodes = TJebHTMLProcessor::ParseFragment(html, parent->name_);
-    auto& siblings = parent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& c) { return c.get() == this; });
-    if (it == siblings.end())
+TJebHTMLNode* TJebHTMLNode::ReplaceWithHTML(QStringView html) {
+    if (!parent_)
         return nullptr;
     TJebHTMLNode* firstElement = nullptr;
-    for (auto& n : nodes) {
-        n->parent_ = parent;
+    for (TJebHTMLNode* n : ParseFragment(html, ContextTag(*parent_), {}, *arena_)) {
+        TTree::InsertBefore(*this, n);
         if (!firstElement && n->IsElement())
-            firstElement = n.get();
+            firstElement = n;
     }
-    it = siblings.erase(it);  // destroys this
-    siblings.insert(it, std::make_move_iterator(nodes.begin()),
-                    std::make_move_iterator(nodes.end()));
+    TTree::Detach(*this);
     return firstElement;
 }
 
 void TJebHTMLNode::Remove() {
-    TJebHTMLNode* parent = parent_;
-    if (!parent)
-        return;
-    auto& siblings = parent->children_;
-    std::erase_if(siblings, [this](const auto& c) { return c.get() == this; });
+    TTree::Detach(*this);
 }
 
 void TJebHTMLNode::Unwrap() {
-    TJebHTMLNode* parent = parent_;
-    if (!parent)
+    if (!parent_)
         return;
-    auto& siblings = parent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& c) { return c.get() == this; });
-    if (it == siblings.end())
-        return;
-    auto moved = std::move(children_);
-    for (auto& c : moved)
-        c->parent_ = parent;
-    it = siblings.erase(it);
-    siblings.insert(it, std::make_move_iterator(moved.begin()),
-                    std::make_move_iterator(moved.end()));
+    while (TJebHTMLNode* child = first_) {
+        TTree::Detach(*child);
+        TTree::InsertBefore(*this, child);
+    }
+    TTree::Detach(*this);
 }
 
 void TJebHTMLNode::CollectElements(const QString& tagName, QList<TJebHTMLNode*>& into) const {
@@ -594,7 +867,7 @@ void TJebHTMLNode::CollectElements(const QString& tagName, QList<TJebHTMLNode*>&
 }
 
 // Tag names are stored in lower case, so a plain comparison does.
-void TJebHTMLNode::CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>& into) const {
+void TJebHTMLNode::CollectLowerCase(QStringView tagName, QList<TJebHTMLNode*>& into) const {
     WalkElementsOf(*this, [&](TJebHTMLNode& element) {
         if (tagName.isEmpty() || element.name_ == tagName)
             into.append(&element);
@@ -615,34 +888,30 @@ TJebHTMLProcessor::TJebHTMLProcessor() {
 TJebHTMLProcessor::~TJebHTMLProcessor() = default;
 
 void TJebHTMLProcessor::Load(const QString& html) {
+    auto arena = std::make_unique<TJebHTMLArena>(html.size());
     TGumboOutput parsed;
     parsed.Parse({}, html);
-    html_ = Convert(parsed.Output->root);
+    html_ = Convert(parsed.Output->root, *arena);
     if (!html_)
-        html_ =
-            std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, QStringLiteral("html"));
-    body_ = FindChild(*html_, "body");
-    if (!body_)
-        body_ = html_->AppendChild(
-            std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, QStringLiteral("body")));
+        html_ = NewElement(*arena, GUMBO_TAG_HTML);
+    body_ = FindChild(*html_, GUMBO_TAG_BODY);
+    if (!body_) {
+        body_ = NewElement(*arena, GUMBO_TAG_BODY);
+        TTree::Append(*html_, body_);
+    }
+    arena_ = std::move(arena);
 }
 
-std::vector<std::unique_ptr<TJebHTMLNode>> TJebHTMLProcessor::ParseFragment(
-    QStringView html, const QString& contextTag, QStringView lead) {
-    std::vector<std::unique_ptr<TJebHTMLNode>> nodes;
-    if (html.isEmpty() && lead.isEmpty())
-        return nodes;
-    TGumboOutput parsed(contextTag.isEmpty() ? GUMBO_TAG_BODY : ContextTag(contextTag));
-    parsed.Parse(lead, html);
-    const GumboNode* root = parsed.Output->root;
-    if (root->type != GUMBO_NODE_ELEMENT)
-        return nodes;
-    const GumboVector& children = root->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) {
-        if (auto child = Convert(static_cast<const GumboNode*>(children.data[i])))
-            nodes.push_back(std::move(child));
+void TJebHTMLProcessor::StartNewBody(qsizetype expected) {
+    auto arena = std::make_unique<TJebHTMLArena>(expected);
+    TJebHTMLNode* body = nullptr;
+    html_ = CloneInto(*arena, *html_, body_, body);
+    if (!body) {
+        body = NewElement(*arena, GUMBO_TAG_BODY);
+        TTree::Append(*html_, body);
     }
-    return nodes;
+    body_ = body;
+    arena_ = std::move(arena);
 }
 
 QString TJebHTMLProcessor::GetBodyText() const {
@@ -674,30 +943,30 @@ QString TJebHTMLProcessor::GetDocumentText() const {
 
 void TJebHTMLProcessor::SetBodyHTML(QStringView html, QStringView lead) {
     loadedSize_ = lead.size() + html.size();
+    StartNewBody(loadedSize_);
     body_->SetInnerHTML(html, lead);
 }
 
 void TJebHTMLProcessor::SetBodyText(const QString& text) {
-    body_->ClearChildren();
-    QString line;
-    auto flush = [&] {
-        if (!line.isEmpty())
-            body_->AppendChild(std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Text, line));
-        line.clear();
+    StartNewBody(text.size());
+    TJebHTMLArena& arena = *arena_;
+    qsizetype lineStart = 0;
+    auto flush = [&](qsizetype end) {
+        if (end > lineStart)
+            TTree::Append(*body_, NewText(arena, TJebHTMLNode::TKind::Text,
+                                          QStringView(text).mid(lineStart, end - lineStart)));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            flush();
-            body_->AppendChild(
-                std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, QStringLiteral("br")));
-        } else {
-            line += c;
-        }
+        if (c != u'\r' && c != u'\n')
+            continue;
+        flush(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        lineStart = i + 1;
+        TTree::Append(*body_, NewElement(arena, GUMBO_TAG_BR));
     }
-    flush();
+    flush(text.size());
 }
 
 QList<TJebHTMLNode*> TJebHTMLProcessor::GetElementsByTag(const QString& tagName) const {

@@ -19,47 +19,88 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
+class TJebHTMLArena;
+
+// Nodes, their names, texts and attributes live in their document's arena
+// and go with it at once: a node is never freed on its own, and one that
+// was removed stays readable until its document is replaced.
 class TJebHTMLNode {
 public:
-    enum class TKind { Element, Text, Comment };
+    enum class TKind : uint8_t { Element, Text, Comment };
     struct TAttribute {
-        QString Name;  // lower case
-        QString Value;
+        QStringView Name;  // lower case
+        QStringView Value;
     };
 
-    TJebHTMLNode(TKind kind, QString nameOrText);
-    ~TJebHTMLNode();
+    class TChildren {
+    public:
+        class iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = TJebHTMLNode*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = TJebHTMLNode* const*;
+            using reference = TJebHTMLNode* const&;
+
+            iterator() = default;
+            explicit iterator(TJebHTMLNode* node) : node_(node) {}
+            reference operator*() const { return node_; }
+            iterator& operator++() {
+                node_ = node_->next_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator was = *this;
+                ++*this;
+                return was;
+            }
+            bool operator==(const iterator&) const = default;
+
+        private:
+            TJebHTMLNode* node_ = nullptr;
+        };
+
+        explicit TChildren(TJebHTMLNode* first) : first_(first) {}
+        [[nodiscard]] iterator begin() const { return iterator(first_); }
+        [[nodiscard]] iterator end() const { return iterator(); }
+        [[nodiscard]] bool empty() const { return !first_; }
+        [[nodiscard]] size_t size() const;
+
+    private:
+        TJebHTMLNode* first_;
+    };
+
     TJebHTMLNode(const TJebHTMLNode&) = delete;
     TJebHTMLNode& operator=(const TJebHTMLNode&) = delete;
 
     [[nodiscard]] TKind Kind() const { return kind_; }
     [[nodiscard]] bool IsElement() const { return kind_ == TKind::Element; }
     // Lower-case tag name of an element; empty for other nodes.
-    [[nodiscard]] const QString& TagName() const { return name_; }
+    [[nodiscard]] QStringView TagName() const { return name_; }
     // Text of a text or comment node.
-    [[nodiscard]] const QString& Text() const { return text_; }
-    void SetText(const QString& text) { text_ = text; }
+    [[nodiscard]] QStringView Text() const { return text_; }
+    void SetText(QStringView text);
 
-    [[nodiscard]] bool HasAttribute(const QString& name) const;
-    [[nodiscard]] QString Attribute(const QString& name) const;
-    void SetAttribute(const QString& name, const QString& value);
-    void RemoveAttribute(const QString& name);
-    // For a parser: a lower-case name not given yet.
-    void AppendAttribute(const QString& name, const QString& value);
-    void ReserveAttributes(qsizetype count) { attributes_.reserve(count); }
-    void ReserveChildren(size_t count) { children_.reserve(count); }
-    [[nodiscard]] const QList<TAttribute>& Attributes() const { return attributes_; }
+    [[nodiscard]] bool HasAttribute(QStringView name) const;
+    [[nodiscard]] QString Attribute(QStringView name) const;
+    void SetAttribute(QStringView name, QStringView value);
+    void RemoveAttribute(QStringView name);
+    [[nodiscard]] std::span<const TAttribute> Attributes() const {
+        return {attributes_, attributeCount_};
+    }
 
     [[nodiscard]] TJebHTMLNode* Parent() const { return parent_; }
-    [[nodiscard]] const std::vector<std::unique_ptr<TJebHTMLNode>>& Children() const {
-        return children_;
-    }
-    TJebHTMLNode* AppendChild(std::unique_ptr<TJebHTMLNode> child);
-    void ClearChildren() { children_.clear(); }
+    [[nodiscard]] TChildren Children() const { return TChildren(first_); }
+    [[nodiscard]] TJebHTMLNode* FirstChild() const { return first_; }
+    [[nodiscard]] TJebHTMLNode* NextSibling() const { return next_; }
 
     [[nodiscard]] QString InnerHTML() const;
     [[nodiscard]] QString OuterHTML() const;
@@ -67,12 +108,12 @@ public:
     // The children become the nodes of the fragment, parsed as inside this
     // element; a lead is parsed as the fragment's start.
     void SetInnerHTML(QStringView html, QStringView lead = {});
-    // This node is replaced by the nodes of the fragment; the node itself is
-    // destroyed. Returns the first new element, or null.
-    TJebHTMLNode* ReplaceWithHTML(const QString& html);
-    // Detaches and destroys this node.
+    // This node is replaced by the nodes of the fragment. Returns the first
+    // new element, or null.
+    TJebHTMLNode* ReplaceWithHTML(QStringView html);
+    // Detaches this node from its parent.
     void Remove();
-    // The children take this node's place; the node is destroyed.
+    // The children take this node's place, which leaves the tree.
     void Unwrap();
 
     // Elements below this node in document order; an empty name lists all.
@@ -82,16 +123,27 @@ public:
                              const std::function<void(TJebHTMLNode&)>& visit);
 
 private:
+    friend class TJebHTMLArena;
     friend class TJebHTMLProcessor;
+    friend struct TJebHTMLTree;
+
+    TJebHTMLNode(TJebHTMLArena& arena, TKind kind, uint16_t tag)
+        : kind_(kind), tag_(tag), arena_(&arena) {}
+    void CollectLowerCase(QStringView tagName, QList<TJebHTMLNode*>& into) const;
 
     TKind kind_;
-    QString name_;
-    QString text_;
-    QList<TAttribute> attributes_;
-    void CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>& into) const;
-
+    uint16_t tag_;  // the parser's number of the tag
+    uint32_t attributeCount_ = 0;
+    uint32_t attributeRoom_ = 0;
+    QStringView name_;
+    QStringView text_;
+    TAttribute* attributes_ = nullptr;
+    TJebHTMLArena* arena_;
     TJebHTMLNode* parent_ = nullptr;
-    std::vector<std::unique_ptr<TJebHTMLNode>> children_;
+    TJebHTMLNode* first_ = nullptr;
+    TJebHTMLNode* last_ = nullptr;
+    TJebHTMLNode* next_ = nullptr;
+    TJebHTMLNode* prev_ = nullptr;
 };
 
 class TJebHTMLProcessor {
@@ -101,7 +153,9 @@ public:
     TJebHTMLProcessor(const TJebHTMLProcessor&) = delete;
     TJebHTMLProcessor& operator=(const TJebHTMLProcessor&) = delete;
 
-    // Replaces the document by the parsed page (a whole HTML text).
+    // Replaces the document by the parsed page (a whole HTML text). Load,
+    // SetBodyHTML and SetBodyText each make a new document: nodes of the one
+    // before, the html and body elements among them, are no longer valid.
     void Load(const QString& html);
 
     [[nodiscard]] QString GetBodyText() const;
@@ -114,7 +168,7 @@ public:
     void SetBodyText(const QString& text);
 
     [[nodiscard]] TJebHTMLNode* Body() const { return body_; }
-    [[nodiscard]] TJebHTMLNode* DocumentElement() const { return html_.get(); }
+    [[nodiscard]] TJebHTMLNode* DocumentElement() const { return html_; }
     // Elements of a tag name (any letter case) in document order.
     [[nodiscard]] QList<TJebHTMLNode*> GetElementsByTag(const QString& tagName) const;
     // For each tag name (lower case) its elements in document order, all
@@ -126,15 +180,14 @@ public:
     // The first element whose id or name is the text (letter case ignored).
     [[nodiscard]] TJebHTMLNode* FindElement(const QString& nameOrId) const;
 
-    // Parses a fragment as the content of an element of the given tag.
-    static std::vector<std::unique_ptr<TJebHTMLNode>> ParseFragment(QStringView html,
-                                                                    const QString& contextTag,
-                                                                    QStringView lead = {});
-
 private:
     static void CollectApplets(const TJebHTMLNode& node, QList<TJebHTMLNode*>& into);
+    // A fresh arena holding a copy of the document without the body's
+    // content: the next body is built there and the old arena goes whole.
+    void StartNewBody(qsizetype expected);
 
-    std::unique_ptr<TJebHTMLNode> html_;
+    std::unique_ptr<TJebHTMLArena> arena_;
+    TJebHTMLNode* html_ = nullptr;
     TJebHTMLNode* body_ = nullptr;
     qsizetype loadedSize_ = 0;  // of the text last set, to size what is written
 };

@@ -28,6 +28,10 @@ TEST(HTMLProcessor, WritesOneFixedForm) {
          "<jebstyle2005>x</jebstyle2005><my-tag a=\"1\">y</my-tag>"},
         // a pre whose text starts with a line break keeps it through a reparse
         {"<pre>\n\nx</pre>", "<pre>\n\nx</pre>"},
+        // text, values and names beyond ASCII, names folded as Qt folds them
+        {"<p \u00c4B=\"\u00fc&amp;\u4e2d\" title=x>\u00e7a \u4e2d\u6587 \U0001f600</p>",
+         "<p \u00e4b=\"\u00fc&amp;\u4e2d\" title=\"x\">\u00e7a \u4e2d\u6587 \U0001f600</p>"},
+        {"<x\u00c9>\u00e9</x\u00c9>", "<x\u00e9>\u00e9</x\u00e9>"},
     };
     TJebHTMLProcessor processor;
     for (const auto& c : cases) {
@@ -93,6 +97,11 @@ TEST(HTMLProcessor, DocumentGettersAndLookups) {
         QStringLiteral("<html><head><title>T</title></head><body class=\"b\">x</body></html>"));
     processor.SetBodyHTML(QStringLiteral("<i>y</i>"));
     EXPECT_EQ(processor.GetBodyOuterHTML(), QStringLiteral("<body class=\"b\"><i>y</i></body>"));
+    // the head stays through new bodies, the body's attributes through its text
+    processor.SetBodyText(QStringLiteral("z"));
+    EXPECT_EQ(
+        processor.GetDocumentHTML(),
+        QStringLiteral("<html><head><title>T</title></head><body class=\"b\">z</body></html>"));
 }
 
 TEST(HTMLProcessor, TreeOperationsKeepTheRestInPlace) {

@@ -27,7 +27,7 @@ bool FirstRejected(const TKibSpellChecker& checker, uint16_t options, const QStr
 
 bool InSkippedElement(const TJebHTMLNode* node) {
     for (const TJebHTMLNode* p = node->Parent(); p; p = p->Parent()) {
-        const QString& tag = p->TagName();
+        const QStringView tag = p->TagName();
         if (tag == QLatin1String("script") || tag == QLatin1String("style") ||
             tag == QLatin1String("noscript") || tag == QLatin1String("xmp"))
             return true;
@@ -36,12 +36,12 @@ bool InSkippedElement(const TJebHTMLNode* node) {
 }
 
 void CollectTextNodes(TJebHTMLNode* node, std::vector<TJebHTMLNode*>& into) {
-    for (const auto& child : node->Children()) {
+    for (TJebHTMLNode* child : node->Children()) {
         if (child->Kind() == TJebHTMLNode::TKind::Text) {
-            if (!InSkippedElement(child.get()))
-                into.push_back(child.get());
+            if (!InSkippedElement(child))
+                into.push_back(child);
         } else if (child->IsElement()) {
-            CollectTextNodes(child.get(), into);
+            CollectTextNodes(child, into);
         }
     }
 }
@@ -186,7 +186,7 @@ bool TKibHTMLDocumentTarget::FindNext(const TKibSpellChecker& checker, uint16_t 
                                       QString& word) {
     int from = start_ + length_;
     for (; node_ < nodes_.size(); ++node_, from = 0) {
-        const QString& text = nodes_[node_]->Text();
+        const QString text = nodes_[node_]->Text().toString();
         int start = 0;
         int length = 0;
         if (FirstRejected(checker, options, text, from, start, length)) {
@@ -205,7 +205,7 @@ void TKibHTMLDocumentTarget::ReplaceCurrent(const QString& text) {
     if (node_ >= nodes_.size() || length_ == 0)
         return;
     TJebHTMLNode* node = nodes_[node_];
-    QString changed = node->Text();
+    QString changed = node->Text().toString();
     changed.replace(start_, length_, text);
     node->SetText(changed);
     length_ = static_cast<int>(text.size());
@@ -216,12 +216,12 @@ QString TKibHTMLDocumentTarget::Context(int& wordStart, int& wordLength) const {
         return {};
     wordStart = start_;
     wordLength = length_;
-    return nodes_[node_]->Text();
+    return nodes_[node_]->Text().toString();
 }
 
 QString TKibHTMLDocumentTarget::WordAtCaret() {
     // A document without a window has no caret: the current word, if any.
     if (node_ >= nodes_.size() || length_ == 0)
         return {};
-    return nodes_[node_]->Text().mid(start_, length_);
+    return nodes_[node_]->Text().mid(start_, length_).toString();
 }
