@@ -48,6 +48,11 @@ function(tarnwick_library target filename)
     set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${filename} SUFFIX ".so"
         BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
     target_link_libraries(${target} PRIVATE platform)
+    # The loader binds functions on first call, so a missing one must fail
+    # the link instead; sanitizer runtimes live in the program.
+    if(NOT TSAN AND NOT ASAN)
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
 endfunction()
 
 # Every target defined in the folder and below it.

@@ -43,14 +43,18 @@ QString ResolveLibraryPath(const QString& fileName) {
     return QFileInfo::exists(local) ? local : name;
 }
 
+// Functions are bound when first called: binding every import of a library
+// and of the system libraries it pulls in took a large part of the start.
+// Our libraries are linked with every symbol defined, so nothing is missing.
 HMODULE LoadLibraryW(const QString& fileName) {
-    return Open(fileName, RTLD_NOW | RTLD_LOCAL);
+    return Open(fileName, RTLD_LAZY | RTLD_LOCAL);
 }
 
 HMODULE GetModuleHandleW(const QString& fileName) {
     // RTLD_NOLOAD still counts a reference; give it back, as the Windows call
     // takes none.
-    const HMODULE module = Open(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    // RTLD_NOW here would bind a lazily loaded library's functions at once.
+    const HMODULE module = Open(fileName, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
     if (module)
         dlclose(reinterpret_cast<void*>(module));
     return module;

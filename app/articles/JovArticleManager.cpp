@@ -129,7 +129,7 @@ TJovArticleManager::TJovArticleManager() : tasks_(ArticleIdOf) {
         Step("EmoticonUtils");
         QString cache;
         system_->GetCacheFolder(cache);
-        emoticons_ = std::make_unique<TJebEmoticonUtils>(QString(), cache + "/Emoticons/", images_);
+        emoticonFolder_ = cache + "/Emoticons/";
         Step("ArticleFileDownload");
         fileDownload_ = MakeInterfaced<TJovArticleFileDownload>(database_);
         fileDownload_->SetOnDownloadComplete([alive = alive_](bool success, int32_t articleId,
@@ -156,6 +156,12 @@ TJovArticleManager::TJovArticleManager() : tasks_(ArticleIdOf) {
             fileDownload_->SetOnDownloadComplete({});
         throw Exception(ExceptionMessage(e) + trace_);
     }
+}
+
+TJebEmoticonUtils& TJovArticleManager::Emoticons() const {
+    if (!emoticons_)
+        emoticons_ = std::make_unique<TJebEmoticonUtils>(QString(), emoticonFolder_, images_);
+    return *emoticons_;
 }
 
 TJovArticleManager::~TJovArticleManager() {
@@ -239,7 +245,7 @@ void TJovArticleManager::Wire(IJovArticleTask& task) {
     });
     task.SetOnGetEmoticon([alive](int32_t id, IPtr<IJovEmoticonInfo>& emoticon) {
         if (TJovArticleManager* manager = *alive)
-            (void)manager->emoticons_->FindEmoticonById(id, emoticon);
+            (void)manager->Emoticons().FindEmoticonById(id, emoticon);
     });
     task.SetOnGetEmoticonByTag([alive](const QString& key, IPtr<IJovEmoticonInfo>& emoticon) {
         if (TJovArticleManager* manager = *alive)
@@ -252,15 +258,15 @@ void TJovArticleManager::Wire(IJovArticleTask& task) {
         });
     task.SetOnIsEmoticonShortcut([alive](QChar character, bool& ends) {
         if (TJovArticleManager* manager = *alive)
-            ends = manager->emoticons_->IsShortcutEnding(character);
+            ends = manager->Emoticons().IsShortcutEnding(character);
     });
     task.SetOnGetEmoticonURL([alive](const QString& key, QString& address) {
         TJovArticleManager* manager = *alive;
         if (!manager)
             return;
         int32_t id = 0;
-        address = ReadsAsId(key, id) ? manager->emoticons_->GetAddressById(id)
-                                     : manager->emoticons_->GetAddressByName(key);
+        address = ReadsAsId(key, id) ? manager->Emoticons().GetAddressById(id)
+                                     : manager->Emoticons().GetAddressByName(key);
     });
     task.SetOnGetPictureFile([alive](int32_t articleId, const QString& source,
                                      TJovArticlePictureRec& picture, bool& ok, uint8_t mode) {
@@ -437,9 +443,9 @@ void TJovArticleManager::SetShowBookmark(bool value) {
 void TJovArticleManager::GetEmoticons(uint8_t kind, QList<IPtr<IJovEmoticonInfo>>& list) {
     AssertUiThread();
     if (kind == 0)
-        list = emoticons_->BuiltInList();
+        list = Emoticons().BuiltInList();
     else if (kind == 1)
-        list = emoticons_->SecondList();
+        list = Emoticons().SecondList();
 }
 
 void TJovArticleManager::PrepareHTMLEditor() {
@@ -621,8 +627,8 @@ void TJovArticleManager::PictureSource(int32_t articleId, const QString& source,
 bool TJovArticleManager::EmoticonPicture(const QString& source, const QString& normal,
                                          TJovArticlePictureRec& record, bool web) {
     IPtr<IJovEmoticonInfo> emoticon;
-    const bool known = web ? emoticons_->FindEmoticonByAddress(source, emoticon)
-                           : emoticons_->FindEmoticonByLocalFile(normal, emoticon);
+    const bool known = web ? Emoticons().FindEmoticonByAddress(source, emoticon)
+                           : Emoticons().FindEmoticonByLocalFile(normal, emoticon);
     if (!known || !emoticon)
         return false;
     record.ItemId = 0;
@@ -648,7 +654,7 @@ void TJovArticleManager::EmoticonImages(uint8_t kind, QList<TJebIGVImagesRec>& i
     if (kind > 1)
         return;
     const TJovEmoticonInfoArray& list =
-        kind == 0 ? emoticons_->BuiltInList() : emoticons_->SecondList();
+        kind == 0 ? Emoticons().BuiltInList() : Emoticons().SecondList();
     images.clear();
     images.reserve(list.size());
     for (const IPtr<IJovEmoticonInfo>& listed : list) {
@@ -656,7 +662,7 @@ void TJovArticleManager::EmoticonImages(uint8_t kind, QList<TJebIGVImagesRec>& i
         const QString name = emoticon->GetNames().value(0);
         // A file removed since the lists were filled is written again.
         if (!QFileInfo::exists(emoticon->GetLocalPath()))
-            (void)emoticons_->FindEmoticonByName(name, emoticon);
+            (void)Emoticons().FindEmoticonByName(name, emoticon);
         TJebIGVImagesRec image;
         image.Info.Id = emoticon->GetId();
         image.Info.Caption = name;
@@ -673,8 +679,8 @@ void TJovArticleManager::EmoticonImages(uint8_t kind, QList<TJebIGVImagesRec>& i
 // A text that reads as a non-zero number is an id, any other a name.
 bool TJovArticleManager::EmoticonByKey(const QString& key, IPtr<IJovEmoticonInfo>& emoticon) {
     int32_t id = 0;
-    return ReadsAsId(key, id) ? emoticons_->FindEmoticonById(id, emoticon)
-                              : emoticons_->FindEmoticonByName(key, emoticon);
+    return ReadsAsId(key, id) ? Emoticons().FindEmoticonById(id, emoticon)
+                              : Emoticons().FindEmoticonByName(key, emoticon);
 }
 
 // The longest tail of the typed text that is a shortcut.
@@ -682,7 +688,7 @@ void TJovArticleManager::EmoticonByShortcut(const QString& text, bool& found,
                                             IPtr<IJovEmoticonInfo>& emoticon) {
     found = false;
     for (qsizetype from = 0; from < text.size(); ++from) {
-        if (emoticons_->FindEmoticonByShortcut(text.mid(from), emoticon)) {
+        if (Emoticons().FindEmoticonByShortcut(text.mid(from), emoticon)) {
             found = true;
             return;
         }

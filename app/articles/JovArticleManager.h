@@ -89,7 +89,8 @@ public:
 
     [[nodiscard]] IPtr<TJovArticleFileDownload> FileDownload() const { return fileDownload_; }
     [[nodiscard]] IPtr<TJovArticlePhoto> ArticlePhoto() const { return photo_; }
-    [[nodiscard]] TJebEmoticonUtils& Emoticons() const { return *emoticons_; }
+    // Made on first use: filling the lists draws and writes every picture.
+    [[nodiscard]] TJebEmoticonUtils& Emoticons() const;
     void GetIntroTagIcon(QByteArray& picture) const { picture = introTagIcon_; }
     [[nodiscard]] qsizetype OpenTaskCount() const { return tasks_.Count(); }
 
@@ -127,7 +128,8 @@ private:
     IPtr<ILannix> database_;
     IPtr<IHarrowinIntf> images_;
     IPtr<IHolvane> system_;
-    std::unique_ptr<TJebEmoticonUtils> emoticons_;
+    QString emoticonFolder_;
+    mutable std::unique_ptr<TJebEmoticonUtils> emoticons_;
     IPtr<IVeyTaggingUtils> tagging_;
     IPtr<TJovArticleFileDownload> fileDownload_;
     IPtr<TJovArticlePhoto> photo_;

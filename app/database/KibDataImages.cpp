@@ -6,6 +6,8 @@
 #include "KibLibraryGetters.h"
 #include "dmApplicationMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QBuffer>
 #include <QGuiApplication>
@@ -66,13 +68,24 @@ QImage AppKeyPicture(const QString& title, const QString& detail, const QColor& 
 }
 
 void AddAppKeyPictures(TcxImageList& list) {
-    const QColor standard(0x3b, 0x78, 0xc4);
-    const QColor own(0x4a, 0x9a, 0x4e);
-    list.Add(
-        AppKeyPicture(QStringLiteral("Default App Key"), QStringLiteral("Shared key"), standard));
-    list.Add(AppKeyPicture(QStringLiteral("Own App Key"), QStringLiteral("Key and secret"), own));
-    list.Add(AppKeyPicture(QStringLiteral("默认应用密钥"), QStringLiteral("共享密钥"), standard));
-    list.Add(AppKeyPicture(QStringLiteral("自有应用密钥"), QStringLiteral("密钥和密码"), own));
+    list.AddSource(4, [](int index) {
+        const QColor standard(0x3b, 0x78, 0xc4);
+        const QColor own(0x4a, 0x9a, 0x4e);
+        switch (index) {
+            case 0:
+                return AppKeyPicture(QStringLiteral("Default App Key"),
+                                     QStringLiteral("Shared key"), standard);
+            case 1:
+                return AppKeyPicture(QStringLiteral("Own App Key"),
+                                     QStringLiteral("Key and secret"), own);
+            case 2:
+                return AppKeyPicture(QStringLiteral("默认应用密钥"), QStringLiteral("共享密钥"),
+                                     standard);
+            default:
+                return AppKeyPicture(QStringLiteral("自有应用密钥"), QStringLiteral("密钥和密码"),
+                                     own);
+        }
+    });
 }
 
 QImage ReadPicture(QIODevice* stream) {
@@ -99,16 +112,28 @@ QIcon ListIcon(const TcxImageList& list, int index) {
 
 TcxImageList::TcxImageList(QString name, QSize size) : name_(std::move(name)), size_(size) {}
 
+QImage TcxImageList::Fitted(const QImage& image) const {
+    return image.size() == size_
+               ? image
+               : image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage TcxImageList::Image(int index) const {
     if (index < 0 || index >= Count())
         return {};
+    if (pending_[index]) {
+        // Sources are in index order; the last one starting at or before index made it.
+        const auto source = std::find_if(sources_.rbegin(), sources_.rend(),
+                                         [index](const TSource& s) { return s.First <= index; });
+        images_[index] = Fitted(source->Make(index - source->First));
+        pending_[index] = false;
+    }
     return images_[index];
 }
 
 int TcxImageList::Add(const QImage& image) {
-    images_.append(image.size() == size_
-                       ? image
-                       : image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    images_.append(Fitted(image));
+    pending_.push_back(false);
     Changed();
     return Count() - 1;
 }
@@ -116,11 +141,19 @@ int TcxImageList::Add(const QImage& image) {
 bool TcxImageList::Replace(int index, const QImage& image) {
     if (index < 0 || index >= Count())
         return false;
-    images_[index] = image.size() == size_
-                         ? image
-                         : image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    images_[index] = Fitted(image);
+    pending_[index] = false;
     Changed();
     return true;
+}
+
+void TcxImageList::AddSource(int count, std::function<QImage(int)> make) {
+    if (count <= 0 || !make)
+        return;
+    sources_.push_back({Count(), std::move(make)});
+    images_.resize(images_.size() + count);
+    pending_.resize(pending_.size() + count, true);
+    Changed();
 }
 
 void TcxImageList::BeginUpdate() {
@@ -163,31 +196,34 @@ TdmImages::TdmImages() {
             [this](int index, QImage& picture) { return images_->GetLargePicture(index, picture); },
             [this](int index, QIODevice* stream) { return images_->GetLargeImage(index, stream); });
     }
-    QBuffer animation(&progressAnimation_);
-    animation.open(QIODevice::WriteOnly);
-    GetProgressAnimation(&animation);
 }
 
 // The trees, grids, commands and wizard headers name their pictures by
 // index, so every index keeps its place: a picture the library cannot give
 // is transparent. Pictures come as images; only a library without them is
 // read through PNG streams.
-void TdmImages::FillList(TcxImageList& list, int count,
-                         const std::function<bool(int, QImage&)>& picture,
-                         const std::function<bool(int, QIODevice*)>& stream) {
-    list.BeginUpdate();
-    for (int index = 0; index < count; ++index) {
+void TdmImages::FillList(TcxImageList& list, int count, std::function<bool(int, QImage&)> picture,
+                         std::function<bool(int, QIODevice*)> stream) {
+    list.AddSource(count, [picture = std::move(picture), stream = std::move(stream),
+                           size = list.Size()](int index) {
         QImage image;
-        if (picture(index, image)) {
-            list.Add(image);
-            continue;
-        }
+        if (picture(index, image))
+            return image;
         QBuffer bytes;
         bytes.open(QIODevice::ReadWrite);
-        if (!stream(index, &bytes) || AddPngStreamToList(list, &bytes, -1) < 0)
-            list.Add(Transparent(list.Size()));
+        if (stream(index, &bytes))
+            image = ReadPicture(&bytes);
+        return image.isNull() ? Transparent(size) : image;
+    });
+}
+
+const QByteArray& TdmImages::ProgressAnimation() const {
+    if (!std::exchange(progressRead_, true)) {
+        QBuffer animation(&progressAnimation_);
+        animation.open(QIODevice::WriteOnly);
+        GetProgressAnimation(&animation);
     }
-    list.EndUpdate();
+    return progressAnimation_;
 }
 
 int TdmImages::MicroBlogProviderImage(int32_t providerId) {

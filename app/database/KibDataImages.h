@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QIODevice;
@@ -19,7 +20,8 @@ class QWidget;
 struct IHarrowinIntf;
 
 // A list of pictures of one size. Pictures added in another size are scaled
-// to it. Listeners hear of a change once per outermost update.
+// to it. Listeners hear of a change once per outermost update. Pictures of a
+// source are made when first asked for: most of them are never shown.
 class TcxImageList {
 public:
     TcxImageList(QString name, QSize size);
@@ -32,6 +34,8 @@ public:
 
     int Add(const QImage& image);  // the new index
     bool Replace(int index, const QImage& image);
+    // Appends count places whose pictures make(n) gives on first use; one change.
+    void AddSource(int count, std::function<QImage(int)> make);
 
     void BeginUpdate();
     void EndUpdate();
@@ -40,10 +44,18 @@ public:
 
 private:
     void Changed();
+    [[nodiscard]] QImage Fitted(const QImage& image) const;
+
+    struct TSource {
+        int First = 0;  // the list index of make(0)
+        std::function<QImage(int)> Make;
+    };
 
     QString name_;
     QSize size_;
-    QList<QImage> images_;
+    mutable QList<QImage> images_;
+    mutable std::vector<bool> pending_;  // by index: its source has not made it yet
+    std::vector<TSource> sources_;
     int updateCount_ = 0;
     bool changedInUpdate_ = false;
 };
@@ -103,16 +115,17 @@ public:
     // an id the library does not know.
     [[nodiscard]] int MicroBlogProviderImage(int32_t providerId);
 
-    // The progress animation as the module read it at creation.
-    [[nodiscard]] const QByteArray& ProgressAnimation() const { return progressAnimation_; }
+    // The progress animation, read from the library on first use.
+    [[nodiscard]] const QByteArray& ProgressAnimation() const;
 
 private:
-    void FillList(TcxImageList& list, int count, const std::function<bool(int, QImage&)>& picture,
-                  const std::function<bool(int, QIODevice*)>& stream);
+    void FillList(TcxImageList& list, int count, std::function<bool(int, QImage&)> picture,
+                  std::function<bool(int, QIODevice*)> stream);
 
     IPtr<IHarrowinIntf> images_;
     QHash<int32_t, int> providerImages_;
-    QByteArray progressAnimation_;
+    mutable QByteArray progressAnimation_;
+    mutable bool progressRead_ = false;
 };
 
 [[nodiscard]] TdmImages* dmImages();

@@ -271,6 +271,25 @@ BENCHMARK(BM_StartUpFloor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The bare window again, after attaching the engine to the same store as
+// BM_StartUp: the part of the start that the store itself costs.
+void BM_StartUpEngineFloor(benchmark::State& state) {
+    state.SetLabel("bare Qt window after the engine attached to the same store");
+    QString error;
+    const TUser& user = UserWithStore(int(state.range(0)), error);
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    RunStarts(state, ProgramDir() + QStringLiteral("/bench_startup_floor"),
+              {QString::number(state.range(0)), user.Store()}, user.Environment());
+}
+BENCHMARK(BM_StartUpEngineFloor)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // A grown store against an empty one, both through the program's own start.
 void BM_StartUpGrown(benchmark::State& state) {
     StartWithStore(state);

@@ -1,17 +1,37 @@
 // The floor of a start: a bare Qt window with a menu, a status bar and a
 // table of the given number of rows, shown as the program shows its main
-// window, then the same line on standard output.
+// window, then the same line on standard output. Given a store, it first
+// attaches the engine to it and counts its entries: what the store alone
+// adds to a start.
+#include "FbDatabase.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 0;
+    TFbConnection store;
+    QString entries;
+    if (argc > 2) {
+        store.Open(QString::fromLocal8Bit(argv[2]));
+        store.Transaction().Start();
+        TFbQuery count(store);
+        count.SetSQL(QStringLiteral("select count(*) from JEB_VKD_ARTICLE"));
+        count.Open();
+        entries = QStringLiteral(" - %1 entries").arg(count.Field(0).toLongLong());
+        count.Close();
+        store.Transaction().Commit();
+        // The engine took the termination signal at attach; the bench ends
+        // each start with it.
+        std::signal(SIGTERM, [](int) { std::_Exit(0); });
+    }
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&New"));
@@ -24,7 +44,7 @@ int main(int argc, char** argv) {
             table->setItem(row, column,
                            new QTableWidgetItem(QStringLiteral("Row %1.%2").arg(row).arg(column)));
     window.setCentralWidget(table);
-    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.statusBar()->showMessage(QStringLiteral("Ready") + entries);
     window.resize(1024, 700);
     window.show();
     std::printf("Tarnwick: started\n");

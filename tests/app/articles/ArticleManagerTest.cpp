@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "Export.h"
 #include "FakeArticleTask.h"
+#include "HolvaneIntf.h"
 #include "JebEmoticonUtils.h"
 #include "JovArticleManager.h"
 #include "KibLibraryGetters.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -203,6 +205,27 @@ TEST_F(ArticleManager, DefaultEditorIsTheStoredOption) {
         ASSERT_EQ(result.Result, 0);
         EXPECT_EQ(manager->GetDefaultEditor(), stored);
     }
+}
+
+// Filling the emoticon lists draws and writes every picture: a manager does
+// that when the lists are first asked for, not while it is made.
+TEST_F(ArticleManager, EmoticonPicturesAreWrittenWhenTheListsAreFirstAskedFor) {
+    IPtr<IHolvane> system;
+    GetSystemService(system);
+    ASSERT_TRUE(system);
+    QString cache;
+    system->GetCacheFolder(cache);
+    QDir folder(cache + QStringLiteral("/Emoticons"));
+    ASSERT_TRUE(!folder.exists() || folder.removeRecursively());
+    const IPtr<TJovArticleManager> fresh = MakeInterfaced<TJovArticleManager>();
+    EXPECT_FALSE(folder.exists() && !folder.isEmpty());
+
+    QList<IPtr<IJovEmoticonInfo>> list;
+    fresh->GetEmoticons(0, list);
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_TRUE(QFile::exists(list.front()->GetLocalPath()))
+        << list.front()->GetLocalPath().toStdString();
+    EXPECT_EQ(&fresh->Emoticons(), &fresh->Emoticons());
 }
 
 TEST(ArticleManagerInstance, KindsAndTheConstructionTrace) {

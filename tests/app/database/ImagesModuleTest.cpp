@@ -88,6 +88,47 @@ TEST_F(ImagesModuleTest, PngStreamsAddOrReplaceAndBadStreamsChangeNothing) {
     list.OnChange = nullptr;
 }
 
+// A source's pictures are made in their own places when first asked for,
+// once; a place replaced before that keeps the replacement.
+TEST(ImageListSources, PicturesAreMadeOnFirstUseInTheirPlacesAndKept) {
+    EnsureWidgetTestApp();
+    const auto solid = [](QSize size, QColor colour) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    };
+    TcxImageList list(QStringLiteral("test"), {16, 16});
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    std::vector<int> made;
+    list.Add(solid({16, 16}, Qt::red));
+    list.AddSource(3, [&](int n) {
+        made.push_back(n);
+        return solid({32, 32}, n == 0 ? Qt::green : Qt::blue);
+    });
+    list.Add(solid({16, 16}, Qt::yellow));
+    list.AddSource(2, [&](int n) {
+        made.push_back(10 + n);
+        return solid({16, 16}, Qt::cyan);
+    });
+    EXPECT_EQ(list.Count(), 7);
+    EXPECT_EQ(changes, 4);
+    EXPECT_TRUE(made.empty());
+
+    EXPECT_EQ(list.Image(1).size(), QSize(16, 16));
+    EXPECT_EQ(list.Image(1).pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_EQ(list.Image(1).pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_TRUE(list.Replace(2, solid({16, 16}, Qt::white)));
+    EXPECT_EQ(list.Image(2).pixelColor(3, 3), QColor(Qt::white));
+    EXPECT_EQ(list.Image(3).pixelColor(3, 3), QColor(Qt::blue));
+    EXPECT_EQ(list.Image(4).pixelColor(3, 3), QColor(Qt::yellow));
+    EXPECT_EQ(list.Image(6).pixelColor(3, 3), QColor(Qt::cyan));
+    EXPECT_EQ(list.Image(0).pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_TRUE(list.Image(7).isNull());
+    EXPECT_EQ(made, (std::vector<int>{0, 2, 11}));
+    EXPECT_EQ(changes, 5);
+}
+
 TEST_F(ImagesModuleTest, ConversionsGiveTheirSizesAndAreTransparentOutsideTheList) {
     TdmImages& images = *dmImages();
     images.cximgl16x16.Add(QImage());
