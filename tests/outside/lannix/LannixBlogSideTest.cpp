@@ -186,9 +186,12 @@ TEST_F(LannixBlogSide, LongTokensAreStoredEncipheredAndReadBack) {
     EXPECT_EQ(read.Token, secret);
     EXPECT_EQ(read.TokenSecret, token);
 
+    // Twelve characters of the clear text: the cipher text is random base64, in
+    // which four letters of any case turn up about once in a hundred runs.
     EXPECT_EQ(Count("select count(*) from JEB_VKD_BLOG_ACCOUNT where CVKDBA_TOKEN containing "
-                    "'tokA' or CVKDBA_TOKEN containing 'secB' or CVKDBA_TOKEN_SECRET containing "
-                    "'tokA' or CVKDBA_TOKEN_SECRET containing 'secB'"),
+                    "'tokAaaaaaaaa' or CVKDBA_TOKEN containing 'secBbbbbbbbb' or "
+                    "CVKDBA_TOKEN_SECRET containing 'tokAaaaaaaaa' or CVKDBA_TOKEN_SECRET "
+                    "containing 'secBbbbbbbbb'"),
               0);
 }
 
