@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -256,6 +257,17 @@ public:
             pos += block.size();
         }
         return -1;
+    }
+
+    // Every entry in order, leaving the view empty.
+    [[nodiscard]] std::vector<ViewEntry> TakeAll() {
+        std::vector<ViewEntry> all;
+        all.reserve(count_);
+        for (Block& block : blocks_) {
+            std::move(block.begin(), block.end(), std::back_inserter(all));
+        }
+        clear();
+        return all;
     }
 
     template <typename F>
@@ -612,6 +624,9 @@ struct TClientDataSet::Impl {
     bool filterReadsComputed = false;
 
     RowView view;
+    // Rows shown but not yet placed in the view: while nobody hears where a
+    // row lands, rows are sorted into the view together on the next read.
+    std::vector<dataset_detail::ViewEntry> pending;
     // Where the current row was last seen in the view, and the view's
     // version then.
     struct Placed {
@@ -688,6 +703,10 @@ struct TClientDataSet::Impl {
     // The same with the head of the first key as EntryOf makes it.
     [[nodiscard]] int LowerBound(const Values& values, const Row* row,
                                  const dataset_detail::KeyHead& head);
+    [[nodiscard]] bool EntryLess(const dataset_detail::ViewEntry& a,
+                                 const dataset_detail::ViewEntry& b);
+    [[nodiscard]] bool DefersPlacing() const;
+    void PlacePending();
     [[nodiscard]] int PosOf(const Row* row);
     [[nodiscard]] bool AtLastPos(const Row* row) const;
     void EnsureView();
@@ -971,6 +990,7 @@ void TClientDataSet::Impl::Detach() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     table.reset();
     view.clear();
+    pending.clear();
     current.reset();
     editRow.reset();
     insertBefore.reset();
@@ -1345,14 +1365,67 @@ int TClientDataSet::Impl::PosOf(const Row* row) {
 }
 
 void TClientDataSet::Impl::EnsureView() {
-    if (dirty && table) {
-        Rebuild();
+    if (!table) {
+        return;
     }
+    if (dirty) {
+        Rebuild();
+    } else {
+        PlacePending();
+    }
+}
+
+// The view's order: the first key's heads, the keys, then table order.
+bool TClientDataSet::Impl::EntryLess(const ViewEntry& a, const ViewEntry& b) {
+    const size_t f = size_t(keys[0].field);
+    int c = KeyHead::Compare(a.head, b.head);
+    if (c != KeyHead::Unknown)
+        c = keys[0].descending ? -c : c;
+    else
+        c = ComparePart(keys[0], a.row->values[f], b.row->values[f]);
+    if (c == 0 && keys.size() > 1) {
+        c = CompareKeys(a.row->values, a.row, b.row->values, b.row, 1);
+    }
+    return c != 0 ? c < 0 : a.row->seq < b.row->seq;
+}
+
+// Where a new row lands matters only to observers that hear it now.
+bool TClientDataSet::Impl::DefersPlacing() const {
+    return KeepsFirstKey() && (disableCount > 0 || observers.empty());
+}
+
+void TClientDataSet::Impl::PlacePending() {
+    if (pending.empty()) {
+        return;
+    }
+    std::vector<ViewEntry> rows;
+    rows.swap(pending);
+    const auto less = [this](const ViewEntry& a, const ViewEntry& b) { return EntryLess(a, b); };
+    if (!std::is_sorted(rows.begin(), rows.end(), less)) {
+        std::sort(rows.begin(), rows.end(), less);
+    }
+    // A few rows into a large view go one by one; more are merged with it,
+    // which reads each block once instead of searching for every row.
+    if (rows.size() * 16 < view.size()) {
+        for (ViewEntry& e : rows) {
+            const int pos = LowerBound(e.row->values, e.row, e.head);
+            view.insert(size_t(pos), std::move(e));
+        }
+        return;
+    }
+    std::vector<ViewEntry> shown = view.TakeAll();
+    std::vector<ViewEntry> merged;
+    merged.reserve(shown.size() + rows.size());
+    std::merge(std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()),
+               std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
+               std::back_inserter(merged), less);
+    view.assign(std::move(merged));
 }
 
 void TClientDataSet::Impl::Rebuild() {
     dirty = false;
     view.clear();
+    pending.clear();
     std::vector<Row*> rows;
     rows.reserve(table->rows.size());
     for (const RowPtr& row : table->rows) {
@@ -1511,11 +1584,22 @@ void TClientDataSet::Impl::RowInserted(Row* row) {
         Notify(TDataSetEvent::DataSetChanged, row->id);
         return;
     }
+    if (DefersPlacing()) {
+        if (Passes(row)) {
+            pending.push_back(EntryOf(row));
+        }
+        Notify(TDataSetEvent::DataSetChanged, row->id);
+        return;
+    }
+    PlacePending();
     NotifyPlaced(row, -1, InsertIntoView(row));
 }
 
 void TClientDataSet::Impl::RowDeleted(Row* row) {
     const bool placed = !dirty;
+    if (placed) {
+        PlacePending();
+    }
     const int from = placed ? RemoveFromView(row, row->values) : -1;
     calcCache.remove(row->id);
     if (editRow.get() == row) {
@@ -2151,13 +2235,19 @@ void TClientDataSet::Post() {
     if (changed.empty()) {
         return;
     }
+    // Rows waiting for their place are placed by the values they have now.
+    const auto cursors = table->Cursors();
+    for (Impl* c : cursors) {
+        if (!c->dirty) {
+            c->PlacePending();
+        }
+    }
     Values oldValues = row->values;
     row->values = std::move(newValues);
     ++row->version;
     table->Log(UndoEntry{UndoEntry::Kind::Modified, row, oldValues});
     // Every view places the row before anyone hears of it: a view still
     // holding it where its old values sorted would mislead a search.
-    const auto cursors = table->Cursors();
     QVarLengthArray<TDataSetNotice, 8> notices;
     for (Impl* c : cursors) {
         notices.append(c->PlaceModified(row.get(), oldValues, changed));
