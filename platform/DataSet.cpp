@@ -1209,7 +1209,14 @@ void TClientDataSet::Impl::WriteValue(int field, const QVariant& value) {
     if (def.Kind == TFieldKind::Calculated || def.Kind == TFieldKind::Lookup) {
         throw EDataSetError(QStringLiteral("Field '%1' cannot be modified").arg(def.Name));
     }
-    buffer[size_t(field)] = ConvertToField(def, value);
+    // A value of the field's own type, as providers hand them over, is
+    // taken as it is: no converted copy to make and drop.
+    QVariant& slot = buffer[size_t(field)];
+    if (HasFieldType(def, value)) {
+        slot = value;
+    } else {
+        slot = ConvertToField(def, value);
+    }
     modified = true;
 }
 
