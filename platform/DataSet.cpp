@@ -393,6 +393,64 @@ private:
     quint64 version_ = 0;
 };
 
+// A merge sort over plain arrays with the comparison inlined: in unoptimised
+// builds the library's sort calls through several levels per comparison.
+// Runs already in order are kept whole, so rows that came in order cost one
+// pass; short runs are first extended by insertion.
+template <typename Less>
+void SortEntries(std::vector<ViewEntry>& rows, const Less& less) {
+    constexpr size_t MinRun = 16;
+    const size_t n = rows.size();
+    std::vector<size_t> bounds{0};
+    for (size_t at = 0; at < n;) {
+        size_t end = at + 1;
+        while (end < n && !less(rows[end], rows[end - 1])) {
+            ++end;
+        }
+        for (const size_t stop = std::min(n, at + MinRun); end < stop; ++end) {
+            const ViewEntry moving = rows[end];
+            size_t j = end;
+            for (; j > at && less(moving, rows[j - 1]); --j) {
+                rows[j] = rows[j - 1];
+            }
+            rows[j] = moving;
+        }
+        bounds.push_back(end);
+        at = end;
+    }
+    if (bounds.size() <= 2) {
+        return;
+    }
+    std::vector<ViewEntry> other(n);
+    ViewEntry* from = rows.data();
+    ViewEntry* to = other.data();
+    while (bounds.size() > 2) {
+        std::vector<size_t> next{0};
+        for (size_t i = 0; i + 1 < bounds.size(); i += 2) {
+            const size_t mid = bounds[i + 1];
+            const size_t hi = i + 2 < bounds.size() ? bounds[i + 2] : mid;
+            size_t l = bounds[i];
+            size_t r = mid;
+            size_t out = bounds[i];
+            while (l < mid && r < hi) {
+                to[out++] = less(from[r], from[l]) ? from[r++] : from[l++];
+            }
+            while (l < mid) {
+                to[out++] = from[l++];
+            }
+            while (r < hi) {
+                to[out++] = from[r++];
+            }
+            next.push_back(hi);
+        }
+        std::swap(from, to);
+        bounds = std::move(next);
+    }
+    if (from != rows.data()) {
+        rows.swap(other);
+    }
+}
+
 // Rows by id. Ids are handed out in order and never again, so a row's slot
 // is its id's distance from the first id since the table was last emptied:
 // adding a row appends, finding one reads one slot.
@@ -1383,7 +1441,8 @@ void TClientDataSet::Impl::EnsureView() {
 }
 
 // The view's order: the first key's heads, the keys, then table order.
-bool TClientDataSet::Impl::EntryLess(const ViewEntry& a, const ViewEntry& b) {
+[[gnu::always_inline]] inline bool TClientDataSet::Impl::EntryLess(const ViewEntry& a,
+                                                                   const ViewEntry& b) {
     const size_t f = size_t(keys[0].field);
     int c = KeyHead::Compare(a.head, b.head);
     if (c != KeyHead::Unknown)
@@ -1407,10 +1466,11 @@ void TClientDataSet::Impl::PlacePending() {
     }
     std::vector<ViewEntry> rows;
     rows.swap(pending);
-    const auto less = [this](const ViewEntry& a, const ViewEntry& b) { return EntryLess(a, b); };
-    if (!std::is_sorted(rows.begin(), rows.end(), less)) {
-        std::sort(rows.begin(), rows.end(), less);
-    }
+    const auto less = [this](const ViewEntry& a, const ViewEntry& b)
+        __attribute__((always_inline)) {
+        return EntryLess(a, b);
+    };
+    SortEntries(rows, less);
     // A few rows into a large view go one by one; more are merged with it,
     // which reads each block once instead of searching for every row.
     if (rows.size() * 16 < view.size()) {
@@ -1418,6 +1478,10 @@ void TClientDataSet::Impl::PlacePending() {
             const int pos = LowerBound(e.row->values, e.row, e.head);
             view.insert(size_t(pos), std::move(e));
         }
+        return;
+    }
+    if (view.empty()) {
+        view.assign(std::move(rows));
         return;
     }
     std::vector<ViewEntry> shown = view.TakeAll();
