@@ -34,35 +34,66 @@ struct UndoEntry {
     Values oldValues;
 };
 
-// The first code units of a text key, packed four to a word with the first
+// The first code units of a text key, packed into words with the first
 // unit highest, so that comparing the words orders them as the text: a
-// search through a large view decides most steps without reaching the row,
-// which sits elsewhere in memory. Case-insensitive keys keep a head only
-// while it is ASCII, folded to lower case as the text comparison folds it.
-// A number or Boolean is held whole, as one word in its order.
+// search or sort through a large view decides most steps without reaching
+// the row, which sits elsewhere in memory. A text whose first units all fit
+// in a byte keeps 32 of them a byte each (titles share long beginnings);
+// others keep 16 of 16 bits. Heads of the two widths do not compare.
+// Case-insensitive keys keep a head only while it is ASCII, folded to lower
+// case as the text comparison folds it. A number or Boolean is held whole,
+// as one word in its order.
 struct KeyHead {
-    static constexpr int Units = 16;
-    std::array<quint64, Units / 4> words{};
+    static constexpr int Words = 4;
+    static constexpr int WideUnits = Words * 4;
+    static constexpr int NarrowUnits = Words * 8;
+    std::array<quint64, Words> words{};
     quint8 length = 0;   // units held
     bool whole = false;  // the text ends within the head
     bool valid = false;
+    bool narrow = false;  // a byte per unit
 
     static KeyHead Of(const QString& text, bool caseInsensitive) {
+        const qsizetype n = std::min<qsizetype>(text.size(), NarrowUnits);
+        const QChar* units = text.constData();
+        const char16_t limit = caseInsensitive ? 0x80 : 0x100;
+        qsizetype i = 0;
+        while (i < n && units[i].unicode() < limit) {
+            ++i;
+        }
+        return i == n ? Narrow(text, n, caseInsensitive) : Wide(text, caseInsensitive);
+    }
+
+    static quint64 Folded(quint64 u, bool caseInsensitive) {
+        return caseInsensitive && u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    }
+
+    static KeyHead Narrow(const QString& text, qsizetype n, bool caseInsensitive) {
         KeyHead h;
-        const qsizetype n = std::min<qsizetype>(text.size(), Units);
         const QChar* units = text.constData();
         for (qsizetype i = 0; i < n; ++i) {
-            quint64 u = units[i].unicode();
-            if (caseInsensitive) {
-                if (u >= 0x80)
-                    return h;
-                if (u >= 'A' && u <= 'Z')
-                    u += 'a' - 'A';
-            }
-            h.words[size_t(i / 4)] |= u << (48 - 16 * (i % 4));
+            const quint64 u = Folded(units[i].unicode(), caseInsensitive);
+            h.words[size_t(i / 8)] |= u << (56 - 8 * (i % 8));
         }
         h.length = quint8(n);
-        h.whole = text.size() <= Units;
+        h.whole = text.size() <= NarrowUnits;
+        h.valid = true;
+        h.narrow = true;
+        return h;
+    }
+
+    static KeyHead Wide(const QString& text, bool caseInsensitive) {
+        KeyHead h;
+        const qsizetype n = std::min<qsizetype>(text.size(), WideUnits);
+        const QChar* units = text.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            const quint64 u = units[i].unicode();
+            if (caseInsensitive && u >= 0x80)
+                return h;
+            h.words[size_t(i / 4)] |= Folded(u, caseInsensitive) << (48 - 16 * (i % 4));
+        }
+        h.length = quint8(n);
+        h.whole = text.size() <= WideUnits;
         h.valid = true;
         return h;
     }
@@ -103,9 +134,9 @@ struct KeyHead {
     // when only the values themselves can. Inlined even in unoptimised
     // builds: a search makes this comparison at every step.
     [[gnu::always_inline]] static int Compare(const KeyHead& a, const KeyHead& b) {
-        if (!a.valid || !b.valid)
+        if (!a.valid || !b.valid || a.narrow != b.narrow)
             return Unknown;
-        for (size_t i = 0; i < Units / 4; ++i) {
+        for (size_t i = 0; i < Words; ++i) {
             if (a.words[i] != b.words[i])
                 return a.words[i] < b.words[i] ? -1 : 1;
         }

@@ -323,6 +323,11 @@ TEST(DataSetIndex, TextsAppendedIntoASortedViewSortAsAWholeSortDoes) {
         QString::fromUtf8("Post title 00000000000000000000\u00e9x"),
         QString::fromUtf8("\u00e9"),
         QString::fromUtf8("z\u00e9"),
+        // Units of a byte beside wider ones, early and past the 32nd unit.
+        QString::fromUtf8("Post title 00\u00ff"),
+        QString::fromUtf8("Post title 00\u0100"),
+        QString::fromUtf8("Post title 000000000000000000000\u0100"),
+        QString::fromUtf8("Post title 000000000000000000000\u00ff"),
     };
     const TIndexOptions kinds[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const TIndexOptions& kind : kinds) {
