@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -53,27 +54,45 @@ struct KeyHead {
     bool valid = false;
     bool narrow = false;  // a byte per unit
 
-    static KeyHead Of(const QString& text, bool caseInsensitive) {
-        const qsizetype n = std::min<qsizetype>(text.size(), NarrowUnits);
-        const QChar* units = text.constData();
-        const char16_t limit = caseInsensitive ? 0x80 : 0x100;
-        qsizetype i = 0;
-        while (i < n && units[i].unicode() < limit) {
-            ++i;
-        }
-        return i == n ? Narrow(text, n, caseInsensitive) : Wide(text, caseInsensitive);
-    }
-
     static quint64 Folded(quint64 u, bool caseInsensitive) {
         return caseInsensitive && u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
     }
 
-    static KeyHead Narrow(const QString& text, qsizetype n, bool caseInsensitive) {
+    // Four units as stored (the first lowest) to four bytes, the first
+    // highest, folded as Folded does; false when one does not fit below the
+    // limit. Four at a time: every row placed in a sorted view makes a head.
+    static bool PackFour(const char16_t* units, bool caseInsensitive, quint32& out) {
+        quint64 w = 0;
+        std::memcpy(&w, units, sizeof w);
+        if (w & (caseInsensitive ? 0xFF80FF80FF80FF80ULL : 0xFF00FF00FF00FF00ULL))
+            return false;
+        w = (w | (w >> 8)) & 0x0000FFFF0000FFFFULL;
+        auto x = quint32(w | (w >> 16));
+        if (caseInsensitive) {
+            // Bytes below 0x80: bit 7 of b + 0x3F is b >= 'A', of b + 0x25 is b > 'Z'.
+            const quint32 upper = (x + 0x3F3F3F3FU) & ~(x + 0x25252525U) & 0x80808080U;
+            x |= upper >> 2;
+        }
+        out = __builtin_bswap32(x);
+        return true;
+    }
+
+    // A unit that does not fit in a byte starts a wide head instead.
+    static KeyHead Of(const QString& text, bool caseInsensitive) {
         KeyHead h;
-        const QChar* units = text.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            const quint64 u = Folded(units[i].unicode(), caseInsensitive);
-            h.words[size_t(i / 8)] |= u << (56 - 8 * (i % 8));
+        const size_t n = size_t(std::min<qsizetype>(text.size(), NarrowUnits));
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        size_t i = 0;
+        for (quint32 four = 0; i + 4 <= n; i += 4) {
+            if (!PackFour(units + i, caseInsensitive, four))
+                return Wide(text, caseInsensitive);
+            h.words[i / 8] |= quint64(four) << (i % 8 == 0 ? 32 : 0);
+        }
+        const char16_t limit = caseInsensitive ? 0x80 : 0x100;
+        for (; i < n; ++i) {
+            if (units[i] >= limit)
+                return Wide(text, caseInsensitive);
+            h.words[i / 8] |= Folded(units[i], caseInsensitive) << (56 - 8 * (i % 8));
         }
         h.length = quint8(n);
         h.whole = text.size() <= NarrowUnits;
@@ -896,8 +915,11 @@ struct Table {
     }
 
     [[nodiscard]] int RecentField(const QString& name) const {
+        const qsizetype size = name.size();
         for (const RecentName& r : recentNames) {
-            if (r.index >= 0 && QStringView(r.name) == QStringView(name)) {
+            // Length and first unit first: most names asked differ there.
+            if (r.index >= 0 && r.name.size() == size && (size == 0 || r.name[0] == name[0]) &&
+                QStringView(r.name) == QStringView(name)) {
                 return r.index;
             }
         }
@@ -1790,6 +1812,9 @@ void TClientDataSet::Impl::Notify(const TDataSetNotice& notice) {
         held = true;
         return;
     }
+    if (observers.empty()) {
+        return;
+    }
     // Observers added during the notice hear the next one.
     const size_t count = observers.size();
     ++notifying;
@@ -2251,7 +2276,8 @@ bool TClientDataSet::Modified() const {
 void TClientDataSet::Append() {
     d_->CheckActive();
     d_->CheckBrowseMode();
-    d_->buffer.assign(d_->table->fields.size(), QVariant());
+    d_->buffer.clear();
+    d_->buffer.resize(d_->table->fields.size());  // null values, built in place
     d_->editRow.reset();
     d_->insertBefore.reset();
     d_->modified = false;
@@ -2262,7 +2288,8 @@ void TClientDataSet::Insert() {
     d_->CheckActive();
     d_->CheckBrowseMode();
     const int pos = d_->CurrentPos();
-    d_->buffer.assign(d_->table->fields.size(), QVariant());
+    d_->buffer.clear();
+    d_->buffer.resize(d_->table->fields.size());  // null values, built in place
     d_->editRow.reset();
     d_->insertBefore = pos >= 0 ? d_->current : nullptr;
     d_->modified = false;

@@ -328,6 +328,12 @@ TEST(DataSetIndex, TextsAppendedIntoASortedViewSortAsAWholeSortDoes) {
         QString::fromUtf8("Post title 00\u0100"),
         QString::fromUtf8("Post title 000000000000000000000\u0100"),
         QString::fromUtf8("Post title 000000000000000000000\u00ff"),
+        // Just outside and at the ends of the letters that fold.
+        QStringLiteral("Post title 00@00"),
+        QStringLiteral("Post title 00[00"),
+        QStringLiteral("Post title 00Z00"),
+        QStringLiteral("Post title 00z00"),
+        QStringLiteral("Post title 00A00"),
     };
     const TIndexOptions kinds[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const TIndexOptions& kind : kinds) {
