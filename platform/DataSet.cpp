@@ -62,6 +62,7 @@ struct KeyHead {
     // highest, folded as Folded does; false when one does not fit below the
     // limit. Four at a time: every row placed in a sorted view makes a head.
     static bool PackFour(const char16_t* units, bool caseInsensitive, quint32& out) {
+        static_assert(std::endian::native == std::endian::little);
         quint64 w = 0;
         std::memcpy(&w, units, sizeof w);
         if (w & (caseInsensitive ? 0xFF80FF80FF80FF80ULL : 0xFF00FF00FF00FF00ULL))
