@@ -9,7 +9,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -33,35 +35,85 @@ struct UndoEntry {
     Values oldValues;
 };
 
-// The first code units of a text key, packed four to a word with the first
+// The first code units of a text key, packed into words with the first
 // unit highest, so that comparing the words orders them as the text: a
-// search through a large view decides most steps without reaching the row,
-// which sits elsewhere in memory. Case-insensitive keys keep a head only
-// while it is ASCII, folded to lower case as the text comparison folds it.
-// A number or Boolean is held whole, as one word in its order.
+// search or sort through a large view decides most steps without reaching
+// the row, which sits elsewhere in memory. A text whose first units all fit
+// in a byte keeps 32 of them a byte each (titles share long beginnings);
+// others keep 16 of 16 bits. Heads of the two widths do not compare.
+// Case-insensitive keys keep a head only while it is ASCII, folded to lower
+// case as the text comparison folds it. A number or Boolean is held whole,
+// as one word in its order.
 struct KeyHead {
-    static constexpr int Units = 16;
-    std::array<quint64, Units / 4> words{};
+    static constexpr int Words = 4;
+    static constexpr int WideUnits = Words * 4;
+    static constexpr int NarrowUnits = Words * 8;
+    std::array<quint64, Words> words{};
     quint8 length = 0;   // units held
     bool whole = false;  // the text ends within the head
     bool valid = false;
+    bool narrow = false;  // a byte per unit
 
+    static quint64 Folded(quint64 u, bool caseInsensitive) {
+        return caseInsensitive && u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    }
+
+    // Four units as stored (the first lowest) to four bytes, the first
+    // highest, folded as Folded does; false when one does not fit below the
+    // limit. Four at a time: every row placed in a sorted view makes a head.
+    static bool PackFour(const char16_t* units, bool caseInsensitive, quint32& out) {
+        static_assert(std::endian::native == std::endian::little);
+        quint64 w = 0;
+        std::memcpy(&w, units, sizeof w);
+        if (w & (caseInsensitive ? 0xFF80FF80FF80FF80ULL : 0xFF00FF00FF00FF00ULL))
+            return false;
+        w = (w | (w >> 8)) & 0x0000FFFF0000FFFFULL;
+        auto x = quint32(w | (w >> 16));
+        if (caseInsensitive) {
+            // Bytes below 0x80: bit 7 of b + 0x3F is b >= 'A', of b + 0x25 is b > 'Z'.
+            const quint32 upper = (x + 0x3F3F3F3FU) & ~(x + 0x25252525U) & 0x80808080U;
+            x |= upper >> 2;
+        }
+        out = __builtin_bswap32(x);
+        return true;
+    }
+
+    // A unit that does not fit in a byte starts a wide head instead.
     static KeyHead Of(const QString& text, bool caseInsensitive) {
         KeyHead h;
-        const qsizetype n = std::min<qsizetype>(text.size(), Units);
-        const QChar* units = text.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            quint64 u = units[i].unicode();
-            if (caseInsensitive) {
-                if (u >= 0x80)
-                    return h;
-                if (u >= 'A' && u <= 'Z')
-                    u += 'a' - 'A';
-            }
-            h.words[size_t(i / 4)] |= u << (48 - 16 * (i % 4));
+        const size_t n = size_t(std::min<qsizetype>(text.size(), NarrowUnits));
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        size_t i = 0;
+        for (quint32 four = 0; i + 4 <= n; i += 4) {
+            if (!PackFour(units + i, caseInsensitive, four))
+                return Wide(text, caseInsensitive);
+            h.words[i / 8] |= quint64(four) << (i % 8 == 0 ? 32 : 0);
+        }
+        const char16_t limit = caseInsensitive ? 0x80 : 0x100;
+        for (; i < n; ++i) {
+            if (units[i] >= limit)
+                return Wide(text, caseInsensitive);
+            h.words[i / 8] |= Folded(units[i], caseInsensitive) << (56 - 8 * (i % 8));
         }
         h.length = quint8(n);
-        h.whole = text.size() <= Units;
+        h.whole = text.size() <= NarrowUnits;
+        h.valid = true;
+        h.narrow = true;
+        return h;
+    }
+
+    static KeyHead Wide(const QString& text, bool caseInsensitive) {
+        KeyHead h;
+        const qsizetype n = std::min<qsizetype>(text.size(), WideUnits);
+        const QChar* units = text.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            const quint64 u = units[i].unicode();
+            if (caseInsensitive && u >= 0x80)
+                return h;
+            h.words[size_t(i / 4)] |= Folded(u, caseInsensitive) << (48 - 16 * (i % 4));
+        }
+        h.length = quint8(n);
+        h.whole = text.size() <= WideUnits;
         h.valid = true;
         return h;
     }
@@ -102,9 +154,9 @@ struct KeyHead {
     // when only the values themselves can. Inlined even in unoptimised
     // builds: a search makes this comparison at every step.
     [[gnu::always_inline]] static int Compare(const KeyHead& a, const KeyHead& b) {
-        if (!a.valid || !b.valid)
+        if (!a.valid || !b.valid || a.narrow != b.narrow)
             return Unknown;
-        for (size_t i = 0; i < Units / 4; ++i) {
+        for (size_t i = 0; i < Words; ++i) {
             if (a.words[i] != b.words[i])
                 return a.words[i] < b.words[i] ? -1 : 1;
         }
@@ -258,6 +310,17 @@ public:
         return -1;
     }
 
+    // Every entry in order, leaving the view empty.
+    [[nodiscard]] std::vector<ViewEntry> TakeAll() {
+        std::vector<ViewEntry> all;
+        all.reserve(count_);
+        for (Block& block : blocks_) {
+            std::move(block.begin(), block.end(), std::back_inserter(all));
+        }
+        clear();
+        return all;
+    }
+
     template <typename F>
     void ForEach(const F& f) const {
         for (const Block& block : blocks_) {
@@ -380,6 +443,64 @@ private:
     size_t count_ = 0;
     quint64 version_ = 0;
 };
+
+// A merge sort over plain arrays with the comparison inlined: in unoptimised
+// builds the library's sort calls through several levels per comparison.
+// Runs already in order are kept whole, so rows that came in order cost one
+// pass; short runs are first extended by insertion.
+template <typename Less>
+void SortEntries(std::vector<ViewEntry>& rows, const Less& less) {
+    constexpr size_t MinRun = 16;
+    const size_t n = rows.size();
+    std::vector<size_t> bounds{0};
+    for (size_t at = 0; at < n;) {
+        size_t end = at + 1;
+        while (end < n && !less(rows[end], rows[end - 1])) {
+            ++end;
+        }
+        for (const size_t stop = std::min(n, at + MinRun); end < stop; ++end) {
+            const ViewEntry moving = rows[end];
+            size_t j = end;
+            for (; j > at && less(moving, rows[j - 1]); --j) {
+                rows[j] = rows[j - 1];
+            }
+            rows[j] = moving;
+        }
+        bounds.push_back(end);
+        at = end;
+    }
+    if (bounds.size() <= 2) {
+        return;
+    }
+    std::vector<ViewEntry> other(n);
+    ViewEntry* from = rows.data();
+    ViewEntry* to = other.data();
+    while (bounds.size() > 2) {
+        std::vector<size_t> next{0};
+        for (size_t i = 0; i + 1 < bounds.size(); i += 2) {
+            const size_t mid = bounds[i + 1];
+            const size_t hi = i + 2 < bounds.size() ? bounds[i + 2] : mid;
+            size_t l = bounds[i];
+            size_t r = mid;
+            size_t out = bounds[i];
+            while (l < mid && r < hi) {
+                to[out++] = less(from[r], from[l]) ? from[r++] : from[l++];
+            }
+            while (l < mid) {
+                to[out++] = from[l++];
+            }
+            while (r < hi) {
+                to[out++] = from[r++];
+            }
+            next.push_back(hi);
+        }
+        std::swap(from, to);
+        bounds = std::move(next);
+    }
+    if (from != rows.data()) {
+        rows.swap(other);
+    }
+}
 
 // Rows by id. Ids are handed out in order and never again, so a row's slot
 // is its id's distance from the first id since the table was last emptied:
@@ -612,6 +733,9 @@ struct TClientDataSet::Impl {
     bool filterReadsComputed = false;
 
     RowView view;
+    // Rows shown but not yet placed in the view: while nobody hears where a
+    // row lands, rows are sorted into the view together on the next read.
+    std::vector<dataset_detail::ViewEntry> pending;
     // Where the current row was last seen in the view, and the view's
     // version then.
     struct Placed {
@@ -688,6 +812,10 @@ struct TClientDataSet::Impl {
     // The same with the head of the first key as EntryOf makes it.
     [[nodiscard]] int LowerBound(const Values& values, const Row* row,
                                  const dataset_detail::KeyHead& head);
+    [[nodiscard]] bool EntryLess(const dataset_detail::ViewEntry& a,
+                                 const dataset_detail::ViewEntry& b);
+    [[nodiscard]] bool DefersPlacing() const;
+    void PlacePending();
     [[nodiscard]] int PosOf(const Row* row);
     [[nodiscard]] bool AtLastPos(const Row* row) const;
     void EnsureView();
@@ -788,8 +916,11 @@ struct Table {
     }
 
     [[nodiscard]] int RecentField(const QString& name) const {
+        const qsizetype size = name.size();
         for (const RecentName& r : recentNames) {
-            if (r.index >= 0 && QStringView(r.name) == QStringView(name)) {
+            // Length and first unit first: most names asked differ there.
+            if (r.index >= 0 && r.name.size() == size && (size == 0 || r.name[0] == name[0]) &&
+                QStringView(r.name) == QStringView(name)) {
                 return r.index;
             }
         }
@@ -971,6 +1102,7 @@ void TClientDataSet::Impl::Detach() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     table.reset();
     view.clear();
+    pending.clear();
     current.reset();
     editRow.reset();
     insertBefore.reset();
@@ -1189,7 +1321,14 @@ void TClientDataSet::Impl::WriteValue(int field, const QVariant& value) {
     if (def.Kind == TFieldKind::Calculated || def.Kind == TFieldKind::Lookup) {
         throw EDataSetError(QStringLiteral("Field '%1' cannot be modified").arg(def.Name));
     }
-    buffer[size_t(field)] = ConvertToField(def, value);
+    // A value of the field's own type, as providers hand them over, is
+    // taken as it is: no converted copy to make and drop.
+    QVariant& slot = buffer[size_t(field)];
+    if (HasFieldType(def, value)) {
+        slot = value;
+    } else {
+        slot = ConvertToField(def, value);
+    }
     modified = true;
 }
 
@@ -1345,14 +1484,73 @@ int TClientDataSet::Impl::PosOf(const Row* row) {
 }
 
 void TClientDataSet::Impl::EnsureView() {
-    if (dirty && table) {
-        Rebuild();
+    if (!table) {
+        return;
     }
+    if (dirty) {
+        Rebuild();
+    } else {
+        PlacePending();
+    }
+}
+
+// The view's order: the first key's heads, the keys, then table order.
+[[gnu::always_inline]] inline bool TClientDataSet::Impl::EntryLess(const ViewEntry& a,
+                                                                   const ViewEntry& b) {
+    const size_t f = size_t(keys[0].field);
+    int c = KeyHead::Compare(a.head, b.head);
+    if (c != KeyHead::Unknown)
+        c = keys[0].descending ? -c : c;
+    else
+        c = ComparePart(keys[0], a.row->values[f], b.row->values[f]);
+    if (c == 0 && keys.size() > 1) {
+        c = CompareKeys(a.row->values, a.row, b.row->values, b.row, 1);
+    }
+    return c != 0 ? c < 0 : a.row->seq < b.row->seq;
+}
+
+// Where a new row lands matters only to observers that hear it now.
+bool TClientDataSet::Impl::DefersPlacing() const {
+    return KeepsFirstKey() && (disableCount > 0 || observers.empty());
+}
+
+void TClientDataSet::Impl::PlacePending() {
+    if (pending.empty()) {
+        return;
+    }
+    std::vector<ViewEntry> rows;
+    rows.swap(pending);
+    const auto less = [this](const ViewEntry& a, const ViewEntry& b)
+        __attribute__((always_inline)) {
+        return EntryLess(a, b);
+    };
+    SortEntries(rows, less);
+    // A few rows into a large view go one by one; more are merged with it,
+    // which reads each block once instead of searching for every row.
+    if (rows.size() * 16 < view.size()) {
+        for (ViewEntry& e : rows) {
+            const int pos = LowerBound(e.row->values, e.row, e.head);
+            view.insert(size_t(pos), std::move(e));
+        }
+        return;
+    }
+    if (view.empty()) {
+        view.assign(std::move(rows));
+        return;
+    }
+    std::vector<ViewEntry> shown = view.TakeAll();
+    std::vector<ViewEntry> merged;
+    merged.reserve(shown.size() + rows.size());
+    std::merge(std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()),
+               std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
+               std::back_inserter(merged), less);
+    view.assign(std::move(merged));
 }
 
 void TClientDataSet::Impl::Rebuild() {
     dirty = false;
     view.clear();
+    pending.clear();
     std::vector<Row*> rows;
     rows.reserve(table->rows.size());
     for (const RowPtr& row : table->rows) {
@@ -1511,11 +1709,22 @@ void TClientDataSet::Impl::RowInserted(Row* row) {
         Notify(TDataSetEvent::DataSetChanged, row->id);
         return;
     }
+    if (DefersPlacing()) {
+        if (Passes(row)) {
+            pending.push_back(EntryOf(row));
+        }
+        Notify(TDataSetEvent::DataSetChanged, row->id);
+        return;
+    }
+    PlacePending();
     NotifyPlaced(row, -1, InsertIntoView(row));
 }
 
 void TClientDataSet::Impl::RowDeleted(Row* row) {
     const bool placed = !dirty;
+    if (placed) {
+        PlacePending();
+    }
     const int from = placed ? RemoveFromView(row, row->values) : -1;
     calcCache.remove(row->id);
     if (editRow.get() == row) {
@@ -1602,6 +1811,9 @@ void TClientDataSet::Impl::Notify(const TDataSetNotice& notice) {
     }
     if (disableCount > 0) {
         held = true;
+        return;
+    }
+    if (observers.empty()) {
         return;
     }
     // Observers added during the notice hear the next one.
@@ -2065,7 +2277,8 @@ bool TClientDataSet::Modified() const {
 void TClientDataSet::Append() {
     d_->CheckActive();
     d_->CheckBrowseMode();
-    d_->buffer.assign(d_->table->fields.size(), QVariant());
+    d_->buffer.clear();
+    d_->buffer.resize(d_->table->fields.size());  // null values, built in place
     d_->editRow.reset();
     d_->insertBefore.reset();
     d_->modified = false;
@@ -2076,7 +2289,8 @@ void TClientDataSet::Insert() {
     d_->CheckActive();
     d_->CheckBrowseMode();
     const int pos = d_->CurrentPos();
-    d_->buffer.assign(d_->table->fields.size(), QVariant());
+    d_->buffer.clear();
+    d_->buffer.resize(d_->table->fields.size());  // null values, built in place
     d_->editRow.reset();
     d_->insertBefore = pos >= 0 ? d_->current : nullptr;
     d_->modified = false;
@@ -2151,13 +2365,19 @@ void TClientDataSet::Post() {
     if (changed.empty()) {
         return;
     }
+    // Rows waiting for their place are placed by the values they have now.
+    const auto cursors = table->Cursors();
+    for (Impl* c : cursors) {
+        if (!c->dirty) {
+            c->PlacePending();
+        }
+    }
     Values oldValues = row->values;
     row->values = std::move(newValues);
     ++row->version;
     table->Log(UndoEntry{UndoEntry::Kind::Modified, row, oldValues});
     // Every view places the row before anyone hears of it: a view still
     // holding it where its old values sorted would mislead a search.
-    const auto cursors = table->Cursors();
     QVarLengthArray<TDataSetNotice, 8> notices;
     for (Impl* c : cursors) {
         notices.append(c->PlaceModified(row.get(), oldValues, changed));

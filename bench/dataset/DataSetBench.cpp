@@ -2,6 +2,7 @@
 #include "DataSetModel.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 // Cursor scans and indexed appends at the sizes of a large user store. The
 // floor of the indexed scan is the same scan in table order.
@@ -69,12 +70,19 @@ void BM_ScanTextIndex(benchmark::State& state) {
 BENCHMARK(BM_ScanTextIndex)->Unit(benchmark::kMillisecond);
 
 // Appending rows one by one into a view sorted on a text field; the floor
-// is the same appends in table order.
+// is the same appends in table order. Each row gets a text of its own, as
+// a store's rows bring them, copied from texts formatted beforehand: number
+// formatting is not the data set's work and would hide it.
 void Append(benchmark::State& state, const QString& index) {
     const int count = int(state.range(0));
     const QString id = QStringLiteral("Id");
     const QString title = QStringLiteral("Title");
     const QString score = QStringLiteral("Score");
+    std::vector<QString> keys;
+    keys.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        keys.push_back(KeyText(i));
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto ds = std::make_unique<TClientDataSet>();
@@ -85,8 +93,9 @@ void Append(benchmark::State& state, const QString& index) {
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
             ds->Append();
+            const QString& key = keys[size_t(i)];
             ds->FieldByName(id).SetAsInteger(i);
-            ds->FieldByName(title).SetAsString(KeyText(i));
+            ds->FieldByName(title).SetAsString(QString(key.constData(), key.size()));
             ds->FieldByName(score).SetAsFloat(i * 0.5);
             ds->Post();
         }

@@ -323,6 +323,17 @@ TEST(DataSetIndex, TextsAppendedIntoASortedViewSortAsAWholeSortDoes) {
         QString::fromUtf8("Post title 00000000000000000000\u00e9x"),
         QString::fromUtf8("\u00e9"),
         QString::fromUtf8("z\u00e9"),
+        // Units of a byte beside wider ones, early and past the 32nd unit.
+        QString::fromUtf8("Post title 00\u00ff"),
+        QString::fromUtf8("Post title 00\u0100"),
+        QString::fromUtf8("Post title 000000000000000000000\u0100"),
+        QString::fromUtf8("Post title 000000000000000000000\u00ff"),
+        // Just outside and at the ends of the letters that fold.
+        QStringLiteral("Post title 00@00"),
+        QStringLiteral("Post title 00[00"),
+        QStringLiteral("Post title 00Z00"),
+        QStringLiteral("Post title 00z00"),
+        QStringLiteral("Post title 00A00"),
     };
     const TIndexOptions kinds[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const TIndexOptions& kind : kinds) {
@@ -392,6 +403,73 @@ TEST(DataSetIndex, NumbersAppendedIntoASortedViewSortAsAWholeSortDoes) {
             EXPECT_EQ(appended, Column(ds)) << field.name << " descending " << descending;
         }
     }
+}
+
+// Rows posted into a sorted view that nobody listens to take their places
+// on the next read, or when another cursor edits or deletes them first; an
+// observer that comes later hears each new row where it lands. Equal names
+// keep table order, rows inserted mid-table among them.
+TEST(DataSetIndex, UnheardAppendsTakeTheirPlacesWhenReadOrChanged) {
+    auto ds = MakeNodes();
+    ds->SetIndexFieldNames(QStringLiteral("Name"));
+    ASSERT_EQ(ds->RecordCount(), 6);
+    TClientDataSet other;  // table order, edits rows the sorted view has not placed yet
+    other.CloneCursor(*ds, true);
+    int nextId = 100;
+    const auto append = [&](TClientDataSet& into, int count) {
+        for (int i = 0; i < count; ++i) {
+            into.Append();
+            into.FieldByName(QStringLiteral("Id")).SetAsInteger(nextId);
+            into.FieldByName(QStringLiteral("Name"))
+                .SetAsString(QStringLiteral("n%1").arg(nextId * 37 % 101));
+            into.Post();
+            ++nextId;
+        }
+    };
+    const auto expectSorted = [&](const char* when) {
+        TClientDataSet fresh;
+        fresh.CloneCursor(*ds, true);
+        fresh.SetIndexFieldNames(QStringLiteral("Name"));
+        EXPECT_EQ(Column(*ds), Column(fresh)) << when;
+    };
+    append(*ds, 300);  // many into a small view: merged
+    expectSorted("after many");
+    append(other, 5);  // a few into a large one: placed one by one
+    expectSorted("after a few");
+
+    append(*ds, 40);
+    ASSERT_TRUE(other.Locate(QStringLiteral("Id"), nextId - 3));
+    other.Edit();
+    other.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Aardvark"));
+    other.Post();
+    ASSERT_TRUE(other.Locate(QStringLiteral("Id"), nextId - 7));
+    other.Delete();
+    ASSERT_TRUE(other.Locate(QStringLiteral("Id"), nextId - 20));
+    other.Insert();  // before a row that waits for its place, same name as others
+    other.FieldByName(QStringLiteral("Id")).SetAsInteger(nextId++);
+    other.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("n50"));
+    other.Post();
+    EXPECT_EQ(ds->RecordCount(), 6 + 300 + 5 + 40);
+    expectSorted("after edits of waiting rows");
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), nextId - 4));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Aardvark"));
+    EXPECT_FALSE(ds->Locate(QStringLiteral("Id"), nextId - 8));
+
+    append(*ds, 10);
+    std::vector<int> heard;  // where each new row is said to be, and where it is then
+    const int observer = ds->AddObserver([&](const TDataSetNotice& notice) {
+        if (notice.Event == TDataSetEvent::DataSetChanged) {
+            heard.push_back(notice.Placed ? notice.To : -2);
+            heard.push_back(ds->RowOfBookmark(notice.Row));
+        }
+    });
+    append(other, 3);
+    ds->RemoveObserver(observer);
+    ASSERT_EQ(heard.size(), 6u);
+    for (size_t i = 0; i < heard.size(); i += 2) {
+        EXPECT_EQ(heard[i], heard[i + 1]) << i / 2;
+    }
+    expectSorted("heard");
 }
 
 // Whoever hears of an edit finds the row where it now sorts in every view,
