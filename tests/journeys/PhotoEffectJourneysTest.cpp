@@ -158,9 +158,18 @@ TEST_F(PhotoEffectJourney, APictureIsFramedRestoredWatermarkedRotatedAndFiltered
     Click(page);
     TModalAnswer choose([](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
                         [&](QWidget& w) {
-                            auto& dialog = static_cast<QFileDialog&>(w);
-                            dialog.selectFile(original);
-                            static_cast<QDialog&>(dialog).accept();
+                            // The name box is what accept reads; selectFile leaves it
+                            // alone once the dialog is active and the box has the focus.
+                            auto& dialog = static_cast<QDialog&>(w);
+                            if (auto* name = w.findChild<QLineEdit*>("fileNameEdit"))
+                                name->setText(original);
+                            dialog.accept();
+                            // A refused choice fails the journey instead of leaving it
+                            // waiting on the dialog.
+                            if (dialog.isVisible()) {
+                                ADD_FAILURE() << "the file dialog did not take the picture";
+                                dialog.reject();
+                            }
                         });
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
     ASSERT_TRUE(WaitFor([&] { return choose.Answered(); }, std::chrono::seconds(20)))

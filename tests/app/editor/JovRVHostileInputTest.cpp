@@ -15,11 +15,11 @@
 #include <QClipboard>
 #include <QDataStream>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <ctime>
 #include <functional>
 
 // Named, not anonymous: the test files are built in unity batches.
@@ -37,11 +37,18 @@ QStringList Findings(const QString& pattern) {
     return QDir(FindingsDir).entryList({pattern}, QDir::Files, QDir::Name);
 }
 
+// The process's CPU time, not the wall clock: beside a full suite on one core
+// a read waits for the core four times as long as it works, and the bound is
+// on the work.
 qint64 MillisecondsOf(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
+    const auto cpu = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    const qint64 start = cpu();
     work();
-    return timer.elapsed();
+    return cpu() - start;
 }
 
 // Lays the document out, makes its HTML as copy and drag do, and writes and
