@@ -911,6 +911,8 @@ int TfrmLoadDatabase::Execute(const QStringList& arguments) {
             TKibLoadDatabaseFlow::TOpenOptions options;
             options.RememberPassword = rememberPassword_->isChecked();
             options.AutoSignIn = autoSignIn_->isChecked();
+            // A password given at start may be a new one: that is kept again.
+            options.KeepRemembered = passwordTag_ != 2;
             TJovDBOpenResultRec opened;
             opened.DatabasePath = path;
             // Start-up runs outside the event loop, where nothing would catch

@@ -252,6 +252,14 @@ void TKibLoadDatabaseFlow::RememberChoice(const QString& path, const QString& pa
     login_.SetAutoSignIn(path, autoSignIn ? 1 : 0);
 }
 
+// Keeping a password again costs a key derivation or a trip to the desktop's
+// secret store, on every start.
+bool TKibLoadDatabaseFlow::HasRemembered(const QString& path) const {
+    QString stored;
+    login_.ReadRememberedPassword(path, stored);
+    return !stored.isEmpty();
+}
+
 TJovDBOpenResultRec TKibLoadDatabaseFlow::ProbeDatabase(const QString& path) {
     TJovDBOpenResultRec result;
     result.DatabasePath = path;
@@ -365,7 +373,10 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
         if (signedIn_)
             signedIn_();
         login_.AddRecentDatabase(path);
-        RememberChoice(path, plain, options.RememberPassword, options.AutoSignIn);
+        if (options.KeepRemembered && options.RememberPassword && HasRemembered(path))
+            login_.SetAutoSignIn(path, options.AutoSignIn ? 1 : 0);
+        else
+            RememberChoice(path, plain, options.RememberPassword, options.AutoSignIn);
         SetDatabaseOpenFlag(true);
         result.Ok = true;
         result.ResultCode = KibOpenCode::None;

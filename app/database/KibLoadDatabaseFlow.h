@@ -117,6 +117,9 @@ public:
         bool UpgradeWithoutAsking = false;
         bool RememberPassword = false;
         bool AutoSignIn = false;
+        // An automatic sign-in with what is already remembered: a password
+        // kept before stays as it is instead of being kept again.
+        bool KeepRemembered = false;
     };
     // Signs in, upgrades when needed, remembers the choice and runs the
     // post-open callback. Raises database errors that it does not handle.
@@ -138,6 +141,8 @@ public:
     // False when the text cannot be deciphered.
     [[nodiscard]] static bool DecipherRemembered(const QString& cipher, QString& password);
 
+    // Whether the login file holds a remembered password for path.
+    [[nodiscard]] bool HasRemembered(const QString& path) const;
     // Writes the remembered password and the automatic sign-in of path.
     void RememberChoice(const QString& path, const QString& password, bool remember,
                         bool autoSignIn);

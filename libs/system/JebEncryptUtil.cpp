@@ -10,7 +10,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -114,15 +116,69 @@ CipherChoice TripleDESCipher() {
     return {EVP_des_ede3_cbc()};
 }
 
+// Keys derived in this process, by a digest of what they were derived from:
+// a sign-in deciphers the same stored texts with the same pass phrases more
+// than once, and each derivation is meant to be slow. Only in memory, and
+// the pass phrase itself is not kept.
+class TDerivedKeys {
+public:
+    bool Find(const QByteArray& id, QByteArray& key) {
+        std::lock_guard guard(lock_);
+        const auto found = keys_.find(id);
+        if (found == keys_.end())
+            return false;
+        key = found->second;
+        return true;
+    }
+    void Keep(const QByteArray& id, const QByteArray& key) {
+        std::lock_guard guard(lock_);
+        if (keys_.size() >= kMostKept)
+            keys_.clear();
+        keys_[id] = key;
+    }
+
+private:
+    static constexpr size_t kMostKept = 32;
+    std::mutex lock_;
+    std::map<QByteArray, QByteArray> keys_;
+};
+
+TDerivedKeys& DerivedKeys() {
+    static TDerivedKeys keys;
+    return keys;
+}
+
+QByteArray DerivationId(const QByteArray& phrase, const QByteArray& salt, int keyLength) {
+    QByteArray input = QByteArray::number(keyLength) + '\0' + salt + '\0' + phrase;
+    QByteArray id(EVP_MAX_MD_SIZE, 0);
+    unsigned int size = 0;
+    if (EVP_Digest(input.constData(), static_cast<size_t>(input.size()),
+                   reinterpret_cast<unsigned char*>(id.data()), &size, EVP_sha256(), nullptr) != 1)
+        size = 0;
+    input.fill(0);
+    id.truncate(static_cast<qsizetype>(size));
+    return id;
+}
+
 bool DeriveKey(const QString& passPhrase, const QByteArray& salt, const EVP_CIPHER* cipher,
                QByteArray& key) {
-    const QByteArray phrase = passPhrase.toUtf8();
-    key.resize(EVP_CIPHER_get_key_length(cipher));
-    return PKCS5_PBKDF2_HMAC(phrase.constData(), static_cast<int>(phrase.size()),
-                             reinterpret_cast<const unsigned char*>(salt.constData()),
-                             static_cast<int>(salt.size()), KdfIterations, EVP_sha256(),
-                             static_cast<int>(key.size()),
-                             reinterpret_cast<unsigned char*>(key.data())) == 1;
+    QByteArray phrase = passPhrase.toUtf8();
+    const int keyLength = EVP_CIPHER_get_key_length(cipher);
+    const QByteArray id = DerivationId(phrase, salt, keyLength);
+    if (!id.isEmpty() && DerivedKeys().Find(id, key)) {
+        phrase.fill(0);
+        return true;
+    }
+    key.resize(keyLength);
+    const bool derived = PKCS5_PBKDF2_HMAC(phrase.constData(), static_cast<int>(phrase.size()),
+                                           reinterpret_cast<const unsigned char*>(salt.constData()),
+                                           static_cast<int>(salt.size()), KdfIterations,
+                                           EVP_sha256(), static_cast<int>(key.size()),
+                                           reinterpret_cast<unsigned char*>(key.data())) == 1;
+    phrase.fill(0);
+    if (derived && !id.isEmpty())
+        DerivedKeys().Keep(id, key);
+    return derived;
 }
 
 bool RunCipher(const EVP_CIPHER* cipher, bool encrypt, const QByteArray& key, const QByteArray& iv,

@@ -636,8 +636,9 @@ TEST_F(LoadDatabaseTest, OverwritingReplacesTheOldStoreOnlyWhenTheNewOneIsComple
 }
 
 // A password the program keeps outside the login file (the desktop's secret
-// store) is recalled for the sign-in and kept there again, never written to
-// the login file; one the store cannot give back leaves the window up.
+// store) is recalled for the sign-in and stays kept there as it was, never
+// written to the login file; one the store cannot give back leaves the window
+// up. A password given at start is kept again.
 TEST_F(LoadDatabaseTest, RememberedPasswordComesFromWhereTheProgramKeepsIt) {
     const QString path = TDatabaseTestStore::CopyTo(Folder());
     const QString marker = QStringLiteral("<kept elsewhere>");
@@ -676,6 +677,15 @@ TEST_F(LoadDatabaseTest, RememberedPasswordComesFromWhereTheProgramKeepsIt) {
         EXPECT_EQ(shows.Count, 0);
         EXPECT_TRUE(messages.Shown.empty());
         EXPECT_EQ(dmTavrickDB()->DatabasePath(), path);
+        EXPECT_TRUE(remembered.isEmpty());
+        QString stored;
+        TJovFileDataUtilsLogin().ReadRememberedPassword(path, stored);
+        EXPECT_EQ(stored, marker);
+        EXPECT_FALSE(loginText().contains(TDatabaseTestStore::kPassword));
+        KibProgramDatabaseStore()->CloseDatabase();
+    }
+    {
+        EXPECT_EQ(RunWindow({"tarnwick", path, TDatabaseTestStore::kPassword}), 1);
         EXPECT_EQ(remembered, QStringList{TDatabaseTestStore::kPassword});
         QString stored;
         TJovFileDataUtilsLogin().ReadRememberedPassword(path, stored);

@@ -106,6 +106,12 @@ TEST(EncryptUtil, TextCiphersRoundTripAndRejectWrongKeys) {
     EXPECT_EQ(back, plain);
     EXPECT_FALSE(util.DecryptTextWithKey(cipher, QStringLiteral("key two"), back));
     EXPECT_TRUE(back.isEmpty());
+    // Keys are kept per pass phrase and salt: a wrong key in between leaves
+    // the right one working, and a wrong one stays wrong the second time.
+    EXPECT_TRUE(util.DecryptTextWithKey(cipher, QStringLiteral("key one"), back));
+    EXPECT_EQ(back, plain);
+    EXPECT_FALSE(util.DecryptTextWithKey(cipher, QStringLiteral("key two"), back));
+    EXPECT_FALSE(util.DecryptTextWithKey(cipher, QStringLiteral("key on"), back));
 
     ASSERT_TRUE(util.EncryptText(plain, cipher));
     EXPECT_TRUE(util.DecryptText(cipher, back));
