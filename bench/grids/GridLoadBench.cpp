@@ -9,6 +9,7 @@
 // Each load is timed with the events it leaves for the shown grid (layout
 // and the first paint); building the modules and grids is not.
 #include "BenchFloor.h"
+#include "BenchStore.h"
 #include "DataSetModel.h"
 #include "DatabaseTestStore.h"
 #include "FbDatabase.h"
@@ -42,69 +43,9 @@ constexpr int32_t kPost = 1;
 
 enum class TRows { Jobs, Entries, Comments };
 
-// The store's first collection; a new store has none until the program's
-// first start adds them.
-int64_t FirstGroup(TFbConnection& c) {
-    {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select first 1 CVKDAG_ID from JEB_VKD_ARTICLE_GROUP order by CVKDAG_ID"));
-        q.Open();
-        if (!q.Eof())
-            return q.Field(0).toLongLong();
-    }
-    c.ExecuteImmediate(QStringLiteral(
-        "insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, CVKDAG_TYPE) values (1, "
-        "'Journal', 0)"));
-    return 1;
-}
-
-// Entries dated over the last years, in no category and never shared.
-void FillEntries(TFbConnection& c, int count) {
-    const int64_t group = FirstGroup(c);
-    TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_ARTICLE_DATE, CVKDAR_ARTICLE_TITLE, "
-        "CVKDAR_ARTICLE_TEXT, CVKDAR_ARTICLE_TYPE, CVKDAR_GUID, CVKDAR_CVKDAG_ID, "
-        "CVKDAR_DATE_MODIFIED, CVKDAR_TIME_MODIFIED) values (:ID, :DAY, :TITLE, :TEXT, 0, :GUID, "
-        ":GRP, :DAY, :AT)"));
-    const QDate today = QDate::currentDate();
-    for (int i = 0; i < count; ++i) {
-        const int64_t id = 100000 + i;
-        const QString title = QStringLiteral("Entry %1 of the grown store").arg(i);
-        q.SetParam(QStringLiteral("ID"), QVariant::fromValue<qlonglong>(id));
-        q.SetParam(QStringLiteral("DAY"), today.addDays(-(i % 1500)));
-        q.SetParam(QStringLiteral("TITLE"), title);
-        q.SetParam(QStringLiteral("TEXT"),
-                   QStringLiteral("<p>%1: a paragraph of the entry.</p>").arg(title));
-        q.SetParam(QStringLiteral("GUID"),
-                   QStringLiteral("BENCH%1").arg(id, 27, 10, QLatin1Char('0')));
-        q.SetParam(QStringLiteral("GRP"), QVariant::fromValue<qlonglong>(group));
-        q.SetParam(QStringLiteral("AT"), QTime(9 + i % 10, i % 60));
-        q.Execute();
-    }
-}
-
-// Failed publish jobs: they stay in the list and start nothing.
-void FillJobs(TFbConnection& c, int count) {
-    TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "insert into JEB_VKD_ROTASK_JOB (CVKDNJ_ID, CVKDNJ_TYPE, CVKDNJ_REFERENCE_ID, "
-        "CVKDNJ_DESCRIPTION, CVKDNJ_TARGET_NAME, CVKDNJ_START_TIME, CVKDNJ_STATUS, "
-        "CVKDNJ_ADDTIONAL_INFO, CVKDNJ_FAILED_REASON) values (gen_id(JEB_VKD_ROTASK_JOB_GEN, 1), "
-        "100, :REF, :TITLE, 'My blog', :AT, 2, '', 'The blog did not answer.')"));
-    const QDate today = QDate::currentDate();
-    for (int i = 0; i < count; ++i) {
-        q.SetParam(QStringLiteral("REF"), QVariant::fromValue<qlonglong>(100000 + i));
-        q.SetParam(QStringLiteral("TITLE"), QStringLiteral("Entry %1 of the grown store").arg(i));
-        q.SetParam(QStringLiteral("AT"), QDateTime(today.addDays(-(i % 1500)), QTime(9, 0)));
-        q.Execute();
-    }
-}
-
 // One shared entry on one blog with its comments.
 void FillComments(TFbConnection& c, int count) {
-    FillEntries(c, 1);
+    BenchFillEntries(c, 1);
     c.ExecuteImmediate(QStringLiteral(
         "insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID) values (1, "
         "'Account', 1)"));
@@ -159,10 +100,10 @@ QString StoreWith(TRows rows, int count) {
     c.Transaction().Start();
     switch (rows) {
         case TRows::Jobs:
-            FillJobs(c, count);
+            BenchFillJobs(c, count);
             break;
         case TRows::Entries:
-            FillEntries(c, count);
+            BenchFillEntries(c, count);
             break;
         case TRows::Comments:
             FillComments(c, count);

@@ -10,6 +10,7 @@
 // TARNWICK_BENCH_KEEP_HOME keeps the users' homes (their paths are printed),
 // so that a profiler can start the program over the same store.
 #include "BenchFloor.h"
+#include "BenchStore.h"
 #include "FbDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -149,52 +150,8 @@ void FillStore(const QString& path, int count) {
     TFbConnection connection;
     connection.Open(path);
     connection.Transaction().Start();
-    int64_t group = 0;
-    {
-        TFbQuery q(connection);
-        q.SetSQL(
-            QStringLiteral("select first 1 CVKDAG_ID from JEB_VKD_ARTICLE_GROUP "
-                           "order by CVKDAG_ID"));
-        q.Open();
-        if (!q.Eof())
-            group = q.Field(0).toLongLong();
-    }
-    {
-        TFbQuery article(connection);
-        article.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_ARTICLE_DATE, CVKDAR_ARTICLE_TITLE, "
-            "CVKDAR_ARTICLE_TEXT, CVKDAR_ARTICLE_TYPE, CVKDAR_GUID, CVKDAR_CVKDAG_ID, "
-            "CVKDAR_DATE_MODIFIED, CVKDAR_TIME_MODIFIED) values (:ID, :DAY, :TITLE, :TEXT, 0, "
-            ":GUID, "
-            ":GRP, :DAY, :AT)"));
-        TFbQuery job(connection);
-        job.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_ROTASK_JOB (CVKDNJ_ID, CVKDNJ_TYPE, CVKDNJ_REFERENCE_ID, "
-            "CVKDNJ_DESCRIPTION, CVKDNJ_TARGET_NAME, CVKDNJ_START_TIME, CVKDNJ_STATUS, "
-            "CVKDNJ_ADDTIONAL_INFO, CVKDNJ_FAILED_REASON) values (gen_id(JEB_VKD_ROTASK_JOB_GEN, "
-            "1), "
-            "100, :REF, :TITLE, 'My blog', :AT, 2, '', 'The blog did not answer.')"));
-        const QDate today = QDate::currentDate();
-        for (int i = 0; i < count; ++i) {
-            const int64_t id = 100000 + i;
-            const QDate day = today.addDays(-(i % 1500));
-            const QString title = QStringLiteral("Entry %1 of the grown store").arg(i);
-            article.SetParam(QStringLiteral("ID"), QVariant::fromValue<qlonglong>(id));
-            article.SetParam(QStringLiteral("DAY"), day);
-            article.SetParam(QStringLiteral("TITLE"), title);
-            article.SetParam(QStringLiteral("TEXT"),
-                             QStringLiteral("<p>%1: a paragraph of the entry.</p>").arg(title));
-            article.SetParam(QStringLiteral("GUID"),
-                             QStringLiteral("BENCH%1").arg(id, 27, 10, QLatin1Char('0')));
-            article.SetParam(QStringLiteral("GRP"), QVariant::fromValue<qlonglong>(group));
-            article.SetParam(QStringLiteral("AT"), QTime(9 + i % 10, i % 60));
-            article.Execute();
-            job.SetParam(QStringLiteral("REF"), QVariant::fromValue<qlonglong>(id));
-            job.SetParam(QStringLiteral("TITLE"), title);
-            job.SetParam(QStringLiteral("AT"), QDateTime(day, QTime(9, 0)));
-            job.Execute();
-        }
-    }
+    BenchFillEntries(connection, count);
+    BenchFillJobs(connection, count);
     connection.Transaction().Commit();
     connection.Close();
 }
