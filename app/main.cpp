@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
         };
         if (ShowLoadDatabase(initialize, readJobs) != 1)
             RequestApplicationTerminate();
+        // Kept for the first view only: a first view without the day's list
+        // must not leave it for a later one.
+        if (dmArticle())
+            dmArticle()->ForgetTodaysListAhead();
     }
     if (!ApplicationTerminateRequested()) {
         if (KibDummyMain())

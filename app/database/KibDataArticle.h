@@ -65,6 +65,7 @@ public:
     // of the article table runs while the start waits for other work; the
     // next LoadArticles of today takes it unless the entries' days changed.
     void ReadTodaysListAhead();
+    void ForgetTodaysListAhead() { todaysListAhead_ = false; }
     // The number of entries of each day, read once for the calendar and again
     // after each save or delete, so that the bold days and the month counts
     // need no read of their own.
