@@ -2,6 +2,7 @@
 #include "JovArticleTaskFactory.h"
 #include "KibApplication.h"
 #include "KibComposition.h"
+#include "KibDataArticle.h"
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
 #include "KibDummyMain.h"
@@ -97,9 +98,14 @@ int main(int argc, char** argv) {
         // The stored jobs are read on a worker of their own while the sign-in
         // ends and the other modules start, once the store is at its current
         // version; a sign-in without that step starts the read with the modules.
+        // While the job list waits for the worker, today's entries are read
+        // for My Pennolo's first view.
         const auto readJobs = [] {
             if (dmRoTaskManager())
-                dmRoTaskManager()->PrefetchJobList(DatabaseToken());
+                dmRoTaskManager()->PrefetchJobList(DatabaseToken(), [] {
+                    if (dmArticle())
+                        dmArticle()->ReadTodaysListAhead();
+                });
         };
         const auto initialize = [readJobs] {
             readJobs();
@@ -107,6 +113,10 @@ int main(int argc, char** argv) {
         };
         if (ShowLoadDatabase(initialize, readJobs) != 1)
             RequestApplicationTerminate();
+        // Kept for the first view only: a first view without the day's list
+        // must not leave it for a later one.
+        if (dmArticle())
+            dmArticle()->ForgetTodaysListAhead();
     }
     if (!ApplicationTerminateRequested()) {
         if (KibDummyMain())

@@ -369,9 +369,15 @@ void TdmArticle::Initialize() {
     TakeRecentList();
 }
 
+void TdmArticle::ReadTodaysListAhead() {
+    LoadArticles(0, 0, 0, QString(), DatePart(Now()));
+    todaysListAhead_ = true;
+}
+
 // Article lists
 
 void TdmArticle::OpenArticles(const QString& sql, const QList<TSqlParam>& params) {
+    todaysListAhead_ = false;
     TFbQuery query(Database().Connection());
     query.SetSQL(sql);
     for (const TSqlParam& p : params)
@@ -469,7 +475,20 @@ void TdmArticle::LoadArticles(uint8_t ViewMode, int32_t ModeArgument, int16_t Da
         if (!clause.isEmpty())
             sql += (hasCondition ? QStringLiteral(" and ") : QStringLiteral(" where ")) + clause;
     }
-    OpenArticles(sql, params);
+    const auto sameParams = [&params, this] {
+        if (params.size() != lastParams_.size())
+            return false;
+        for (qsizetype i = 0; i < params.size(); ++i)
+            if (params[i].Name != lastParams_[i].Name || params[i].Value != lastParams_[i].Value)
+                return false;
+        return true;
+    };
+    // Only the first list after the sign-in can be the one read ahead.
+    const bool readAhead = todaysListAhead_ && known && ViewMode == 0 && cdsArticle.Active() &&
+                           sql == lastSql_ && sameParams();
+    todaysListAhead_ = false;
+    if (!readAhead)
+        OpenArticles(sql, params);
     if (ViewMode == 4) {
         cdsArticleClone.SetFilter(QStringLiteral("CVKDAR_DRAFT = 'Y'"));
         cdsArticleClone.SetFiltered(true);
@@ -502,6 +521,7 @@ void TdmArticle::LoadMonthArticles(int Month, int Year) {
 }
 
 void TdmArticle::LoadArticleDates() {
+    todaysListAhead_ = false;
     datesWanted_ = true;
     datesLoaded_ = false;
     dayCounts_.clear();

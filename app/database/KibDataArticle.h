@@ -61,6 +61,11 @@ public:
     void LoadArticles(uint8_t ViewMode, int32_t ModeArgument, int16_t DateFilterKind,
                       const QString& Name, TDateTime Date);
     void LoadMonthArticles(int Month, int Year);
+    // Reads today's list for the first view of the start, so that its scan
+    // of the article table runs while the start waits for other work; the
+    // next LoadArticles of today takes it unless the entries' days changed.
+    void ReadTodaysListAhead();
+    void ForgetTodaysListAhead() { todaysListAhead_ = false; }
     // The number of entries of each day, read once for the calendar and again
     // after each save or delete, so that the bold days and the month counts
     // need no read of their own.
@@ -167,6 +172,7 @@ private:
     QMap<QDate, int> dayCounts_;
     bool datesWanted_ = false;
     bool datesLoaded_ = false;
+    bool todaysListAhead_ = false;
     TJovLastModifiedArticleArray recent_;
     QStringList recentTitles_;
     QString lastSql_;

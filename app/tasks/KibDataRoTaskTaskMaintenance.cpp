@@ -401,6 +401,7 @@ struct TdmRoTaskTaskMaintenance::TPrefetch {
     bool Done = false;
     TJovExecResultRec Result;
     std::thread Worker;
+    std::function<void()> Meanwhile;
     ~TPrefetch() {
         if (Worker.joinable())
             Worker.join();
@@ -1256,7 +1257,7 @@ void TdmRoTaskTaskMaintenance::LoadTasks() {
     loaded_ = true;
 }
 
-void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read) {
+void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read, std::function<void()> Meanwhile) {
     std::lock_guard lock(Lock());
     if (!Read || loaded_)
         return;
@@ -1264,6 +1265,7 @@ void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read) {
     prefetch_.reset();
     auto prefetch = std::make_unique<TPrefetch>();
     TPrefetch* into = prefetch.get();
+    into->Meanwhile = std::move(Meanwhile);
     // The reader (and the store root it holds) ends on the worker.
     into->Worker = std::thread([into, read = std::move(Read)]() mutable {
         TJovExecResultRec result;
@@ -1380,6 +1382,14 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
     if (const std::unique_ptr<TPrefetch> prefetched = std::move(prefetch_)) {
         QList<QList<TJovRoTaskStoredJobRec>> held;
         QList<TJovRoTaskStoredJobRec> run;
+        // The wait for the worker is idle time of the start.
+        if (prefetched->Meanwhile) {
+            try {
+                prefetched->Meanwhile();
+            } catch (const std::exception& e) {
+                qCWarning(lcTasks, "Work beside the job read failed: %s", e.what());
+            }
+        }
         while (prefetched->Next(run)) {
             if (load.FromEmpty)
                 TakeJobs(load, run);

@@ -255,10 +255,11 @@ public:
     // own) while the other modules start; the reader hands them to Take in
     // runs, and the next LoadTasks takes each run as it comes instead of
     // reading them itself. A failed read is done again by LoadTasks; a
-    // second reader replaces the first, whose jobs are dropped.
+    // second reader replaces the first, whose jobs are dropped. Meanwhile
+    // runs on the caller's thread once LoadTasks begins to wait.
     using TJobsTaker = std::function<void(QList<TJovRoTaskStoredJobRec>& Jobs)>;
     using TJobReader = std::function<void(const TJobsTaker& Take, TJovExecResultRec& Result)>;
-    void PrefetchTasks(TJobReader Read);
+    void PrefetchTasks(TJobReader Read, std::function<void()> Meanwhile = {});
 
     // Takes over Job.SpecializeData when set (the row owns it).
     void AddTask(TKibRoTaskTaskInfoRec& Job);

@@ -71,7 +71,8 @@ void TKibRoTaskGate::Close() {
     mutex_.unlock();
 }
 
-void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
+void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token,
+                                       std::function<void()> meanwhile) {
     if (!taskList_ || token.SessionKey.isEmpty() || token.SessionKey == prefetchedSession_)
         return;
     prefetchedSession_ = token.SessionKey;
@@ -80,21 +81,24 @@ void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
     GetDBTask(root);
     if (!root)
         return;
-    taskList_->PrefetchTasks([root, token](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
-                                           TJovExecResultRec& result) mutable {
-        TJovDBAuthenticateToken copy = token;
-        IPtr<ILannixDBInfo> info;
-        if (root->AttachToken(copy) == 0)
-            root->GetNetworkTask(info.put());
-        if (!info) {
-            result.Result = 1;
-            result.Error.ErrorMessage = QStringLiteral("The store did not take the sign-in token.");
-            return;
-        }
-        info->ReadJobs(take, result);
-        info = nullptr;
-        root = nullptr;
-    });
+    taskList_->PrefetchTasks(
+        [root, token](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
+                      TJovExecResultRec& result) mutable {
+            TJovDBAuthenticateToken copy = token;
+            IPtr<ILannixDBInfo> info;
+            if (root->AttachToken(copy) == 0)
+                root->GetNetworkTask(info.put());
+            if (!info) {
+                result.Result = 1;
+                result.Error.ErrorMessage =
+                    QStringLiteral("The store did not take the sign-in token.");
+                return;
+            }
+            info->ReadJobs(take, result);
+            info = nullptr;
+            root = nullptr;
+        },
+        std::move(meanwhile));
 }
 
 TKibRoTaskBinders DefaultRoTaskBinders() {

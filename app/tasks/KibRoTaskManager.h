@@ -570,7 +570,8 @@ public:
     // Reads the stored jobs over an attachment of the signed-in store of
     // their own while the other modules start; LoadJobList takes them. The
     // same sign-in again changes nothing; another one reads its own store.
-    void PrefetchJobList(const TJovDBAuthenticateToken& token);
+    void PrefetchJobList(const TJovDBAuthenticateToken& token,
+                         std::function<void()> meanwhile = {});
     void StartNetworkTasks();
     void StopNetworkTasks();
     void ApplyPostOptions();

@@ -8,6 +8,7 @@
 #include "KibDataFileType.h"
 #include "KibDataOptions.h"
 #include "KibDataPingProvider.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibLibDlg.h"
@@ -478,6 +479,37 @@ TEST_F(DataModulesTest, ArticleDaysAreCountsPerDayThatFollowSavesAndDeletes) {
     EXPECT_EQ(days(), (QMap<QDate, int>{{today.addDays(-2), 1}, {today, 2}}));
     a.RemoveArticles({{1, QStringLiteral("Entry 1")}, {3, QStringLiteral("Entry 3")}});
     EXPECT_EQ(days(), (QMap<QDate, int>{{today, 1}}));
+}
+
+// Today's list read ahead for the first view must still be the store's when
+// a save came in between or another day is asked for.
+TEST_F(DataModulesTest, TodaysListReadAtSignInIsTheStoresOwnWhenFirstShown) {
+    BuildFull();
+    AddArticle(1, 0, -3, "N", "N");
+    AddArticle(2, -2, -3, "N", "N");
+    TdmArticle& a = *dmArticle();
+    const TDateTime today = DatePart(Now());
+    a.Initialize();
+    a.ReadTodaysListAhead();
+    a.LoadArticles(0, 0, 0, {}, today);
+    EXPECT_EQ(Ids(a.cdsArticleClone), (QList<int>{1}));
+
+    a.ReadTodaysListAhead();
+    Sql(
+        QStringLiteral("update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_DATE = current_date where "
+                       "CVKDAR_ID = 2"));
+    a.StoreDateRow(2, today);
+    a.LoadArticles(0, 0, 0, {}, today);
+    EXPECT_EQ(Ids(a.cdsArticleClone), (QList<int>{1, 2}));
+
+    AddArticle(3, -1, -3, "N", "N");
+    a.ReadTodaysListAhead();
+    a.LoadArticles(0, 0, 0, {}, today - 1);
+    EXPECT_EQ(Ids(a.cdsArticleClone), (QList<int>{3}));
+    // Only the first list may be the one read ahead.
+    AddArticle(4, 0, -3, "N", "N");
+    a.LoadArticles(0, 0, 0, {}, today);
+    EXPECT_EQ(Ids(a.cdsArticleClone), (QList<int>{1, 2, 4}));
 }
 
 TEST_F(DataModulesTest, ArticleStepsOfTheUpgrade) {

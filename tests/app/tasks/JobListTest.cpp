@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -53,7 +54,8 @@ protected:
     // with a reader, the jobs are read ahead by it.
     // A second reader stands for a later sign-in, whose read replaces the first.
     void Open(TdmRoTaskTaskMaintenance::TJobReader readAhead = {},
-              TdmRoTaskTaskMaintenance::TJobReader replacedBy = {}) {
+              TdmRoTaskTaskMaintenance::TJobReader replacedBy = {},
+              std::function<void()> meanwhile = {}) {
         list_.reset();
         list_ = std::make_unique<TdmRoTaskTaskMaintenance>(
             [this](TKibScheduleDueEvent due, TdmRoTaskTaskMaintenance& list) {
@@ -67,7 +69,7 @@ protected:
         if (readAhead)
             list_->PrefetchTasks(std::move(readAhead));
         if (replacedBy)
-            list_->PrefetchTasks(std::move(replacedBy));
+            list_->PrefetchTasks(std::move(replacedBy), std::move(meanwhile));
         IPtr<ILannixDBInfo> info;
         LannixRoot()->GetNetworkTask(info.put());
         ASSERT_TRUE(info);
@@ -485,6 +487,41 @@ TEST_F(JobListTest, JobsReadAheadOnAWorkerAreTheStoredOnesAndAFailedReadIsDoneAg
         result.Result = 1;
     });
     EXPECT_EQ(listed(), direct);
+}
+
+// The start does other work while the list waits for the worker: once, on
+// the waiting thread, while the worker still reads; its failure costs no jobs.
+TEST_F(JobListTest, WorkBesideTheReadAheadRunsOnceWhileTheWorkerReads) {
+    Add(Job(kKibJobPublish, 1, 7, 3, kKibJobFail));
+    Add(Job(kKibJobEdit, 2, 8, 3, kKibJobPending));
+    const std::thread::id ui = std::this_thread::get_id();
+    std::atomic<bool> beside{false};
+    bool besideWhileReading = false;
+    int calls = 0;
+    std::thread::id ranOn;
+    const auto slowRead = [&beside, &besideWhileReading](
+                              const TdmRoTaskTaskMaintenance::TJobsTaker& take,
+                              TJovExecResultRec& result) {
+        for (int i = 0; i < 500 && !beside; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        besideWhileReading = beside;
+        IPtr<ILannixDBInfo> info;
+        LannixRoot()->GetNetworkTask(info.put());
+        info->ReadJobs(take, result);
+    };
+    Open({}, slowRead, [&] {
+        ++calls;
+        ranOn = std::this_thread::get_id();
+        beside = true;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ranOn, ui);
+    EXPECT_TRUE(besideWhileReading);
+    EXPECT_EQ(list_->cdsTaskList.RecordCount(), 2);
+
+    beside = true;
+    Open({}, slowRead, [] { throw Exception(QStringLiteral("the store went away")); });
+    EXPECT_EQ(list_->cdsTaskList.RecordCount(), 2);
 }
 
 // The worker hands its jobs over in runs that the list takes while it reads
