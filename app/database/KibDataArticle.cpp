@@ -475,17 +475,9 @@ void TdmArticle::LoadArticles(uint8_t ViewMode, int32_t ModeArgument, int16_t Da
         if (!clause.isEmpty())
             sql += (hasCondition ? QStringLiteral(" and ") : QStringLiteral(" where ")) + clause;
     }
-    const auto sameParams = [&params, this] {
-        if (params.size() != lastParams_.size())
-            return false;
-        for (qsizetype i = 0; i < params.size(); ++i)
-            if (params[i].Name != lastParams_[i].Name || params[i].Value != lastParams_[i].Value)
-                return false;
-        return true;
-    };
     // Only the first list after the sign-in can be the one read ahead.
     const bool readAhead = todaysListAhead_ && known && ViewMode == 0 && cdsArticle.Active() &&
-                           sql == lastSql_ && sameParams();
+                           sql == lastSql_ && params == lastParams_;
     todaysListAhead_ = false;
     if (!readAhead)
         OpenArticles(sql, params);

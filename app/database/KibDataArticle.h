@@ -153,6 +153,7 @@ private:
     struct TSqlParam {
         QString Name;
         QVariant Value;
+        bool operator==(const TSqlParam&) const = default;
     };
     [[nodiscard]] TdmTavrickDB& Database() const;
     [[nodiscard]] ILannixArticle& ArticleDomain();

@@ -51,34 +51,27 @@ public:
     }
 
     // Decoded as QString::fromUtf8 decodes it; plain ASCII without a detour.
-    QStringView FromUtf8(const char* data, size_t size) {
-        if (size == 0)
-            return Empty();
-        char16_t* out = TakeChars(size);
-        for (size_t i = 0; i < size; ++i) {
-            const auto c = static_cast<unsigned char>(data[i]);
-            if (c >= 0x80)
-                return Decoded(QString::fromUtf8(data, qsizetype(size)), out, size);
-            out[i] = c;
-        }
-        return {out, qsizetype(size)};
-    }
-
+    QStringView FromUtf8(const char* data, size_t size) { return Decode<false>(data, size); }
     // A name in lower case, as QString::toLower folds it.
-    QStringView LowerFromUtf8(const char* data, size_t size) {
-        if (size == 0)
-            return Empty();
-        char16_t* out = TakeChars(size);
-        for (size_t i = 0; i < size; ++i) {
-            const auto c = static_cast<unsigned char>(data[i]);
-            if (c >= 0x80)
-                return Decoded(QString::fromUtf8(data, qsizetype(size)).toLower(), out, size);
-            out[i] = c >= 'A' && c <= 'Z' ? char16_t(c + 32) : char16_t(c);
-        }
-        return {out, qsizetype(size)};
-    }
+    QStringView LowerFromUtf8(const char* data, size_t size) { return Decode<true>(data, size); }
 
 private:
+    template <bool Lower>
+    QStringView Decode(const char* data, size_t size) {
+        if (size == 0)
+            return Empty();
+        char16_t* out = TakeChars(size);
+        for (size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c >= 0x80) {
+                QString text = QString::fromUtf8(data, qsizetype(size));
+                return Decoded(Lower ? text.toLower() : std::move(text), out, size);
+            }
+            out[i] = Lower && c >= 'A' && c <= 'Z' ? char16_t(c + 32) : char16_t(c);
+        }
+        return {out, qsizetype(size)};
+    }
+
     struct TBlock {
         std::unique_ptr<std::byte[]> Data;
         size_t Size = 0;
