@@ -100,14 +100,24 @@ QList<qsizetype> Placeholders(const QString& templ, bool upper, bool numbersOnly
     return found;
 }
 
-// Every element below node with that name, depth first.
+// Every element below node with that name, depth first. Walked by the
+// parent links rather than by recursion: an answer may nest its elements
+// deeper than the stack goes.
 void CollectDescendants(pugi::xml_node node, const QByteArray& name, TKibXmlNodeList& nodes) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
+    pugi::xml_node at = node.first_child();
+    while (at) {
+        const bool element = at.type() == pugi::node_element;
+        if (element && name == at.name())
+            nodes.push_back(at);
+        if (element && at.first_child()) {
+            at = at.first_child();
             continue;
-        if (name == child.name())
-            nodes.push_back(child);
-        CollectDescendants(child, name, nodes);
+        }
+        while (at != node && !at.next_sibling())
+            at = at.parent();
+        if (at == node)
+            break;
+        at = at.next_sibling();
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <QJsonArray>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 using TGet = std::function<QString(const char* key)>;
@@ -100,59 +103,129 @@ TJebMBMicroBlogRetweetStatusRec AsRetweet(const TJebMBMicroBlogStatusRec& s) {
     return r;
 }
 
-// Display text built from plain pieces and finished markup: replacements
-// find their text in the plain pieces only, and the plain pieces are
-// escaped when the whole is written.
+// Display text: the status text with finished markup placed over ranges of
+// it, written in one pass over the ranges in order; the text between them is
+// escaped. A range is placed only where the text is still plain.
 class TDisplayText {
 public:
-    explicit TDisplayText(const QString& text) { parts_.append({text, false}); }
+    explicit TDisplayText(const QString& text) : text_(text) {}
 
+    // False when [start, end) is empty, outside the text or overlaps markup.
+    bool Place(qsizetype start, qsizetype end, const QString& html) {
+        if (start < 0 || end <= start || end > text_.size() ||
+            Overlapping(start, end) != spans_.end())
+            return false;
+        spans_.emplace(start, TSpan{end, html});
+        return true;
+    }
+
+    // For entities without their place: every plain occurrence of the piece,
+    // leftmost first, or only the first.
     void ReplaceFirst(const QString& piece, const QString& html) { Replace(piece, html, true); }
     void ReplaceAll(const QString& piece, const QString& html) { Replace(piece, html, false); }
-    void Append(const QString& html) {
-        if (!html.isEmpty())
-            parts_.append({html, true});
-    }
+
+    void Append(const QString& html) { tail_ += html; }
+
     [[nodiscard]] QString Html() const {
         QString out;
-        for (const TPart& part : parts_)
-            out += part.html ? part.text : TKibMicroBlogCommonApi::EscapeHtml(part.text);
-        return out;
+        qsizetype at = 0;
+        for (const auto& [start, span] : spans_) {
+            out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at, start - at));
+            out += span.html;
+            at = span.end;
+        }
+        out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at));
+        return out + tail_;
     }
 
 private:
-    struct TPart {
-        QString text;
-        bool html = false;
+    struct TSpan {
+        qsizetype end = 0;
+        QString html;
     };
+    using TSpans = std::map<qsizetype, TSpan>;
+
+    // The first placed range that overlaps [start, end), or the end.
+    TSpans::const_iterator Overlapping(qsizetype start, qsizetype end) const {
+        auto next = spans_.lower_bound(start);
+        if (next != spans_.begin()) {
+            const auto before = std::prev(next);
+            if (before->second.end > start)
+                return before;
+        }
+        if (next != spans_.end() && next->first < end)
+            return next;
+        return spans_.end();
+    }
 
     void Replace(const QString& piece, const QString& html, bool once) {
         if (piece.isEmpty())
             return;
-        QList<TPart> out;
-        bool done = false;
-        for (const TPart& part : parts_) {
-            if (part.html || (once && done)) {
-                out.append(part);
+        qsizetype from = 0;
+        for (qsizetype at = text_.indexOf(piece); at >= 0; at = text_.indexOf(piece, from)) {
+            const qsizetype end = at + piece.size();
+            const auto blocking = Overlapping(at, end);
+            if (blocking != spans_.end()) {
+                // No plain occurrence can start before the markup's end.
+                from = std::max(end - piece.size() + 1, blocking->second.end);
                 continue;
             }
-            qsizetype from = 0;
-            qsizetype at = part.text.indexOf(piece);
-            while (at >= 0 && !(once && done)) {
-                if (at > from)
-                    out.append({part.text.mid(from, at - from), false});
-                out.append({html, true});
-                from = at + piece.size();
-                done = true;
-                at = once ? -1 : part.text.indexOf(piece, from);
-            }
-            if (from < part.text.size())
-                out.append({part.text.mid(from), false});
+            spans_.emplace(at, TSpan{end, html});
+            if (once)
+                return;
+            from = end;
         }
-        parts_ = out;
     }
 
-    QList<TPart> parts_;
+    QString text_;
+    TSpans spans_;
+    QString tail_;
+};
+
+// Entities without their place in the text are found by a search of the whole
+// text each; past this many in one status the rest stay plain text.
+constexpr int kMaxSearchedEntities = 64;
+
+// Where an entity's "start" and "end" attributes place it in the text. The
+// services count characters, not UTF-16 units; a text without characters
+// beyond the first plane has the same count either way.
+class TEntityPlaces {
+public:
+    explicit TEntityPlaces(const QString& text) {
+        bool wide = false;
+        for (const QChar c : text)
+            wide = wide || c.isHighSurrogate();
+        if (!wide)
+            return;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            units_.push_back(i);
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+        }
+        units_.push_back(text.size());
+    }
+
+    // False without both attributes.
+    bool Range(pugi::xml_node entity, qsizetype& start, qsizetype& end) const {
+        const pugi::xml_attribute from = entity.attribute("start");
+        const pugi::xml_attribute to = entity.attribute("end");
+        if (!from || !to)
+            return false;
+        start = Unit(from.as_llong(-1));
+        end = Unit(to.as_llong(-1));
+        return start >= 0 && end > start;
+    }
+
+private:
+    [[nodiscard]] qsizetype Unit(long long character) const {
+        if (units_.empty() || character < 0)
+            return static_cast<qsizetype>(character);
+        if (character >= static_cast<long long>(units_.size()))
+            return -1;
+        return units_[static_cast<size_t>(character)];
+    }
+
+    std::vector<qsizetype> units_;
 };
 
 }  // namespace
@@ -171,33 +244,53 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
     const QString profileBase = MicroBlogHostURL(twitter.WebHost, QString());
     const TKibMicroBlogMediaHosts media = MicroBlogMediaHosts();
     TDisplayText display(status.Text);
+    const TEntityPlaces places(status.Text);
     const auto value = [this](pugi::xml_node n, const char* key, bool deep = false) {
         QString v;
         XmlValue(n, QString::fromLatin1(key), v, deep);
         return v;
+    };
+    // An entity goes where its attributes place it when the text there is
+    // what it names; otherwise the text is searched for it.
+    int searched = 0;
+    const auto put = [&](pugi::xml_node entity, const QString& piece, const QString& html,
+                         const QString& alone = {}, const QString& aloneHtml = {}) {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (places.Range(entity, start, end)) {
+            const QStringView there = QStringView(status.Text).mid(start, end - start);
+            if (there == piece && display.Place(start, end, html))
+                return;
+            if (!alone.isEmpty() && there == alone && display.Place(start, end, aloneHtml))
+                return;
+        }
+        if (++searched <= kMaxSearchedEntities)
+            display.ReplaceAll(forwarded && !alone.isEmpty() ? alone : piece,
+                               forwarded && !alone.isEmpty() ? aloneHtml : html);
     };
 
     TKibXmlNodeList nodes;
     FindChildren(entities, QStringLiteral("hashtag"), true, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         const QString tag = value(*it, "text");
-        const int start = it->attribute("start").as_int(0);
-        const int end = it->attribute("end").as_int(0);
-        if (start < 0 || end <= start)
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (!places.Range(*it, start, end))
             continue;
-        display.ReplaceFirst(
-            status.Text.mid(start, end - start),
-            WebLink(searchBase + QStringLiteral("/#!/search/%23") + tag, u'#' + tag));
+        end = std::min(end, status.Text.size());
+        const QString html =
+            WebLink(searchBase + QStringLiteral("/#!/search/%23") + tag, u'#' + tag);
+        if (!display.Place(start, end, html) && ++searched <= kMaxSearchedEntities)
+            display.ReplaceFirst(status.Text.mid(start, end - start), html);
     }
 
     FindChildren(entities, QStringLiteral("user_mention"), true, nodes);
     for (const pugi::xml_node mention : nodes) {
         const QString name = value(mention, "screen_name");
+        if (name.isEmpty())
+            continue;
         const QString link = WebLink(profileBase + u'/' + name, name);
-        if (forwarded)
-            display.ReplaceAll(name, link);
-        else
-            display.ReplaceAll(u'@' + name, u'@' + link);
+        put(mention, u'@' + name, u'@' + link, name, link);
     }
 
     QStringList videos;
@@ -208,7 +301,7 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
         const QString shown = value(link, "display_url");
         const QString expanded = value(link, "expanded_url");
         if (!url.isEmpty())
-            display.ReplaceAll(url, WebLink(expanded, shown));
+            put(link, url, WebLink(expanded, shown));
         display.Append(PictureServiceImage(expanded));
         const qsizetype at = expanded.indexOf(youtube);
         const QString id = at < 0 ? QString() : expanded.mid(at + youtube.size());
@@ -234,11 +327,13 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
                               TKibMicroBlogCommonApi::EscapeHtml(expanded) + QStringLiteral("\" />")
                         : QString();
         }
+        // The place is on the media element or on its one item.
+        const pugi::xml_node placed = item.attribute("start") ? item : item.first_child();
         if (!url.isEmpty())
-            display.ReplaceAll(url, IsWebAddress(expanded)
-                                        ? QStringLiteral("<a href=\"") + EscapeHtml(expanded) +
-                                              QStringLiteral("\">") + shown + QStringLiteral("</a>")
-                                        : shown);
+            put(placed, url,
+                IsWebAddress(expanded) ? QStringLiteral("<a href=\"") + EscapeHtml(expanded) +
+                                             QStringLiteral("\">") + shown + QStringLiteral("</a>")
+                                       : shown);
     }
     for (const QString& video : videos)
         display.Append(video);
