@@ -52,6 +52,13 @@ QByteArray Text(int i) {
     return text;
 }
 
+// Each status a second apart.
+QByteArray CreatedAt(int i, const char* zone) {
+    return QByteArray("Tue Apr 07 ") + QByteArray::number(10 + i / 3600).rightJustified(2, '0') +
+           ':' + QByteArray::number(i / 60 % 60).rightJustified(2, '0') + ':' +
+           QByteArray::number(i % 60).rightJustified(2, '0') + ' ' + zone + " 2009";
+}
+
 QByteArray Escaped(const QByteArray& text) {
     QByteArray out = text;
     return out.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
@@ -72,7 +79,7 @@ QByteArray MakeJson() {
         out +=
             "{\"id\":\"" + n +
             "\",\"source\":" + JsonString("<a href=\"http://app.test/\">App</a>") +
-            ",\"created_at\":\"Tue Apr 07 22:52:51 +0800 2009\",\"text\":" + JsonString(Text(i)) +
+            ",\"created_at\":\"" + CreatedAt(i, "+0800") + "\",\"text\":" + JsonString(Text(i)) +
             ",\"truncated\":false,\"cursor_id\":\"" + n +
             "\",\"flag\":\"\",\"favorited\":false,\"in_reply_to_status_id\":null,"
             "\"in_reply_to_user_id\":null,\"in_reply_to_screen_name\":null,\"user\":{\"id\":\"u" +
@@ -110,7 +117,7 @@ QByteArray MakeXml() {
                         "</url><display_url>example.org/" + n +
                         "</display_url><expanded_url>http://example.org/" + n +
                         "</expanded_url></url></urls>";
-        out += "<status><created_at>Tue Apr 07 22:52:51 +0000 2009</created_at><id>" + n +
+        out += "<status><created_at>" + CreatedAt(i, "+0000") + "</created_at><id>" + n +
                "</id><text>" + Escaped(text) + "</text><source>" +
                Escaped("<a href=\"http://app.test/\" rel=\"nofollow\">App</a>") +
                "</source><truncated>false</truncated><favorited>false</favorited>"

@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 #include <map>
 #include <vector>
 
@@ -41,7 +43,11 @@ int32_t IntOrZero(const QString& text) {
 }
 
 QString UrlDecoded(const QString& text) {
-    return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
+    // Plain ASCII without escapes comes back as it is.
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'%' && c != u'+';
+    });
+    return plain ? text : DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
 }
 
 QString Host(int32_t serviceType, const QString& path) {
