@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QTimeZone>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -200,14 +201,19 @@ void TKibMicroBlogCommonApi::FindChildren(pugi::xml_node node, const QString& na
 
 void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const QString& name, QString& value,
                                       bool deep) const {
+    XmlValue(node, Utf8(name).constData(), value, deep);
+}
+
+void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const char* name, QString& value,
+                                      bool deep) const {
     value.clear();
     if (!node)
         return;
-    const QByteArray wanted = Utf8(name);
-    pugi::xml_node child = node.child(wanted.constData());
+    pugi::xml_node child = node.child(name);
     if (!child && deep)
-        child = node.find_node(
-            [&](pugi::xml_node n) { return n.type() == pugi::node_element && wanted == n.name(); });
+        child = node.find_node([name](pugi::xml_node n) {
+            return n.type() == pugi::node_element && std::strcmp(name, n.name()) == 0;
+        });
     if (!child)
         return;
     const pugi::xml_node first = child.first_child();

@@ -253,7 +253,7 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
     const TEntityPlaces places(status.Text);
     const auto value = [this](pugi::xml_node n, const char* key, bool deep = false) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v, deep);
+        XmlValue(n, key, v, deep);
         return v;
     };
     // An entity goes where its attributes place it when the text there is
@@ -350,7 +350,7 @@ void TKibMicroBlogCommonApi::ReadXmlStatusKeys(pugi::xml_node node,
                                                TJebMBMicroBlogStatusRec& s) const {
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v);
+        XmlValue(node, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get("created_at"));
@@ -372,7 +372,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
                                               TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
@@ -473,7 +473,7 @@ void TKibMicroBlogCommonApi::ParseSinaStatus(pugi::xml_node node, bool forwarded
                                              TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     ReadXmlStatusKeys(node, s);
@@ -523,7 +523,7 @@ void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
                                            TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     s.Id = get(node, "id");
@@ -577,7 +577,7 @@ void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
 void TKibMicroBlogCommonApi::ParseRenrenStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const QString name = QString::fromUtf8(node.name());
@@ -849,7 +849,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserStatus(pugi::xml_node node, TJebMBMicroB
                                                bool sourceFromDevice) const {
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v);
+        XmlValue(node, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get("created_at"));
@@ -868,7 +868,7 @@ void TKibMicroBlogCommonApi::ReadXmlProfileExtras(pugi::xml_node node,
                                                   TJebMBMicroBlogExtendedUserProfileRec& p) const {
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v);
+        XmlValue(node, key, v);
         return v;
     };
     p.ProfileBackgroundColor = get("profile_background_color");
@@ -893,7 +893,7 @@ bool TKibMicroBlogCommonApi::ReadXmlUserCommon(pugi::xml_node node, bool extende
                                                TJebMBMicroBlogStatusInfoRec& status) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const TGet from = [&](const char* key) { return get(node, key); };
@@ -936,7 +936,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
                                               TJebMBMicroBlogUserRec& user) const {
     const auto get = [&](const char* key, bool deep = false) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v, deep);
+        XmlValue(node, key, v, deep);
         return v;
     };
     switch (ServiceType()) {
@@ -997,7 +997,7 @@ void TKibMicroBlogCommonApi::ParseXmlBasicUser(pugi::xml_node node,
     const pugi::xml_node tweet = FindChildNode(node, QStringLiteral("tweet"));
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(tweet, QString::fromLatin1(key), v);
+        XmlValue(tweet, key, v);
         return v;
     };
     user.Status.Id = get("id");
@@ -1144,7 +1144,7 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
     m = TJebMBMicroBlogDirectMessageInfoRec{};
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const pugi::xml_node sender = FindChildNode(node, QStringLiteral("sender"));
@@ -1289,7 +1289,7 @@ void TKibMicroBlogCommonApi::ParseXmlComment(pugi::xml_node node,
     comment = TJebMBMicroBlogCommentInfoRec{};
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const unsigned sinaUser = kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded |
