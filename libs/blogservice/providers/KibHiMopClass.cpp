@@ -130,7 +130,7 @@ bool TKibHiMopClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // The password goes encoded like the user name, so that "&" stays in it.
     const QString body =
         QStringLiteral("nickname=%1&password=%2&autoLogin=true&origURL=%3&loginregFrom=index&ss=%4")
-            .arg(URLEncodeText(host.UserName, true), URLEncodeText(host.Password, true),
+            .arg(URLEncodeText(host.UserName.trimmed(), true), URLEncodeText(host.Password, true),
                  QString::fromLatin1(QUrl::toPercentEncoding(hi_ + QStringLiteral("/SysHome.do"))),
                  ss);
     SetFormHeaders(loginPage);

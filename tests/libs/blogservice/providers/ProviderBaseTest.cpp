@@ -316,11 +316,13 @@ TEST(ProviderBase, FormEncodingKeepsTheFamilysCharacters) {
         bool utf8;
         const char* out;
     } rows[] = {
-        {"  a b&c+d/=  ", true, "a+b%26c%2bd%2f%3d"},
+        // Blanks at the ends are the text's own (a password's).
+        {"  a b&c+d/=  ", true, "++a+b%26c%2bd%2f%3d++"},
         {"!$'()*-.@_~", false, "!$'()*-.@_%7e"},
         {"é", true, "%c3%a9"},
         {"中", false, "%d6%d0"},
-        {"   ", true, ""},
+        {"   ", true, "+++"},
+        {"", true, ""},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Std(TTestProvider::URLEncodeText(QString::fromUtf8(row.in), row.utf8)), row.out)
