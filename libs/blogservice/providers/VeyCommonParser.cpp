@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <chrono>
 
@@ -730,6 +731,29 @@ QString TVeyCommonParser::URLEncodeText(const QString& text, bool utf8) {
             out += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0'));
     }
     return out;
+}
+
+bool TVeyCommonParser::OnSiteHosts(const QString& url, const QStringList& hosts,
+                                   const QStringList& domains) {
+    const QUrl address(url.trimmed());
+    const QString scheme = address.scheme().toLower();
+    const QString host = address.host().toLower();
+    if (!address.isValid() || host.isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    const auto nameOf = [](const QString& text) {
+        return text.contains(QLatin1String("://")) ? QUrl(text).host().toLower()
+                                                   : text.trimmed().toLower();
+    };
+    for (const QString& each : hosts)
+        if (!each.isEmpty() && host == nameOf(each))
+            return true;
+    for (const QString& each : domains) {
+        const QString domain = nameOf(each);
+        if (!domain.isEmpty() && (host == domain || host.endsWith(u'.' + domain)))
+            return true;
+    }
+    return false;
 }
 
 bool TVeyCommonParser::ReadListPages(int32_t namedPages, const std::function<qsizetype()>& posts,

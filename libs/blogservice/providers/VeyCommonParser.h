@@ -249,6 +249,11 @@ protected:
     [[nodiscard]] static QString TextMD5(const QString& text);
     [[nodiscard]] static QString Base64URLEncode(const QString& text);
     [[nodiscard]] static QString URLEncodeText(const QString& text, bool utf8);
+    // Whether an address a page names for a further request is the site's
+    // own: http or https, on one of the provider's hosts ("scheme://host")
+    // or under one of its domains (bare names or hosts).
+    [[nodiscard]] static bool OnSiteHosts(const QString& url, const QStringList& hosts,
+                                          const QStringList& domains = {});
     // Pages 2 up to the count a site names (at most kMaxListPages) of a post
     // list whose first page is read: stops once full() holds, at a page that
     // adds no post (posts() counts them) and at a page read() fails, which

@@ -26,6 +26,7 @@ public:
     using TVeyCommonParser::SetFailure;
     using TVeyCommonParser::SetLoginState;
     using TVeyCommonParser::Sleep;
+    using TVeyCommonParser::OnSiteHosts;
     using TVeyCommonParser::URLEncodeText;
 
     uint8_t* Capabilities() { return capabilities_; }
@@ -308,6 +309,34 @@ TEST(ProviderBase, TemporaryFilesTakeOnlyAPlainExtensionFromTheAnswer) {
         QFile::remove(path);
         EXPECT_EQ(bench.Verdict(), "");
     }
+}
+
+// Addresses a page names are followed on the site's own hosts and domains only.
+TEST(ProviderBase, OnlyTheSitesOwnAddressesAreFollowed) {
+    const QStringList hosts = {QStringLiteral("http://qing.site.test"),
+                               QStringLiteral("https://login.site.test:8443")};
+    const QStringList domains = {QStringLiteral("blogs.test")};
+    const struct {
+        const char* url;
+        bool followed;
+    } rows[] = {
+        {"http://qing.site.test/crossdomain?ticket=1", true},
+        {"https://LOGIN.site.test/x", true},
+        {"http://jane.blogs.test/post/1", true},
+        {"http://blogs.test/", true},
+        {"http://evil.test/qing.site.test", false},
+        {"http://qing.site.test.evil.test/", false},
+        {"http://notblogs.test/", false},
+        {"http://site.test/", false},
+        {"ftp://qing.site.test/", false},
+        {"javascript:alert(1)", false},
+        {"/relative/path", false},
+        {"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TTestProvider::OnSiteHosts(QString::fromUtf8(row.url), hosts, domains),
+                  row.followed)
+            << row.url;
 }
 
 TEST(ProviderBase, FormEncodingKeepsTheFamilysCharacters) {
