@@ -76,11 +76,12 @@ QStringList SplitHeaderLines(const QString& text) {
 // A field or query name that holds a password or a token.
 bool IsSecretName(QString name) {
     name = QUrl::fromPercentEncoding(name.toLatin1()).toLower();
-    static const char* const exact[] = {"p", "pw", "pin"};
+    // Sign-in forms name their password fields in many ways ("sp", "registPW").
+    static const char* const exact[] = {"p", "sp", "pin"};
     for (const char* each : exact)
         if (name == QLatin1String(each))
             return true;
-    static const char* const parts[] = {"pass", "pwd", "secret", "access_token", "oauth_token",
+    static const char* const parts[] = {"pass", "pw", "secret", "access_token", "oauth_token",
                                         "auth_token", "session_token"};
     for (const char* each : parts)
         if (name.contains(QLatin1String(each)))

@@ -51,12 +51,15 @@ TEST(HTTPCallerRedirects, SecretsStayHomeAndBodiesStayWithTheirHost) {
     other.On("POST", "/done", TTestReply::Of(200, "other post"));
     const std::string otherPort = other.Url("/done");
     const std::string otherName = "http://localhost:" + std::to_string(home.Port()) + "/done";
-    const QByteArray signIn = "user=ann&password=+s3cret+";
+    const QByteArray signIn = "su=ann&service=blog&sp=+s3cret+";
     const QByteArray article = "title=Hello&text=world";
 
     using TSend = std::function<TSent(IJebHTTPCaller&, const std::string&)>;
     const TSend postSignIn = [&](IJebHTTPCaller& c, const std::string& url) {
         return Post(c, url, signIn);
+    };
+    const TSend postOtherSignIn = [](IJebHTTPCaller& c, const std::string& url) {
+        return Post(c, url, "registEmail=ann&registPW=s3cret");
     };
     const TSend postArticle = [&](IJebHTTPCaller& c, const std::string& url) {
         return Post(c, url, article);
@@ -93,6 +96,8 @@ TEST(HTTPCallerRedirects, SecretsStayHomeAndBodiesStayWithTheirHost) {
          signInRefused + "127.0.0.1:" + std::to_string(other.Port()) + "); it was not followed."},
         {"sign-in form to another name", postSignIn, 302, otherName, false,
          signInRefused + "localhost:" + std::to_string(home.Port()) + "); it was not followed."},
+        {"another sign-in form to another port", postOtherSignIn, 303, otherPort, false,
+         signInRefused},
         {"account to another port", getWithAccount, 302, otherPort, false, signInRefused},
         {"authorization header to another port", getWithAuthorization, 301, otherPort, false,
          signInRefused},
