@@ -6,6 +6,7 @@
 // read from WordPress's own database.
 
 #include "../../../support/FreshUser.h"
+#include "../../../support/LoopbackUpdateCheck.h"
 #include "../../../support/TestWait.h"
 #include "FbDatabase.h"
 #include "JebGlimmora.h"
@@ -145,16 +146,7 @@ class TProgramEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         BecomeFreshUser(Home());
-        // The start's version check asks loopback, where nothing answers:
-        // no test reaches the update service's placeholder host.
-        {
-            TRegistry registry;
-            ASSERT_TRUE(registry.OpenKey(
-                QStringLiteral("\\Software\\Tesmar\\Pennolo\\Update"), true));
-            for (const char* name : {"PennoloVersionFileURL", "VersionFileURL"})
-                registry.WriteString(QLatin1String(name),
-                                     QStringLiteral("http://127.0.0.1:9/version.txt"));
-        }
+        ASSERT_TRUE(PointUpdateCheckAtLoopback());
         TKibScheduler::SetDefaultClock(&ProgramClock);
         TKibApplication::PrepareAttributes();
         app_ = std::make_unique<TKibApplication>(argc_, argv_);
