@@ -40,6 +40,14 @@ def make_certificate(folder):
     return path
 
 
+def start_web_server(root):
+    web = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0),
+        functools.partial(http.server.SimpleHTTPRequestHandler, directory=root))
+    threading.Thread(target=web.serve_forever, daemon=True).start()
+    return web
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -71,10 +79,7 @@ def main():
     handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
-    web = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0),
-        functools.partial(http.server.SimpleHTTPRequestHandler, directory=args.root))
-    threading.Thread(target=web.serve_forever, daemon=True).start()
+    web = start_web_server(args.root)
     print("HTTP %d" % web.server_address[1], flush=True)
     try:
         server.serve_forever(handle_exit=True)
