@@ -13,7 +13,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -40,6 +40,20 @@ def make_certificate(folder):
     return path
 
 
+class HandshakingDTPHandler(TLS_DTPHandler):
+    """A data channel whose TLS handshake may start before its command.
+
+    Clients begin the handshake as soon as the data connection is open; the
+    stock handler takes that early read for a client that went away and
+    closes the channel.
+    """
+
+    def readable(self):
+        if self._ssl_accepting or self._ssl_want_read:
+            return True
+        return super().readable()
+
+
 def start_web_server(root):
     web = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0),
@@ -61,6 +75,7 @@ def main():
     handler = FTPHandler
     if args.tls:
         handler = TLS_FTPHandler
+        handler.dtp_handler = HandshakingDTPHandler
         from OpenSSL import SSL
         certfile = make_certificate(args.tls)
         context = SSL.Context(SSL.TLS_SERVER_METHOD)
