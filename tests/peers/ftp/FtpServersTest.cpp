@@ -2,6 +2,7 @@
 // (which offers no MLSD, so its folders come from LIST).
 
 #include "FtpPeer.h"
+#include "IniFile.h"
 #include "JebFTPClient.h"
 #include "JebFTPWorkIntf.h"
 #include "TestHttpServer.h"
@@ -222,6 +223,33 @@ TEST_P(FtpServersTest, TlsIsVerifiedAndItsAbsenceNamed) {
     EXPECT_TRUE(plain.Message.startsWith(QStringLiteral("The FTP server demands TLS")));
     EXPECT_TRUE(plain.Message.contains(QStringLiteral("The FTP server answered: \"5")))
         << plain.Message.toStdString();
+
+    // The FTP work trusts the certificate the user named for the server.
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    TJebFTPTransferRec transfer;
+    transfer.Key = QStringLiteral("t1");
+    transfer.Host = {QStringLiteral("ftps://127.0.0.1"), secure.Port(), 0, secure.UserName(),
+                     secure.Password(), QStringLiteral("/blog"), QString()};
+    QTemporaryDir local;
+    transfer.LocalFile = local.filePath(QStringLiteral("note.txt"));
+    {
+        QFile file(transfer.LocalFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("noted");
+    }
+    transfer.RemoteName = QStringLiteral("note.txt");
+    const IPtr<IJebFTPWork> work = NewJebFTPClientWork();
+    EXPECT_NE(work->StoreFile(transfer).ResultCode, kJebFTPConnected) << "nobody vouched yet";
+    QDir(config.path()).mkpath(QStringLiteral("Tesmar"));
+    TIniFile(config.filePath(QLatin1String(kJebFTPCertificatesFile)))
+        .WriteString(QLatin1String(kJebFTPCertificatesSection),
+                     JebFTPCertificateKey(transfer.Host.Host, secure.Port()), secure.CertFile());
+    const TJebFTPTestReturnRec named = work->StoreFile(transfer);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(named.ResultCode, kJebFTPConnected) << named.Message.toStdString();
+    EXPECT_EQ(ReadAll(secure.Root() + QStringLiteral("/blog/note.txt")), QByteArray("noted"));
 
     // A server without TLS says so when asked for it.
     TJebFTPAccountRec asked = Account(Peer(), true);
