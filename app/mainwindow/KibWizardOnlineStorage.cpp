@@ -165,7 +165,9 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
     certificate->addWidget(btnCertificate);
     server->addRow(QStringLiteral("&Encryption:"), cbSecurity);
     server->addRow(lblPlainWarning);
-    server->addRow(QStringLiteral("Trusted &certificate:"), certificate);
+    auto* certificateLabel = new QLabel(QStringLiteral("Trusted &certificate:"));
+    certificateLabel->setBuddy(edtCertificate);
+    server->addRow(certificateLabel, certificate);
     connect(cbSecurity, &QComboBox::currentIndexChanged, this,
             [this](int index) { SecurityChanged(index); });
     connect(btnCertificate, &QPushButton::clicked, this, [this] {

@@ -97,12 +97,9 @@ def main():
         out.write(config(os.path.abspath(args.root), port, work, certfile, not args.no_active))
     server = subprocess.Popen([VSFTPD, conf])
 
-    def stop(*_):
-        server.terminate()
-        server.wait()
-        sys.exit(0)
-
-    signal.signal(signal.SIGTERM, stop)
+    # The wait below returns once vsftpd has gone; waiting here as well
+    # would deadlock on the wait's own lock.
+    signal.signal(signal.SIGTERM, lambda *_: server.terminate())
     if not wait_listening(port, server):
         sys.stderr.write("vsftpd did not start\n")
         server.kill()
