@@ -282,6 +282,22 @@ TEST(FtpActiveModeTest, RefusalIsTheServers) {
                                              "denied.\""));
 }
 
+// A server that answers neither MLSD nor LIST: its names, each tried as a folder.
+TEST(FtpNamesOnlyTest, FoldersComeFromNlst) {
+    FtpPeer peer(TFtpServer::Pyftpdlib, false, {QStringLiteral("--names-only")});
+    ASSERT_GT(peer.Port(), 0);
+    TJebFTPAccountRec account;
+    account.Host = QStringLiteral("127.0.0.1");
+    account.Port = peer.Port();
+    account.UserName = peer.UserName();
+    account.Password = peer.Password();
+    TJebFTPClient client(account);
+    QStringList names;
+    const TJebFTPResultRec result = client.ListDirectories(QStringLiteral("/photos"), names);
+    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("2026"), QStringLiteral("old")}));
+}
+
 // Refused before any connection: the closed port would otherwise fail them
 // as unreachable.
 TEST(FtpInputTest, LineBreaksAndDotSegmentsAreRefused) {

@@ -3,7 +3,8 @@
 
 Prints "PORT <n>" once it listens, then "HTTP <n>": a web server over
 the same root. With --tls DIR it writes a self-signed
-certificate for 127.0.0.1 into DIR (cert.pem) and requires TLS.
+certificate for 127.0.0.1 into DIR (cert.pem) and requires TLS. With
+--names-only it knows neither MLSD nor LIST.
 """
 import argparse
 import functools
@@ -68,6 +69,8 @@ def main():
     parser.add_argument("--user", default="tarn")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--tls")
+    parser.add_argument("--names-only", action="store_true",
+                        help="know neither MLSD nor LIST: folders only by NLST")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -90,6 +93,10 @@ def main():
         handler.ssl_context = context
         handler.tls_control_required = True
         handler.tls_data_required = True
+    if args.names_only:
+        handler = type("NamesOnlyHandler", (handler,), {})
+        handler.proto_cmds = {name: spec for name, spec in handler.proto_cmds.items()
+                              if name not in ("MLSD", "LIST")}
     handler.authorizer = authorizer
     handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), handler)
