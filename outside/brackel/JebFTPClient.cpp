@@ -94,15 +94,19 @@ bool IsRefusal(const QByteArray& reply) {
     return code >= 400 && code < 600;
 }
 
-// A server that takes no login in the clear says so in its refusal (RFC 4217
-// gives 534; servers also answer 530 or 550 with a text naming TLS).
-bool DemandsTls(const QByteArray& reply) {
-    if (!IsRefusal(reply))
-        return false;
-    if (ReplyCode(reply) == 534)
+// A server that takes no login or data in the clear says so: RFC 4217 gives
+// 534 and 522; servers also refuse the login with 530 or 550 and a text that
+// names TLS. Only a refused login is read for the words: other replies may
+// quote a file name.
+bool DemandsTls(CURLcode code, const QByteArray& reply) {
+    const int replyCode = ReplyCode(reply);
+    if (replyCode == 534 || replyCode == 522)
         return true;
-    const QByteArray text = reply.mid(3).toLower();
-    return text.contains("tls") || text.contains("ssl") || text.contains("encrypt");
+    if (code != CURLE_LOGIN_DENIED || !IsRefusal(reply))
+        return false;
+    static const QRegularExpression words(QStringLiteral(R"(\b(tls|ssl|encrypt\w*)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(QString::fromUtf8(reply.mid(3))).hasMatch();
 }
 
 QString Answered(const QByteArray& reply) {
@@ -138,12 +142,14 @@ QString Sentence(CURLcode code) {
     }
 }
 
-TJebFTPResultRec ResultOf(CURLcode code, const QByteArray& lastReply, const char* detail) {
+TJebFTPResultRec ResultOf(CURLcode code, const QByteArray& lastReply, const char* detail,
+                          bool tls = false) {
     TJebFTPResultRec result;
     result.Text = QString::fromUtf8(lastReply);
     const QString said = IsRefusal(lastReply) ? Answered(lastReply) : QString();
     const QString curlText = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code));
-    if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK && DemandsTls(lastReply)) {
+    if (!tls && code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK &&
+        DemandsTls(code, lastReply)) {
         result.Code = kJebFTPTLSRequired;
         result.Message = QStringLiteral("The FTP server demands TLS: choose \"FTP with TLS "
                                         "(explicit)\" for this storage.") +
@@ -416,7 +422,7 @@ TJebFTPResultRec TJebFTPClient::Run(const TRequest& request) {
     if (code != CURLE_OK)
         qCDebug(lcBrackel) << "FTP call to" << host_ << "ended:" << curl_easy_strerror(code)
                            << transfer.LastReply;
-    return ResultOf(code, transfer.LastReply, error);
+    return ResultOf(code, transfer.LastReply, error, tls_ || request.ProbeTls);
 }
 
 TJebFTPResultRec TJebFTPClient::List(const QString& folder, const char* command,
