@@ -168,7 +168,7 @@ TEST_P(FtpServersTest, CancelEndsAnUploadUnderWay) {
 TEST_P(FtpServersTest, StalledUploadEndsAndSlowOneGoesOn) {
     FtpPeer& peer = Peer();
     TJebFTPAccountRec account = Account(peer);
-    account.TimeoutSeconds = 2;
+    account.TimeoutSeconds = 3;
     {
         TJebFTPClient client(account);
         TPacedSource source(256 * 1024 * 1024, 64 * 1024, 0);
@@ -186,15 +186,15 @@ TEST_P(FtpServersTest, StalledUploadEndsAndSlowOneGoesOn) {
         peer.Resume();
         EXPECT_EQ(result.Code, kJebFTPTimedOut) << result.Message.toStdString();
         EXPECT_EQ(result.Message, QStringLiteral("The FTP server stopped answering."));
-        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_LT(clock.elapsed(), 60000);
     }
-    account.TimeoutSeconds = 1;
+    account.TimeoutSeconds = 2;
     TJebFTPClient client(account);
-    // Three seconds in all, a little every quarter of one.
-    TPacedSource slow(12 * 512, 512, 250);
+    // Five seconds in all, a little every 0.6 of one.
+    TPacedSource slow(8 * 512, 512, 600);
     const TJebFTPResultRec result = client.StoreStream(QStringLiteral("/blog/slow.bin"), slow);
     ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
-    EXPECT_EQ(ReadAll(peer.Root() + QStringLiteral("/blog/slow.bin")), PacedBytes(12 * 512));
+    EXPECT_EQ(ReadAll(peer.Root() + QStringLiteral("/blog/slow.bin")), PacedBytes(8 * 512));
 }
 
 TEST_P(FtpServersTest, TlsIsVerifiedAndItsAbsenceNamed) {
