@@ -51,7 +51,7 @@ QString FailedPictures(const TVeyPhotoArray& photos, TVeyExecutionStatusRec& fir
 }  // namespace
 
 struct TVeyBlogManagerQueue::TPublishState {
-    TVeyArticleInfo* Articles = nullptr;
+    IPtr<IVeyArticleInfo> Articles;
     TVeyBlogUploadQueue* Uploads = nullptr;
     std::mutex TrackerLock;
     std::list<std::unique_ptr<TVeyUploadPhoto>> Trackers;
@@ -68,9 +68,9 @@ void TVeyBlogManagerQueue::SetUseUTC(uint8_t flag) {
         state->Articles->SetUseUTC(flag);
 }
 
-void TVeyBlogManagerQueue::SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads) {
+void TVeyBlogManagerQueue::SetPublishing(IVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads) {
     auto state = std::make_shared<TPublishState>();
-    state->Articles = articles;
+    state->Articles = IPtr<IVeyArticleInfo>(articles);
     state->Uploads = uploads;
     if (uploads)
         uploads->SetOnPhotosUploaded(

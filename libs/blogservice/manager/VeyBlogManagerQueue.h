@@ -17,7 +17,7 @@
 
 struct IVeyPostProcessPool;
 
-class TVeyArticleInfo;
+struct IVeyArticleInfo;
 class TVeyBlogInfo;
 class TVeyBlogUploadQueue;
 class TVeyBlogDownloadQueue;
@@ -99,7 +99,7 @@ public:
     [[nodiscard]] int WaitingDeletions();
 
     // Publishing: the article conversion and the picture uploads it uses.
-    void SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
+    void SetPublishing(IVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
     // Where imported posts fetch their pictures, and the folder they stay in
     // (empty: the pool's own).
     void SetDownloads(TVeyBlogDownloadQueue* downloads, const QString& pictureFolder = {});
