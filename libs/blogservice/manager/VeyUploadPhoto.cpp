@@ -54,11 +54,19 @@ bool TVeyUploadPhoto::MergeArticleResult(const TVeyBlogArticleUploadInfoRec& res
 
 void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
                                 TVeyPhotoArray& photos) {
+    // A picture the blog had already was not sent and keeps its addresses.
+    QList<bool> sent;
     for (TVeyPhotoRec& photo : photos) {
+        sent.append(photo.Uploaded == 0);
+        if (!sent.last())
+            continue;
         photo.Link1.URL.clear();
         photo.Link2.URL.clear();
     }
-    for (TVeyPhotoRec& photo : photos)
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        TVeyPhotoRec& photo = photos[i];
+        if (!sent[i])
+            continue;
         for (const TVeyBlogUploadPhotoInfoRec& result : results) {
             if (result.PictureID != photo.PictureID || !Succeeded(result))
                 continue;
@@ -83,10 +91,12 @@ void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
                 photo.Link1 = link;
             }
         }
+    }
     // A picture whose upload failed carries the peer's reason.
-    for (TVeyPhotoRec& photo : photos)
+    for (qsizetype i = 0; i < photos.size(); ++i)
         for (const TVeyBlogUploadPhotoInfoRec& result : results)
-            if (result.PictureID == photo.PictureID && result.State == kVeyUploadFailed) {
+            if (TVeyPhotoRec& photo = photos[i]; sent[i] && result.PictureID == photo.PictureID &&
+                                                 result.State == kVeyUploadFailed) {
                 photo.Uploaded = 0;
                 photo.Status = result.Status;
                 if (photo.Status.Success)

@@ -29,6 +29,7 @@ struct TFakeArticle {
     bool NoContent = false;
     TVeyTagInfoArray Tags;
     int32_t PictureKey = 1;  // 0: a picture the editor has not keyed yet
+    int32_t PhotoId = 0;     // the picture's photo in the store; 0: none
 };
 
 class TFakeArticleProperties final : public TNullArticleProperties {
@@ -70,6 +71,7 @@ public:
             picture.ItemId = article_.PictureKey;
             picture.Picture.LocalFile = article_.Picture;
             picture.Picture.PictureKind = kJovPictureLocalFile;
+            picture.Picture.PhotoId = article_.PhotoId;
             files.Pictures.append(picture);
         }
     }
