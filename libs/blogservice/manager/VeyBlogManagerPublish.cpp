@@ -225,6 +225,14 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         if (step.Blog.DisplayText.isEmpty() || step.Blog.DisplayText == blog.Account.UserName)
             step.Blog.DisplayText = info.BlogList.Name;
         const bool edit = !info.PostKey.isEmpty();
+        // A scheduled post is dated at the moment the user chose, also when
+        // it goes out late (the program was not running then).
+        if (!edit && !IsNoDateTime(request.Blog.ScheduledAt)) {
+            TVeyArticleInfoRec& article = step.Post.Article;
+            article.CreationDate = (article.DateKind & 4) != 0
+                                       ? request.Blog.ScheduledAt - article.TimeZoneOffset
+                                       : request.Blog.ScheduledAt;
+        }
         step.Property.PostDate =
             edit ? step.Post.Article.PublishDate : step.Post.Article.CreationDate;
         step.Property.Draft = 0;

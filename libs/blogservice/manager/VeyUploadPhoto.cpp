@@ -52,12 +52,11 @@ bool TVeyUploadPhoto::MergeArticleResult(const TVeyBlogArticleUploadInfoRec& res
     return true;
 }
 
-void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
-                                TVeyPhotoArray& photos) {
-    // A picture the blog had already was not sent and keeps its addresses.
+void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results, TVeyPhotoArray& photos,
+                                bool keepReused) {
     QList<bool> sent;
     for (TVeyPhotoRec& photo : photos) {
-        sent.append(photo.Uploaded == 0);
+        sent.append(!keepReused || photo.Uploaded == 0);
         if (!sent.last())
             continue;
         photo.Link1.URL.clear();
@@ -113,7 +112,7 @@ bool TVeyUploadPhoto::MergeUploadResult(const TVeyBlogArticleUploadInfoRec& resu
     if (!Matches(result.Header.ReferenceID, result.BlogListID))
         return false;
     if (result.Header.Status.Success)
-        MergeInto(result.Pictures, single_.Post.Photos);
+        MergeInto(result.Pictures, single_.Post.Photos, true);
     else
         single_.Header.Status = result.Header.Status;
     single_.PhotosDone = 1;

@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <condition_variable>
 
 namespace {
@@ -49,6 +50,7 @@ struct TPublishScript {
     std::atomic<bool> Holding{false};
     QString LastBody;
     TDateTime LastEditDate = NoDateTime;
+    TDateTime LastNewDate = NoDateTime;
     std::mutex Lock;
 };
 
@@ -84,6 +86,7 @@ public:
         {
             std::lock_guard guard(Script().Lock);
             Script().LastBody = request.Description;
+            Script().LastNewDate = request.DateCreated;
         }
         if (Hold(THold::NewPost, result.Status))
             return;
@@ -412,9 +415,10 @@ protected:
         void ConvertText(const QString& text, QString& result) override { result = text; }
     };
 
-    int32_t Submit(int32_t articleID, int32_t jobID) {
+    int32_t Submit(int32_t articleID, int32_t jobID, TDateTime scheduledAt = NoDateTime) {
         TVeyPublishPostRec request;
         TKibPostBlogListInfoRec target;
+        target.ScheduledAt = scheduledAt;
         target.BlogID = kBlog;
         target.JobID = jobID;
         target.JobType = 1;
@@ -635,6 +639,23 @@ TEST_F(PublishTest, AnUpdateReusesThePicturesTheBlogHasAndKeepsThePostsDate) {
     ASSERT_TRUE(Settled(3));
     EXPECT_TRUE(Reports().value(2).Header.Status.Success);
     EXPECT_EQ(photos_->uploads.load(), 2) << "changed content is a new picture";
+}
+
+// A scheduled post is dated at its chosen moment, not at the entry's date.
+TEST_F(PublishTest, AScheduledPostIsDatedAtItsChosenMoment) {
+    articles_->Put(1, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
+    articles_->Put(2, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
+    const TDateTime at = 46123.75;
+    (void)Submit(1, 501, at);
+    ASSERT_TRUE(Settled(1));
+    {
+        std::lock_guard guard(Script().Lock);
+        EXPECT_DOUBLE_EQ(Script().LastNewDate, at);
+    }
+    (void)Submit(2, 502);
+    ASSERT_TRUE(Settled(2));
+    std::lock_guard guard(Script().Lock);
+    EXPECT_EQ(std::floor(Script().LastNewDate), 46000.0) << "the entry's own day";
 }
 
 TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
