@@ -176,6 +176,10 @@ TEST_F(BlogScheduleJourney, AScheduledPostIsDatedAtTheChosenMomentInEveryBlogZon
                   wall.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         Shot(QStringLiteral("scheduled-post-sent"), window);
         CloseEditors();
+        // A blog lists its posts by their wall time: one dated in a zone
+        // ahead would stay first in the feeds other tests read.
+        EXPECT_TRUE(Peer().Execute(
+            QStringLiteral("delete from wp_posts where post_title = '%1'").arg(title)));
     }
 }
 
