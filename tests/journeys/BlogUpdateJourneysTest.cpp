@@ -122,11 +122,16 @@ TEST_F(BlogUpdateJourney, AnEditSharedAgainSendsNoPictureAgainAndKeepsItsDate) {
     const int before = Attachments();
     ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << Jobs().toStdString();
+    // An earlier journey of this run may have sent the same picture to this
+    // blog: then the first share finds it there already.
     const int afterFirst = Attachments();
-    EXPECT_GE(afterFirst - before, 1) << "the picture was not uploaded";
+    EXPECT_LE(afterFirst - before, 1);
     const QStringList first = ImageSources(PostColumn(QStringLiteral("post_content"), title));
     ASSERT_FALSE(first.isEmpty())
         << PostColumn(QStringLiteral("post_content"), title).toStdString();
+    EXPECT_TRUE(
+        first.first().startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
+        << first.first().toStdString();
     const QString dated = PostColumn(QStringLiteral("post_date_gmt"), title);
 
     ASSERT_TRUE(AddToBody(*window, QStringLiteral(" And a second look.")));

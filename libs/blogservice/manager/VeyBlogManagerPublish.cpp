@@ -79,7 +79,10 @@ QString FullSizeDigest(const QString& digest) {
             .toUpper());
 }
 
-IPtr<ILannixOnlineStorage> BlogPictureStore(IVeyDBTaskInfo* store) {
+// The store of the blog's copies, when the blog keeps its pictures in its
+// own media library; an FTP folder or a web album given to the blog keeps
+// its copies itself, and a picture goes there even when the blog has one.
+IPtr<ILannixOnlineStorage> BlogPictureStore(IVeyDBTaskInfo* store, int32_t blogID) {
     IPtr<ILannixOnlineStorage> storage;
     if (!store)
         return storage;
@@ -87,11 +90,24 @@ IPtr<ILannixOnlineStorage> BlogPictureStore(IVeyDBTaskInfo* store) {
     store->GetRoot(root);
     if (root)
         root->GetOnlineStorage(storage.put());
+    if (!storage)
+        return storage;
+    int32_t id = 0;
+    uint8_t kind = 0;
+    TJovExecResultRec read;
+    storage->ReadBlogPhotoStorage(blogID, id, kind, read);
+    if (read.Result != 0 || kind != 0)
+        storage = nullptr;
     return storage;
 }
 
-// An edit whose entry still has the date its post went out with sends no
-// date, so the post keeps its first one.
+// An edit keeps the post's first date (it sends none) unless the user gave
+// the entry a publish time other than the date the post has: the entry's
+// own date, or a schedule the post went out at, is no new date for it.
+bool ChoseAPublishTime(const TVeyArticleInfoRec& article) {
+    return article.DateSetting == 0 && (article.DateKind & 3) == 0;
+}
+
 bool SameMinute(TDateTime a, TDateTime b) {
     return !IsNoDateTime(a) && !IsNoDateTime(b) && std::abs(a - b) < 1.0 / 1440.0;
 }
@@ -268,7 +284,7 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
             const TDateTime asStored = (article.DateKind & 4) != 0
                                            ? article.CreationDate + article.TimeZoneOffset
                                            : article.CreationDate;
-            if (SameMinute(article.CreationDate, info.PostDate) ||
+            if (!ChoseAPublishTime(article) || SameMinute(article.CreationDate, info.PostDate) ||
                 SameMinute(asStored, info.PostDate))
                 article.CreationDate = NoDateTime;
         }
@@ -398,7 +414,9 @@ void TVeyBlogManagerQueue::PublishPostProcess(TKibPostUploadPhotoCompleteRec ste
 }
 
 void TVeyBlogManagerQueue::ReuseBlogPictures(int32_t blogID, TVeyPhotoArray& photos) {
-    const IPtr<ILannixOnlineStorage> storage = BlogPictureStore(store_);
+    const bool any = std::any_of(photos.cbegin(), photos.cend(),
+                                 [](const TVeyPhotoRec& p) { return p.StoredPictureID > 0; });
+    const IPtr<ILannixOnlineStorage> storage = any ? BlogPictureStore(store_, blogID) : nullptr;
     if (!storage)
         return;
     for (TVeyPhotoRec& photo : photos) {
@@ -433,7 +451,7 @@ void TVeyBlogManagerQueue::KeepBlogPictures(int32_t blogID, const TVeyPhotoArray
         if (photo.Uploaded == 0 || photo.StoredPictureID <= 0 || photo.Link1.URL.isEmpty())
             continue;
         if (!storage)
-            storage = BlogPictureStore(store_);
+            storage = BlogPictureStore(store_, blogID);
         if (!storage)
             return;
         const QString digest = ContentDigest(photo.FilePath);

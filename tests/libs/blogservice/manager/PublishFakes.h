@@ -28,8 +28,9 @@ struct TFakeArticle {
     QString Picture;  // empty: none
     bool NoContent = false;
     TVeyTagInfoArray Tags;
-    int32_t PictureKey = 1;  // 0: a picture the editor has not keyed yet
-    int32_t PhotoId = 0;     // the picture's photo in the store; 0: none
+    int32_t PictureKey = 1;            // 0: a picture the editor has not keyed yet
+    int32_t PhotoId = 0;               // the picture's photo in the store; 0: none
+    TDateTime PublishAt = NoDateTime;  // a publish time the user set; none: none
 };
 
 class TFakeArticleProperties final : public TNullArticleProperties {
@@ -39,7 +40,11 @@ public:
     QString GetTitle() override { return article_.Title; }
     TVeyTagInfoArray GetTags() override { return article_.Tags; }
     QString GetExcerpt() override { return QStringLiteral("excerpt"); }
-    TJovPublishTimeRec GetPublishTime() override { return {1, NoDateTime}; }
+    TJovPublishTimeRec GetPublishTime() override {
+        if (IsNoDateTime(article_.PublishAt))
+            return {1, NoDateTime};
+        return {0, article_.PublishAt};
+    }
     uint8_t GetAllowPing() override { return 255; }
     uint8_t GetAllowComment() override { return 255; }
     TDateTime GetEntryDate() override { return 46000.5; }

@@ -639,6 +639,14 @@ TEST_F(PublishTest, AnUpdateReusesThePicturesTheBlogHasAndKeepsThePostsDate) {
     ASSERT_TRUE(Settled(3));
     EXPECT_TRUE(Reports().value(2).Header.Status.Success);
     EXPECT_EQ(photos_->uploads.load(), 2) << "changed content is a new picture";
+
+    // A publish time the user gives the entry moves the post.
+    article.PublishAt = 46200.25;
+    articles_->Put(1, article);
+    (void)Submit(1, 404);
+    ASSERT_TRUE(Settled(4));
+    std::lock_guard guard(Script().Lock);
+    EXPECT_DOUBLE_EQ(Script().LastEditDate, 46200.25);
 }
 
 // A scheduled post is dated at its chosen moment, not at the entry's date.
