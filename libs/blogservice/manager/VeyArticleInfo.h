@@ -46,8 +46,9 @@ struct IVeyArticleInfo : IInterface {
     virtual void SetArticleManager(IJovArticleManager* manager) = 0;
     // Raises when the manager is no article manager.
     virtual void Initialize(const TJovDBAuthenticateToken& token, IInterface* manager) = 0;
-    // The host's shared blog task, held until released; a hand-over without
-    // a held task uses one for that call only.
+    // The host's shared blog task, held until released. A hand-over reaches
+    // the held task (without one, a task for that call only); the host's
+    // blog-side task has no editor to take the two values, so it logs them.
     virtual void KeepSharedTask() = 0;
     virtual void ForwardToSharedTask(int32_t a, int32_t b) = 0;
     virtual void ReleaseSharedTask() = 0;

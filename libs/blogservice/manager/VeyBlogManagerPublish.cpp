@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "KibTesterClass.h"
+#include "LannixOnlineStorageIntf.h"
 #include "OskelleLog.h"
 #include "VeyArticleInfo.h"
 #include "VeyBlogInfo.h"
@@ -15,8 +16,6 @@
 #include "VeyNetTask.h"
 #include "VeyParserHTML.h"
 #include "VeyUploadPhoto.h"
-
-#include "LannixOnlineStorageIntf.h"
 
 #include <QCryptographicHash>
 #include <QDir>
