@@ -840,8 +840,9 @@ private:
         int32_t TaskId = 0;
         uint16_t TaskType = 0;
         QString PublishKey;
-        bool SeekPublished = false;  // sent before: the blog may have made the post
-        int32_t SignatureKind = 0;   // 0: no signature
+        bool SeekPublished = false;          // sent before: the blog may have made the post
+        int32_t SignatureKind = 0;           // 0: no signature
+        TDateTime ScheduledAt = NoDateTime;  // the moment a scheduled job was set for
     };
     // Raises when the blog library is not there.
     void SubmitPublish(const std::vector<TPublishEntry>& Entries);

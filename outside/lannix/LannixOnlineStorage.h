@@ -31,6 +31,10 @@ public:
     bool SavePhotoServiceAccount(bool UpdateOnly, TVeyPhotoServiceAccountRec& Account,
                                  TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
+    void ReadBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                             QString& Url, TJovExecResultRec& Result) override;
+    void SaveBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                             const QString& Url, TJovExecResultRec& Result) override;
     void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
                          TJovExecResultRec& Result) override;
 };

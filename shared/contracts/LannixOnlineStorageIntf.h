@@ -174,8 +174,15 @@ struct ILannixOnlineStorage : IInterface {
     virtual void Reserved26() {}
     virtual void Reserved27() {}
     virtual void Reserved28() {}
-    virtual void Reserved29() {}
-    virtual void Reserved30() {}
+    // A picture published to a blog list before, by its photo and the
+    // digest of the content that went out (one digest per address the post
+    // uses); Url stays empty when there is none. Failure: Result.
+    virtual void ReadBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                                     QString& Url, TJovExecResultRec& Result) = 0;
+    // Stores the blog list's copy of that content, replacing one of the same
+    // digest.
+    virtual void SaveBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                                     const QString& Url, TJovExecResultRec& Result) = 0;
     // Every storage node, each parent before its children.
     virtual void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) {
         Nodes.clear();
