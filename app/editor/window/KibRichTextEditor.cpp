@@ -9,6 +9,7 @@
 #include "JebRibbon.h"
 #include "JebRibbonStatusBar.h"
 #include "JebSymbolGridView.h"
+#include "JovArticleLimits.h"
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
@@ -752,6 +753,7 @@ void TfrmKibRichTextEditor::CreateWorkspace() {
     titleLayout->setContentsMargins(12, 8, 12, 4);
     edtTitle_ = new QLineEdit(titlePanel_);
     edtTitle_->setObjectName(QStringLiteral("edtTitle"));
+    edtTitle_->setMaxLength(kArticleTitleMaxLength);
     edtTitle_->setFrame(false);
     QFont titleFont = edtTitle_->font();
     titleFont.setPointSize(16);
@@ -869,9 +871,11 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     edtPassword_ = new QLineEdit(wordPress);
     edtPassword_->setObjectName(QStringLiteral("edtPostPassword"));
     edtPassword_->setEchoMode(QLineEdit::Password);
+    edtPassword_->setMaxLength(kArticlePasswordMaxLength);
     wordPressForm->addRow(QStringLiteral("Password:"), edtPassword_);
     edtSlug_ = new QLineEdit(wordPress);
     edtSlug_->setObjectName(QStringLiteral("edtSlug"));
+    edtSlug_->setMaxLength(kArticleSlugMaxLength);
     wordPressForm->addRow(QStringLiteral("Custom post URL (Slug):"), edtSlug_);
     for (QLineEdit* box : {edtPassword_, edtSlug_})
         connect(box, &QLineEdit::textChanged, this, [this] { SetModified(true); });
@@ -923,6 +927,7 @@ QWidget* TfrmKibRichTextEditor::CreateTagPage() {
     auto* box = new QHBoxLayout;
     edtTag_ = new QLineEdit(page);
     edtTag_->setObjectName(QStringLiteral("edtTag"));
+    edtTag_->setMaxLength(kArticleTagMaxLength);
     edtTag_->installEventFilter(this);
     auto* add = new QToolButton(page);
     add->setObjectName(QStringLiteral("btnAddTag"));
@@ -2291,6 +2296,24 @@ bool TfrmKibRichTextEditor::CheckTitle() {
     return false;
 }
 
+bool TfrmKibRichTextEditor::CheckFieldLengths(const TJovArticleInfoRec& article) {
+    QString field;
+    const QString tooLong = ArticleFieldTooLong(article, &field);
+    if (tooLong.isEmpty())
+        return true;
+    ShowErrorMessage(QStringLiteral("The entry could not be saved. %1 Your changes are kept in "
+                                    "the window.")
+                         .arg(tooLong),
+                     this);
+    QLineEdit* box = field == u"slug"       ? edtSlug_
+                     : field == u"password" ? edtPassword_
+                     : field == u"tag"      ? edtTag_
+                                            : edtTitle_;
+    if (box->isVisible())
+        box->setFocus();
+    return false;
+}
+
 bool TfrmKibRichTextEditor::SaveArticle() {
     if (!task_)
         return false;
@@ -2303,12 +2326,14 @@ bool TfrmKibRichTextEditor::SaveArticle() {
     IPtr<IJovArticleTaskProperties> properties = Properties();
     if (properties)
         SaveArticleProperties(*properties);
+    // A save the store refused stays unsaved, so the close question keeps the window.
+    if (properties && !CheckFieldLengths(properties->GetArticleInfo()))
+        return false;
     if (!task_->SaveArticle()) {
-        // A save the store refused stays unsaved, so the close question keeps the window.
-        ShowErrorMessage(
-            QStringLiteral("The entry could not be saved. Your changes are kept in the "
-                           "window; please try again."),
-            this);
+        ShowErrorMessage(QStringLiteral("The entry could not be saved: the journal refused to "
+                                        "store it (the log names the reason). Your changes are "
+                                        "kept in the window."),
+                         this);
         return false;
     }
     SetModified(false);

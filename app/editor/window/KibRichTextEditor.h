@@ -204,6 +204,7 @@ public:
     void RestoreEditorFocus();
     bool SaveArticle();
     [[nodiscard]] bool CheckTitle();
+    [[nodiscard]] bool CheckFieldLengths(const TJovArticleInfoRec& article);
     void SetModified(bool value);
     [[nodiscard]] bool IsModified() const { return modified_; }
     [[nodiscard]] bool IsTitleEmpty() const;
