@@ -106,6 +106,7 @@ const TBinding kArticleCommands[] = {
     {"dxbsiCancelTask", "acCancelTask", "Cancel Task", ""},
     {"dxblbCancelAllRunningTask", "acCancelRunningTask", "Cancel All Running Task", ""},
     {"dxblbResumeSelectedTask", "acResumeSelectedTask", "", ""},
+    {"dxblbDeleteSelectedTask", "acDeleteSelectedTask", "", ""},
     {"dxblbDeletePost", "acDeleteBlog", "Delete", "Delete Diary Post"},
     {"dxbbDeleteBlog", "acDeleteBlog", "Delete", "Delete Diary Post"},
     {"dxblbDeletePostRibbon", "acDeleteBlog", "Delete", "Delete Diary Post"},
@@ -493,7 +494,7 @@ void TfrmKibMain::BuildMainMenus() {
     // Pop-ups that views ask for.
     (void)NewMenu("dxbpmenuOutboxContext",
                   {"dxblbCancelAllTask", "dxblbCancelSelectedTask", "dxblbCancelScheduledTask",
-                   nullptr, "dxblbResumeSelectedTask"});
+                   nullptr, "dxblbResumeSelectedTask", "dxblbDeleteSelectedTask"});
     (void)NewMenu("dxbpmenuBlogAccountContext",
                   {"dxbbViewBlog", "dxblbCopyBlogNodeURL", nullptr, "dxblbNewBlogAccount",
                    "dxbbBlogListProfileSetup"});
@@ -501,8 +502,9 @@ void TfrmKibMain::BuildMainMenus() {
                   {"dxbbViewBlog", "dxblbCopyBlogNodeURL", nullptr, "dxblbPublishBlog"});
     (void)NewMenu("dxbpmenuBlogPostGrid",
                   {"dxblbBrowsePost", "dxblbCopyPermalink", nullptr, "dxblbDeletePost"});
-    (void)NewMenu("dxbpmenuOutboxGrid", {"dxblbResumeSelectedTask", "dxblbCancelSelectedTask",
-                                         nullptr, "dxblbCancelAllTask"});
+    (void)NewMenu("dxbpmenuOutboxGrid",
+                  {"dxblbResumeSelectedTask", "dxblbCancelSelectedTask", nullptr,
+                   "dxblbCancelAllTask", nullptr, "dxblbDeleteSelectedTask"});
     BuildGridMenus();
 
     // The tray's menus, after and before sign-in.

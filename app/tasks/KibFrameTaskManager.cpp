@@ -105,9 +105,9 @@ private:
         if (Status(index) != kKibJobFail || !FailureReason)
             return text;
         TClientDataSet& rows = DataSet();
-        const int32_t jobId =
-            rows.ValueByBookmark(BookmarkOfRow(index.row()), rows.FieldIndex(QStringLiteral("CVKDNJ_ID")))
-                .toInt();
+        const int32_t jobId = rows.ValueByBookmark(BookmarkOfRow(index.row()),
+                                                   rows.FieldIndex(QStringLiteral("CVKDNJ_ID")))
+                                  .toInt();
         const QString reason = FailureReason(jobId);
         return reason.isEmpty() ? text : text + glue.toString() + reason;
     }
@@ -230,6 +230,16 @@ void TframTaskManager::DeleteSelectedTasks() {
         const int32_t key = SelectedValue(0, QStringLiteral("CVKDNJ_ID")).toInt();
         (void)list_->DeleteTask(key, true);
     }
+}
+
+bool TframTaskManager::SelectionHasOnlyEndedTasks() const {
+    const int count = SelectedCount();
+    for (int n = 0; n < count; ++n) {
+        const int status = SelectedValue(n, QStringLiteral("CVKDNJ_STATUS")).toInt();
+        if (status != kKibJobFail && status != kKibJobCanceled && status != kKibJobAborted)
+            return false;
+    }
+    return count > 0;
 }
 
 int TframTaskManager::SelectedCount() const {
