@@ -961,6 +961,23 @@ void TVeyBlogListDataController::ApplyScheduleTime(int mode, int interval, TDate
     RefindFocused(focused);
 }
 
+void TVeyBlogListDataController::ApplyScheduleTimeToSelected(int interval, TDateTime time) {
+    TKibWaitCursor busy;
+    const int32_t focused = GetFocusedId();
+    bool first = true;
+    TDateTime next = time;
+    for (view_->First(); !view_->Eof(); view_->Next()) {
+        if (!IsBlogType(Int(*view_, "BlogListType")) ||
+            !view_->FieldValue(QStringLiteral("Selected")).toBool())
+            continue;
+        if (!first)
+            next = interval >= 1 ? next + interval / 1440.0 : time;
+        first = false;
+        StoreSchedule(next);
+    }
+    RefindFocused(focused);
+}
+
 // Storages
 
 void TVeyBlogListDataController::SetFocusedStorage(int kind, const TVeySelectedAlbumRec& album) {

@@ -143,6 +143,9 @@ public:
     void SetFocusedScheduleTime(TDateTime time);
     void ClearFocusedScheduleTime();
     void ApplyScheduleTime(int mode, int interval, TDateTime time);
+    // The ticked blogs in tree order: the first gets the time, each next one
+    // the previous plus interval minutes (the same time below 1).
+    void ApplyScheduleTimeToSelected(int interval, TDateTime time);
 
     // Storages; false when the layer did not store every one.
     void SetFocusedStorage(int kind, const TVeySelectedAlbumRec& album);
