@@ -59,6 +59,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -451,6 +453,8 @@ void TfrmKibRichTextEditor::CreateActions() {
             &QAction::triggered, this, [this] { PublishArticle(false, 0); });
     connect(MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, [this] { PrintArticle(false); });
+    connect(MakeCommand("acPrintPreviewDialog", QStringLiteral("Print Preview")),
+            &QAction::triggered, this, [this] { ShowPrintPreview(); });
     connect(MakeCommand("acImport", QStringLiteral("Import")), &QAction::triggered, this,
             [this] { ImportFileIntoArticle(); });
     connect(MakeCommand("acExport", QStringLiteral("Export")), &QAction::triggered, this,
@@ -671,7 +675,8 @@ void TfrmKibRichTextEditor::CreateRibbon() {
         quick->addAction(Action(QString::fromLatin1(name)));
 
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
-    for (const char* name : {"acNewArticle", "acSave", "acExport", "acImport"})
+    for (const char* name :
+         {"acNewArticle", "acSave", "acExport", "acImport", "acPrint", "acPrintPreviewDialog"})
         backstage->AddCommand(Action(QString::fromLatin1(name)));
     auto* recent = new QWidget;
     auto* recentLayout = new QVBoxLayout(recent);
@@ -1914,6 +1919,8 @@ void TfrmKibRichTextEditor::ApplyEditorKindToCommands() {
     IPtr<IJovArticleTaskProperties> properties = Properties();
     const uint8_t kind = properties ? properties->GetArticleType() : 0;
     Action(QStringLiteral("acPageBreak"))->setEnabled(IsRichTextKind(kind));
+    // The preview draws the rich-text body; an HTML entry prints through Print.
+    Action(QStringLiteral("acPrintPreviewDialog"))->setEnabled(IsRichTextKind(kind));
     for (QAction* action : std::as_const(actions_)) {
         const int code = action->data().toInt();
         if (code >= 0 && code <= KibCommand::LastModeCode && action->data().isValid() &&
@@ -3180,6 +3187,31 @@ bool TfrmKibRichTextEditor::SaveFirst(const QString& noAskOption, const QString&
             options->SetBoolOption(noAskOption, always);
     }
     return SaveArticle();
+}
+
+void TfrmKibRichTextEditor::ShowPrintPreview() {
+    auto* body = findChild<QTextEdit*>();
+    if (!body)
+        return;
+    QPrintPreviewDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    const QString title = IsTitleEmpty() ? QString() : edtTitle_->text().trimmed();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [body, title](QPrinter* printer) {
+        printer->setDocName(title);
+        // A copy: the page size the printer sets must not reflow the body.
+        std::unique_ptr<QTextDocument> copy(body->document()->clone());
+        if (!title.isEmpty()) {
+            QTextCursor top(copy.get());
+            QTextCharFormat heading;
+            heading.setFontPointSize(16);
+            heading.setFontWeight(QFont::Bold);
+            top.insertText(title, heading);
+            top.insertBlock();
+        }
+        copy->print(printer);
+    });
+    (void)dialog.exec();
 }
 
 void TfrmKibRichTextEditor::PrintArticle(bool quick) {
