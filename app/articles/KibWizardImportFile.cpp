@@ -125,6 +125,9 @@ void TfrmKibWizardImportFile::Build() {
         tagView_->SetBorder(true);
         tagView_->SetShowDeleteColumn(false);
         tagView_->SetShowSelection(true);
+        // Bound, the view lists the store's tags to tick, as the editor's does.
+        tagView_->BindFields();
+        tagView_->ShowUserTagsOnly();
         tagView_->SetSelectedTags({});
         tagLayout->addWidget(tagView_, 1);
         auto* addTag = new QPushButton(QStringLiteral("Add Tag"), pages_[pgTags]);
