@@ -421,6 +421,10 @@ void TVeyBlogListDataController::BuildViewFilter(int kind, QString& text) const 
         case 16:
             text = TypeList({5, 9, 14, 6, 7, 8, 10, 15, 11, 12, 13});
             break;
+        case kOwnAccountsView:
+            // The accounts the user set up, without the tree's fixed web-diary groups.
+            text = QStringLiteral("(%1) and (Id > 0)").arg(TypeList({9, 14}));
+            break;
         default:
             break;
     }

@@ -52,6 +52,8 @@ inline constexpr int SpamComments = 20;
 }  // namespace BlogListType
 
 [[nodiscard]] bool IsAccountType(int type);
+// The view kind of the user's own accounts alone (the account wizard's list).
+inline constexpr int kOwnAccountsView = 17;
 [[nodiscard]] bool IsBlogType(int type);
 // The first sort key of a node type among its siblings.
 [[nodiscard]] int BlogListSortIndex(int type);

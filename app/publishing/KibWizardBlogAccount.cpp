@@ -442,7 +442,7 @@ TfrmKibWizardBlogAccount::TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks
     });
     if (dmMyArticle()) {
         blogList_ = dmMyArticle()->CreateBlogListController();
-        blogList_->ApplyViewFilter(6);
+        blogList_->ApplyViewFilter(kOwnAccountsView);
     }
     acGoSetProxy_ = new QAction(QStringLiteral("&Proxy Settings..."), this);
     acGoSetProxy_->setObjectName(QStringLiteral("acGoSetProxy"));
