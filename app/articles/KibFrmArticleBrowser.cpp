@@ -10,6 +10,7 @@
 #include "JovFileStorage.h"
 #include "KibDataArticleList.h"
 #include "KibDataArticleManagerUtils.h"
+#include "KibDataImages.h"
 #include "KibDataMyArticle.h"
 #include "KibDlgDeleteArticleConfirmation.h"
 #include "KibDlgFindReplace.h"
@@ -90,6 +91,18 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
                               }),
                     true);
     output->AddButton(AddAction("dxblbClose", tr("Close"), [this] { close(); }), true);
+    // Pictures from the program's 16 and 32 lists, as the editor's buttons.
+    const struct {
+        const char* name;
+        int small;
+        int large;
+    } pictures[] = {{"dxblbDeleteArticle", 1, -1},   {"acFind", 112, -1},
+                    {"dxblbPublish", 14, 4},         {"dxblbPrintSelected", 7, 58},
+                    {"dxblbPrintAll", 7, 58},        {"dxblbShowHideInfoBar", 11, -1},
+                    {"dxblbShowHideRibbon", 41, -1}, {"dxblbClose", 1, -1}};
+    for (const auto& picture : pictures)
+        SetRibbonCommandImages(*ribbon_, actions_.at(QString::fromLatin1(picture.name)),
+                               picture.small, picture.large);
     layout->addWidget(ribbon_);
 
     auto* splitter = new QSplitter(this);

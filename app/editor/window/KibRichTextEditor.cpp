@@ -737,6 +737,13 @@ constexpr TEditorImageRec kEditorImages[] = {
     {"acDraft", 87, -1},
     {"acCloseEditor", 1, -1},
     {"acPicProperties", 29, 100},
+    {"acUndo", 57, -1},
+    {"acImport", 10, -1},
+    {"acExport", 9, -1},
+    {"acPrintPreviewDialog", 7, 58},
+    {"acInfoBarShowHide", 11, -1},
+    {"acRibbonShowHide", 41, -1},
+    {"acReplace", 112, -1},
 };
 
 }  // namespace
