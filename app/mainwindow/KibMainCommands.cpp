@@ -106,7 +106,8 @@ const TBinding kArticleCommands[] = {
     {"dxbsiCancelTask", "acCancelTask", "Cancel Task", ""},
     {"dxblbCancelAllRunningTask", "acCancelRunningTask", "Cancel All Running Task", ""},
     {"dxblbResumeSelectedTask", "acResumeSelectedTask", "", ""},
-    {"dxblbDeleteSelectedTask", "acDeleteSelectedTask", "", ""},
+    {"dxblbDeleteSelectedTask", "acDeleteSelectedTask", "Delete Task",
+     "Delete the selected failed or cancelled task"},
     {"dxblbDeletePost", "acDeleteBlog", "Delete", "Delete Diary Post"},
     {"dxbbDeleteBlog", "acDeleteBlog", "Delete", "Delete Diary Post"},
     {"dxblbDeletePostRibbon", "acDeleteBlog", "Delete", "Delete Diary Post"},
@@ -393,6 +394,7 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
         {"dxblbCancelScheduledTask", 98, -1},
         {"dxblbCancelAllRunningTask", 145, -1},
         {"dxblbResumeSelectedTask", 53, -1},
+        {"dxblbDeleteSelectedTask", 1, -1},
         // Accounts.
         {"dxblbWebDiaryAccount", 76, 5},
         {"dxblbBlogAccountDropDown", 149, 80},
