@@ -335,6 +335,7 @@ void TfrmKibMain::BuildRibbon() {
     add(diary, "dxblbPublishBlogRibbon", "Publish");
     add(diary, "dxbsiCancelTask", "Cancel Task", false);
     add(diary, "dxblbCancelAllRunningTask", "Cancel All Running Task", false);
+    add(diary, "dxblbDeleteSelectedTask", "Delete Task", false);
     add(diary, "dxblbWebDiaryAccount", "Web Diary Account");
     add(diary, "dxblbBlogAccountDropDown", "Blog Account");
 
