@@ -130,9 +130,14 @@ void SetPhotoHooks() {
         return dmImageUploadMethod() && dmImageUploadMethod()->HasConfiguredWebAlbum();
     };
     hooks.SetUpWebAlbum = [](QWidget* owner) {
-        TfrmKibWizardFTPAccountSetup wizard(owner);
-        wizard.SetFreeOnClose(false);
-        (void)wizard.Execute(0);
+        {
+            TfrmKibWizardFTPAccountSetup wizard(owner);
+            wizard.SetFreeOnClose(false);
+            (void)wizard.Execute(0);
+        }
+        // The caller asks at once whether an account is there now.
+        if (dmImageUploadMethod())
+            dmImageUploadMethod()->Reload();
     };
     hooks.SharePhotos = [](const QList<int32_t>& ids, QWidget* owner) {
         TVeyPhotoToUploadArray photos;

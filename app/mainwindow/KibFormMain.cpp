@@ -361,6 +361,13 @@ void TfrmKibMain::BuildRibbon() {
     add(web, "dxblbUploadPhotoRibbon", "Share");
     add(web, "dxblbDiaryWebAlbum", "Account", false);
     add(web, "dxblbWebAlbumDropDown", "Accounts", false);
+    // The web album view's own commands, shown while it is the view.
+    add(web, "dxblbAddWebAlbum", "Add Web Album");
+    add(web, "dxblbConfigureWebAlbum", "Configure Web Album", false);
+    add(web, "dxblbDeleteWebAlbum", "Delete Web Album", false);
+    add(web, "dxblbRefreshWebAlbum", "Refresh Account Information", false);
+    add(web, "dxblbViewWebAlbumHomepage", "View Album Homepage", false);
+    add(web, "dxblbCopyWebAlbumURL", "Copy URL to clipboard", false);
 
     for (const char* tab : {"dxribtScheduler", "dxribtMyBlog", "dxribtMyNote", "dxribtMyPhoto"}) {
         TJebRibbonGroup* options = group(tab, "dxbarApplicationOption", "Pennolo");
@@ -588,6 +595,41 @@ QWidget* GroupContent(const QString& name) {
     return content;
 }
 
+// The web album view's commands by action tag: captions and hints, and the
+// ribbon items that run them.
+struct TWebAlbumCommand {
+    int Tag;
+    const char* Item;
+    const char* Caption;
+    const char* Hint;
+};
+const TWebAlbumCommand kWebAlbumCommands[] = {
+    {0, "dxblbAddWebAlbum", "&Add Web Album", "Add Web Album"},
+    {1, "dxblbConfigureWebAlbum", "Configure &Web Album", "Configure Web Album"},
+    {2, "dxblbDeleteWebAlbum", "&Delete Web Album", "Delete Web Album"},
+    {3, "dxblbRefreshWebAlbum", "&Refresh Account Information", "Refresh Account Information"},
+    {4, "dxblbCopyWebAlbumURL", "&Copy URL to clipboard", "Copy URL to clipboard"},
+    {5, "dxblbViewWebAlbumHomepage", "&View Album Homepage", "View Album Homepage"},
+};
+
+// The web-album toolbar panel on top of the view's navigation group.
+void AddWebAlbumToolbar(QWidget* content, TJovPhotoViewController& view) {
+    auto* toolbar = new QToolBar(content);
+    toolbar->setObjectName(QStringLiteral("lmdpnfWebAlbumNavPane"));
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const TWebAlbumCommand& command : kWebAlbumCommands) {
+        QAction* action = view.Action(command.Tag);
+        if (!action)
+            continue;
+        action->setText(Text(command.Caption));
+        action->setToolTip(Text(command.Hint));
+        if (command.Tag <= 3)
+            toolbar->addAction(action);
+    }
+    content->layout()->addWidget(toolbar);
+}
+
 void PlaceIn(QWidget* content, QWidget* pane) {
     if (!pane)
         return;
@@ -679,11 +721,38 @@ void TfrmKibMain::BuildPhotoModule() {
             if (record.Kind == 0 || record.Kind == 2)
                 caption = Text("Photo");
             QWidget* content = GroupContent(QStringLiteral("dxnbgc") + record.Name);
+            if (record.Kind == 1)
+                AddWebAlbumToolbar(content, *static_cast<TJovPhotoViewController*>(controller));
             PlaceIn(content, controller->NavigationDisplay()->GetControl());
             (void)bar->AddGroup(QStringLiteral("dxnbd") + record.Name, caption, index, content);
         });
     bar->SetActiveGroup(active);
+    BindWebAlbumCommands();
     ShowPhotoModule(true, true, false);
+}
+
+void TfrmKibMain::BindWebAlbumCommands() {
+    auto* view = static_cast<TJovPhotoViewController*>(PhotoView(1));
+    for (const TWebAlbumCommand& command : kWebAlbumCommands)
+        (void)BindItem(command.Item, view ? view->Action(command.Tag) : nullptr,
+                       Text(command.Hint), Text(command.Hint));
+    // Accounts and albums have their own pop-ups; both carry the view's
+    // commands, which follow the focused node.
+    (void)NewMenu("dxbpmenuPhotoOnlineAlbum",
+                  {"dxblbAddWebAlbum", "dxblbConfigureWebAlbum", "dxblbRefreshWebAlbum", nullptr,
+                   "dxblbViewWebAlbumHomepage", "dxblbCopyWebAlbumURL", nullptr,
+                   "dxblbDeleteWebAlbum"});
+    (void)NewMenu("dxbpmenuAlbumNode", {"dxblbViewWebAlbumHomepage", "dxblbCopyWebAlbumURL"});
+    if (!view)
+        return;
+    view->ContextMenuRequested = [this](int32_t kind, int x, int y) {
+        const int node = kind & 0x7F;
+        const char* menu = node == 3 || node == 7 || node == 10 ? "dxbpmenuPhotoOnlineAlbum"
+                           : (node >= 4 && node <= 6) || node == 11 ? "dxbpmenuAlbumNode"
+                                                                    : nullptr;
+        if (menu)
+            PopupMenu(QString::fromLatin1(menu), QPoint(x, y));
+    };
 }
 
 void TfrmKibMain::BuildNoteModule() {
@@ -1295,6 +1364,9 @@ void TfrmKibMain::AdaptPhotoCommands(uint16_t kind) {
     Action(QStringLiteral("dxblbDeletePhoto"))->setVisible(!web);
     Action(QStringLiteral("dxblbDeleteWebPhotoRibbon"))->setVisible(web);
     Action(QStringLiteral("dxblbBrowseWebPhotoRibbon"))->setVisible(web);
+    for (const TWebAlbumCommand& command : kWebAlbumCommands)
+        if (QAction* action = Action(QString::fromLatin1(command.Item)))
+            action->setVisible(web);
 }
 
 void TfrmKibMain::ActivateNavGroupOfKind(uint8_t module, uint16_t kind) {

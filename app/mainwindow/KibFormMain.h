@@ -208,6 +208,7 @@ private:
     void UpdateRibbonCommand();
     void UpdateDeleteArticleCommand(int kind);
     void AdaptPhotoCommands(uint16_t kind);
+    void BindWebAlbumCommands();
     void ApplyNoteViewContext();
     // The Microblog bar and the account tree's menu run the micro-blog list
     // view's commands and follow their state.
