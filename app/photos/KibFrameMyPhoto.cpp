@@ -5,6 +5,7 @@
 #include "KibFormPhotoEditor.h"
 #include "KibLibDlg.h"
 #include "KibLibGraphics.h"
+#include "KibPhotoCardModel.h"
 #include "KibPhotoCards.h"
 #include "KibPhotoHooks.h"
 #include "KibWaitCursor.h"
@@ -18,7 +19,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -177,31 +177,10 @@ void TframMyPhoto::ShowCards() {
 
 void TframMyPhoto::ReloadCards() {
     const QSignalBlocker block(cards_->selectionModel());
-    model_->clear();
     selectionOrder_.clear();
-    TClientDataSet& photos = Photos();
-    if (!photos.Active()) {
-        UpdateActions();
-        return;
-    }
-    const int id = photos.FieldIndex(Fs("CVKDP_ID"));
-    const int title = photos.FieldIndex(Fs("CVKDP_DESCRIPTION"));
-    const int name = photos.FieldIndex(Fs("CVKDP_NAME"));
-    const int thumb = photos.FieldIndex(Fs("CVKDP_THUMBNAIL"));
-    const int ext = photos.FieldIndex(Fs("ThumbnailExt"));
-    for (int row = 0; row < photos.RecordCount(); ++row) {
-        QString text = photos.ValueAt(row, title).toString();
-        if (text.isEmpty())
-            text = photos.ValueAt(row, name).toString();
-        auto* item = new QStandardItem(text);
-        item->setData(photos.ValueAt(row, id).toInt(), kIdRole);
-        const QImage image = TKibLibGraphics::DecodeThumbnail(
-            photos.ValueAt(row, thumb).toByteArray(),
-            ext >= 0 ? photos.ValueAt(row, ext).toString() : QString());
-        if (!image.isNull())
-            item->setIcon(QIcon(QPixmap::fromImage(image)));
-        model_->appendRow(item);
-    }
+    model_->SetCards(TKibPhotoCardModel::CardsOf(Photos(), Fs("CVKDP_ID"), Fs("CVKDP_DESCRIPTION"),
+                                                 Fs("CVKDP_NAME"), Fs("CVKDP_THUMBNAIL"),
+                                                 Fs("ThumbnailExt")));
     UpdateActions();
 }
 
@@ -223,7 +202,7 @@ void TframMyPhoto::LocatePhoto(int32_t photoId) {
     if (!Photos().Active())
         return;
     for (int row = 0; row < model_->rowCount(); ++row)
-        if (model_->item(row)->data(kIdRole).toInt() == photoId) {
+        if (model_->Id(row) == photoId) {
             cards_->selectionModel()->setCurrentIndex(
                 model_->index(row, 0),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -235,7 +214,7 @@ void TframMyPhoto::OpenPhoto(int32_t photoId, int32_t flag) {
     // The window steps through the cards shown here.
     QList<int32_t> shown;
     for (int row = 0; row < model_->rowCount(); ++row)
-        shown.append(model_->item(row)->data(kIdRole).toInt());
+        shown.append(model_->Id(row));
     (void)TfrmKibPhotoEditor::Open(photoId, flag, shown);
 }
 
@@ -247,7 +226,7 @@ void TframMyPhoto::SelectPhotos(const QList<int32_t>& photoIds) {
     cards_->selectionModel()->clearSelection();
     for (const int32_t id : photoIds)
         for (int row = 0; row < model_->rowCount(); ++row)
-            if (model_->item(row)->data(kIdRole).toInt() == id)
+            if (model_->Id(row) == id)
                 cards_->selectionModel()->setCurrentIndex(
                     model_->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
@@ -266,14 +245,14 @@ void TframMyPhoto::SelectionChanged() {
     // new ones go at the end.
     QList<int32_t> now;
     for (const QModelIndex& index : cards_->selectionModel()->selectedRows())
-        now.append(model_->itemFromIndex(index)->data(kIdRole).toInt());
+        now.append(model_->Id(index.row()));
     QList<int32_t> order;
     for (const int32_t id : selectionOrder_)
         if (now.contains(id))
             order.append(id);
     QList<int32_t> added;
     for (const QModelIndex& index : cards_->selectionModel()->selectedRows())
-        if (const int32_t id = model_->itemFromIndex(index)->data(kIdRole).toInt();
+        if (const int32_t id = model_->Id(index.row());
             !order.contains(id))
             added.append(id);
     // Rows selected at once go in their row order.

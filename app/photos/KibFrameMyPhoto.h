@@ -8,7 +8,7 @@
 
 class QAction;
 class QStackedWidget;
-class QStandardItemModel;
+class TKibPhotoCardModel;
 class QTableView;
 class QTreeWidget;
 class TClientDataSet;
@@ -90,7 +90,7 @@ private:
 
     QStackedWidget* pages_ = nullptr;
     QTableView* cards_ = nullptr;
-    QStandardItemModel* model_ = nullptr;
+    TKibPhotoCardModel* model_ = nullptr;
     QTreeWidget* roots_ = nullptr;
     int rootKind_ = 0;
     int16_t viewKind_ = 0;
