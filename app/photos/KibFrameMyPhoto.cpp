@@ -178,9 +178,8 @@ void TframMyPhoto::ShowCards() {
 void TframMyPhoto::ReloadCards() {
     const QSignalBlocker block(cards_->selectionModel());
     selectionOrder_.clear();
-    model_->SetCards(TKibPhotoCardModel::CardsOf(Photos(), Fs("CVKDP_ID"), Fs("CVKDP_DESCRIPTION"),
-                                                 Fs("CVKDP_NAME"), Fs("CVKDP_THUMBNAIL"),
-                                                 Fs("ThumbnailExt")));
+    model_->SetSource(Photos(), {Fs("CVKDP_ID"), Fs("CVKDP_DESCRIPTION"), Fs("CVKDP_NAME"),
+                                 Fs("CVKDP_THUMBNAIL"), Fs("ThumbnailExt")});
     UpdateActions();
 }
 

@@ -42,47 +42,104 @@ QList<TKibPhotoCard> TKibPhotoCardModel::CardsOf(TClientDataSet& rows, const QSt
 
 void TKibPhotoCardModel::SetCards(QList<TKibPhotoCard> cards) {
     beginResetModel();
+    source_ = nullptr;
+    sourceRows_ = 0;
+    renamed_.clear();
     cards_ = std::move(cards);
     pictures_.clear();
     endResetModel();
 }
 
+void TKibPhotoCardModel::SetSource(TClientDataSet& rows, const TKibPhotoCardFields& fields) {
+    beginResetModel();
+    cards_.clear();
+    renamed_.clear();
+    pictures_.clear();
+    source_ = nullptr;
+    sourceRows_ = 0;
+    if (rows.Active()) {
+        const auto field = [&rows](const QString& name) {
+            return name.isEmpty() ? -1 : rows.FieldIndex(name);
+        };
+        source_ = &rows;
+        sourceRows_ = rows.RecordCount();
+        id_ = field(fields.Id);
+        text_ = field(fields.Text);
+        fallback_ = field(fields.FallbackText);
+        thumb_ = field(fields.Thumbnail);
+        ext_ = field(fields.Extension);
+    }
+    endResetModel();
+}
+
 int32_t TKibPhotoCardModel::Id(int row) const {
-    return row >= 0 && row < cards_.size() ? cards_[row].Id : 0;
+    if (row < 0 || row >= rowCount())
+        return 0;
+    if (!source_)
+        return cards_[row].Id;
+    return id_ >= 0 && row < source_->RecordCount() ? source_->ValueAt(row, id_).toInt() : 0;
 }
 
 int TKibPhotoCardModel::RowOf(int32_t id) const {
-    for (int row = 0; row < cards_.size(); ++row)
-        if (cards_[row].Id == id)
+    for (int row = 0; row < rowCount(); ++row)
+        if (Id(row) == id)
             return row;
     return -1;
 }
 
 void TKibPhotoCardModel::SetText(int row, const QString& text) {
-    if (row < 0 || row >= cards_.size() || cards_[row].Text == text)
+    if (row < 0 || row >= rowCount() || TextAt(row) == text)
         return;
-    cards_[row].Text = text;
+    if (source_)
+        renamed_.insert(row, text);
+    else
+        cards_[row].Text = text;
     const QModelIndex at = index(row);
     emit dataChanged(at, at, {Qt::DisplayRole});
 }
 
 int TKibPhotoCardModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(cards_.size());
+    if (parent.isValid())
+        return 0;
+    return source_ ? sourceRows_ : int(cards_.size());
+}
+
+QString TKibPhotoCardModel::TextAt(int row) const {
+    if (!source_)
+        return cards_[row].Text;
+    if (const auto renamed = renamed_.constFind(row); renamed != renamed_.constEnd())
+        return renamed.value();
+    // Rows that went without a new source show nothing.
+    if (row >= source_->RecordCount())
+        return {};
+    QString text = text_ >= 0 ? source_->ValueAt(row, text_).toString() : QString();
+    if (text.isEmpty() && fallback_ >= 0)
+        text = source_->ValueAt(row, fallback_).toString();
+    return text;
+}
+
+QImage TKibPhotoCardModel::DecodeAt(int row) const {
+    if (!source_)
+        return TKibLibGraphics::DecodeThumbnail(cards_[row].Thumbnail, cards_[row].Extension);
+    if (thumb_ < 0 || row >= source_->RecordCount())
+        return {};
+    return TKibLibGraphics::DecodeThumbnail(
+        source_->ValueAt(row, thumb_).toByteArray(),
+        ext_ >= 0 ? source_->ValueAt(row, ext_).toString() : QString());
 }
 
 QVariant TKibPhotoCardModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= cards_.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const TKibPhotoCard& card = cards_[index.row()];
     switch (role) {
         case Qt::DisplayRole:
-            return card.Text;
+            return TextAt(index.row());
         case IdRole:
-            return card.Id;
+            return Id(index.row());
         case Qt::DecorationRole: {
             QPixmap* picture = pictures_.object(index.row());
             if (!picture) {
-                const QImage image = TKibLibGraphics::DecodeThumbnail(card.Thumbnail, card.Extension);
+                const QImage image = DecodeAt(index.row());
                 picture = new QPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
                 pictures_.insert(index.row(), picture);
             }

@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -17,10 +19,20 @@ struct TKibPhotoCard {
     QString Extension;
 };
 
-// The cards of a photo grid. Rows cost what reading them costs: a thumbnail
-// is decoded when the view first asks for it, and a bounded number of
-// decoded ones is kept, so a grid of many thousand photos decodes only the
-// cards it shows.
+// The fields of a photo data set that make its cards; an empty name is a
+// field the set does not have.
+struct TKibPhotoCardFields {
+    QString Id;
+    QString Text;
+    QString FallbackText;
+    QString Thumbnail;
+    QString Extension;
+};
+
+// The cards of a photo grid. Rows cost what reading them costs: over a data
+// set a card is read when the view asks for it, a thumbnail is decoded when
+// the view first shows it, and a bounded number of decoded ones is kept, so
+// a grid of many thousand photos decodes only the cards it shows.
 class TKibPhotoCardModel final : public QAbstractListModel {
 public:
     static constexpr int IdRole = Qt::UserRole + 1;
@@ -36,6 +48,9 @@ public:
                                                       const QString& extensionField);
 
     void SetCards(QList<TKibPhotoCard> cards);
+    // The cards of the set's rows as they are now; the owner sets the source
+    // again after the rows change.
+    void SetSource(TClientDataSet& rows, const TKibPhotoCardFields& fields);
     void Clear() { SetCards({}); }
     [[nodiscard]] int32_t Id(int row) const;
     [[nodiscard]] int RowOf(int32_t id) const;
@@ -45,7 +60,15 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    [[nodiscard]] QString TextAt(int row) const;
+    [[nodiscard]] QImage DecodeAt(int row) const;
+
     QList<TKibPhotoCard> cards_;
+    // The data set shown, or null for the cards above.
+    TClientDataSet* source_ = nullptr;
+    int sourceRows_ = 0;
+    int id_ = -1, text_ = -1, fallback_ = -1, thumb_ = -1, ext_ = -1;
+    QHash<int, QString> renamed_;
     // Null pixmaps stand for thumbnails that do not decode, so they are
     // tried once.
     mutable QCache<int, QPixmap> pictures_;

@@ -72,7 +72,20 @@ QImage Decoded(const TRow& row) {
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(PhotoCardModel, RowsTextsIdsAndPicturesAreTheDecodedThumbnails) {
+// Over the data set itself, or over cards copied from it: the same grid.
+class PhotoCardModel : public ::testing::TestWithParam<bool> {
+protected:
+    static void Show(TKibPhotoCardModel& model, TClientDataSet& photos) {
+        if (GetParam())
+            model.SetSource(photos, {QStringLiteral("CVKDP_ID"), QStringLiteral("CVKDP_DESCRIPTION"),
+                                     QStringLiteral("CVKDP_NAME"), QStringLiteral("CVKDP_THUMBNAIL"),
+                                     QStringLiteral("ThumbnailExt")});
+        else
+            model.SetCards(Cards(photos));
+    }
+};
+
+TEST_P(PhotoCardModel, RowsTextsIdsAndPicturesAreTheDecodedThumbnails) {
     const QList<TRow> rows = {
         {7, QStringLiteral("Harbour"), QStringLiteral("harbour.jpg"),
          Encoded(Qt::darkBlue, "JPEG"), QStringLiteral("jpg")},
@@ -87,7 +100,7 @@ TEST(PhotoCardModel, RowsTextsIdsAndPicturesAreTheDecodedThumbnails) {
     TClientDataSet photos;
     Fill(photos, rows);
     TKibPhotoCardModel model;
-    model.SetCards(Cards(photos));
+    Show(model, photos);
     ASSERT_EQ(model.rowCount(), rows.size());
     for (int row = 0; row < rows.size(); ++row) {
         const TRow& expected = rows[row];
@@ -108,7 +121,7 @@ TEST(PhotoCardModel, RowsTextsIdsAndPicturesAreTheDecodedThumbnails) {
     }
 }
 
-TEST(PhotoCardModel, PicturesPastTheBoundAreDecodedAgainAndARenameShows) {
+TEST_P(PhotoCardModel, PicturesPastTheBoundAreDecodedAgainAndARenameShows) {
     QList<TRow> rows;
     for (int i = 0; i < 6; ++i)
         rows.append({i + 1, QStringLiteral("Photo %1").arg(i), QString(),
@@ -116,7 +129,7 @@ TEST(PhotoCardModel, PicturesPastTheBoundAreDecodedAgainAndARenameShows) {
     TClientDataSet photos;
     Fill(photos, rows);
     TKibPhotoCardModel model(nullptr, 2);
-    model.SetCards(Cards(photos));
+    Show(model, photos);
     // Forwards, backwards and forwards again over a cache of two.
     for (const int row : {0, 1, 2, 3, 4, 5, 4, 3, 0, 5})
         EXPECT_EQ(Picture(model, row).pixel(5, 5), Decoded(rows[row]).pixel(5, 5)) << row;
@@ -134,5 +147,7 @@ TEST(PhotoCardModel, PicturesPastTheBoundAreDecodedAgainAndARenameShows) {
     EXPECT_EQ(Picture(model, 0).pixel(5, 5), QColor(Qt::yellow).rgb());
     EXPECT_FALSE(model.data(model.index(1), Qt::DisplayRole).isValid());
 }
+
+INSTANTIATE_TEST_SUITE_P(SourceOrCards, PhotoCardModel, ::testing::Bool());
 
 }  // namespace
