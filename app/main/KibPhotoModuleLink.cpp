@@ -4,6 +4,7 @@
 
 #include "CoreLog.h"
 #include "JebPluginManager.h"
+#include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileStorage.h"
 #include "JovMyPhotos.h"
 #include "JovTagDragObjects.h"
@@ -21,6 +22,7 @@
 #include "KibEditorPlugins.h"
 #include "KibFormMain.h"
 #include "KibFormPhotoEditor.h"
+#include "KibFrameAttachment.h"
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibFramePhotoReferee.h"
@@ -122,6 +124,39 @@ public:
 
 private:
     TdmResourceLink module_;
+};
+
+// The article editor's "Attachment" pane: the entry's attached photos.
+class TAttachmentPane final : public IKibEditorPaneFrame {
+public:
+    explicit TAttachmentPane(QWidget* parent) : frame_(new TframAttachment(parent)) {
+        frame_->OnSelectionChanged = [this] {
+            if (OnSelect)
+                OnSelect();
+        };
+    }
+    QWidget* Widget() override { return frame_; }
+    void AttachTask(IJovArticleTaskUI&) override {}
+    void LoadProperties(IJovArticleTaskProperties& properties) override {
+        frame_->LoadLinks(kArticleOwner, properties.GetArticleId(), properties.GetAttachment());
+    }
+    void SaveProperties(IJovArticleTaskProperties& properties) override {
+        TKibAttachmentInfoRec info = properties.GetAttachment();
+        frame_->GetAttachmentInfo(info);
+        properties.SetAttachment(info);
+    }
+    void AttachPictures() override {
+        if (frame_->InsertPhotos() && OnChange)
+            OnChange();
+    }
+    void BrowseAttachment() override { frame_->OpenSelected(); }
+    void DeleteAttachments() override { frame_->DeleteSelected(); }
+    bool HasSelectedAttachment() override { return !frame_->IsPhotoSelectionEmpty(); }
+
+private:
+    // The links' owner kind of an entry (a note's is 2, a photo's 3).
+    static constexpr uint8_t kArticleOwner = 1;
+    TframAttachment* frame_;
 };
 
 void SetPhotoHooks() {
@@ -323,6 +358,13 @@ void LinkKibPhotoModule() {
             (void)functions->RunFtpAccountWizard();
     };
     TKibEditorWindowHooks editor = SetKibEditorWindowHooks({});
+    editor.MakeFrame = [previous = editor.MakeFrame](
+                           TKibEditorFrameKind kind,
+                           QWidget* parent) -> std::unique_ptr<IKibEditorPaneFrame> {
+        if (kind == TKibEditorFrameKind::Attachment)
+            return std::make_unique<TAttachmentPane>(parent);
+        return previous ? previous(kind, parent) : nullptr;
+    };
     editor.InsertPictureWizard = [](QWidget* owner, uint8_t mode,
                                     TJovInsertPictureSelectionRec& selection) {
         TfrmKibWizardInsertAlbumPicture wizard(owner);
