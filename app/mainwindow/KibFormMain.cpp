@@ -612,21 +612,18 @@ const TWebAlbumCommand kWebAlbumCommands[] = {
     {5, "dxblbViewWebAlbumHomepage", "&View Album Homepage", "View Album Homepage"},
 };
 
-// The web-album toolbar panel on top of the view's navigation group.
+// The web-album toolbar panel on top of the view's navigation group; its
+// buttons come with the ribbon's items (BindWebAlbumCommands).
 void AddWebAlbumToolbar(QWidget* content, TJovPhotoViewController& view) {
     auto* toolbar = new QToolBar(content);
     toolbar->setObjectName(QStringLiteral("lmdpnfWebAlbumNavPane"));
     toolbar->setIconSize(QSize(16, 16));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const TWebAlbumCommand& command : kWebAlbumCommands) {
-        QAction* action = view.Action(command.Tag);
-        if (!action)
-            continue;
-        action->setText(Text(command.Caption));
-        action->setToolTip(Text(command.Hint));
-        if (command.Tag <= 3)
-            toolbar->addAction(action);
-    }
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const TWebAlbumCommand& command : kWebAlbumCommands)
+        if (QAction* action = view.Action(command.Tag)) {
+            action->setText(Text(command.Caption));
+            action->setToolTip(Text(command.Hint));
+        }
     content->layout()->addWidget(toolbar);
 }
 
@@ -733,9 +730,14 @@ void TfrmKibMain::BuildPhotoModule() {
 
 void TfrmKibMain::BindWebAlbumCommands() {
     auto* view = static_cast<TJovPhotoViewController*>(PhotoView(1));
-    for (const TWebAlbumCommand& command : kWebAlbumCommands)
-        (void)BindItem(command.Item, view ? view->Action(command.Tag) : nullptr,
-                       Text(command.Hint), Text(command.Hint));
+    auto* toolbar = findChild<QToolBar*>(QStringLiteral("lmdpnfWebAlbumNavPane"));
+    for (const TWebAlbumCommand& command : kWebAlbumCommands) {
+        QAction* item = BindItem(command.Item, view ? view->Action(command.Tag) : nullptr,
+                                 Text(command.Hint), Text(command.Hint));
+        // The account commands; the address ones are on the album's pop-up.
+        if (toolbar && command.Tag <= 3)
+            toolbar->addAction(item);
+    }
     // Accounts and albums have their own pop-ups; both carry the view's
     // commands, which follow the focused node.
     (void)NewMenu("dxbpmenuPhotoOnlineAlbum",
