@@ -325,6 +325,15 @@ QWidget* MakePhotoFrame(QWidget* parent) {
         if (auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewOfKind(2)))
             tags->FocusTag(name, type);
     };
+    // The count on the status bar follows the cards, whatever changed them.
+    frame->OnRowsChanged = [](int) {
+        if (!JovMyPhotos())
+            return;
+        for (const uint16_t kind : {0, 1, 2})
+            if (TJovPhotoViewController* view = JovMyPhotos()->ViewOfKind(kind);
+                view && view->Active())
+                view->DoFocusChanged();
+    };
     frame->OnWebAlbumOpen = [](int32_t album) {
         if (!JovMyPhotos())
             return;

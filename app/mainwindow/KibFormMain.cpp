@@ -506,6 +506,10 @@ void TfrmKibMain::BuildStatusBar() {
     status_->setObjectName(QStringLiteral("dxribsbMain"));
     (void)status_->AddItem(QStringLiteral("dxribsbMainPanel0"),
                            Text("Total: %d").replace(QStringLiteral("%d"), QStringLiteral("0")));
+    // The calendar's own count, in place of the lists' while it is shown.
+    (void)status_->AddItem(QStringLiteral("dxribsbSchedulerTotal"),
+                           Text("Total: %d").replace(QStringLiteral("%d"), QStringLiteral("0")));
+    status_->SetItemVisible(QStringLiteral("dxribsbSchedulerTotal"), false);
     (void)status_->AddButton(QStringLiteral("dxbbAlertCount"), QString());
     (void)status_->AddButton(QStringLiteral("dxbbPrintTaskAlert"), QString());
     outboxProgress_ = status_->BusyBar();
@@ -922,6 +926,7 @@ void TfrmKibMain::BuildOrganizerModule() {
             if (auto* date = dynamic_cast<TKibSchedulerDateViewController*>(controller)) {
                 date->BindScheduler(scheduler_);
                 organizerDate_ = date;
+                date->SetOnFocusChanged([this](int32_t count) { ShowSchedulerTotal(count); });
             }
             PlaceIn(content, controller->NavigationDisplay()->GetControl());
             (void)bar->AddGroup(QStringLiteral("dxnbd") + record.Name, record.Caption, index,
@@ -1212,8 +1217,12 @@ void TfrmKibMain::SyncFromTab(int tab) {
     modules_->setCurrentIndex(kModulePage[module]);
     UpdatePrintCommand();
     UpdateNavPaneCommand();
+    status_->SetItemVisible(QStringLiteral("dxribsbMainPanel0"), module != kModuleScheduler);
+    status_->SetItemVisible(QStringLiteral("dxribsbSchedulerTotal"), module == kModuleScheduler);
     if (module != kModuleScheduler)
         RefreshActiveTotal();
+    else if (organizerDate_)
+        ShowSchedulerTotal(organizerDate_->GetItemCount());
     PlaceContextLabel();
 }
 
@@ -1228,6 +1237,11 @@ void TfrmKibMain::PlaceContextLabel() {
 
 void TfrmKibMain::ShowTotal(int count) {
     if (QLabel* total = status_->Item(QStringLiteral("dxribsbMainPanel0")))
+        total->setText(Text("Total: %d").replace(QStringLiteral("%d"), QString::number(count)));
+}
+
+void TfrmKibMain::ShowSchedulerTotal(int count) {
+    if (QLabel* total = status_->Item(QStringLiteral("dxribsbSchedulerTotal")))
         total->setText(Text("Total: %d").replace(QStringLiteral("%d"), QString::number(count)));
 }
 

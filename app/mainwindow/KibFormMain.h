@@ -117,6 +117,8 @@ public:
     void ShowModule(uint8_t module, bool activate);
     [[nodiscard]] uint8_t GetActiveModule() const;
     void ShowTotal(int count);
+    // The calendar's count of shown events, on its own status item.
+    void ShowSchedulerTotal(int count);
     void ShowAlertCount(int count);
     void ShowPrintJobCount(int count);
     void ShowOutboxProgress(int outboxCount);

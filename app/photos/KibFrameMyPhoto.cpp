@@ -56,6 +56,13 @@ TframMyPhoto::TframMyPhoto(QWidget* parent) : QWidget(parent) {
             [this](const QModelIndex& current) { CurrentRowChanged(current.row()); });
     connect(cards_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { SelectionChanged(); });
+    // Rows that came or went (a delete, a new load) drop the selection and
+    // change the count shown.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        SelectionChanged();
+        if (OnRowsChanged)
+            OnRowsChanged(model_->rowCount());
+    });
     pages_->addWidget(cards_);
 
     roots_ = new QTreeWidget(pages_);
@@ -260,6 +267,13 @@ void TframMyPhoto::SelectionChanged() {
     UpdateActions();
 }
 
+QString TframMyPhoto::PhotoLabel(int32_t photoId) const {
+    // As its card shows it: the description, else the file's name.
+    const QString description = ValueOfPhoto(photoId, Fs("CVKDP_DESCRIPTION")).toString().trimmed();
+    return description.isEmpty() ? ValueOfPhoto(photoId, Fs("CVKDP_NAME")).toString().trimmed()
+                                 : description;
+}
+
 bool TframMyPhoto::HasSelection() const {
     return !selectionOrder_.isEmpty();
 }
@@ -396,12 +410,13 @@ void TframMyPhoto::DeletePhotos() {
     selectedPhotos_ = SelectedPhotoIds();
     if (selectedPhotos_.isEmpty() || !hooks.AskDeletePhotos)
         return;
+    const QString label = selectedPhotos_.size() == 1 ? PhotoLabel(selectedPhotos_.first()) : QString();
     const QString text =
-        selectedPhotos_.size() == 1
-            ? Fs("Do you want to delete \"%1\"?")
-                  .arg(ValueOfPhoto(selectedPhotos_.first(), Fs("CVKDP_DESCRIPTION")).toString())
-            : Fs("%1 photos have been selected. Are you sure you want to delete all?")
-                  .arg(selectedPhotos_.size());
+        selectedPhotos_.size() > 1
+            ? Fs("%1 photos have been selected. Are you sure you want to delete all?")
+                  .arg(selectedPhotos_.size())
+        : label.isEmpty() ? Fs("Do you want to delete the selected photo?")
+                          : Fs("Do you want to delete \"%1\"?").arg(label);
     bool localOnly = true;
     if (hooks.AskDeletePhotos(text, localOnly, this) != 6)
         return;
@@ -433,7 +448,7 @@ void TframMyPhoto::DeleteOnlinePhotos() {
     const QString text =
         ids.size() == 1
             ? Fs("Are you sure that you want to delete \"%1\" from \"%2\"?")
-                  .arg(ValueOfPhoto(ids.first(), Fs("CVKDP_NAME")).toString(), albumName)
+                  .arg(PhotoLabel(ids.first()), albumName)
             : Fs("%1 photos have been selected. \r\n\r\nAre you sure you want to delete all "
                  "from server?")
                   .arg(ids.size());

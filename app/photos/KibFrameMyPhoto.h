@@ -57,6 +57,8 @@ public:
 
     bool WebMode = false;
     std::function<void(int focusedRecordIndex)> OnSelectionChanged;
+    // The cards were read anew: rows came or went.
+    std::function<void(int rows)> OnRowsChanged;
     std::function<void(const QString& tagName, int tagType)> OnTagOpen;
     std::function<void(int32_t albumId)> OnWebAlbumOpen;
 
@@ -86,6 +88,8 @@ private:
     [[nodiscard]] int32_t CurrentPhotoId() const;
     [[nodiscard]] QVariant CurrentValue(const QString& field) const;
     [[nodiscard]] QVariant ValueOfPhoto(int32_t photoId, const QString& field) const;
+    // The photo's name as its card shows it; empty when it has none.
+    [[nodiscard]] QString PhotoLabel(int32_t photoId) const;
     void StartDrag();
 
     QStackedWidget* pages_ = nullptr;

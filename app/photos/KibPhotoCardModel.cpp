@@ -8,6 +8,48 @@
 TKibPhotoCardModel::TKibPhotoCardModel(QObject* parent, int keptPictures)
     : QAbstractListModel(parent), pictures_(keptPictures) {}
 
+TKibPhotoCardModel::~TKibPhotoCardModel() {
+    Detach();
+}
+
+void TKibPhotoCardModel::Detach() {
+    if (source_ && observer_ >= 0)
+        source_->RemoveObserver(observer_);
+    observer_ = -1;
+    source_ = nullptr;
+    sourceRows_ = 0;
+}
+
+void TKibPhotoCardModel::SourceChanged(const TDataSetNotice& notice) {
+    if (!source_)
+        return;
+    if (notice.Event == TDataSetEvent::RecordChanged) {
+        RowChanged(source_->RowOfBookmark(notice.Row));
+        return;
+    }
+    if (notice.Event != TDataSetEvent::DataSetChanged)
+        return;
+    const int rows = source_->Active() ? source_->RecordCount() : 0;
+    if (notice.Placed && notice.From == notice.To && rows == sourceRows_) {
+        RowChanged(notice.To);
+        return;
+    }
+    beginResetModel();
+    sourceRows_ = rows;
+    renamed_.clear();
+    pictures_.clear();
+    endResetModel();
+}
+
+void TKibPhotoCardModel::RowChanged(int row) {
+    if (row < 0 || row >= sourceRows_)
+        return;
+    renamed_.remove(row);
+    pictures_.remove(row);
+    const QModelIndex at = index(row);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::DecorationRole, IdRole});
+}
+
 QList<TKibPhotoCard> TKibPhotoCardModel::CardsOf(TClientDataSet& rows, const QString& idField,
                                                  const QString& textField,
                                                  const QString& fallbackTextField,
@@ -42,8 +84,7 @@ QList<TKibPhotoCard> TKibPhotoCardModel::CardsOf(TClientDataSet& rows, const QSt
 
 void TKibPhotoCardModel::SetCards(QList<TKibPhotoCard> cards) {
     beginResetModel();
-    source_ = nullptr;
-    sourceRows_ = 0;
+    Detach();
     renamed_.clear();
     cards_ = std::move(cards);
     pictures_.clear();
@@ -55,8 +96,7 @@ void TKibPhotoCardModel::SetSource(TClientDataSet& rows, const TKibPhotoCardFiel
     cards_.clear();
     renamed_.clear();
     pictures_.clear();
-    source_ = nullptr;
-    sourceRows_ = 0;
+    Detach();
     if (rows.Active()) {
         const auto field = [&rows](const QString& name) {
             return name.isEmpty() ? -1 : rows.FieldIndex(name);
@@ -68,6 +108,7 @@ void TKibPhotoCardModel::SetSource(TClientDataSet& rows, const TKibPhotoCardFiel
         fallback_ = field(fields.FallbackText);
         thumb_ = field(fields.Thumbnail);
         ext_ = field(fields.Extension);
+        observer_ = rows.AddObserver([this](const TDataSetNotice& notice) { SourceChanged(notice); });
     }
     endResetModel();
 }

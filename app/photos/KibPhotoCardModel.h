@@ -38,6 +38,7 @@ public:
     static constexpr int IdRole = Qt::UserRole + 1;
 
     explicit TKibPhotoCardModel(QObject* parent = nullptr, int keptPictures = 512);
+    ~TKibPhotoCardModel() override;
 
     // The cards of a photo data set: text from the first non-empty of the
     // two text fields, nothing where a field is missing.
@@ -48,8 +49,8 @@ public:
                                                       const QString& extensionField);
 
     void SetCards(QList<TKibPhotoCard> cards);
-    // The cards of the set's rows as they are now; the owner sets the source
-    // again after the rows change.
+    // The cards of the set's rows, following its changes: a changed row is
+    // shown again, rows that come or go show the set anew.
     void SetSource(TClientDataSet& rows, const TKibPhotoCardFields& fields);
     void Clear() { SetCards({}); }
     [[nodiscard]] int32_t Id(int row) const;
@@ -60,12 +61,16 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    void Detach();
+    void SourceChanged(const struct TDataSetNotice& notice);
+    void RowChanged(int row);
     [[nodiscard]] QString TextAt(int row) const;
     [[nodiscard]] QImage DecodeAt(int row) const;
 
     QList<TKibPhotoCard> cards_;
     // The data set shown, or null for the cards above.
     TClientDataSet* source_ = nullptr;
+    int observer_ = -1;
     int sourceRows_ = 0;
     int id_ = -1, text_ = -1, fallback_ = -1, thumb_ = -1, ext_ = -1;
     QHash<int, QString> renamed_;

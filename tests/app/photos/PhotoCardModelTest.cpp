@@ -150,4 +150,42 @@ TEST_P(PhotoCardModel, PicturesPastTheBoundAreDecodedAgainAndARenameShows) {
 
 INSTANTIATE_TEST_SUITE_P(SourceOrCards, PhotoCardModel, ::testing::Bool());
 
+// Over the data set the grid follows it: a photo renamed there shows its new
+// name, a deleted one goes, a new load shows the new rows.
+TEST(PhotoCardModelSource, ARenameADeleteAndANewLoadShowAtOnce) {
+    QList<TRow> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append({i + 1, QStringLiteral("Photo %1").arg(i), QString(),
+                     Encoded(QColor(60 * i, 90, 90), "PNG"), QStringLiteral("png")});
+    TClientDataSet photos;
+    Fill(photos, rows);
+    TKibPhotoCardModel model;
+    model.SetSource(photos, {QStringLiteral("CVKDP_ID"), QStringLiteral("CVKDP_DESCRIPTION"),
+                             QStringLiteral("CVKDP_NAME"), QStringLiteral("CVKDP_THUMBNAIL"),
+                             QStringLiteral("ThumbnailExt")});
+    int changed = -1;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                     [&](const QModelIndex& from, const QModelIndex&) { changed = from.row(); });
+    ASSERT_TRUE(photos.Locate(QStringLiteral("CVKDP_ID"), 2));
+    photos.Edit();
+    photos.SetFieldValue(QStringLiteral("CVKDP_DESCRIPTION"), QStringLiteral("Lighthouse"));
+    photos.Post();
+    EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), "Lighthouse");
+    EXPECT_EQ(changed, 1) << "the view is told which card changed";
+
+    ASSERT_TRUE(photos.Locate(QStringLiteral("CVKDP_ID"), 1));
+    photos.Delete();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.Id(0), 2);
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), "Lighthouse");
+
+    photos.Append();
+    photos.SetFieldValue(QStringLiteral("CVKDP_ID"), 9);
+    photos.SetFieldValue(QStringLiteral("CVKDP_NAME"), QStringLiteral("new.jpg"));
+    photos.Post();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.RowOf(9), 2);
+    EXPECT_EQ(model.data(model.index(2), Qt::DisplayRole).toString(), "new.jpg");
+}
+
 }  // namespace
