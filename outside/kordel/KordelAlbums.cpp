@@ -526,6 +526,11 @@ TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoR
     if (!photos || !storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     const QString url = photo.value(QStringLiteral("url")).toString();
+    // A photo backed up before, known by its id on the service, is not
+    // fetched again: a second backup adds nothing.
+    const QString serviceId = photo.value(QStringLiteral("id")).toVariant().toString();
+    if (!serviceId.isEmpty() && storage->FindWebPhotoByServiceId(albumId, serviceId) != 0)
+        return {true, 0, QString(), QString()};
     const QString source =
         request.Value == 1 ? photo.value(QStringLiteral("thumbnail")).toString() : url;
     const QString scheme = QUrl(source).scheme().toLower();
@@ -571,6 +576,10 @@ TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoR
                                                   ? QStringLiteral("The store did not take it.")
                                                   : saved.Error.ErrorMessage);
     storage->SaveWebPhotoCopy({info.PhotoId, albumId, kServiceUploadMethod, url}, saved);
+    if (saved.Result == 0 && !serviceId.isEmpty())
+        storage->SetWebPhotoServiceId(info.PhotoId, albumId, serviceId, saved);
+    if (saved.Result != 0)
+        return ServiceFailure(kServiceFailed, saved.Error.ErrorMessage);
     return {true, 0, QString(), QString()};
 }
 

@@ -24,6 +24,8 @@
 #include "VeyPhotoManagerIntf.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <QAction>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -429,6 +431,52 @@ TEST_F(WebAlbumAccountTest, AThumbnailTheServiceDoesNotServeIsNamedAfterTheBacku
                   "p.CVKDP_ID = w.CVKDWP_CVKDP_ID join JEB_VKD_WEB_PHOTO_ALBUM a on "
                   "a.CVKDWPAB_ID = w.CVKDWP_ALBUM_ID where a.CVKDWPAB_ALBUM_ID = 'b1'")),
               QStringList{QStringLiteral("Beach")});
+}
+
+// A second backup of an album, even of the full photos after the
+// thumbnails, fetches and adds nothing: the photos are known by their ids on
+// the service.
+TEST_F(WebAlbumAccountTest, BackingUpAnAlbumAgainSkipsThePhotosAlreadyBackedUp) {
+    TfrmKibWizardFTPAccountSetup wizard;
+    wizard.Start(0);
+    ChooseProvider(wizard, QStringLiteral("Token Albums"));
+    wizard.GoNext();
+    Details(wizard, QStringLiteral("Twice"), QStringLiteral("alice"), QStringLiteral("secret"));
+    wizard.GoNext();
+    ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsBackupPhotoSkipOrNext));
+    wizard.GoNext();
+    ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsPhotoAlbumList));
+    const QString copies = QStringLiteral(
+        "select count(*) from JEB_VKD_WEB_PHOTO w join JEB_VKD_WEB_PHOTO_ALBUM a on "
+        "a.CVKDWPAB_ID = w.CVKDWP_ALBUM_ID where a.CVKDWPAB_ALBUM_ID = 'a1'");
+    const QString photos = QStringLiteral("select count(*) from JEB_VKD_PHOTO");
+    ASSERT_EQ(Scalar(copies), "2");
+    const QString photosBefore = Scalar(photos);
+    const int32_t album = Scalar(QStringLiteral("select CVKDWPAB_ID from JEB_VKD_WEB_PHOTO_ALBUM "
+                                                "where CVKDWPAB_ALBUM_ID = 'a1'"))
+                              .toInt();
+
+    PhotoManager pm;
+    ASSERT_TRUE(pm.Bound());
+    std::atomic<bool> finished{false};
+    pm.Manager()->SetOnBackupPhotosFinished([&](int32_t, int32_t) { finished = true; });
+    TVeyPMBackupPhotoRec request;
+    request.Header.TaskID = 77;
+    request.Value = 0;  // the full photos this time: other bytes than the thumbnails
+    TVeyPMSelectedAlbumRec a1;
+    a1.Id = album;
+    a1.ServerAlbumId = QStringLiteral("a1");
+    a1.Name = QStringLiteral("Holiday");
+    a1.AlbumType = 5;
+    request.Accounts = {{wizard.AccountId(), {a1}}};
+    peer_.ClearTranscript();
+    (void)pm.Manager()->BackupPhotos(request);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished.load(); }));
+    pm.Manager()->SetOnBackupPhotosFinished({});
+    EXPECT_EQ(Scalar(copies), "2");
+    EXPECT_EQ(Scalar(photos), photosBefore);
+    EXPECT_EQ(peer_.Transcript(),
+              QStringList{QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a1\"}")});
 }
 
 // Method 2: the album list is asked for with the user's own credentials. An
