@@ -27,10 +27,8 @@ TframAttachment::TframAttachment(QWidget* parent) : QWidget(parent) {
     cxtsFileAttachment->setObjectName(QStringLiteral("cxtsFileAttachment"));
     cxpcAttachmentType->addTab(cxtsFileAttachment, QStringLiteral("File"));
 
-    connect(cxpcAttachmentType, &QTabWidget::currentChanged, this, [this] {
-        if (OnSelectionChanged)
-            OnSelectionChanged();
-    });
+    connect(cxpcAttachmentType, &QTabWidget::currentChanged, this,
+            [this] { SelectionChanged(); });
     WatchSelection();
 }
 
@@ -38,10 +36,7 @@ void TframAttachment::WatchSelection() {
     // The referee's cards get a new selection model only with a new model;
     // it keeps one for its life.
     QItemSelectionModel* selection = referee_->Cards()->selectionModel();
-    const auto changed = [this] {
-        if (OnSelectionChanged)
-            OnSelectionChanged();
-    };
+    const auto changed = [this] { SelectionChanged(); };
     connect(selection, &QItemSelectionModel::selectionChanged, this, changed);
     connect(selection, &QItemSelectionModel::currentChanged, this, changed);
     connect(referee_->Cards()->model(), &QAbstractItemModel::modelReset, this, changed);
@@ -52,12 +47,18 @@ bool TframAttachment::OnPhotoPage() const {
 }
 
 bool TframAttachment::InsertPhotos() {
-    return OnPhotoPage() && referee_->InsertFromAlbum();
+    const bool added = OnPhotoPage() && referee_->InsertFromAlbum();
+    // The referee selects its cards quietly.
+    if (added)
+        SelectionChanged();
+    return added;
 }
 
 void TframAttachment::DeleteSelected() {
-    if (OnPhotoPage())
-        referee_->DeleteSelected();
+    if (!OnPhotoPage())
+        return;
+    referee_->DeleteSelected();
+    SelectionChanged();
 }
 
 void TframAttachment::OpenSelected() {
@@ -76,6 +77,12 @@ bool TframAttachment::IsEmpty() const {
 void TframAttachment::LoadLinks(uint8_t ownerType, int32_t ownerId,
                                 const TKibAttachmentInfoRec& info) {
     referee_->LoadLinks(ownerId, ownerType, info.First);
+    SelectionChanged();
+}
+
+void TframAttachment::SelectionChanged() {
+    if (OnSelectionChanged)
+        OnSelectionChanged();
 }
 
 bool TframAttachment::IsPhotoSelectionEmpty() const {

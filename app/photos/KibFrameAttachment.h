@@ -36,6 +36,7 @@ public:
 
 private:
     void WatchSelection();
+    void SelectionChanged();
 
     TframPhotoReferee* referee_ = nullptr;
 };
