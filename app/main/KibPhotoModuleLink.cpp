@@ -28,6 +28,7 @@
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
+#include "KibProviderListHint.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManagerIntf.h"
@@ -347,6 +348,7 @@ QWidget* MakePhotoFrame(QWidget* parent) {
 
 void LinkKibPhotoModule() {
     SetPhotoHooks();
+    InstallKibEmptyProviderHints();
     TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);
     TfrmKibWizardAddPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
     TfrmKibWizardImportPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
