@@ -527,9 +527,12 @@ TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoR
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     const QString url = photo.value(QStringLiteral("url")).toString();
     // A photo backed up before, known by its id on the service, is not
-    // fetched again: a second backup adds nothing.
+    // backed up again: its thumbnail is not fetched again, and its original
+    // takes the place of the thumbnail copy instead of joining it.
     const QString serviceId = photo.value(QStringLiteral("id")).toVariant().toString();
-    if (!serviceId.isEmpty() && storage->FindWebPhotoByServiceId(albumId, serviceId) != 0)
+    const int32_t backedUp =
+        serviceId.isEmpty() ? 0 : storage->FindWebPhotoByServiceId(albumId, serviceId);
+    if (backedUp != 0 && request.Value == 1)
         return {true, 0, QString(), QString()};
     const QString source =
         request.Value == 1 ? photo.value(QStringLiteral("thumbnail")).toString() : url;
@@ -578,6 +581,9 @@ TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoR
     storage->SaveWebPhotoCopy({info.PhotoId, albumId, kServiceUploadMethod, url}, saved);
     if (saved.Result == 0 && !serviceId.isEmpty())
         storage->SetWebPhotoServiceId(info.PhotoId, albumId, serviceId, saved);
+    // The album keeps one copy of the service's photo: the thumbnail's goes.
+    if (saved.Result == 0 && backedUp != 0 && backedUp != info.PhotoId)
+        storage->DeleteWebPhotoCopy(backedUp, albumId, saved);
     if (saved.Result != 0)
         return ServiceFailure(kServiceFailed, saved.Error.ErrorMessage);
     return {true, 0, QString(), QString()};

@@ -433,9 +433,10 @@ TEST_F(WebAlbumAccountTest, AThumbnailTheServiceDoesNotServeIsNamedAfterTheBacku
               QStringList{QStringLiteral("Beach")});
 }
 
-// A second backup of an album, even of the full photos after the
-// thumbnails, fetches and adds nothing: the photos are known by their ids on
-// the service.
+// A second backup of an album's thumbnails fetches and adds nothing: the
+// photos are known by their ids on the service. A backup of the originals
+// puts each original in its thumbnail's place: the album still holds one
+// copy of each photo.
 TEST_F(WebAlbumAccountTest, BackingUpAnAlbumAgainSkipsThePhotosAlreadyBackedUp) {
     TfrmKibWizardFTPAccountSetup wizard;
     wizard.Start(0);
@@ -458,25 +459,43 @@ TEST_F(WebAlbumAccountTest, BackingUpAnAlbumAgainSkipsThePhotosAlreadyBackedUp) 
 
     PhotoManager pm;
     ASSERT_TRUE(pm.Bound());
-    std::atomic<bool> finished{false};
-    pm.Manager()->SetOnBackupPhotosFinished([&](int32_t, int32_t) { finished = true; });
-    TVeyPMBackupPhotoRec request;
-    request.Header.TaskID = 77;
-    request.Value = 0;  // the full photos this time: other bytes than the thumbnails
+    std::atomic<int> finished{0};
+    pm.Manager()->SetOnBackupPhotosFinished([&](int32_t, int32_t) { ++finished; });
     TVeyPMSelectedAlbumRec a1;
     a1.Id = album;
     a1.ServerAlbumId = QStringLiteral("a1");
     a1.Name = QStringLiteral("Holiday");
     a1.AlbumType = 5;
-    request.Accounts = {{wizard.AccountId(), {a1}}};
-    peer_.ClearTranscript();
-    (void)pm.Manager()->BackupPhotos(request);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return finished.load(); }));
-    pm.Manager()->SetOnBackupPhotosFinished({});
+    const auto backUp = [&](int32_t originals) {
+        TVeyPMBackupPhotoRec request;
+        request.Header.TaskID = 77 + finished.load();
+        request.Value = originals ? 0 : 1;
+        request.Accounts = {{wizard.AccountId(), {a1}}};
+        const int before = finished.load();
+        peer_.ClearTranscript();
+        (void)pm.Manager()->BackupPhotos(request);
+        return ProcessEventsUntil([&] { return finished.load() > before; });
+    };
+    ASSERT_TRUE(backUp(false));
     EXPECT_EQ(Scalar(copies), "2");
     EXPECT_EQ(Scalar(photos), photosBefore);
     EXPECT_EQ(peer_.Transcript(),
               QStringList{QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a1\"}")});
+
+    // The originals: Beach's is served and replaces its thumbnail's copy;
+    // Dunes' is not and keeps its thumbnail.
+    ASSERT_TRUE(backUp(true));
+    EXPECT_EQ(peer_.Transcript(),
+              (QStringList{QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a1\"}"),
+                           QStringLiteral("GET /alice/holiday/p1"),
+                           QStringLiteral("GET /alice/holiday/p2")}));
+    EXPECT_EQ(Scalar(copies), "2");
+    EXPECT_EQ(Scalar(photos).toInt(), photosBefore.toInt() + 1);
+    // Backed up once more, the originals are known too: nothing doubles.
+    ASSERT_TRUE(backUp(true));
+    EXPECT_EQ(Scalar(copies), "2");
+    EXPECT_EQ(Scalar(photos).toInt(), photosBefore.toInt() + 1);
+    pm.Manager()->SetOnBackupPhotosFinished({});
 }
 
 // Method 2: the album list is asked for with the user's own credentials. An
