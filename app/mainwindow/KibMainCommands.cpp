@@ -425,6 +425,11 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
         {"dxblbWebAlbumDropDown", 54, -1},
         {"dxblbUploadMethodSetup", 85, -1},
         {"dxblbImportPhoto", 27, -1},
+        {"dxblbAddWebAlbum", 20, 10},
+        {"dxblbConfigureWebAlbum", 177, -1},
+        {"dxblbDeleteWebAlbum", 1, -1},
+        {"dxblbRefreshWebAlbum", 53, -1},
+        {"dxblbViewWebAlbumHomepage", 89, -1},
         // Options, the modules and the quick-access bar.
         {"dxblbAppOption", 21, 8},
         {"dxblbShowAppOption", 21, -1},

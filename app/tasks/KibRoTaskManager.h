@@ -32,6 +32,7 @@ class TMessageWindow;
 class TVeyBlogListDataController;
 class TKibRoTaskGate;
 class TKibRoTaskPhotoServices;
+class TKibRoTaskDebuggerManager;
 class IKibOnlineStorageTasks;
 class IKibPhotoUploadTasks;
 struct IEskrow;
@@ -325,6 +326,8 @@ struct TKibRoTaskBinders {
 // Registers itself as the comment views' task manager for its whole life.
 class TdmRoTaskManager final : public IKibCommentTaskManager {
 public:
+    // The list of watched objects; null outside Create and Destroy.
+    [[nodiscard]] TKibRoTaskDebuggerManager* DebuggerManager() const { return debuggerManager_.get(); }
     // Raises what a binding raises; what was bound so far is released.
     explicit TdmRoTaskManager(TKibRoTaskBinders binders = DefaultRoTaskBinders());
     ~TdmRoTaskManager() override;
@@ -947,6 +950,8 @@ private:
     void LibFTPTestResult(const TJebFTPTestReturnRec& result);
     void LibDownloadProgress(const TJebDownloadFileProgressRec& progress);
 
+    // Made first and freed first of the module's objects.
+    std::unique_ptr<TKibRoTaskDebuggerManager> debuggerManager_;
     std::unique_ptr<TState> state_;
     std::unique_ptr<TMessageWindow> window_;
     HWND handle_ = 0;

@@ -202,6 +202,23 @@ struct ILannixOnlineStorage : IInterface {
         Result.Error.ErrorMessage = QStringLiteral("The storage nodes are not available.");
     }
 
+    // The id on its service of the photo's copy in the web album (a copy
+    // saved before); kept in the copy's service properties.
+    virtual void SetWebPhotoServiceId(int32_t PhotoId, int32_t AlbumId,
+                                      const QString& ServicePhotoId, TJovExecResultRec& Result) {
+        (void)PhotoId;
+        (void)AlbumId;
+        (void)ServicePhotoId;
+        Result = {};
+    }
+    // The local photo whose copy in the web album has that id on its
+    // service; 0 when none has.
+    virtual int32_t FindWebPhotoByServiceId(int32_t AlbumId, const QString& ServicePhotoId) {
+        (void)AlbumId;
+        (void)ServicePhotoId;
+        return 0;
+    }
+
 protected:
     ~ILannixOnlineStorage() = default;
 };

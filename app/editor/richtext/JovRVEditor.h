@@ -12,6 +12,7 @@
 #include <memory>
 
 class QBuffer;
+class TdmEditorResource;
 class QTextDocument;
 class QTextBlock;
 #include "JovRVEditControl.h"
@@ -288,6 +289,7 @@ private:
     bool tableCommandRunning_ = false;
     bool viewConnected_ = false;
     std::unique_ptr<QBuffer> introImage_;
+    std::unique_ptr<TdmEditorResource> resource_;
 
     QString pendingFontName_;
     int32_t pendingFontSize_ = 0;
