@@ -223,7 +223,7 @@ private:
     QPointer<TframWebBrowser> frame_;
 };
 
-// The outbox page: the job list's scheduled micro-blog jobs.
+// The outbox page: the job list's scheduled and failed micro-blog jobs.
 class TKibNoteTaskList final : public IKibNoteTaskList {
 public:
     explicit TKibNoteTaskList(QWidget* parent) : frame_(new TframTaskManager(parent)) {
@@ -238,6 +238,8 @@ public:
     void Refresh() override { frame_->SetFilterKind(1); }
     void CancelSelected() override { frame_->CancelSelectedTask(); }
     void CancelAll() override { frame_->CancelScheduledTask(); }
+    void ResumeSelected() override { frame_->ResumeSelectedTask(); }
+    void DeleteSelected() override { frame_->DeleteSelectedTasks(); }
     bool IsEmpty() const override { return frame_->IsEmpty(); }
     int SelectedCount() const override { return frame_->SelectedCount(); }
 

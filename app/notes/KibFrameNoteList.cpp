@@ -14,12 +14,14 @@
 #include "KibWaitCursor.h"
 #include "KibWizardSelectRecipient.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTableView>
@@ -112,6 +114,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
             if (OnTaskCount)
                 OnTaskCount(count);
         };
+        BindTaskMenu();
     } else {
         auto* none = new QLabel(tr("The scheduled messages are not available."), pages_);
         none->setAlignment(Qt::AlignCenter);
@@ -604,6 +607,39 @@ void TframNoteList::RefreshTaskList() {
 void TframNoteList::CancelSelectedTasks() {
     if (tasks_)
         tasks_->CancelSelected();
+}
+
+// The outbox's own menu: a failed or scheduled job is resumed, cancelled or
+// deleted where it is listed.
+void TframNoteList::BindTaskMenu() {
+    QWidget* page = tasks_->Widget();
+    const auto add = [page](const char* name, const QString& text, auto work) {
+        auto* action = new QAction(text, page);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, page, work);
+        page->addAction(action);
+        return action;
+    };
+    QAction* resume =
+        add("acResumeMicroBlogTask", tr("Resume"), [this] { tasks_->ResumeSelected(); });
+    QAction* cancel =
+        add("acCancelMicroBlogTask", tr("Cancel"), [this] { tasks_->CancelSelected(); });
+    QAction* remove = add("acDeleteMicroBlogTask", tr("Delete"), [this] {
+        if (AskYesNo(tr("Do you want to delete the selected messages from the outbox?"), this) ==
+            IDYES)
+            tasks_->DeleteSelected();
+    });
+    page->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(page, &QWidget::customContextMenuRequested, page,
+            [this, page, resume, cancel, remove](const QPoint& at) {
+                const bool any = tasks_->SelectedCount() > 0;
+                for (QAction* action : {resume, cancel, remove})
+                    action->setEnabled(any);
+                QMenu menu(page);
+                menu.setObjectName(QStringLiteral("dxbpmenuMicroBlogOutbox"));
+                menu.addActions({resume, cancel, remove});
+                menu.exec(page->mapToGlobal(at));
+            });
 }
 
 void TframNoteList::CancelAllTasks() {

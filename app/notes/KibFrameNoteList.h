@@ -31,6 +31,9 @@ public:
     virtual void Refresh() = 0;
     virtual void CancelSelected() = 0;
     virtual void CancelAll() = 0;
+    // A failed job goes again, or leaves the list.
+    virtual void ResumeSelected() = 0;
+    virtual void DeleteSelected() = 0;
     [[nodiscard]] virtual bool IsEmpty() const = 0;
     [[nodiscard]] virtual int SelectedCount() const = 0;
     // The number of jobs listed changed.
@@ -144,6 +147,7 @@ private:
     void MessageFocused(int kind, int32_t messageId);
     [[nodiscard]] TJovNoteInfoRec MessageNote(int kind, int32_t messageId) const;
     void BindPanel(TfrmMicroblogStatusPanel* panel);
+    void BindTaskMenu();
     void ReadNewMessages(TfrmMicroblogStatusPanel* panel, int kind, bool fromStrip);
     [[nodiscard]] QList<int32_t> SelectedMessageIds() const;
 

@@ -102,6 +102,7 @@ void TdmRoTaskManager::DoMicroBlogPublishStatusComplete(
     } else {
         StorePublishedStatus(c, account, job);
         job.Status = 3;
+        state_->ScheduledPublications.erase(job.JobId);
     }
     if (RefreshNoteInViews)
         RefreshNoteInViews(job.SourceId, job.TargetId, failed);
