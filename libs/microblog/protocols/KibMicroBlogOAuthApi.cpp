@@ -7,9 +7,7 @@
 #include "QuissetLog.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
-#include <QGuiApplication>
 #include <QUrl>
 #include <chrono>
 #include <mutex>
@@ -41,18 +39,16 @@ TProgramWide& ProgramWide() {
     return wide;
 }
 
+// Only a host that asks is told: this runs on a task thread, and the
+// account wizard opens the page itself, once, on the UI thread.
 void OpenInBrowser(const QString& url) {
     TKibOpenURLEvent handler;
     {
         const std::lock_guard guard(ProgramWide().lock);
         handler = ProgramWide().openURL;
     }
-    if (handler) {
+    if (handler)
         handler(url);
-        return;
-    }
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QDesktopServices::openUrl(QUrl(url));
 }
 
 // The answer of a token step as form pairs, in any order.
@@ -256,9 +252,10 @@ void TKibMicroBlogOAuthApi::SendRequest(const QString& url, uint8_t method, QByt
         requestCaller_.GetText(answer);
         return;
     }
-    if (plurkLogin)
+    // An empty verifier is not signed; the header still carries its item.
+    if (plurkLogin && !form.isEmpty())
         request_.AddParameter(QStringLiteral("oauth_verifier"), form);
-    else if (!form.isEmpty())
+    else if (!plurkLogin && !form.isEmpty())
         request_.SetBodyParams(form);
     request_.Sign();
     requestLines_ << AuthorizationLine(formText);
