@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QUrl>
 #include <chrono>
 #include <mutex>
@@ -1351,6 +1352,34 @@ void TKibMicroBlogOAuthApi::DestroyDirectMessage(
     } catch (const std::exception& e) {
         RecordFailure(e);
     }
+}
+
+namespace {
+
+// An element's children as members: text for a leaf, an object for a parent.
+QJsonObject ElementMembers(pugi::xml_node node) {
+    QJsonObject members;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const QString name = QString::fromUtf8(child.name());
+        if (child.first_child().type() == pugi::node_element)
+            members.insert(name, ElementMembers(child));
+        else
+            members.insert(name, QString::fromUtf8(child.child_value()));
+    }
+    return members;
+}
+
+}  // namespace
+
+void TKibMicroBlogOAuthApi::ParseXmlComment(pugi::xml_node node,
+                                            TJebMBMicroBlogCommentInfoRec& comment) {
+    if (ServiceType() != kKibMBSohu) {
+        TKibMicroBlogCommonApi::ParseXmlComment(node, comment);
+        return;
+    }
+    ParseJsonComment(ElementMembers(node), comment);
 }
 
 uint8_t TKibMicroBlogOAuthApi::CommentFormat(const QByteArray& answer) const {
