@@ -173,6 +173,13 @@ void TframNoteList::BindPanel(TfrmMicroblogStatusPanel* panel) {
                 OnAnswerMessage(note, mode);
         };
     };
+    panel->OnFocusSender = [this](int kind, int32_t id) {
+        const TJovNoteInfoRec note = MessageNote(kind, id);
+        bool focused = false;
+        TVeyMicroBlogFocusFriendFilterInfoRec filter;
+        if (OnFocusSender && !note.Posts.isEmpty())
+            OnFocusSender(note, focused, filter);
+    };
     panel->OnRetweet = answer(1);
     panel->OnReply = answer(2);
     panel->OnDirectMessage = answer(3);

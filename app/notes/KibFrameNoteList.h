@@ -21,6 +21,7 @@ class TfrmMicroblogStatusPanel;
 class TframWebBrowser;
 class TJovNoteTagDragRecordControlObject;
 struct TVeyNoteMicroBlogListInfoRec;
+struct TVeyMicroBlogFocusFriendFilterInfoRec;
 
 // The scheduled micro-blog jobs of the outbox page; the program gives the
 // job list's frame.
@@ -128,6 +129,11 @@ public:
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
     // Retweet (1), Reply (2) or Direct Message (3) on a message.
     std::function<void(const TJovNoteInfoRec& note, uint8_t mode)> OnAnswerMessage;
+    // The Focus button of a message: the handler adds the person to the focus
+    // list; focused says the user chose to focus on them now, with filter.
+    std::function<void(const TJovNoteInfoRec& note, bool& focused,
+                       TVeyMicroBlogFocusFriendFilterInfoRec& filter)>
+        OnFocusSender;
     // New messages of an account that arrived while it was shown or not.
     std::function<void(int32_t accountId, int32_t count)> OnPostCounts;
     // A list that is not of messages; true when another view showed it.
