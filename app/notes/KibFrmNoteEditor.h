@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QSplitter;
+class QTabWidget;
 class QToolButton;
 class QPushButton;
 class QWidget;
@@ -108,6 +109,9 @@ private:
     void BuildCommands();
     void BuildLayout();
     void BuildPicturePane(QWidget* pane);
+    void BuildReviewTab(QTabWidget& ribbon);
+    [[nodiscard]] bool TextHasFocus() const;
+    void ShowConversation(bool down);
     void DeletePicture();
     void EnablePictureCommands();
     void LoadNote();
