@@ -818,6 +818,9 @@ void TJovMyNotes::OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode) {
     editor->SetSaveCallback(
         [this](TJovNoteInfoRec& saved, QString& error) { return SaveNote(saved, error); });
     editor->ShowNote(note, mode);
+    // Opened from another window (the search results), it comes to the front.
+    editor->raise();
+    editor->activateWindow();
 }
 
 void TJovMyNotes::OpenNotes(const TJovNoteInfoArray& notes, uint8_t mode) {

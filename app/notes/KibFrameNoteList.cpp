@@ -24,9 +24,27 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace {
+
+// The Important column shows a mark for an important note, nothing else.
+class TImportantMark final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        return value.toInt() == 1 ? QStringLiteral("\u2605") : QString();
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -140,6 +158,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         model_->SetCaptions(
             {QStringLiteral("Note"), QStringLiteral("Modified"), QStringLiteral("Important")});
         grid_->setModel(model_);
+        grid_->setItemDelegateForColumn(2, new TImportantMark(grid_));
         grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
             if (OnFocusChanged)

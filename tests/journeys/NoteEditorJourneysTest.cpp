@@ -3,9 +3,13 @@
 // on the text as in any editor; the ribbon minimises to its tab names and
 // comes back.
 
+#include "JebNavBar.h"
 #include "JourneyHarness.h"
+#include "JovMyNotes.h"
 #include "KibFormMain.h"
+#include "KibFrameNoteList.h"
 #include "KibFrmNoteEditor.h"
+#include "KibLibDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +17,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace journey;
 
@@ -95,6 +101,46 @@ TEST(NoteEditorJourney, TheReviewTabsClipboardCommandsWorkOnTheText) {
     Shot(QStringLiteral("note-editor-2-minimised"), editor);
     minimise->trigger();
     EXPECT_EQ(minimise->text(), QStringLiteral("Minimize the Ribbon"));
+}
+
+// Saved as important, the note's Important column shows a mark; a plain
+// note shows none.
+TEST(NoteEditorJourney, AnImportantNoteShowsAMarkInTheList) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "the program did not start";
+    auto* window = static_cast<TfrmKibMain*>(MainWindow());
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString important = QStringLiteral("Important note ") + stamp;
+    const QString plain = QStringLiteral("Plain note ") + stamp;
+    for (const QString& text : {important, plain}) {
+        window->Action(QStringLiteral("dxblbNewNote"))->trigger();
+        TfrmKibNoteEditor* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->cxmmContent()->setPlainText(text);
+        if (text == important)
+            editor->Item("dxblbMarkAsImportant")->trigger();
+        editor->Item("acSave")->trigger();
+        ASSERT_GT(editor->Note().NoteId, 0) << MessagesShown().join(u'|').toStdString();
+        editor->CloseByProgram();
+    }
+    window->NavBar(kModuleNote)->SetActiveGroup(1);
+    auto* tags = static_cast<TJovNoteTagViewController*>(window->NoteView(1));
+    tags->SelectTag(10, QStringLiteral("All Notes"));
+    tags->ApplySelection();
+    QTableView* grid = TJovCustomNoteViewController::NoteListFrame()->cxgdbtvNotes();
+    const auto mark = [grid](const QString& text) {
+        const int row = FindRow(grid, text);
+        if (row < 0)
+            return QStringLiteral("(not listed)");
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(2));
+        if (!delegate)
+            return QStringLiteral("(no delegate)");
+        return delegate->displayText(grid->model()->index(row, 2).data(), QLocale());
+    };
+    EXPECT_EQ(mark(important), QStringLiteral("\u2605"));
+    EXPECT_EQ(mark(plain), QString());
+    Shot(QStringLiteral("note-editor-3-important-mark"), window);
 }
 
 }  // namespace
