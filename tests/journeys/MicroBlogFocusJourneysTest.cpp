@@ -23,8 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -137,6 +139,24 @@ TEST(MicroBlogFocusJourney, TheFocusButtonShowsThatPersonsMessagesAlone) {
     ASSERT_NE(focusBox, nullptr);
     EXPECT_EQ(focusBox->text(), QStringLiteral("Bob"));
     Shot(QStringLiteral("mb-focus-1-bob-alone"), Window());
+
+    // A right click on the account's row offers its commands.
+    auto* view = dynamic_cast<TJovMicroBlogListViewController*>(Window()->NoteView(2));
+    ASSERT_NE(view, nullptr);
+    TframMicroBlogList& tree = *view->ListFrame();
+    tree.LocateId(tree.IdOfKind(account.AccountId, kMicroBlogAccountListType));
+    tree.OnContextMenu(kMicroBlogAccountListType, 5, 5);
+    auto* menu = Window()->findChild<QMenu*>(QStringLiteral("dxbpmenuMicroBlogAccountContext"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(WaitFor([menu] { return menu->isVisible(); }, std::chrono::seconds(5)));
+    QStringList offered;
+    for (QAction* a : menu->actions())
+        if (a->isEnabled())
+            offered.append(a->objectName());
+    menu->close();
+    EXPECT_TRUE(offered.contains(QStringLiteral("dxbbConfigureMicroBlogAccount")) &&
+                offered.contains(QStringLiteral("dxbbDeleteMicroBlogAccount")))
+        << offered.join(u' ').toStdString();
 
     // "All" in the focus box shows everyone again.
     panel->ApplyFocusFriendFilter({-1, QStringLiteral("All"), account.AccountId, false});
