@@ -59,6 +59,8 @@ TdmMicroBlogFriends::TdmMicroBlogFriends() : friends_(QStringLiteral("cdsFriends
     friends_.AddField(QStringLiteral("DisplayUsername"), TFieldType::String);
     friends_.AddField(QStringLiteral("ProtectUpdate"), TFieldType::Boolean);
     friends_.AddField(QStringLiteral("DateTimeCreated"), TFieldType::DateTime);
+    // A follower the account follows back is offered no "+".
+    friends_.AddField(QStringLiteral("Following"), TFieldType::Boolean);
     friends_.CreateDataSet();
     // The latest joined first.
     friends_.AddIndex(QStringLiteral("SortLatestJoin"), QStringLiteral("DateTimeCreated"), {},
@@ -166,6 +168,7 @@ void TdmMicroBlogFriends::Merge(const TVeyMicroBlogFriendInfoRec& person) {
     friends_.SetFieldValue(QStringLiteral("AboutMe"), FrTextOrNA(person.AboutMe));
     friends_.SetFieldValue(QStringLiteral("ProtectUpdate"), person.ProtectUpdate);
     friends_.SetFieldValue(QStringLiteral("DateTimeCreated"), person.DateTimeCreated);
+    friends_.SetFieldValue(QStringLiteral("Following"), person.Following);
     friends_.SetFieldValue(QStringLiteral("PictureURL"), person.PictureURL);
     friends_.SetFieldValue(QStringLiteral("DisplayUsername"),
                            QStringLiteral("%1 (%2)").arg(person.DisplayName, person.UserName));

@@ -195,18 +195,22 @@ void TLannixMicroBlogAccount::LoadFriends(int32_t AccountId, uint8_t Kind, int32
     TVeyMicroBlogFriendInfoArray read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select ") + kFriendColumns +
-                 QStringLiteral(" from JEB_VKD_MICRO_BLOG_ACC_FRIEND af join "
-                                "JEB_VKD_MICRO_BLOG_FRIEND f on f.CVKDMBF_ID = "
-                                "af.CVKDMBAF_CVKDMBF_ID where af.CVKDMBAF_CVKDMBA_ID = :A and "
-                                "af.%1 = 'Y' order by upper(f.CVKDMBF_USER_NAME), f.CVKDMBF_ID "
-                                "offset :OFFSET rows fetch next :COUNT rows only")
-                     .arg(QLatin1String(KindColumn(Kind))));
+        q.SetSQL(
+            QStringLiteral("select ") + kFriendColumns +
+            QStringLiteral(", af.CVKDMBAF_FOLLOWING from JEB_VKD_MICRO_BLOG_ACC_FRIEND af join "
+                           "JEB_VKD_MICRO_BLOG_FRIEND f on f.CVKDMBF_ID = "
+                           "af.CVKDMBAF_CVKDMBF_ID where af.CVKDMBAF_CVKDMBA_ID = :A and "
+                           "af.%1 = 'Y' order by upper(f.CVKDMBF_USER_NAME), f.CVKDMBF_ID "
+                           "offset :OFFSET rows fetch next :COUNT rows only")
+                .arg(QLatin1String(KindColumn(Kind))));
         q.SetParam(QStringLiteral("A"), AccountId);
         q.SetParam(QStringLiteral("OFFSET"), std::max(0, Offset));
         q.SetParam(QStringLiteral("COUNT"), Count > 0 ? Count : 20);
-        for (q.Open(); !q.Eof(); q.Next())
-            read.append(ReadFriend(q, AccountId));
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TVeyMicroBlogFriendInfoRec f = ReadFriend(q, AccountId);
+            f.Following = q.Field(kAfterFriendColumns).toString() == QLatin1String("Y");
+            read.append(std::move(f));
+        }
     });
     Friends = Result.Result == 0 ? read : TVeyMicroBlogFriendInfoArray{};
 }

@@ -157,5 +157,7 @@ struct TVeyMicroBlogFriendInfoRec {
     // Whether the person protects their updates, and when the store met them.
     bool ProtectUpdate = false;
     TDateTime DateTimeCreated = NoDateTime;
+    // Read with a list of the account's people: the account follows them.
+    bool Following = false;
 };
 using TVeyMicroBlogFriendInfoArray = QList<TVeyMicroBlogFriendInfoRec>;
