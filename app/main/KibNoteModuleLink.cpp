@@ -323,6 +323,26 @@ void LinkKibNoteModule() {
         if (JovMyNotes() && JovMyNotes()->GetRecentNote(index, note))
             JovMyNotes()->OpenNoteRecord(note, 0);
     };
+    KibNoteEditorHooks().WatchJobs =
+        [](int32_t noteId, std::function<void(uint8_t)> changed) -> std::function<void()> {
+        TdmRoTaskManager* tasks = dmRoTaskManager();
+        TdmRoTaskTaskMaintenance* list = tasks ? tasks->TaskList() : nullptr;
+        if (!list)
+            return {};
+        TKibRoTaskStatusUpdateObserver* observer = list->AddStatusObserver();
+        observer->Name = QStringLiteral("Note Editor");
+        constexpr uint8_t kMicroBlogJobsOfNote = 3;
+        observer->SetFilter(noteId, kMicroBlogJobsOfNote);
+        observer->OnTaskChanged = [changed = std::move(changed)](const TKibRoTaskTaskInfoRec& job) {
+            changed(job.Status);
+        };
+        // The observer goes with the job list or with the window.
+        return [list, observer] {
+            TdmRoTaskManager* now = dmRoTaskManager();
+            if (now && now->TaskList() == list)
+                list->RemoveStatusObserver(observer);
+        };
+    };
     KibNoteEditorHooks().PublishStatuses = [](const TVeyRoTaskPublisMicroBlogStatusArray& records,
                                               int32_t interval, uint8_t asText, uint8_t noAlert) {
         TdmRoTaskManager* tasks = dmRoTaskManager();

@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,8 @@ TfrmKibNoteEditor::TfrmKibNoteEditor(QWidget* parent) {
 }
 
 TfrmKibNoteEditor::~TfrmKibNoteEditor() {
+    if (unwatch_)
+        unwatch_();
     (void)TJovFileDataUtilsAppOptions().SetPinRecipient(pin_->isChecked());
     if (OptionFile().isEmpty())
         return;
@@ -664,6 +667,7 @@ bool TfrmKibNoteEditor::SaveNote() {
         return false;
     }
     note_ = note;
+    WatchJobs();
     SetModified(false);
     return true;
 }
@@ -836,6 +840,24 @@ LRESULT TfrmKibNoteEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // Each job answers once (3451 or 3452): the count ends the publishing when
 // every target has answered.
+// The saved note's jobs are followed in the job list.
+void TfrmKibNoteEditor::WatchJobs() {
+    if (unwatch_)
+        std::exchange(unwatch_, nullptr)();
+    if (note_.NoteId == 0 || !KibNoteEditorHooks().WatchJobs)
+        return;
+    unwatch_ = KibNoteEditorHooks().WatchJobs(
+        note_.NoteId, [this](uint8_t status) { OnJobStatusChanged(status); });
+}
+
+// A job that ends without its completion's alert (cancelled in the outbox
+// before it ran) counts here; every other end is counted by its alert.
+void TfrmKibNoteEditor::OnJobStatusChanged(uint8_t status) {
+    constexpr uint8_t kJobAborted = 6;
+    if (status == kJobAborted)
+        OnPublishAlert(false, note_.NoteId);
+}
+
 void TfrmKibNoteEditor::OnPublishAlert(bool success, int32_t noteId) {
     if (!publishing_ || noteId != note_.NoteId)
         return;
