@@ -791,7 +791,7 @@ void TfrmKibMain::BuildNoteModule() {
     // The Note bar's Edit and Delete run the shown view's commands and follow
     // its state.
     for (const TJovViewInfoRec& info : noteViews_) {
-        if (auto* lists = dynamic_cast<TJovMicroBlogListViewController*>(info.Controller))
+        if (auto* lists = dynamic_cast<TJovMicroBlogListViewController*>(info.Controller)) {
             lists->OnListShown = [this](const TVeyNoteMicroBlogListInfoRec& list) {
                 if (!microBlog_)
                     return;
@@ -799,6 +799,13 @@ void TfrmKibMain::BuildNoteModule() {
                 microBlog_->ApplyMicroblogContext(
                     {list.Id, static_cast<uint8_t>(list.ListType), list.AccountId}, {}, mode);
             };
+            // The Focus button's person, chosen: the focus editor shows them.
+            lists->OnFocusFriend = [this](const TVeyMicroBlogFocusFriendFilterInfoRec& f) {
+                if (microBlog_)
+                    microBlog_->ApplyFocusFriendFilter(
+                        {f.Id, f.FriendName, f.AccountId, f.FriendType == 1});
+            };
+        }
         auto* view = static_cast<TJovCustomNoteViewController*>(info.Controller);
         view->SetOnFocusChanged([this, shown = view->GetOnFocusChanged()](int32_t count) {
             if (shown)

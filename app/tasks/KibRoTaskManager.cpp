@@ -436,8 +436,9 @@ void TdmRoTaskManager::ReportError(std::exception_ptr error) {
         qCWarning(lcTasks, "A task callback failed without an application to show it");
 }
 
-IPtr<IKibRoTaskError> TdmRoTaskManager::CreateTaskError(const TVeyExecutionStatusRec& status) {
-    return ::CreateTaskError(status);
+IPtr<IKibRoTaskError> TdmRoTaskManager::CreateTaskError(const TVeyExecutionStatusRec& status,
+                                                        TKibErrorLibrary library) {
+    return ::CreateTaskError(status, library);
 }
 
 IPtr<IKibRoTaskError> TdmRoTaskManager::CreateTaskErrorFromText(const QString& message,

@@ -552,7 +552,8 @@ public:
 
     // Task errors.
     [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskError(
-        const TVeyExecutionStatusRec& status);
+        const TVeyExecutionStatusRec& status,
+        TKibErrorLibrary library = TKibErrorLibrary::BlogManager);
     [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskErrorFromText(const QString& message,
                                                                        const QString& details);
 
