@@ -15,6 +15,12 @@ if [ ! -x "$folder/usr/bin/apt-get" ]; then
     debootstrap --variant=minbase bookworm "$folder" "$mirror"
 fi
 cp /etc/resolv.conf "$folder/etc/resolv.conf"
+# debootstrap leaves no hosts file; every installed machine has one, and the
+# database server's set-up looks the host's name up.
+if [ ! -s "$folder/etc/hosts" ]; then
+    printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
+        "$(hostname)" >"$folder/etc/hosts"
+fi
 rm -rf "$folder/ci"
 git clone --quiet --branch "$branch" "$source" "$folder/ci"
 
