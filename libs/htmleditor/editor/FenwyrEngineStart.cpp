@@ -56,3 +56,13 @@ QString EngineStartMessage(const QString& problem) {
     text += QStringLiteral("\n\nEvery other window keeps working.");
     return text;
 }
+
+QString EngineEndedMessage(int status, int exitCode) {
+    const char* how = status == 2 ? "crashed" : status == 3 ? "was killed" : "ended abnormally";
+    return QStringLiteral(
+               "The HTML editor could not start: the web engine's page process %1 (exit code "
+               "%2).\n\nClose this editor and open it again. If it ends again, start Tarnwick "
+               "from a terminal to see the engine's own report.")
+        .arg(QLatin1String(how))
+        .arg(exitCode);
+}

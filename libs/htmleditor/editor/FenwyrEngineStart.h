@@ -19,3 +19,6 @@ struct TFenwyrEngineStartFacts {
 [[nodiscard]] QString EngineStartProblem(const TFenwyrEngineStartFacts& facts);
 // What the user is told: the reason and the way out.
 [[nodiscard]] QString EngineStartMessage(const QString& problem);
+// The same when the engine's page process ended abnormally (status as the
+// engine numbers it: 1 abnormal, 2 crashed, 3 killed).
+[[nodiscard]] QString EngineEndedMessage(int status, int exitCode);
