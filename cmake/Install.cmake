@@ -63,6 +63,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The run build carries debug information; the package does not.
+set(CPACK_STRIP_FILES ON)
 # The embedded database engine, the window system's
 # plug-in of Qt and the dictionaries; the key ring the passwords are kept in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
