@@ -3,6 +3,8 @@
 #   ./build.sh run    install what is needed, build, start the program
 #   ./build.sh test   install what is needed, build, run every test
 #   ./build.sh tsan   the concurrency tests under ThreadSanitizer (after test)
+#   ./build.sh package [folder]   a .deb of the program built in folder
+#                     (build/, built first; CI packs its build-test/)
 # `test` and `tsan` build in folders of their own (build-test, build-tsan)
 # without debug information; warnings are errors there.
 set -eu
@@ -123,8 +125,19 @@ case "${1:-}" in
         ci_step tsan-store ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L whole \
             -R "$(whole_tests $TSAN_STORE_TESTS)"
         ;;
+    package)
+        folder=${2:-build}
+        ci_step packages install_packages
+        if [ "$folder" = build ]; then
+            configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            cmake --build build
+        fi
+        # The package's dependencies come from dpkg-shlibdeps over what is
+        # packed, and the run-time ones named in cmake/Install.cmake.
+        ci_step package sh -c "cd '$folder' && cpack -G DEB"
+        ;;
     *)
-        echo "usage: $0 run|test|tsan" >&2
+        echo "usage: $0 run|test|tsan|package [folder]" >&2
         exit 2
         ;;
 esac

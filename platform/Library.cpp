@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -32,6 +33,41 @@ QString ProgramFolder() {
     return QFileInfo(QString::fromLocal8Bit(buffer)).absolutePath() + u'/';
 }
 
+namespace {
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString Below(const QString& programFolder, QLatin1String path) {
+    return WithSlash(QDir::cleanPath(WithSlash(programFolder) + path));
+}
+
+// An installed program is told by its library folder beside bin/.
+bool Installed(const QString& programFolder) {
+    return QFileInfo(Below(programFolder, QLatin1String("../lib/tarnwick"))).isDir();
+}
+
+}  // namespace
+
+QString LibraryFolderOf(const QString& programFolder) {
+    return Installed(programFolder) ? Below(programFolder, QLatin1String("../lib/tarnwick"))
+                                    : WithSlash(programFolder);
+}
+
+QString DataFolderOf(const QString& programFolder) {
+    return Installed(programFolder) ? Below(programFolder, QLatin1String("../share/tarnwick"))
+                                    : WithSlash(programFolder);
+}
+
+QString ProgramLibraryFolder() {
+    return LibraryFolderOf(ProgramFolder());
+}
+
+QString ProgramDataFolder() {
+    return DataFolderOf(ProgramFolder());
+}
+
 QString ResolveLibraryPath(const QString& fileName) {
     QString name = fileName;
     name.replace(u'\\', u'/');
@@ -39,7 +75,7 @@ QString ResolveLibraryPath(const QString& fileName) {
         name = name.left(name.size() - 4) + QStringLiteral(".so");
     if (name.contains(u'/'))
         return name;
-    const QString local = ProgramFolder() + name;
+    const QString local = ProgramLibraryFolder() + name;
     return QFileInfo::exists(local) ? local : name;
 }
 

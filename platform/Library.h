@@ -18,5 +18,15 @@ bool FreeLibrary(HMODULE module);
 
 // The folder of the running executable, with a trailing "/".
 [[nodiscard]] QString ProgramFolder();
+// Where a program in programFolder finds its libraries and plug-ins, and its
+// data, with a trailing "/". In the build tree everything lies beside the
+// program; installed, <prefix>/bin holds the program, <prefix>/lib/tarnwick
+// the libraries (the plug-ins in its Plugin folder) and <prefix>/share/tarnwick
+// the data.
+[[nodiscard]] QString LibraryFolderOf(const QString& programFolder);
+[[nodiscard]] QString DataFolderOf(const QString& programFolder);
+// The same for the running executable.
+[[nodiscard]] QString ProgramLibraryFolder();
+[[nodiscard]] QString ProgramDataFolder();
 // The path that LoadLibraryW would open for fileName.
 [[nodiscard]] QString ResolveLibraryPath(const QString& fileName);

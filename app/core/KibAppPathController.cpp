@@ -4,6 +4,7 @@
 #include "HolvaneIntf.h"
 #include "IniFile.h"
 #include "KibLibraryGetters.h"
+#include "Library.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -188,11 +189,11 @@ QString TKibAppPathController::GetTempWorkFolder() const {
 }
 
 QString TKibAppPathController::GetPluginFolder() const {
-    return WithSlash(QFileInfo(exeName_).absolutePath()) + QStringLiteral("Plugin/");
+    return LibraryFolderOf(QFileInfo(exeName_).absolutePath()) + QStringLiteral("Plugin/");
 }
 
 QString TKibAppPathController::GetThemeFolder() const {
-    return WithSlash(QFileInfo(exeName_).absolutePath()) + QStringLiteral("Theme/");
+    return DataFolderOf(QFileInfo(exeName_).absolutePath()) + QStringLiteral("Theme/");
 }
 
 bool TKibAppPathController::RemoveFolder(const QString& folder) const {

@@ -3,6 +3,7 @@
 // loaded beside this library on the first such request and freed with it.
 #include "Exception.h"
 #include "Export.h"
+#include "FenwyrEngineStart.h"
 #include "FenwyrFactories.h"
 #include "FenwyrLog.h"
 #include "JovEditorIntf.h"
@@ -14,7 +15,10 @@
 #include "VeyHTMLBrowserIntf.h"
 
 #include <dlfcn.h>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <mutex>
 
 namespace {
@@ -68,8 +72,33 @@ TEngineLibrary& Engine() {
     return engine;
 }
 
+// The message of an engine that cannot start, in a window that does not
+// wait for its answer: one window however many views ask, shown again once
+// closed.
+void TellEngineCannotStart(const QString& message) {
+    static QPointer<QMessageBox> shown;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (shown) {
+        shown->raise();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarnwick"), message,
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setObjectName(QStringLiteral("msgEngineCannotStart"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+    shown = box;
+}
+
 template <class I>
 IPtr<I> FromEngine(const char* maker) {
+    if (const QString problem = EngineStartProblem(CurrentEngineStartFacts()); !problem.isEmpty()) {
+        const QString message = EngineStartMessage(problem);
+        TellEngineCannotStart(message);
+        throw Exception(message);
+    }
     IInterface* made = nullptr;
     Engine().Maker(maker)(HTMLSpellCheckSlot().get(), &made);
     const IPtr<IInterface> object = IPtr<IInterface>::Attach(made);

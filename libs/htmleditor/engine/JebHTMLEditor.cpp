@@ -1,5 +1,6 @@
 #include "JebHTMLEditor.h"
 
+#include "FenwyrEngineStart.h"
 #include "FenwyrLog.h"
 #include "HolvaneIntf.h"
 #include "JebHTMLEditor_p.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -56,6 +58,38 @@ TJebHTMLEditor::TJebHTMLEditor(QWidget* owner) : QWebEngineView(owner) {
     page->setWebChannel(channel_, kJebKitWorld);
     setPage(page);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // A page process that ends abnormally leaves an empty view: it says why.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    ShowEngineFailure(EngineEndedMessage(status, exitCode));
+            });
+}
+
+QString TJebHTMLEditor::EngineFailure() const {
+    return engineFailure_ ? engineFailure_->text() : QString();
+}
+
+void TJebHTMLEditor::ShowEngineFailure(const QString& message) {
+    qCWarning(lcFenwyr, "%s", qPrintable(message));
+    if (!engineFailure_) {
+        engineFailure_ = new QLabel(this);
+        engineFailure_->setObjectName(QStringLiteral("lblEngineFailure"));
+        engineFailure_->setWordWrap(true);
+        engineFailure_->setAlignment(Qt::AlignCenter);
+        engineFailure_->setAutoFillBackground(true);
+        engineFailure_->setMargin(24);
+    }
+    engineFailure_->setText(message);
+    engineFailure_->setGeometry(rect());
+    engineFailure_->show();
+    engineFailure_->raise();
+}
+
+void TJebHTMLEditor::resizeEvent(QResizeEvent* event) {
+    QWebEngineView::resizeEvent(event);
+    if (engineFailure_)
+        engineFailure_->setGeometry(rect());
 }
 
 IHolvane* TJebHTMLEditor::System() {

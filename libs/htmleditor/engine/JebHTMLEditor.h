@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+class QLabel;
 class QWebChannel;
 class TJebHTMLEditorBridge;
 struct IHolvane;
@@ -216,8 +217,15 @@ public:
     // The kit's functions, for the views and the find engine.
     QVariant CallKit(const char* name, const QVariantList& args = {});
     [[nodiscard]] const QVariantMap& KitState() const { return state_; }
+    // What the view says in place of its page when the engine failed it;
+    // empty while it works.
+    [[nodiscard]] QString EngineFailure() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ShowEngineFailure(const QString& message);
     friend class TJebHTMLEditorBridge;
     void QueueKitEvent(const QString& type, const QVariantMap& data);
     void DrainKitEvents();
@@ -238,6 +246,7 @@ private:
     void InsertNow(const QString& text);
 
     QWebChannel* channel_ = nullptr;
+    QLabel* engineFailure_ = nullptr;
     TJebHTMLEditorBridge* bridge_ = nullptr;
     IPtr<IHolvane> system_;
     bool loaded_ = false;

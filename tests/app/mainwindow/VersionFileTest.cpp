@@ -18,6 +18,9 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -28,6 +31,13 @@ class VersionFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)EnsureWidgetTestApp();
+        // The address goes into the user's registry file: cases of other
+        // processes running beside this one rewrite that file, so this one
+        // reads a file of its own.
+        ASSERT_TRUE(config_.isValid());
+        if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+            savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
         TLannixTestStore::LoadSystemService();
         ASSERT_TRUE(LoadServiceLibrary(QStringLiteral("Brackel.dll")));
         const auto getter = reinterpret_cast<void (*)(IInterface**)>(
@@ -61,6 +71,10 @@ protected:
         server_.reset();
         if (settings_)
             settings_->SetCAFile(savedCA_);
+        if (savedConfig_)
+            qputenv("XDG_CONFIG_HOME", *savedConfig_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
     }
 
     // Checks as the user's command does and waits for the wizard's page. A
@@ -76,6 +90,8 @@ protected:
         return title();
     }
 
+    QTemporaryDir config_;
+    std::optional<QByteArray> savedConfig_;
     const QString kUpdateKey = QStringLiteral("\\Software\\Tesmar\\Pennolo\\Update");
     TTestCertificates certificates_;
     TTestTls tls_ = certificates_.ServerTls();

@@ -9,6 +9,7 @@
 #include "VeyHTMLBrowserIntf.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +20,12 @@ struct TIntroStream {
 
 class FenwyrExports : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(LoadServiceLibrary(QStringLiteral("Fenwyr.dll")), 0u); }
+    void SetUp() override {
+        // The engine's objects are refused as root unless its sandbox is off.
+        if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Fenwyr.dll")), 0u);
+    }
     void TearDown() override { FreeServiceLibraries(); }
 };
 

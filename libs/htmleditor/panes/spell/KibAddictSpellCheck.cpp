@@ -5,6 +5,7 @@
 #include "KibSpellCheckTarget.h"
 #include "KibSpellChecker.h"
 #include "KibSpellDialogs.h"
+#include "Library.h"
 #include "MessageWindow.h"
 
 #include <QApplication>
@@ -231,7 +232,7 @@ QString TKibAddictSpellCheck::CustomFolder() const {
 QString TKibAddictSpellCheck::ProgramFolder() const {
     if (!programFolder_.isEmpty())
         return programFolder_;
-    return QCoreApplication::applicationDirPath() + QLatin1String("/Dictionaries");
+    return ProgramDataFolder() + QLatin1String("Dictionaries");
 }
 
 QStringList TKibAddictSpellCheck::ThesaurusFolders() const {
