@@ -22,8 +22,7 @@ public:
             if (run.error_occurred)
                 continue;
             const std::string name = run.run_name.str();
-            const bool median =
-                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type != Run::RT_Iteration && !median)
                 continue;
             if (figures_.find(name) == figures_.end())
