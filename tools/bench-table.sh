@@ -63,10 +63,14 @@ locate() {
 }
 
 # Built programs that the list does not name yet run too, at the end.
+# The lists on one line, for looking a name up in them.
+flat() {
+    echo "$1" | tr -s ' \n' '  '
+}
 extra=$(find "$build/bin" "$build/tests" -maxdepth 1 -type f -perm -u+x \
-    \( -name 'bench_*' -o -name '*_bench' \) 2>/dev/null | xargs -r -n1 basename | sort)
+    \( -name 'bench_*' -o -name '*_bench' \) -exec basename {} \; 2>/dev/null | sort)
 for name in $extra; do
-    case " $(echo $programs) bench_startup_floor " in
+    case " $(flat "$programs") bench_startup_floor " in
         *" $name "*) ;;
         *) programs="$programs $name" ;;
     esac
@@ -97,7 +101,7 @@ for name in $programs; do
         continue
     fi
     on=$cpus
-    case " $(echo $threaded) " in
+    case " $(flat "$threaded") " in
         *" $name "*) on=$wide ;;
     esac
     args=""
