@@ -77,14 +77,18 @@ for name in $extra; do
 done
 
 # The lines that carry figures: the floor tables of the Google Benchmark
-# programs (gbench=1), the ratio lines the other programs print.
+# programs (gbench=1; their medians when they print no table), the ratio
+# lines the other programs print.
 figures() {
     awk -v gbench="$2" '
-        /^benchmark +(figure|peak MiB)/ { table = 1; print; next }
+        { gsub(/\033\[[0-9;]*m/, "") }
+        /^benchmark +(figure|peak MiB)|^Medians/ { table = 1; seen = 1; print; next }
         table && NF == 0 { table = 0; next }
         table { print; next }
+        gbench == 1 && /_median / { medians = medians $0 "\n"; next }
         gbench == 1 { next }
-        tolower($0) ~ /^ours:|^libxmlrpc|^python:|ratio|speed-up|faster|slower|wanted|floor|peer|ideal|[0-9]x[ ,)]|[0-9]x$/ { print }
+        tolower($0) ~ /^ours:|^libxmlrpc|^python:|ratio|speed-up|faster|slower|wanted|floor|peer|ideal|times$|[0-9]x[ ,)]|[0-9]x$/ { print }
+        END { if (gbench == 1 && !seen) printf "%s", medians }
     ' "$1"
 }
 

@@ -149,10 +149,12 @@ private:
     const int maxSlots_;
     std::condition_variable_any slotFreed_;
     // Taken with lock_ held, given back without it; a release takes lock_
-    // only to wake takes that wait (waiters_, changed with lock_ held).
-    std::atomic<int> freeSlots_;
+    // only to wake takes that wait (waiters_, changed with lock_ held). On a
+    // line of their own: the task threads that give slots back should not
+    // pull the producers' line away from them.
+    alignas(64) std::atomic<int> freeSlots_;
     std::atomic<int> waiters_{0};
-    bool closing_ = false;
+    alignas(64) bool closing_ = false;
     TCriticalSection& lock_;
 };
 

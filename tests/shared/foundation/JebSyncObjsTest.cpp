@@ -395,7 +395,9 @@ TEST(VeyMutiInQueue, EveryQueuedItemEndsExactlyOnce) {
                 for (auto& item : queue.ExtractIf(
                          [](TObject* o) { return static_cast<TTask*>(o)->code % 5 == 0; }))
                     end(item.get());
-                std::this_thread::yield();
+                // Now and then, as a user cancels: a canceller that never
+                // lets go of the lock would starve the takes.
+                std::this_thread::sleep_for(1ms);
             }
             // The consumer may wait for the item the last cancel removed.
             queue.SetEvent();
