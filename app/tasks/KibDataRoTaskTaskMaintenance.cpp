@@ -429,9 +429,11 @@ struct TdmRoTaskTaskMaintenance::TPrefetch {
 struct TdmRoTaskTaskMaintenance::TLoad {
     // Each target's account, looked up once.
     std::map<std::pair<int32_t, uint16_t>, std::pair<int32_t, QString>> Accounts;
-    // An empty list takes its first run in one load, the others row by row.
+    // An empty list gathers every run's rows and takes them all in one load
+    // at the end (LoadGathered); a list that held rows takes them row by row.
     bool FromEmpty = false;
     bool Taken = false;
+    QList<QVariantList> Gathered;
     QList<std::pair<int32_t, TDateTime>> Scheduled;
 };
 
@@ -1292,8 +1294,9 @@ void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read, std::function<void
 }
 
 void TdmRoTaskTaskMaintenance::TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRec>& Jobs) {
-    QList<QVariantList> rows;
-    rows.reserve(Jobs.size());
+    QList<QVariantList> ownRows;
+    QList<QVariantList>& rows = Load.FromEmpty ? Load.Gathered : ownRows;
+    rows.reserve(rows.size() + Jobs.size());
     for (const TJovRoTaskStoredJobRec& job : std::as_const(Jobs)) {
         if (job.Status == kKibJobPingInProgress || job.TaskType == kKibJobMicroBlogOther ||
             (job.TaskType == kKibJobMicroBlog && job.Status != kKibJobScheduled)) {
@@ -1338,15 +1341,7 @@ void TdmRoTaskTaskMaintenance::TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRe
         row[kRowAccountId] = account->second.first;
         row[kRowAccountName] = account->second.second.left(100);
     }
-    if (Load.FromEmpty && !Load.Taken) {
-        QList<TSourceColumn> columns;
-        for (int i = 0; i <= kRowAccountName; ++i) {
-            const TFieldDef& def = cdsTaskList.FieldDef(i);
-            columns.append({def.Name, def.DataType, def.Size});
-        }
-        TRowListSource source(std::move(columns), std::move(rows));
-        cdsTaskList.Open(source);
-    } else {
+    if (!Load.FromEmpty) {
         for (const QVariantList& row : std::as_const(rows)) {
             cdsTaskList.Append();
             for (int i = 0; i <= kRowAccountName; ++i)
@@ -1355,6 +1350,19 @@ void TdmRoTaskTaskMaintenance::TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRe
         }
     }
     Load.Taken = true;
+}
+
+void TdmRoTaskTaskMaintenance::LoadGathered(TLoad& Load) {
+    if (!Load.FromEmpty || !Load.Taken)
+        return;
+    QList<TSourceColumn> columns;
+    for (int i = 0; i <= kRowAccountName; ++i) {
+        const TFieldDef& def = cdsTaskList.FieldDef(i);
+        columns.append({def.Name, def.DataType, def.Size});
+    }
+    TRowListSource source(std::move(columns), std::move(Load.Gathered));
+    cdsTaskList.Open(source);
+    Load.Gathered.clear();
 }
 
 void TdmRoTaskTaskMaintenance::ReloadTasks() {
@@ -1406,10 +1414,10 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
         if (read) {
             for (QList<TJovRoTaskStoredJobRec>& jobs : held)
                 TakeJobs(load, jobs);
+            LoadGathered(load);
         } else {
+            // The rows gathered so far were never loaded.
             LogFailure("read ahead", prefetched->Result);
-            if (load.FromEmpty && load.Taken)
-                cdsTaskList.EmptyDataSet();
             load = TLoad{};
             load.FromEmpty = cdsTaskList.IsEmpty();
         }
@@ -1424,6 +1432,7 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
         LogFailure("load", result);
         for (QList<TJovRoTaskStoredJobRec>& jobs : runs)
             TakeJobs(load, jobs);
+        LoadGathered(load);
     }
     for (const auto& [id, time] : std::as_const(load.Scheduled))
         scheduler_->Restore(id, time);

@@ -362,6 +362,7 @@ private:
     struct TPrefetch;
     struct TLoad;
     void TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRec>& Jobs);
+    void LoadGathered(TLoad& Load);
     std::unique_ptr<TPrefetch> prefetch_;
     // The specialised data of each row, by job id; owned by the rows.
     std::map<int32_t, std::unique_ptr<TKibRoTaskSpecializeDataInfo>> data_;

@@ -2,6 +2,7 @@
 // checking the same words bare (the engine underneath, with no HTML, no
 // options and no word lists); and loading a large page into the source view
 // with highlighting, against a bare text control.
+#include "BenchFloor.h"
 #include "JebHTMLProcessor.h"
 #include "JebSourceEditor.h"
 #include "KibAddictSpellCheck.h"
@@ -77,7 +78,9 @@ const TArticle& Article() {
     return article;
 }
 
-void BM_HunspellBareWords(benchmark::State& state) {
+// The floor of the whole article's check: hunspell on the bare words.
+void BM_HTMLArticleCheckFloor(benchmark::State& state) {
+    state.SetLabel("bare hunspell on the same words");
     auto speller = OpenEnglish();
     const TArticle& article = Article();
     for (auto _ : state) {
@@ -159,7 +162,8 @@ void BM_SourceViewLoad1MB(benchmark::State& state) {
 }
 
 // The peer: the same text into a bare text control, without highlighting.
-void BM_PlainTextEditLoad1MB(benchmark::State& state) {
+void BM_SourceViewLoad1MBFloor(benchmark::State& state) {
+    state.SetLabel("bare text control, no highlighting");
     const QString page = Page1MB();
     QPlainTextEdit edit;
     edit.resize(900, 700);
@@ -173,17 +177,14 @@ void BM_PlainTextEditLoad1MB(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HunspellBareWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLArticleCheckFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLArticleCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLDocumentCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceViewLoad1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainTextEditLoad1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SourceViewLoad1MBFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithFloors(argc, argv);
 }

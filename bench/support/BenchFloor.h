@@ -11,17 +11,30 @@
 // the same name with "Floor" added to its first part ("BM_QueueFloor/8" is
 // the floor of "BM_Queue/8"), and says what it is by its label. After the
 // usual table, each pair is printed as its figure, the floor's and the
-// ratio (above 1: slower than the floor).
+// ratio (above 1: slower than the floor); a figure may have more floors. With repetitions (best run
+// with
+// --benchmark_enable_random_interleaving, so that the two sides take turns
+// under the same load) the medians are compared.
 class TFloorReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         benchmark::ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred)
                 continue;
-            seen_.push_back(run.benchmark_name());
-            figures_[run.benchmark_name()] = {run.GetAdjustedRealTime() * Seconds(run.time_unit),
-                                              run.report_label};
+            const std::string name = run.run_name.str();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
+                continue;
+            if (figures_.find(name) == figures_.end())
+                seen_.push_back(name);
+            TFigure& figure = figures_[name];
+            if (figure.median)
+                continue;
+            figure.seconds = run.GetAdjustedRealTime() * Seconds(run.time_unit);
+            figure.median = median;
+            if (!run.report_label.empty())
+                figure.label = run.report_label;
         }
     }
 
@@ -32,8 +45,15 @@ public:
             const size_t at = name.find("Floor");
             if (at == std::string::npos)
                 continue;
-            const std::string figureName = name.substr(0, at) + name.substr(at + 5);
-            const auto figure = figures_.find(figureName);
+            std::string figureName = name.substr(0, at) + name.substr(at + 5);
+            auto figure = figures_.find(figureName);
+            // A second floor of a figure names what it adds before "Floor"
+            // ("BM_StartUpEngineFloor" of "BM_StartUp").
+            const size_t word = name.find_last_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", at - 1);
+            if (figure == figures_.end() && word != std::string::npos && word > 3) {
+                figureName = name.substr(0, word) + name.substr(at + 5);
+                figure = figures_.find(figureName);
+            }
             if (figure == figures_.end())
                 continue;
             const TFigure& floor = figures_[name];
@@ -54,6 +74,7 @@ private:
     struct TFigure {
         double seconds = 0;
         std::string label;
+        bool median = false;
     };
 
     static double Seconds(benchmark::TimeUnit unit) {

@@ -363,47 +363,65 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (argc == 3 &&
+        (std::strcmp(argv[1], "--write") == 0 || std::strcmp(argv[1], "--read") == 0)) {
+        // For profiling: the 1.5 MB call written or read the given number of times.
+        const TCallData data = MakeCallData(1 << 20);
+        auto call = BuildCall(data);
+        const QByteArray xml = call->GetRequestXML();
+        for (int i = 0, n = std::atoi(argv[2]); i < n; ++i) {
+            if (argv[1][2] == 'w')
+                (void)call->GetRequestXML();
+            else
+                (void)TJebXmlRpcParser::ParseUtf8(xml, true);
+        }
+        return 0;
+    }
+
     int failed = 0;
-    const int rounds = 20;
+    const int rounds = 30;
     const auto dataStart = std::chrono::steady_clock::now();
     const TCallData data = MakeCallData(1 << 20);
     auto call = BuildCall(data);
     const std::chrono::duration<double> setUp = std::chrono::steady_clock::now() - dataStart;
     std::printf("set-up of the call: %.1f ms\n", setUp.count() * 1e3);
 
-    QByteArray xml;
-    const double write = BestSeconds(rounds, [&] { xml = call->GetRequestXML(); });
-    const double read = BestSeconds(rounds, [&] {
-        auto result = TJebXmlRpcParser::ParseUtf8(xml, true);
-        if (result->GetType() != JebRpcBoolean)
-            std::abort();
-    });
-    std::printf("document: %lld bytes\n", static_cast<long long>(xml.size()));
-    std::printf("ours:          write %7.2f ms, read %7.2f ms, total %7.2f ms\n", write * 1e3,
-                read * 1e3, (write + read) * 1e3);
-
-    // libxmlrpc-c++ on the same call: its own writer, and its reader of our document.
+    // The two sides take turns, round by round, so that both meet the same
+    // load on a shared machine; the best round of each counts.
+    QByteArray xml = call->GetRequestXML();
     xmlrpc_limit_set(XMLRPC_XML_SIZE_LIMIT_ID, size_t(64) << 20);
     const xmlrpc_c::paramList native = BuildNativeCall(data);
     std::string nativeXml;
-    const double cWrite = BestSeconds(rounds, [&] {
-        nativeXml.clear();
-        xmlrpc_c::xml::generateCall("metaWeblog.newPost", native, &nativeXml);
-    });
     const std::string ourXml(xml.constData(), size_t(xml.size()));
-    const double cRead = BestSeconds(rounds, [&] {
-        std::string method;
-        xmlrpc_c::paramList params;
-        xmlrpc_c::xml::parseCall(ourXml, &method, &params);
-        if (params.size() != 5)
-            std::abort();
-    });
+    double write = 1e9, read = 1e9, cWrite = 1e9, cRead = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        write = std::min(write, BestSeconds(1, [&] { xml = call->GetRequestXML(); }));
+        cWrite = std::min(cWrite, BestSeconds(1, [&] {
+                              nativeXml.clear();
+                              xmlrpc_c::xml::generateCall("metaWeblog.newPost", native, &nativeXml);
+                          }));
+        read = std::min(read, BestSeconds(1, [&] {
+                            auto result = TJebXmlRpcParser::ParseUtf8(xml, true);
+                            if (result->GetType() != JebRpcBoolean)
+                                std::abort();
+                        }));
+        cRead = std::min(cRead, BestSeconds(1, [&] {
+                             std::string method;
+                             xmlrpc_c::paramList params;
+                             xmlrpc_c::xml::parseCall(ourXml, &method, &params);
+                             if (params.size() != 5)
+                                 std::abort();
+                         }));
+    }
+    std::printf("document: %lld bytes\n", static_cast<long long>(xml.size()));
+    std::printf("ours:          write %7.2f ms, read %7.2f ms, total %7.2f ms\n", write * 1e3,
+                read * 1e3, (write + read) * 1e3);
     std::printf("libxmlrpc-c++: write %7.2f ms, read %7.2f ms, total %7.2f ms\n", cWrite * 1e3,
                 cRead * 1e3, (cWrite + cRead) * 1e3);
     const double cRatio = (cWrite + cRead) / (write + read);
-    std::printf("  speed-up %.1fx (write %.1fx, read %.1fx), wanted 1.5x\n", cRatio, cWrite / write,
+    std::printf("  speed-up %.1fx (write %.1fx, read %.1fx), wanted 4x\n", cRatio, cWrite / write,
                 cRead / read);
-    failed += cRatio < 1.5;
+    failed += cRatio < 4;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("call.xml"));

@@ -33,10 +33,15 @@ TVeyQueue::~TVeyQueue() {
     Clear();
 }
 
+// The event is touched only when its state changes: a hand-off to a busy
+// consumer costs the queue's lock alone.
 void TVeyQueue::Push(TObject* item) {
     TCriticalSectionLocker guard(lock_);
     items_.push_front(item);
-    event_.SetEvent();
+    if (!signalled_) {
+        signalled_ = true;
+        event_.SetEvent();
+    }
 }
 
 TObject* TVeyQueue::Pop() {
@@ -46,8 +51,10 @@ TObject* TVeyQueue::Pop() {
         item = items_.back();
         items_.pop_back();
     }
-    if (items_.empty())
+    if (items_.empty() && signalled_) {
+        signalled_ = false;
         event_.ResetEvent();
+    }
     return item;
 }
 
@@ -67,10 +74,14 @@ void TVeyQueue::Clear() {
 }
 
 void TVeyQueue::SetEvent() {
+    TCriticalSectionLocker guard(lock_);
+    signalled_ = true;
     event_.SetEvent();
 }
 
 void TVeyQueue::ResetEvent() {
+    TCriticalSectionLocker guard(lock_);
+    signalled_ = false;
     event_.ResetEvent();
 }
 
@@ -91,78 +102,72 @@ TVeyMutiInQueue::TVeyMutiInQueue(const QString& eventName, const QString& semaph
 
 TVeyMutiInQueue::~TVeyMutiInQueue() {
     Close();
-    {
-        std::unique_lock held(slotMutex_);
-        slotFreed_.wait(held, [this] { return waiters_ == 0; });
-    }
-    TCriticalSectionLocker guard(lock_);
+    std::unique_lock held(lock_);
+    slotFreed_.wait(held, [this] { return waiters_ == 0; });
     items_.clear();
+    Counted();
     trace_.clear();
+}
+
+void TVeyMutiInQueue::SignalLocked() {
+    if (signalled_.load(std::memory_order_relaxed))
+        return;
+    signalled_.store(true, std::memory_order_relaxed);
+    event_.SetEvent();
+}
+
+void TVeyMutiInQueue::ResetLocked() {
+    if (!signalled_.load(std::memory_order_relaxed))
+        return;
+    signalled_.store(false, std::memory_order_relaxed);
+    event_.ResetEvent();
 }
 
 void TVeyMutiInQueue::PushFront(std::unique_ptr<TObject> item) {
     TCriticalSectionLocker guard(lock_);
     items_.push_front(std::move(item));
-    event_.SetEvent();
+    Counted();
+    SignalLocked();
 }
 
 void TVeyMutiInQueue::PushBack(std::unique_ptr<TObject> item) {
     TCriticalSectionLocker guard(lock_);
     items_.push_back(std::move(item));
-    event_.SetEvent();
-}
-
-bool TVeyMutiInQueue::TakeSlot(const TStopQuery& stopped) {
-    std::unique_lock held(slotMutex_);
-    ++waiters_;
-    slotFreed_.wait(held, [&] { return freeSlots_ > 0 || closing_ || (stopped && stopped()); });
-    const bool taken = freeSlots_ > 0 && !closing_ && !(stopped && stopped());
-    if (taken)
-        --freeSlots_;
-    return taken;
-}
-
-void TVeyMutiInQueue::LeaveTake() {
-    std::lock_guard held(slotMutex_);
-    --waiters_;
-    // The destructor may be waiting for the last take to leave.
-    slotFreed_.notify_all();
-}
-
-void TVeyMutiInQueue::GiveBackSlot() {
-    std::lock_guard held(slotMutex_);
-    if (freeSlots_ < maxSlots_)
-        ++freeSlots_;
-    slotFreed_.notify_all();
+    Counted();
+    SignalLocked();
 }
 
 std::unique_ptr<TObject> TVeyMutiInQueue::Pop(const TStopQuery& stopped) {
-    {
-        TCriticalSectionLocker guard(lock_);
-        if (items_.empty()) {
-            // Nothing to take, so no slot either: a slot taken here would
-            // have no task to give it back.
-            event_.ResetEvent();
-            return nullptr;
-        }
-    }
-    struct TLeave {
-        TVeyMutiInQueue* queue;
-        ~TLeave() { queue->LeaveTake(); }
-    } leave{this};
-    if (!TakeSlot(stopped))
+    std::unique_lock held(lock_);
+    if (items_.empty()) {
+        // Nothing to take, so no slot either: a slot taken here would
+        // have no task to give it back.
+        ResetLocked();
         return nullptr;
-    TCriticalSectionLocker guard(lock_);
+    }
+    const auto ended = [&] { return closing_ || (stopped && stopped()); };
+    if (freeSlots_.load() == 0 || ended()) {
+        ++waiters_;
+        slotFreed_.wait(held, [&] { return freeSlots_.load() > 0 || ended(); });
+        --waiters_;
+        // The destructor may be waiting for the last take to leave.
+        if (closing_)
+            slotFreed_.notify_all();
+        if (ended())
+            return nullptr;
+    }
     if (items_.empty()) {
         // A cancel removed the item while this take waited for its slot.
-        GiveBackSlot();
-        event_.ResetEvent();
+        ResetLocked();
         return nullptr;
     }
+    // Only takes, all under lock_, lower the count: it stays above zero.
+    freeSlots_.fetch_sub(1);
     std::unique_ptr<TObject> item = std::move(items_.back());
     items_.pop_back();
-    if (items_.empty())
-        event_.ResetEvent();
+    Counted();
+    // The event stays set when this was the last item: the consumer's next
+    // ResetIfEmpty resets it, and a push meanwhile needs no second wake.
     return item;
 }
 
@@ -172,6 +177,7 @@ std::unique_ptr<TObject> TVeyMutiInQueue::TakeAccepted() {
         if (Accepts(items_[i].get())) {
             std::unique_ptr<TObject> item = std::move(items_[i]);
             items_.erase(items_.begin() + i);
+            Counted();
             return item;
         }
     }
@@ -188,36 +194,47 @@ std::vector<std::unique_ptr<TObject>> TVeyMutiInQueue::ExtractIf(
         removed.push_back(std::move(items_[i]));
         items_.erase(items_.begin() + i);
     }
+    Counted();
     if (items_.empty())
-        event_.ResetEvent();
+        ResetLocked();
     return removed;
 }
 
 void TVeyMutiInQueue::ReleaseSlot(const QString& threadName) {
-    TCriticalSectionLocker guard(lock_);
     if (!threadName.isEmpty()) {
+        TCriticalSectionLocker guard(lock_);
         trace_.append(QStringLiteral("SemaphoreCount: %1; ThreadID: %2;  ThreadName: %3")
-                          .arg(GetFreeSlots())
+                          .arg(freeSlots_.load())
                           .arg(TThread::CurrentThreadID())
                           .arg(threadName));
         if (trace_.size() > kMaxTraceLines)
             trace_.removeFirst();
     }
-    GiveBackSlot();
-    event_.SetEvent();
+    int free = freeSlots_.load();
+    while (free < maxSlots_ && !freeSlots_.compare_exchange_weak(free, free + 1)) {
+    }
+    // A take counts itself a waiter before it looks at the count, and this
+    // looks at the waiters after raising the count: one of the two sees
+    // the other (both in one order), so no take sleeps through the release.
+    const bool wake = waiters_.load() > 0;
+    if (!wake && signalled_.load(std::memory_order_relaxed))
+        return;
+    TCriticalSectionLocker guard(lock_);
+    if (wake)
+        slotFreed_.notify_all();
+    SignalLocked();
 }
 
 void TVeyMutiInQueue::WakeWaiters() {
-    std::lock_guard held(slotMutex_);
+    TCriticalSectionLocker guard(lock_);
     slotFreed_.notify_all();
 }
 
 void TVeyMutiInQueue::Close() {
-    {
-        std::lock_guard held(slotMutex_);
-        closing_ = true;
-        slotFreed_.notify_all();
-    }
+    TCriticalSectionLocker guard(lock_);
+    closing_ = true;
+    slotFreed_.notify_all();
+    signalled_.store(true, std::memory_order_relaxed);
     event_.SetEvent();
 }
 
@@ -231,8 +248,9 @@ void TVeyMutiInQueue::Delete(int index) {
     const bool wasEmpty = items_.empty();
     if (index >= 0 && index < static_cast<int>(items_.size()))
         items_.erase(items_.begin() + index);
+    Counted();
     if (wasEmpty)
-        event_.ResetEvent();
+        ResetLocked();
 }
 
 TObject* TVeyMutiInQueue::GetItem(int index) {
@@ -257,29 +275,36 @@ bool TVeyMutiInQueue::IsFull() {
 }
 
 int TVeyMutiInQueue::GetFreeSlots() {
-    std::lock_guard held(slotMutex_);
-    return freeSlots_;
+    return freeSlots_.load();
 }
 
 bool TVeyMutiInQueue::WaitForItem() {
-    if (!IsEmpty())
+    if (count_.load(std::memory_order_acquire) != 0)
         return true;
     return event_.WaitFor(INFINITE);
 }
 
 bool TVeyMutiInQueue::ResetIfEmpty() {
+    // Not empty needs no lock: a take that finds the queue emptied meanwhile
+    // resets the event itself.
+    if (count_.load(std::memory_order_acquire) != 0)
+        return false;
     TCriticalSectionLocker guard(lock_);
     if (!items_.empty())
         return false;
-    event_.ResetEvent();
+    ResetLocked();
     return true;
 }
 
 void TVeyMutiInQueue::SetEvent() {
+    TCriticalSectionLocker guard(lock_);
+    signalled_.store(true, std::memory_order_relaxed);
     event_.SetEvent();
 }
 
 void TVeyMutiInQueue::ResetEvent() {
+    TCriticalSectionLocker guard(lock_);
+    signalled_.store(false, std::memory_order_relaxed);
     event_.ResetEvent();
 }
 

@@ -65,6 +65,8 @@ private:
     std::deque<TObject*> items_;
     TCriticalSection lock_;
     TEvent event_;
+    // The event's state as last set through this queue.
+    bool signalled_ = true;
 };
 
 // Double-ended work queue: producers push at either end, one consumer takes
@@ -72,6 +74,9 @@ private:
 // taken item holds one slot until ReleaseSlot (or its TVeySlotGuard) gives it
 // back. A consumer first waits for a slot and only then removes the item, so
 // an item waiting for a slot can still be cancelled.
+// Items, slots and waits all go by the one lock the creator gives; the event
+// is set only when it was reset and a slot's waiters are woken only when
+// there are some, so a hand-off costs one locked step at each side.
 class TVeyMutiInQueue {
 public:
     // The consumer's stop question, asked whenever a waiting take wakes up.
@@ -90,7 +95,8 @@ public:
     void PushBack(std::unique_ptr<TObject> item);
     // Consumer only: waits for a free slot, then takes the tail item with
     // that slot. Nil, holding no slot, when the queue is or becomes empty,
-    // when it closes or when stopped() answers true.
+    // when it closes or when stopped() answers true. Not to be called while
+    // the caller holds Lock(): the slot wait gives the lock up once.
     [[nodiscard]] std::unique_ptr<TObject> Pop(const TStopQuery& stopped = {});
     [[nodiscard]] virtual bool Accepts(TObject* item) { return false; }
     // Removes the accepted item nearest the tail; takes no slot.
@@ -125,22 +131,30 @@ public:
     void Unlock() { lock_.Leave(); }
 
 private:
-    bool TakeSlot(const TStopQuery& stopped);
-    void LeaveTake();
-    void GiveBackSlot();
+    // Both with lock_ held.
+    void SignalLocked();
+    void ResetLocked();
+    void Counted() { count_.store(items_.size(), std::memory_order_release); }
 
     QStringList trace_;
     TJebObjectList items_;
+    // items_.size(), readable without the lock: a consumer's "is there work"
+    // questions answer from it while the queue holds items.
+    std::atomic<size_t> count_{0};
     TJebEvent event_;
+    // The event's state as last set through this queue; changed with lock_
+    // held, read by a release without it.
+    std::atomic<bool> signalled_{true};
     const QString semaphoreName_;
     const int maxSlots_;
-    // The slot count and the waits on it have a lock of their own, always
-    // taken after the queue's lock.
-    std::mutex slotMutex_;
-    std::condition_variable slotFreed_;
-    int freeSlots_;
-    int waiters_ = 0;
-    bool closing_ = false;
+    std::condition_variable_any slotFreed_;
+    // Taken with lock_ held, given back without it; a release takes lock_
+    // only to wake takes that wait (waiters_, changed with lock_ held). On a
+    // line of their own: the task threads that give slots back should not
+    // pull the producers' line away from them.
+    alignas(64) std::atomic<int> freeSlots_;
+    std::atomic<int> waiters_{0};
+    alignas(64) bool closing_ = false;
     TCriticalSection& lock_;
 };
 

@@ -10,10 +10,15 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <mutex>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -615,7 +620,7 @@ constexpr TXmlCharKind AsciiKind(char16_t c) {
     return TXmlCharKind::Dropped;
 }
 
-const char* EscapeOf(char16_t c) {
+constexpr const char* EscapeOf(char16_t c) {
     switch (c) {
         case '&':
             return "&amp;";
@@ -628,56 +633,111 @@ const char* EscapeOf(char16_t c) {
     }
 }
 
-bool IsHighSurrogate(char16_t c) {
+constexpr bool IsHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
 }
 bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Writes one block of text at w, which has room for 5 bytes per UTF-16
-// unit (the longest form, a reference such as "&#13;"); answers the end.
-char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        // Most text is plain ASCII: the quick way first.
-        if (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>') {
-            *w++ = char(c);
-            continue;
-        }
-        if (c < 0x80) {
-            switch (AsciiKind(c)) {
-                case TXmlCharKind::Plain:
-                    *w++ = char(c);
-                    break;
-                case TXmlCharKind::LineFeed:
-                    *w++ = '\n';
-                    break;
-                case TXmlCharKind::Escaped:
-                    for (const char* e = EscapeOf(c); *e; ++e)
-                        *w++ = *e;
-                    break;
-                case TXmlCharKind::Dropped:
-                    break;
+// What each ASCII unit becomes, padded to 8 bytes so that one store writes
+// any of them.
+struct TAsciiForm {
+    char bytes[8] = {};
+    uint8_t length = 0;
+};
+
+constexpr std::array<TAsciiForm, 128> AsciiForms = [] {
+    std::array<TAsciiForm, 128> forms{};
+    for (char16_t c = 0; c < 128; ++c) {
+        TAsciiForm& form = forms[c];
+        switch (AsciiKind(c)) {
+            case TXmlCharKind::Plain:
+                form.bytes[0] = char(c);
+                form.length = 1;
+                break;
+            case TXmlCharKind::LineFeed:
+                form.bytes[0] = '\n';
+                form.length = 1;
+                break;
+            case TXmlCharKind::Escaped: {
+                const char* e = EscapeOf(c);
+                while (e[form.length]) {
+                    form.bytes[form.length] = e[form.length];
+                    ++form.length;
+                }
+                break;
             }
-        } else if (c < 0x800) {
-            *w++ = char(0xC0 | (c >> 6));
-            *w++ = char(0x80 | (c & 0x3F));
-        } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
-            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-            ++i;
-            *w++ = char(0xF0 | (u >> 18));
-            *w++ = char(0x80 | ((u >> 12) & 0x3F));
-            *w++ = char(0x80 | ((u >> 6) & 0x3F));
-            *w++ = char(0x80 | (u & 0x3F));
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-            // not a character XML can carry
-        } else {
-            *w++ = char(0xE0 | (c >> 12));
-            *w++ = char(0x80 | ((c >> 6) & 0x3F));
-            *w++ = char(0x80 | (c & 0x3F));
+            case TXmlCharKind::Dropped:
+                break;
         }
     }
+    return forms;
+}();
+
+// Writes the unit at p[i], 0x80 or above (with its low surrogate), at w;
+// moves i past it and answers the end.
+char* WriteWideUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
+    const char16_t c = p[i++];
+    if (c < 0x800) {
+        *w++ = char(0xC0 | (c >> 6));
+        *w++ = char(0x80 | (c & 0x3F));
+    } else if (IsHighSurrogate(c) && i < n && IsLowSurrogate(p[i])) {
+        const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (p[i++] - 0xDC00);
+        *w++ = char(0xF0 | (u >> 18));
+        *w++ = char(0x80 | ((u >> 12) & 0x3F));
+        *w++ = char(0x80 | ((u >> 6) & 0x3F));
+        *w++ = char(0x80 | (u & 0x3F));
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+        // not a character XML can carry
+    } else {
+        *w++ = char(0xE0 | (c >> 12));
+        *w++ = char(0x80 | ((c >> 6) & 0x3F));
+        *w++ = char(0x80 | (c & 0x3F));
+    }
+    return w;
+}
+
+// The unit at p[i] at w, which has room for 8 bytes more.
+inline char* WriteXmlUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
+    const char16_t c = p[i];
+    if (c >= 0x80)
+        return WriteWideUnit(w, p, i, n);
+    const TAsciiForm& form = AsciiForms[c];
+    std::memcpy(w, form.bytes, sizeof form.bytes);
+    ++i;
+    return w + form.length;
+}
+
+// Writes one block of text at w, which has room for 5 bytes per UTF-16
+// unit (the longest form, a reference such as "&#13;") and 8 more; answers
+// the end.
+char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time: stored at once when all are printable ASCII
+    // that needs no escape (most of any text), else one by one.
+    const __m128i below = _mm_set1_epi16(0x1F);
+    const __m128i above = _mm_set1_epi16(0x7F);
+    while (i + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i printable =
+            _mm_and_si128(_mm_cmpgt_epi16(v, below), _mm_cmplt_epi16(v, above));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('&')),
+                                             _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('<')),
+                                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('>'))));
+        if (_mm_movemask_epi8(_mm_andnot_si128(special, printable)) == 0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(v, v));
+            w += 8;
+            i += 8;
+            continue;
+        }
+        for (const qsizetype stop = i + 8; i < stop;)
+            w = WriteXmlUnit(w, p, i, n);
+    }
+#endif
+    while (i < n)
+        w = WriteXmlUnit(w, p, i, n);
     return w;
 }
 
@@ -693,7 +753,7 @@ void AppendXmlText(QByteArray& out, QStringView text) {
         if (p + n < end && IsHighSurrogate(p[n - 1]))
             ++n;
         const qsizetype at = out.size();
-        out.resize(at + n * 5);
+        out.resize(at + n * 5 + 8);
         char* const w = WriteXmlBlock(out.data() + at, p, n);
         out.truncate(w - out.constData());
         p += n;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -341,3 +342,93 @@ TEST(JebEvent, CreatedSignalled) {
 }
 
 }  // namespace
+
+// Several producers at both ends, a canceller and task threads that give
+// their slot back while the consumer takes: every item ends exactly once,
+// run or cancelled, and no slot is lost or made up.
+TEST(VeyMutiInQueue, EveryQueuedItemEndsExactlyOnce) {
+    constexpr int kProducers = 3;
+    constexpr int kPerProducer = 3000;
+    constexpr int kItems = kProducers * kPerProducer;
+    for (const int slotCount : {1, 2, 8}) {
+        TCriticalSection lock;
+        TVeyMutiInQueue queue(QStringLiteral("e"), QStringLiteral("s"), slotCount, lock);
+        std::vector<std::atomic<int>> ends(kItems);
+        std::atomic<int> ended{0};
+        const auto end = [&](TObject* item) {
+            ++ends[static_cast<TTask*>(item)->code];
+            ++ended;
+        };
+        // Taken items go to the task threads through a plain hand-off.
+        std::mutex handOffLock;
+        std::condition_variable handOffReady;
+        std::vector<std::unique_ptr<TObject>> handOff;
+        bool stop = false;
+        std::vector<std::thread> tasks;
+        for (int t = 0; t < 3; ++t)
+            tasks.emplace_back([&] {
+                for (;;) {
+                    std::unique_lock held(handOffLock);
+                    handOffReady.wait(held, [&] { return stop || !handOff.empty(); });
+                    if (handOff.empty())
+                        return;
+                    std::unique_ptr<TObject> item = std::move(handOff.back());
+                    handOff.pop_back();
+                    held.unlock();
+                    end(item.get());
+                    queue.ReleaseSlot(QStringLiteral("Task"));
+                }
+            });
+        std::vector<std::thread> producers;
+        for (int p = 0; p < kProducers; ++p)
+            producers.emplace_back([&, p] {
+                for (int i = 0; i < kPerProducer; ++i) {
+                    auto item = std::make_unique<TTask>(p * kPerProducer + i);
+                    if (i % 7 == 0)
+                        queue.PushBack(std::move(item));
+                    else
+                        queue.PushFront(std::move(item));
+                }
+            });
+        std::thread canceller([&] {
+            while (ended < kItems) {
+                for (auto& item : queue.ExtractIf(
+                         [](TObject* o) { return static_cast<TTask*>(o)->code % 5 == 0; }))
+                    end(item.get());
+                // Now and then, as a user cancels: a canceller that never
+                // lets go of the lock would starve the takes.
+                std::this_thread::sleep_for(1ms);
+            }
+            // The consumer may wait for the item the last cancel removed.
+            queue.SetEvent();
+        });
+        while (ended < kItems) {
+            if (!queue.WaitForItem() || queue.ResetIfEmpty())
+                continue;
+            std::unique_ptr<TObject> item = queue.Pop();
+            if (!item)
+                continue;
+            {
+                std::lock_guard held(handOffLock);
+                handOff.push_back(std::move(item));
+            }
+            handOffReady.notify_one();
+        }
+        for (auto& t : producers)
+            t.join();
+        canceller.join();
+        {
+            std::lock_guard held(handOffLock);
+            stop = true;
+        }
+        handOffReady.notify_all();
+        for (auto& t : tasks)
+            t.join();
+        EXPECT_TRUE(queue.IsEmpty()) << slotCount;
+        EXPECT_EQ(queue.GetFreeSlots(), slotCount);
+        int wrong = 0;
+        for (const auto& count : ends)
+            wrong += count != 1;
+        EXPECT_EQ(wrong, 0) << slotCount << " slots: items that did not end exactly once";
+    }
+}

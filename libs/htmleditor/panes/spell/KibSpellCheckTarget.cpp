@@ -11,7 +11,7 @@
 namespace {
 
 // The first rejected word of a text at or after a position.
-bool FirstRejected(const TKibSpellChecker& checker, uint16_t options, const QString& text, int from,
+bool FirstRejected(const TKibSpellChecker& checker, uint16_t options, QStringView text, int from,
                    int& start, int& length) {
     bool found = false;
     TKibSpellChecker::ForEachWord(text, options, [&](int s, int n) {
@@ -186,13 +186,14 @@ bool TKibHTMLDocumentTarget::FindNext(const TKibSpellChecker& checker, uint16_t 
                                       QString& word) {
     int from = start_ + length_;
     for (; node_ < nodes_.size(); ++node_, from = 0) {
-        const QString text = nodes_[node_]->Text().toString();
+        // Read where it lies: only a rejected word is copied out.
+        const QStringView text = nodes_[node_]->Text();
         int start = 0;
         int length = 0;
         if (FirstRejected(checker, options, text, from, start, length)) {
             start_ = start;
             length_ = length;
-            word = text.mid(start, length);
+            word = text.mid(start, length).toString();
             return true;
         }
         start_ = 0;

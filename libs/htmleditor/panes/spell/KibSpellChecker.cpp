@@ -168,20 +168,28 @@ bool TKibSpellChecker::MainAccepts(const QString& word) const {
     return false;
 }
 
-void TKibSpellChecker::Ignore(const QString& word) {
-    ignored_.insert(word);
-    known_.remove(word);
+namespace {
+
+std::u16string_view ViewOf(QStringView word) {
+    return {word.utf16(), size_t(word.size())};
 }
 
-bool TKibSpellChecker::IsKnown(const QString& word) const {
+}  // namespace
+
+void TKibSpellChecker::Ignore(const QString& word) {
+    ignored_.insert(word);
+    known_.erase(std::u16string(ViewOf(word)));
+}
+
+bool TKibSpellChecker::IsKnown(QStringView word) const {
     if (main_.empty())
         return true;
-    if (const auto it = known_.constFind(word); it != known_.constEnd())
-        return it.value();
+    if (const auto it = known_.find(ViewOf(word)); it != known_.end())
+        return it->second;
     if (known_.size() > 100000)
         known_.clear();
-    const bool known = Lookup(word);
-    known_.insert(word, known);
+    const bool known = Lookup(word.toString());
+    known_.emplace(ViewOf(word), known);
     return known;
 }
 
@@ -202,7 +210,7 @@ bool TKibSpellChecker::Lookup(const QString& word) const {
 namespace {
 
 // Two letters or more, none of them lower-case.
-bool IsUpperCaseWord(const QString& word) {
+bool IsUpperCaseWord(QStringView word) {
     int letters = 0;
     for (const QChar c : word) {
         if (c.isLower())
@@ -219,6 +227,10 @@ bool TKibSpellChecker::IsMisspelled(const QString& word) const {
 }
 
 bool TKibSpellChecker::IsMisspelled(const QString& word, uint16_t options) const {
+    return IsMisspelled(QStringView(word), options);
+}
+
+bool TKibSpellChecker::IsMisspelled(QStringView word, uint16_t options) const {
     if (word.isEmpty())
         return false;
     if (options & IgnoreNumbers) {
@@ -260,7 +272,7 @@ bool TKibSpellChecker::AddToCustom(const QString& word) {
     if (!activeCustom_ || word.isEmpty())
         return false;
     activeCustom_->AddWord(word);
-    known_.remove(word);
+    known_.erase(std::u16string(ViewOf(word)));
     return activeCustom_->Save();
 }
 
@@ -275,7 +287,7 @@ void TKibSpellChecker::LearnCorrection(const QString& word, const QString& repla
         // user has just corrected would hide it from every later check.
         learning_->AddWord(replacement);
         learning_->Save();
-        known_.remove(replacement);
+        known_.erase(std::u16string(ViewOf(replacement)));
     }
 }
 
@@ -289,9 +301,19 @@ bool IsApostrophe(QChar c) {
     return c == u'\'' || c == QChar(0x2019);
 }
 
+// One walk over the chunk: it is asked of every chunk of the text.
 bool LooksLikeAddress(QStringView chunk) {
-    return chunk.contains(u"://") || chunk.startsWith(u"www.", Qt::CaseInsensitive) ||
-           (chunk.contains(u'@') && chunk.contains(u'.'));
+    bool at = false;
+    bool dot = false;
+    for (qsizetype i = 0, n = chunk.size(); i < n; ++i) {
+        const char16_t c = chunk[i].unicode();
+        if (c == u':' && i + 2 < n && chunk[i + 1] == u'/' && chunk[i + 2] == u'/')
+            return true;
+        at = at || c == u'@';
+        dot = dot || c == u'.';
+    }
+    return (at && dot) || (chunk.size() >= 4 && (chunk[0] == u'w' || chunk[0] == u'W') &&
+                           chunk.startsWith(u"www.", Qt::CaseInsensitive));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class Hunspell;
 
@@ -72,11 +75,14 @@ public:
     // True when no main dictionary could be loaded: every word is accepted.
     [[nodiscard]] bool HasDictionary() const { return !main_.empty(); }
     // Accepted by a dictionary or ignored; the options are not applied.
-    [[nodiscard]] bool IsKnown(const QString& word) const;
+    [[nodiscard]] bool IsKnown(QStringView word) const;
     // Applies the options: upper-case words and words with digits may be
     // left out.
     [[nodiscard]] bool IsMisspelled(const QString& word) const;
     [[nodiscard]] bool IsMisspelled(const QString& word, uint16_t options) const;
+    // The same on a word inside a text: no copy of it is made unless it is
+    // looked up for the first time.
+    [[nodiscard]] bool IsMisspelled(QStringView word, uint16_t options) const;
     [[nodiscard]] QStringList Suggest(const QString& word) const;
     [[nodiscard]] bool AutoCorrection(const QString& word, QString& replacement) const;
     void Ignore(const QString& word);
@@ -104,6 +110,13 @@ private:
     std::unique_ptr<TKibWordList> learning_;
     QSet<QString> ignored_;
     // Answers of IsKnown; a text repeats its words. Emptied whenever a
-    // dictionary changes.
-    mutable QHash<QString, bool> known_;
+    // dictionary changes. Found by a view of the word, so that a word seen
+    // before is not copied out of its text.
+    struct TWordHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view word) const noexcept {
+            return std::hash<std::u16string_view>{}(word);
+        }
+    };
+    mutable std::unordered_map<std::u16string, bool, TWordHash, std::equal_to<>> known_;
 };
