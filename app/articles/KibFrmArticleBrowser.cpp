@@ -18,6 +18,7 @@
 #include "KibFrameMyArticle.h"
 #include "KibLibDlg.h"
 #include "KibPublishRecords.h"
+#include "JovRVPrintPreview.h"
 #include "KibWaitCursor.h"
 #include "MessageWindow.h"
 
@@ -463,24 +464,7 @@ void TfrmKibArticleBrowser::ShowPrintPreview() {
     auto* body = editor_->findChild<QTextEdit*>();
     if (!body)
         return;
-    QPrintPreviewDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
-    dialog.setWindowTitle(tr("Print Preview"));
-    const QString title = title_->text().trimmed();
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [body, title](QPrinter* printer) {
-        printer->setDocName(title);
-        std::unique_ptr<QTextDocument> copy(body->document()->clone());
-        if (!title.isEmpty()) {
-            QTextCursor top(copy.get());
-            QTextCharFormat heading;
-            heading.setFontPointSize(16);
-            heading.setFontWeight(QFont::Bold);
-            top.insertText(title, heading);
-            top.insertBlock();
-        }
-        copy->print(printer);
-    });
-    (void)dialog.exec();
+    ShowEntryPrintPreview(this, *body->document(), title_->text().trimmed());
 }
 
 void TfrmKibArticleBrowser::PrintAll() {

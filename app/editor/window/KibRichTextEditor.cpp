@@ -24,6 +24,7 @@
 #include "KibDlgFindReplace.h"
 #include "KibDlgHyperlinkEditor.h"
 #include "KibDlgPictureProperties.h"
+#include "JovRVPrintPreview.h"
 #include "KibEditorCommandSet.h"
 #include "KibEditorPlugins.h"
 #include "KibEditorPublishHandOver.h"
@@ -3200,25 +3201,8 @@ void TfrmKibRichTextEditor::ShowPrintPreview() {
     auto* body = findChild<QTextEdit*>();
     if (!body)
         return;
-    QPrintPreviewDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
-    dialog.setWindowTitle(QStringLiteral("Print Preview"));
-    const QString title = IsTitleEmpty() ? QString() : edtTitle_->text().trimmed();
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [body, title](QPrinter* printer) {
-        printer->setDocName(title);
-        // A copy: the page size the printer sets must not reflow the body.
-        std::unique_ptr<QTextDocument> copy(body->document()->clone());
-        if (!title.isEmpty()) {
-            QTextCursor top(copy.get());
-            QTextCharFormat heading;
-            heading.setFontPointSize(16);
-            heading.setFontWeight(QFont::Bold);
-            top.insertText(title, heading);
-            top.insertBlock();
-        }
-        copy->print(printer);
-    });
-    (void)dialog.exec();
+    ShowEntryPrintPreview(this, *body->document(),
+                          IsTitleEmpty() ? QString() : edtTitle_->text().trimmed());
 }
 
 void TfrmKibRichTextEditor::PrintArticle(bool quick) {
