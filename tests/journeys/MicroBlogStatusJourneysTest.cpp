@@ -109,7 +109,14 @@ protected:
         SetMessageAnswers({});
         ClearMessages();
     }
-    void TearDown() override { CloseEditors(); }
+    // The failed status's note editor stays open for the user: the next
+    // journey of the shard must not find it.
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
+                e->CloseByProgram();
+        CloseEditors();
+    }
 };
 
 TEST_F(MicroBlogStatusJourney, AStatusToAStoppedServiceFailsWithAToastAndAJobToResume) {
