@@ -214,7 +214,7 @@ protected:
             request.ArticleId = 5;
             request.BlogListId = blogList;
             request.Album = album;
-            request.Photos = {{12, file, 0}};
+            request.Photos = {{12, file, 0, {}}};
             request.Varieties = {{7, 12, 0, 0, 0, 0}};
             (void)manager_->UploadBlogPostPhotos(request);
         }
