@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     const auto library = [&](int round) {
         TVeyPMBlogPostUploadPhotoRec request;
         request.Header.TaskID = round + 1;
-        request.Photos = {{round + 1, file, 0}};
+        request.Photos = {{round + 1, file, 0, {}}};
         request.Varieties = {{round + 1, 0, 0, 0, 0, 0}};
         request.Album = {folderId, 0, {}, {}, QStringLiteral("blog"), 9, {}};
         QElapsedTimer timer;

@@ -173,6 +173,13 @@ TVeyExecutionStatusRec TKordelPhotoManager::Call(const TJebCancelToken& cancel, 
     caller->GetLastError(status);
     if (status.ErrorCode == kServiceCancelled)
         return ServiceFailure(kServiceCancelled, QStringLiteral("The request was cancelled."));
+    // No HTTP answer at all: the address is what the user has to check.
+    if (caller->GetResponseCode() == 0)
+        return ServiceFailure(
+            kVeyPMErrorNoAnswer,
+            QUrl(url)
+                .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                .toString());
     return ServiceFailure(kServiceFailed, message.isEmpty() ? status.ErrorMessage : message);
 }
 

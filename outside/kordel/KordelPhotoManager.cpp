@@ -217,7 +217,10 @@ void TKordelPhotoManager::UploadOne(const TPicture& picture, const TVeyPMBlogRec
         }
         QString url;
         const TVeyExecutionStatusRec sent =
-            FileToAlbum(picture.Header, album.Id, file, QFileInfo(filePath).fileName(), url);
+            FileToAlbum(picture.Header, album.Id, file,
+                        picture.SentName.isEmpty() ? QFileInfo(filePath).fileName()
+                                                   : picture.SentName,
+                        url);
         Report(picture, sent, url);
         return;
     }
@@ -259,6 +262,7 @@ void TKordelPhotoManager::UploadOne(const TPicture& picture, const TVeyPMBlogRec
     file.Blog.Text3 = blog.Text3;
     file.Blog.Account = blog.Account;
     file.FilePath = filePath;
+    file.FileName = picture.SentName;
     file.Value1 = key;
     file.Value2 = kKordelMark;
     request.Files.append(file);
@@ -338,6 +342,7 @@ QString TKordelPhotoManager::UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhot
         picture.PictureId = variety.PictureId;
         picture.SizeFlag = variety.Variant == kVeyPhotoVariantFullSize ? 0 : 1;
         picture.FileName = request.Photos[i].FilePath;
+        picture.SentName = request.Photos[i].FileName;
         const TVeyPMBlogRec blog = request.Blog;
         const QString path = request.Photos[i].FilePath;
         const TVeyPMSelectedAlbumRec album = request.Album;

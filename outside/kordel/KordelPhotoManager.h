@@ -125,6 +125,7 @@ private:
         int32_t PictureId = 0;
         uint8_t SizeFlag = 1;
         QString FileName;
+        QString SentName;  // the name the picture goes under; empty: the file's own
     };
 
     void Post(std::function<void()> work);

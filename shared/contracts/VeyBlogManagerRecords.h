@@ -303,6 +303,7 @@ struct TVeyBlogPhotoRec {
     int32_t Value2 = 0;
     QString Text2;
     uint8_t Byte2 = 0;
+    QString FileName;  // the name it is sent under; empty: the file's own
 };
 using TVeyBlogPhotoArray = QList<TVeyBlogPhotoRec>;
 

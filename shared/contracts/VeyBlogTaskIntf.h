@@ -167,6 +167,7 @@ struct TVeyPhotoRec {
     int32_t PictureID = 0;
     int32_t StoredPictureID = 0;
     QString FilePath;
+    QString FileName;  // the name it goes to the blog under; empty: the file's own
     int32_t Width = 0;
     int32_t Height = 0;
     uint8_t LinkKind = kVeyPictureLinkNone;

@@ -359,5 +359,11 @@ constexpr int32_t MTNewMediaObject = 1007;
 constexpr int32_t MTGetCategories = 1008;
 }  // namespace VeyApi
 
+// Hosts that run WordPress, by id, kind or the rule that only WordPress has.
+[[nodiscard]] inline bool VeyIsWordPressHost(const TVeyHostRec& host) {
+    return host.HostId == 13 || host.HostId == 88 || host.HostKind == 2001 ||
+           host.Rule(VeyOp::SetOptions) == VeyApi::WPSetOptions;
+}
+
 // The status of an operation that the host's rules do not support.
 constexpr uint8_t VeyErrorCodeUnsupported = 128;

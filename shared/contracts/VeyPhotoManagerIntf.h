@@ -217,6 +217,7 @@ struct TVeySelectedPhotoRec {
     int32_t PictureId = 0;  // the stored picture id
     QString FilePath;
     uint8_t Variant = 0;
+    QString FileName;  // the name it is sent under; empty: the file's own
 };
 using TVeySelectedPhotoArray = QList<TVeySelectedPhotoRec>;
 

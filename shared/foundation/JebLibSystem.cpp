@@ -214,12 +214,6 @@ void CheckScriptRun(const QString& language) {
             QStringLiteral("Scripts cannot run before the application has started."));
 }
 
-QString DecodeResourceBytes(const QByteArray& bytes) {
-    if (std::optional<QString> text = DecodeByByteOrderMark(bytes))
-        return *std::move(text);
-    return DecodeFromCodePage(bytes);
-}
-
 // Every line ended by CR LF, the last one included.
 QString WithCrLfLines(const QString& text) {
     QString normal = text;
@@ -379,7 +373,7 @@ QString TJebLibUtils::LoadResourceText(const QString& resName, const QString& re
     QFile file(QStringLiteral(":/%1/%2").arg(resType.toLower(), resName.toLower()));
     QString text;
     if (file.open(QIODevice::ReadOnly))
-        text = WithCrLfLines(DecodeResourceBytes(file.readAll()));
+        text = WithCrLfLines(DecodeUndeclaredText(file.readAll()));
     file.close();
     if (module != 0)
         FreeLibrary(module);

@@ -300,6 +300,11 @@ TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
     EXPECT_TRUE(src.startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
         << src.toStdString();
     EXPECT_TRUE(HttpGet(src).startsWith("\x89PNG")) << src.toStdString();
+    // Under the user's file name (the blog may number a repeat), not the store's copy's.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^picture(-\\d+)?\\.png$"))
+                    .match(QFileInfo(QUrl(src).path()).fileName())
+                    .hasMatch())
+        << src.toStdString();
 
     // Opened again, the entry shows its picture: the store knows it by key.
     CloseEditors();

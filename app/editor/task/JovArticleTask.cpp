@@ -1147,7 +1147,9 @@ void TJovArticleTask::RegisterPictureFile(const QString& fileName, int32_t& resu
                              picture.Picture.Height))
         return;
     picture.Picture.LocalFile = local;
-    picture.Picture.Name = QFileInfo(local).fileName();
+    // The name stays the user's file's: the blog shows it, not the store's copy's.
+    if (picture.Picture.Name.isEmpty())
+        picture.Picture.Name = QFileInfo(fileName).fileName();
     picture.Picture.Source = local;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -96,6 +97,17 @@ private:
     QStringList unkeyed_;
     qsizetype next_ = 0;
 };
+
+// The picture's own name with the suffix of what is sent (the store may
+// have converted it); empty when the picture has no name of its own.
+QString UploadName(const TJovPictureInfoRec& picture) {
+    const QFileInfo own(QFileInfo(picture.Name).fileName());
+    const QString base = own.completeBaseName().trimmed();
+    if (base.isEmpty())
+        return {};
+    const QString suffix = QFileInfo(picture.LocalFile).suffix();
+    return suffix.isEmpty() ? own.fileName() : base + u'.' + suffix;
+}
 
 }  // namespace
 
@@ -383,7 +395,9 @@ void TVeyArticleInfo::Convert(int32_t articleID, uint8_t editorKind, int32_t blo
         uint8_t kind = 0;
         if (articles && articles->GetArticlePicture(picture.ItemId, stored, kind))
             photo.StoredPictureID = stored;
+        // The store keeps its copy under a name of its own; the blog gets the user's.
         photo.FilePath = picture.Picture.LocalFile;
+        photo.FileName = UploadName(picture.Picture);
         photo.Width = picture.Picture.Width;
         photo.Height = picture.Picture.Height;
         photo.LinkKind = picture.Picture.Link.HasLink ? LinkKindOf(picture.Picture.Link.LinkKind)

@@ -879,7 +879,8 @@ int32_t TVeyBlogManager::UploadMediaFile(const TVeyUploadMediaFileRec& request) 
         upload.Header = copy.Header;
         upload.Blog = file.Blog;
         upload.FilePath = file.FilePath;
-        upload.FileName = QFileInfo(file.FilePath).fileName();
+        upload.FileName =
+            file.FileName.isEmpty() ? QFileInfo(file.FilePath).fileName() : file.FileName;
         upload.Photo = file;
         upload.Value1 = copy.Value1;
         upload.Value2 = copy.Value2;

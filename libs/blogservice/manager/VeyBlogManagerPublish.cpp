@@ -308,7 +308,8 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         for (const TVeyPhotoRec& photo : step.Post.Photos) {
             if (photo.Uploaded != 0)
                 continue;
-            upload.Photos.append({photo.StoredPictureID, photo.FilePath, photo.Variant});
+            upload.Photos.append(
+                {photo.StoredPictureID, photo.FilePath, photo.Variant, photo.FileName});
             upload.Varieties.append({photo.PictureID, photo.StoredPictureID, photo.Width,
                                      photo.Height, photo.LinkKind, photo.Variant});
         }

@@ -211,14 +211,28 @@ private:
                 remove.ExtraText = permalink_;
                 TVeyUIDeletePostResultRec removed;
                 mapper_.DeletePost(remove, 0, removed, 0);
-                if (removed.Status.Success && removed.Done)
+                if (removed.Status.Success && removed.Done) {
+                    EmptyTrash(remove);
                     return;
+                }
             }
             LeaveNotice();
         } catch (const std::exception& e) {
             qCWarning(lcOskelle, "The template draft %s stays: %s", qPrintable(posted_.PostId),
                       e.what());
         }
+    }
+
+    // WordPress's delete only trashes a post; deleting the trashed post removes it.
+    // A draft left in the trash is off the blog, so a failure here is only logged.
+    void EmptyTrash(const TVeyUIDeletePostInfoRec& remove) {
+        if (!VeyIsWordPressHost(Host()))
+            return;
+        TVeyUIDeletePostResultRec removed;
+        mapper_.DeletePost(remove, 0, removed, 0);
+        if (!removed.Status.Success || !removed.Done)
+            qCWarning(lcOskelle, "The template draft %s stays in the blog's trash: %s",
+                      qPrintable(posted_.PostId), qPrintable(removed.Status.ErrorMessage));
     }
 
     void LeaveNotice() {

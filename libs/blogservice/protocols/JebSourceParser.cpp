@@ -87,9 +87,9 @@ QString DecodeStyleSheet(const QByteArray& bytes, const QByteArray& readerCharSe
         return *marked;
     if (bytes.toLower().contains("@charset \"utf-8\";"))
         return QString::fromUtf8(bytes);
-    QByteArray name = THtmlDocument::ConverterName(readerCharSet);
+    const QByteArray name = THtmlDocument::ConverterName(readerCharSet);
     if (name.isEmpty())
-        name = "UTF-8";
+        return DecodeUndeclaredText(bytes);
     QStringDecoder decoder(name.constData());
     return decoder.decode(bytes);
 }

@@ -106,7 +106,7 @@ void ConvertToUtf8(const QString& path, const QByteArray& charSet) {
         return;
     const QByteArray name = THtmlDocument::ConverterName(charSet);
     const QString text = name.isEmpty() || name == "UTF-8"
-                             ? DecodeFromCodePage(bytes)
+                             ? DecodeUndeclaredText(bytes)
                              : QStringDecoder(name.constData()).decode(bytes);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text.toUtf8());
@@ -438,7 +438,7 @@ bool TVeyCustomGetTemplateClass::TImpl::ProcessPage(const TVeyCBAGetTemplateInfo
         };
         QString styleId;
         if (site->Channel == 11) {
-            const QString page = DecodeFromCodePage(fetch(pageURL));
+            const QString page = DecodeUndeclaredText(fetch(pageURL));
             const qsizetype at = page.indexOf(QLatin1String("g_StyleID="));
             if (at >= 0)
                 styleId = page.mid(at + 10).section(QLatin1Char(','), 0, 0).trimmed();
@@ -482,11 +482,10 @@ bool TVeyCustomGetTemplateClass::TImpl::ProcessPage(const TVeyCBAGetTemplateInfo
                                      "href=\"/qzonestyle/qzone_client_v5/css/%1/color_out.css\" "
                                      "type=\"text/css\" media=\"screen\" />")
                                      .arg(styleId);
-            QString text = DecodeFromCodePage(page);
-            const qsizetype at = text.indexOf(QLatin1String("</title>"));
+            // Inserted into the bytes as they came: the page's own set reads them later.
+            const qsizetype at = page.indexOf("</title>");
             if (at >= 0)
-                text.insert(at + 8, link);
-            page = EncodeToCodePage(text);
+                page.insert(at + 8, link.toLatin1());
         }
         saver.SetTarget(request.Folder, baseURL, false);
         if (!saver.ProcessStream(page))

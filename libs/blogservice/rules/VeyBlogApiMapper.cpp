@@ -133,8 +133,7 @@ void TVeyBlogApiMapper::WeblogUpdatesPing(TVeyUIWeblogUpdatesPingInfoRec request
 }
 
 bool TVeyBlogApiMapper::IsWordPressHost() const {
-    return host_.HostId == 13 || host_.HostId == 88 || host_.HostKind == 2001 ||
-           host_.Rule(VeyOp::SetOptions) == VeyApi::WPSetOptions;
+    return VeyIsWordPressHost(host_);
 }
 
 int32_t TVeyBlogApiMapper::ChooseCode(int entry, uint8_t pageFlag, int32_t overrideCode) const {

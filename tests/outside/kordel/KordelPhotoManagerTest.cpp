@@ -93,7 +93,7 @@ protected:
         request.Blog.Account.UserName = QStringLiteral("writer");
         int32_t id = 0;
         for (const QString& file : files) {
-            request.Photos.append({100 + ++id, file, 0});
+            request.Photos.append({100 + ++id, file, 0, {}});
             request.Varieties.append({id, 100 + id, 1, 1, 0, 0});
         }
         return request;

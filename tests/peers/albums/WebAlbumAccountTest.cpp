@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTreeWidget>
 #include <mutex>
 #include <tuple>
@@ -214,7 +215,7 @@ protected:
             request.ArticleId = 5;
             request.BlogListId = blogList;
             request.Album = album;
-            request.Photos = {{12, file, 0}};
+            request.Photos = {{12, file, 0, {}}};
             request.Varieties = {{7, 12, 0, 0, 0, 0}};
             (void)manager_->UploadBlogPostPhotos(request);
         }
@@ -928,6 +929,37 @@ TEST_F(WebAlbumAccountTest, APasswordAccountsPictureIsSentWithTheTokenItSignsInF
     EXPECT_EQ(transcript[0], "POST /api/token {\"password\":\"secret\",\"username\":\"alice\"}");
     EXPECT_TRUE(transcript[1].startsWith(
         QStringLiteral("POST /api/upload?album=a1&name=gull.png Bearer tok-alice ")));
+}
+
+// A service at an address where nothing listens: the user is told that it did
+// not answer, and where, instead of a bare failure.
+TEST_F(WebAlbumAccountTest, AServiceThatDoesNotAnswerIsNamedWithItsAddress) {
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed = probe.serverPort();
+    }
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(closed);
+    QFile ini(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+              QStringLiteral("/Tesmar/PhotoServices.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("[Closed Albums]\r\nId=21\r\nName=Closed Albums\r\nHomepage=%1/\r\n"
+                             "AuthMethod=2\r\nBaseURL=%1/api\r\n")
+                  .arg(base)
+                  .toUtf8());
+    ini.close();
+    TfrmKibWizardFTPAccountSetup wizard;
+    wizard.Start(0);
+    ChooseProvider(wizard, QStringLiteral("Closed Albums"));
+    wizard.GoNext();
+    Details(wizard, QStringLiteral("Nowhere"), QStringLiteral("alice"), QStringLiteral("secret"));
+    wizard.GoNext();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Shown.isEmpty(); }));
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("The album service did not answer at %1/api/albums.")
+                                     .arg(base)});
+    EXPECT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsPhotoServiceInfo));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_WEB_PHOTO_ACC")), "0");
 }
 
 }  // namespace

@@ -893,7 +893,7 @@ TVeyPMBlogUploadPhotoRec ThreePhotos() {
     request.Header.TaskID = 9;
     request.ArticleId = 1;
     for (int32_t id = 1; id <= 3; ++id) {
-        request.Photos.append({100 + id, QStringLiteral("/p/%1.png").arg(id), 0});
+        request.Photos.append({100 + id, QStringLiteral("/p/%1.png").arg(id), 0, {}});
         // The second links to its own full-size file.
         const bool both = id == 2;
         request.Varieties.append({id, 100 + id, 10, 10,

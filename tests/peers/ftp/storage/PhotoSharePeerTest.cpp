@@ -261,7 +261,7 @@ TEST_F(PhotoSharePeerTest, AnArticlePictureGoesToTheFTPFolderAssignedToItsBlog) 
     request.Header.TaskID = 77;
     request.ArticleId = 5;
     request.BlogListId = 9020;
-    request.Photos = {{12, file, 0}};
+    request.Photos = {{12, file, 0, {}}};
     request.Varieties = {{7, 12, 0, 0, 0, 0}};
     (void)photos->UploadBlogPostPhotos(request);
     ASSERT_TRUE(ProcessEventsUntil([&] {

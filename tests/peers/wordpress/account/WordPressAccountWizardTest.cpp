@@ -273,6 +273,8 @@ TEST_F(WordPressAccountWizard, TemplatesAreDownloadedIntoAFolderPerBlogAndTheDra
             "'%Draft%' AND post_type = 'post' AND post_status <> 'trash'");
     };
     const QByteArray draftsBefore = Drafts();
+    const QByteArray lastPost =
+        peer_.Query("SELECT CAST(COALESCE(MAX(ID), 0) AS CHAR) FROM wp_posts").trimmed();
     AddressAndAccount(Home(), peer_.Value("WP_PASSWORD"));
     Next();
     ASSERT_TRUE(Settled());
@@ -296,8 +298,14 @@ TEST_F(WordPressAccountWizard, TemplatesAreDownloadedIntoAFolderPerBlogAndTheDra
         ++folders;
     }
     EXPECT_GE(folders, 1);
-    // WordPress deletes into the trash; what stays there is off the blog.
     EXPECT_EQ(Drafts(), draftsBefore);
+    // Nor does it wait in the blog's trash.
+    EXPECT_EQ(peer_.Query(QStringLiteral("SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE ID > "
+                                         "%1 AND post_title LIKE 'Lumivo Draft for Template%' "
+                                         "AND post_status = 'trash'")
+                              .arg(QString::fromLatin1(lastPost)))
+                  .trimmed(),
+              "0");
 }
 
 }  // namespace
