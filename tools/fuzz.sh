@@ -17,7 +17,7 @@ shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
 if [ ! -f "$build/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTARNWICK_FUZZ=ON \
+    CC=${FUZZ_CC:-clang-16} CXX=${FUZZ_CXX:-clang++-16} cmake -S "$root" -B "$build" -G Ninja -DTARNWICK_FUZZ=ON \
         -DTARNWICK_BENCH=OFF
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}" --target "fuzz_$name"
