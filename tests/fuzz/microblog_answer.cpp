@@ -6,6 +6,7 @@
 #include "FuzzInput.h"
 #include "JebMicroBlogApi.h"
 #include "KibMicroBlogCommonApiIntf.h"
+#include "KibMicroBlogOAuthApi.h"
 #include "Library.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!LoadLibraryW(QStringLiteral("Brackel.so")))
         std::abort();
     (void)Server();
+    // The services' pauses between requests are for their rate limits.
+    TKibMicroBlogOAuthApi::SetRequestPauseMs(0);
+    TKibMicroBlogOAuthApi::SetRereadPauseMs(0);
     return 0;
 }
 
