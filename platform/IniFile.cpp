@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -58,9 +60,6 @@ bool SameName(const QString& a, const QString& b) {
 
 struct TIniFile::Data {
     std::vector<Line> lines;
-    QDateTime modified;
-    qint64 size = -1;
-    bool loaded = false;
 
     // Index of the section header, -1 when absent.
     qsizetype FindSection(const QString& section) const {
@@ -88,66 +87,128 @@ struct TIniFile::Data {
     }
 };
 
-TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)), data_(new Data) {}
+namespace {
 
-TIniFile::~TIniFile() = default;
+// What tells one version of the file from another. A save replaces the file,
+// so its inode changes even within one tick of the clock. Read with stat():
+// the file times of Qt go through the local time zone, whose state the C
+// library shares between threads.
+struct TIniStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    int64_t size = -1;
+    bool operator==(const TIniStamp&) const = default;
+};
 
-void TIniFile::Refresh() const {
-    const QFileInfo info(fileName_);
-    if (!info.exists()) {
-        data_->lines.clear();
-        data_->loaded = true;
-        data_->size = -1;
-        return;
-    }
-    if (data_->loaded && info.lastModified() == data_->modified && info.size() == data_->size)
-        return;
-    data_->lines.clear();
-    QFile file(fileName_);
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        const QString text = QString::fromUtf8(bytes);
-        QStringList rows = text.split(u'\n');
-        if (!rows.isEmpty() && rows.back().isEmpty())
-            rows.removeLast();
-        for (QString& row : rows) {
-            if (row.endsWith(u'\r'))
-                row.chop(1);
-            data_->lines.push_back(ParseLine(row));
-        }
-    }
-    data_->modified = info.lastModified();
-    data_->size = info.size();
-    data_->loaded = true;
+TIniStamp IniStampOf(const QString& fileName) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return {};
+    return TIniStamp{true, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
 }
 
-bool TIniFile::Save() const {
+void ParseIni(const QString& fileName, std::vector<Line>& lines) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = QString::fromUtf8(bytes);
+    QStringList rows = text.split(u'\n');
+    if (!rows.isEmpty() && rows.back().isEmpty())
+        rows.removeLast();
+    for (QString& row : rows) {
+        if (row.endsWith(u'\r'))
+            row.chop(1);
+        lines.push_back(ParseLine(row));
+    }
+}
+
+bool SaveIni(const QString& fileName, const std::vector<Line>& lines, bool ownerOnly) {
     QByteArray bytes;
-    for (const Line& line : data_->lines) {
+    for (const Line& line : lines) {
         bytes += line.text.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(fileName_);
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (ownerOnly_ && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+struct TIniFile::State {
+    std::mutex lock;  // guards stamp and snapshot; held through a whole write
+    TIniStamp stamp;
+    std::shared_ptr<const Data> snapshot;
+
+    // With lock held.
+    std::shared_ptr<const Data> Current(const QString& fileName) {
+        const TIniStamp now = IniStampOf(fileName);
+        if (snapshot && now == stamp)
+            return snapshot;
+        auto data = std::make_shared<Data>();
+        if (now.exists)
+            ParseIni(fileName, data->lines);
+        stamp = now;
+        snapshot = std::move(data);
+        return snapshot;
+    }
+};
+
+std::shared_ptr<TIniFile::State> TIniFile::StateOf(const QString& fileName) {
+    struct TTable {
+        std::mutex lock;
+        QHash<QString, std::weak_ptr<State>> states;
+    };
+    // Never destroyed, so that objects in statics may outlive it.
+    static auto* table = new TTable;
+    const QString path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const std::lock_guard guard(table->lock);
+    std::shared_ptr<State> state = table->states.value(path).lock();
+    if (state)
+        return state;
+    for (auto it = table->states.begin(); it != table->states.end();)
+        it = it->expired() ? table->states.erase(it) : std::next(it);
+    state = std::make_shared<State>();
+    table->states.insert(path, state);
+    return state;
+}
+
+TIniFile::TIniFile(QString fileName)
+    : fileName_(std::move(fileName)), state_(StateOf(fileName_)) {}
+
+TIniFile::~TIniFile() = default;
+
+std::shared_ptr<const TIniFile::Data> TIniFile::Snapshot() const {
+    const std::lock_guard lock(state_->lock);
+    return state_->Current(fileName_);
+}
+
+bool TIniFile::Edit(TEdit edit, const QString& section, const QString& key, const QString& value) {
+    const std::lock_guard lock(state_->lock);
+    auto next = std::make_shared<Data>(*state_->Current(fileName_));
+    if (!edit(*next, section, key, value))
+        return true;
+    if (!SaveIni(fileName_, next->lines, ownerOnly_))
         return false;
-    const QFileInfo info(fileName_);
-    data_->modified = info.lastModified();
-    data_->size = info.size();
+    state_->stamp = IniStampOf(fileName_);
+    state_->snapshot = std::move(next);
     return true;
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& defaultValue) const {
-    std::lock_guard lock(mutex_);
-    Refresh();
-    const qsizetype i = data_->FindKey(section, key);
-    return i < 0 ? defaultValue : ValueOf(data_->lines[size_t(i)]);
+    const auto data = Snapshot();
+    const qsizetype i = data->FindKey(section, key);
+    return i < 0 ? defaultValue : ValueOf(data->lines[size_t(i)]);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -172,33 +233,35 @@ double TIniFile::ReadFloat(const QString& section, const QString& key, double de
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    std::lock_guard lock(mutex_);
-    Refresh();
-    // A line break in a value would start a new key on reading.
-    QString clean = value;
-    clean.replace(u'\r', u' ').replace(u'\n', u' ');
-    Line line = ParseLine(key.trimmed() + u'=' + clean);
-    line.isKey = true;
-    line.key = key.trimmed();
-    const qsizetype existing = data_->FindKey(section, key);
-    if (existing >= 0) {
-        data_->lines[size_t(existing)] = line;
-        return Save();
-    }
-    qsizetype header = data_->FindSection(section);
-    if (header < 0) {
-        Line head;
-        head.text = u'[' + section + u']';
-        head.isSection = true;
-        head.section = section;
-        data_->lines.push_back(head);
-        header = qsizetype(data_->lines.size()) - 1;
-    }
-    qsizetype at = data_->SectionEnd(header);
-    while (at > header + 1 && data_->lines[size_t(at - 1)].text.trimmed().isEmpty())
-        --at;
-    data_->lines.insert(data_->lines.begin() + at, line);
-    return Save();
+    return Edit(
+        [](Data& data, const QString& section, const QString& key, const QString& value) {
+            // A line break in a value would start a new key on reading.
+            QString clean = value;
+            clean.replace(u'\r', u' ').replace(u'\n', u' ');
+            Line line = ParseLine(key.trimmed() + u'=' + clean);
+            line.isKey = true;
+            line.key = key.trimmed();
+            const qsizetype existing = data.FindKey(section, key);
+            if (existing >= 0) {
+                data.lines[size_t(existing)] = line;
+                return true;
+            }
+            qsizetype header = data.FindSection(section);
+            if (header < 0) {
+                Line head;
+                head.text = u'[' + section + u']';
+                head.isSection = true;
+                head.section = section;
+                data.lines.push_back(head);
+                header = qsizetype(data.lines.size()) - 1;
+            }
+            qsizetype at = data.SectionEnd(header);
+            while (at > header + 1 && data.lines[size_t(at - 1)].text.trimmed().isEmpty())
+                --at;
+            data.lines.insert(data.lines.begin() + at, line);
+            return true;
+        },
+        section, key, value);
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -214,51 +277,44 @@ bool TIniFile::WriteFloat(const QString& section, const QString& key, double val
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-    std::lock_guard lock(mutex_);
-    Refresh();
-    return data_->FindSection(section) >= 0;
+    return Snapshot()->FindSection(section) >= 0;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-    std::lock_guard lock(mutex_);
-    Refresh();
-    return data_->FindKey(section, key) >= 0;
+    return Snapshot()->FindKey(section, key) >= 0;
 }
 
 QStringList TIniFile::ReadSections() const {
-    std::lock_guard lock(mutex_);
-    Refresh();
+    const auto data = Snapshot();
     QStringList result;
-    for (const Line& line : data_->lines)
+    for (const Line& line : data->lines)
         if (line.isSection && !result.contains(line.section, Qt::CaseInsensitive))
             result << line.section;
     return result;
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const {
-    std::lock_guard lock(mutex_);
-    Refresh();
+    const auto data = Snapshot();
     QStringList result;
-    const qsizetype header = data_->FindSection(section);
+    const qsizetype header = data->FindSection(section);
     if (header < 0)
         return result;
-    const qsizetype end = data_->SectionEnd(header);
+    const qsizetype end = data->SectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i)
-        if (data_->lines[size_t(i)].isKey)
-            result << data_->lines[size_t(i)].key;
+        if (data->lines[size_t(i)].isKey)
+            result << data->lines[size_t(i)].key;
     return result;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const {
-    std::lock_guard lock(mutex_);
-    Refresh();
+    const auto data = Snapshot();
     QStringList result;
-    const qsizetype header = data_->FindSection(section);
+    const qsizetype header = data->FindSection(section);
     if (header < 0)
         return result;
-    const qsizetype end = data_->SectionEnd(header);
+    const qsizetype end = data->SectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
-        const Line& line = data_->lines[size_t(i)];
+        const Line& line = data->lines[size_t(i)];
         if (line.isKey)
             result << line.key + u'=' + ValueOf(line);
     }
@@ -266,26 +322,30 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const {
 }
 
 bool TIniFile::EraseSection(const QString& section) {
-    std::lock_guard lock(mutex_);
-    Refresh();
-    bool erased = false;
-    for (qsizetype header = data_->FindSection(section); header >= 0;
-         header = data_->FindSection(section)) {
-        const qsizetype end = data_->SectionEnd(header);
-        data_->lines.erase(data_->lines.begin() + header, data_->lines.begin() + end);
-        erased = true;
-    }
-    return !erased || Save();
+    return Edit(
+        [](Data& data, const QString& section, const QString&, const QString&) {
+            bool erased = false;
+            for (qsizetype header = data.FindSection(section); header >= 0;
+                 header = data.FindSection(section)) {
+                const qsizetype end = data.SectionEnd(header);
+                data.lines.erase(data.lines.begin() + header, data.lines.begin() + end);
+                erased = true;
+            }
+            return erased;
+        },
+        section, QString(), QString());
 }
 
 bool TIniFile::DeleteKey(const QString& section, const QString& key) {
-    std::lock_guard lock(mutex_);
-    Refresh();
-    const qsizetype i = data_->FindKey(section, key);
-    if (i < 0)
-        return true;
-    data_->lines.erase(data_->lines.begin() + i);
-    return Save();
+    return Edit(
+        [](Data& data, const QString& section, const QString& key, const QString&) {
+            const qsizetype i = data.FindKey(section, key);
+            if (i < 0)
+                return false;
+            data.lines.erase(data.lines.begin() + i);
+            return true;
+        },
+        section, key, QString());
 }
 
 namespace {

@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <mutex>
 
 // An INI file with the rules of the Windows profile functions: sections and
 // keys compared without regard to case, no escaping, the first "=" splits,
 // values trimmed and one pair of enclosing quotes dropped on reading, every
 // write saved at once. Unknown lines and comments are kept as they are.
+//
+// Every object of one file in the process shares one state: any number of
+// threads read (each from a snapshot of the file as last read), one at a time
+// writes, and a write through one object is never lost to another's.
 class TIniFile {
 public:
     explicit TIniFile(QString fileName);
@@ -48,13 +51,16 @@ public:
 
 private:
     struct Data;
-    void Refresh() const;
-    bool Save() const;
+    struct State;
+    using TEdit = bool (*)(Data&, const QString&, const QString&, const QString&);
+    // The file as it is now; never changed once returned.
+    [[nodiscard]] std::shared_ptr<const Data> Snapshot() const;
+    [[nodiscard]] static std::shared_ptr<State> StateOf(const QString& fileName);
+    bool Edit(TEdit edit, const QString& section, const QString& key, const QString& value);
 
     QString fileName_;
     bool ownerOnly_ = false;
-    mutable std::mutex mutex_;
-    std::unique_ptr<Data> data_;
+    std::shared_ptr<State> state_;
 };
 
 // Files that hold the user's data or secrets: 0600 files in 0700 folders,

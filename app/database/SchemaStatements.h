@@ -4,7 +4,7 @@
 #include <QString>
 
 // The schema version that the last group of statements brings a store to.
-inline constexpr int kSchemaVersion = 9106;
+inline constexpr int kSchemaVersion = 9107;
 
 // One row of the versioned statement table.
 struct TSchemaStatement {

@@ -1,6 +1,7 @@
 #include "KibDataOnlineStorageWizard.h"
 
 #include "CoreLog.h"
+#include "JebFTPWorkIntf.h"
 #include "JebLibTypes.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
@@ -11,14 +12,18 @@
 #include "KibRoTaskNoteRecords.h"
 #include "LannixOnlineStorageIntf.h"
 
+#include <utility>
+
 namespace {
 
 const QString kDefaultFolderDisplay = QStringLiteral(":: Default ::");
 // The storage node of an FTP folder.
 constexpr uint8_t kFTPFolderNode = 9;
 
-// The module's own message: the connection state of a listing.
+// The module's own messages: the connection state of a listing, and the
+// answer of a TLS probe (LParam: its key).
 constexpr UINT kConnectStateMessage = WM_KIB_FTPDIR_RESULT + 0x1000;
+constexpr UINT kTLSProbedMessage = WM_KIB_FTPDIR_RESULT + 0x1001;
 
 // Task error codes of a failed listing.
 constexpr uint8_t kTaskLoginFailed = 43;
@@ -26,6 +31,12 @@ constexpr uint8_t kTaskConnectionFailed = 50;
 constexpr uint8_t kTaskHostNotReached = 90;
 
 const QString kSchemeMark = QStringLiteral("://");
+
+const QString kHostNotReachedText = QStringLiteral(
+    "The FTP server specified could not be reached. Please check the FTP server host name.");
+const QString kConnectionFailedText =
+    QStringLiteral("Connection to the FTP server failed. This may be due to no Internet "
+                   "connection, wrong FTP server host name or FTP port number.");
 
 QString Enter(const char* what) {
     return QStringLiteral("Please enter your %1.").arg(QString::fromLatin1(what));
@@ -48,6 +59,17 @@ bool HasTextAfterScheme(const QString& text) {
 }
 
 }  // namespace
+
+QString KibFTPHostWithScheme(const QString& hostName, bool tls) {
+    QString host = hostName.trimmed();
+    if (const qsizetype scheme = host.indexOf(kSchemeMark); scheme >= 0)
+        host = host.mid(scheme + kSchemeMark.size());
+    return (tls ? QStringLiteral("ftps://") : QStringLiteral("ftp://")) + host;
+}
+
+bool KibFTPHostUsesTLS(const QString& hostName) {
+    return hostName.trimmed().startsWith(QStringLiteral("ftps://"), Qt::CaseInsensitive);
+}
 
 QString TdmOnlineStorageWizard::ParentPath(const QString& folder) {
     QString path = folder.trimmed();
@@ -202,6 +224,9 @@ TdmOnlineStorageWizard::TdmOnlineStorageWizard(IKibOnlineStorageTasks* tasks) : 
     tasks_->OnFTPConnectState.Set([handle](bool connected) {
         (void)SendMessage(handle, kConnectStateMessage, connected ? 1 : 0, 0);
     });
+    tasks_->OnFTPTLSProbed.Set([handle](const QString& key, uint8_t code, const QString&) {
+        (void)SendMessage(handle, kTLSProbedMessage, code, reinterpret_cast<LPARAM>(&key));
+    });
     tasks_->OnWebURLVerifyOK.Set([this] {
         BusyState = 0;
         if (VerifyCancelled)
@@ -219,6 +244,7 @@ TdmOnlineStorageWizard::~TdmOnlineStorageWizard() {
         // Later completions reach nobody; those inside are waited for.
         tasks_->OnFTPDirectoriesComplete.Clear();
         tasks_->OnFTPConnectState.Clear();
+        tasks_->OnFTPTLSProbed.Clear();
         tasks_->OnWebURLVerifyOK.Clear();
         tasks_->OnWebURLVerifyFailed.Clear();
     }
@@ -238,8 +264,38 @@ LRESULT TdmOnlineStorageWizard::WindowProc(UINT msg, WPARAM wParam, LPARAM lPara
         DirectoriesComplete(*reinterpret_cast<const TVeyRoTaskGetFTPDirCompeleteRec*>(lParam));
     } else if (msg == kConnectStateMessage) {
         ConnectState(wParam != 0);
+    } else if (msg == kTLSProbedMessage && lParam && !probeKey_.isEmpty() &&
+               *reinterpret_cast<const QString*>(lParam) == probeKey_) {
+        probeKey_.clear();
+        TLSProbed(static_cast<uint8_t>(wParam));
     }
     return 0;
+}
+
+// Plain FTP only where the server offers nothing else. A server that
+// answered otherwise speaks TLS (its certificate may not be trusted yet):
+// the listing tells what went wrong. No answer at all leaves the choice open.
+void TdmOnlineStorageWizard::TLSProbed(uint8_t code) {
+    switch (code) {
+        case kJebFTPCancelled:
+            return;
+        case kJebFTPHostNotFound:
+        case kJebFTPNoConnection:
+        case kJebFTPTimedOut:
+            listing_ = false;
+            BusyState = 0;
+            if (code == kJebFTPHostNotFound)
+                Error(KibOnlineStorageError::HostNotReached, kHostNotReachedText);
+            else
+                Error(KibOnlineStorageError::ConnectionFailed, kConnectionFailedText);
+            return;
+        default:
+            break;
+    }
+    Account.HostName = KibFTPHostWithScheme(Account.HostName, code != kJebFTPTLSNotOffered);
+    if (OnHostNameChanged)
+        OnHostNameChanged(Account.HostName);
+    RequestFolderList();
 }
 
 void TdmOnlineStorageWizard::Error(uint8_t kind, const QString& text) {
@@ -272,19 +328,14 @@ void TdmOnlineStorageWizard::DirectoriesComplete(const TVeyRoTaskGetFTPDirCompel
             result.Status.Error->GetErrorInfo(info);
         switch (info.ErrorType) {
             case kTaskHostNotReached:
-                Error(KibOnlineStorageError::HostNotReached,
-                      QStringLiteral("The FTP server specified could not be reached. Please check "
-                                     "the FTP server host name."));
+                Error(KibOnlineStorageError::HostNotReached, kHostNotReachedText);
                 break;
             case kTaskLoginFailed:
                 Error(KibOnlineStorageError::LoginFailed,
                       QStringLiteral("Login failed. Please check your username and password."));
                 break;
             case kTaskConnectionFailed:
-                Error(KibOnlineStorageError::ConnectionFailed,
-                      QStringLiteral("Connection to the FTP server failed. This may be due to no "
-                                     "Internet connection, wrong FTP server host name or FTP port "
-                                     "number."));
+                Error(KibOnlineStorageError::ConnectionFailed, kConnectionFailedText);
                 break;
             default:
                 if (result.Status.Error) {
@@ -343,9 +394,28 @@ void TdmOnlineStorageWizard::RequestFolderList() {
     FolderTaskKey = tasks_->GetFTPDirectories(request);
 }
 
+void TdmOnlineStorageWizard::RequestTLSProbeAndFolderList() {
+    if (!tasks_) {
+        RequestFolderList();
+        return;
+    }
+    TVeyRoTaskFTPDirectoryRequestRec request;
+    request.HostName = Account.HostName;
+    request.Port = Account.Port;
+    request.UsePassive = Account.UsePassive;
+    BusyState = 1;
+    listing_ = true;
+    Progress(QStringLiteral("Connecting to FTP server..."));
+    probeKey_ = tasks_->ProbeFTPTLS(request);
+    if (probeKey_.isEmpty())
+        RequestFolderList();
+}
+
 void TdmOnlineStorageWizard::CancelFolderList() {
     BusyState = 0;
     listing_ = false;
+    if (tasks_ && !probeKey_.isEmpty())
+        tasks_->CancelFTPTLSProbe(std::exchange(probeKey_, QString()));
     if (tasks_)
         tasks_->CancelPhotoServiceTask(FolderTaskKey);
 }

@@ -106,6 +106,10 @@ public:
 
     // FTP folders.
     void RequestFolderList();
+    // Asks the server whether it offers TLS first: HostName becomes "ftps://"
+    // or "ftp://" by the answer (OnHostNameChanged), then the folders are
+    // listed. Without a way to ask, lists at once.
+    void RequestTLSProbeAndFolderList();
     void CancelFolderList();
     void ResetRemotePath() { Account.RemotePath = QStringLiteral("/"); }
     // The display's current row.
@@ -139,6 +143,7 @@ public:
     std::function<void(const QString& fullPath)> OnRemotePathChanged;
     std::function<void()> OnWebURLVerified;
     std::function<void(const TJovPageInfoRec& info)> OnShowPage;
+    std::function<void(const QString& hostName)> OnHostNameChanged;
     // Shows a listing error that has no kind of its own; the details window
     // unless set.
     std::function<void(IKibRoTaskError& error)> ShowErrorDetails;
@@ -161,6 +166,7 @@ private:
     static void ServeAsWebAlbum(ILannixOnlineStorage& storage, int32_t accountId);
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void DirectoriesComplete(const TVeyRoTaskGetFTPDirCompeleteRec& result);
+    void TLSProbed(uint8_t code);
     void SetRemotePath(const QString& path);
     void ConnectState(bool connected);
     void VerifyFailed(uint8_t kind, const QString& text);
@@ -173,4 +179,9 @@ private:
     std::unique_ptr<TMessageWindow> window_;
     bool closing_ = false;
     bool listing_ = false;
+    QString probeKey_;  // of the TLS probe that runs, else empty
 };
+
+// The host without its scheme, as "ftps://" (TLS) or "ftp://" gives it.
+[[nodiscard]] QString KibFTPHostWithScheme(const QString& hostName, bool tls);
+[[nodiscard]] bool KibFTPHostUsesTLS(const QString& hostName);

@@ -1,5 +1,7 @@
 #include "KibWizardOnlineStorage.h"
 
+#include "IniFile.h"
+#include "JebFTPWorkIntf.h"
 #include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataOnlineStorageWizard.h"
@@ -13,6 +15,10 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,8 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -139,6 +147,36 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
     server->addRow(
         Note("If your computer is behind a firewall that blocks incoming connections, "
              "you should establish FTP connection in passive mode."));
+    cbSecurity = Named(new QComboBox, "cbSecurity");
+    cbSecurity->addItems({QStringLiteral("FTP with TLS (explicit) when the server offers it"),
+                          QStringLiteral("FTP with TLS (explicit)"),
+                          QStringLiteral("FTP without encryption")});
+    lblPlainWarning = Named(
+        new QLabel(QStringLiteral("The password and the files travel unencrypted: anyone on the "
+                                  "network between this computer and the server can read them.")),
+        "lblPlainWarning");
+    lblPlainWarning->setWordWrap(true);
+    edtCertificate = Named(new QLineEdit, "edtCertificate");
+    edtCertificate->setPlaceholderText(
+        QStringLiteral("Only for a server whose certificate is its own"));
+    btnCertificate = Named(new QPushButton(QStringLiteral("&Browse...")), "btnCertificate");
+    auto* certificate = new QHBoxLayout;
+    certificate->addWidget(edtCertificate, 1);
+    certificate->addWidget(btnCertificate);
+    server->addRow(QStringLiteral("&Encryption:"), cbSecurity);
+    server->addRow(lblPlainWarning);
+    auto* certificateLabel = new QLabel(QStringLiteral("Trusted &certificate:"));
+    certificateLabel->setBuddy(edtCertificate);
+    server->addRow(certificateLabel, certificate);
+    connect(cbSecurity, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SecurityChanged(index); });
+    connect(btnCertificate, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Trusted Certificate"), edtCertificate->text(),
+            QStringLiteral("Certificates (*.pem *.crt *.cer);;All files (*)"));
+        if (!file.isEmpty())
+            edtCertificate->setText(file);
+    });
 
     // 4: the account.
     auto* properties = new QFormLayout(NewPage(*this, "cxtsFTPAccountInfo"));
@@ -258,7 +296,14 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
         edtCurrentFolder->setText(path);
         FillFolders(*lstFolders, data_->cdsFTPDirListDisplay);
         aniProgress->setRange(0, 1);
-        (void)SendMessage(handle, WM_KIB_WIZARD_GOTO_PAGE, kStorageFolders, 0);
+        if (std::exchange(advanceAfterListing_, false))
+            GoToWebURL();
+        else
+            (void)SendMessage(handle, WM_KIB_WIZARD_GOTO_PAGE, kStorageFolders, 0);
+    };
+    data_->OnHostNameChanged = [this](const QString& host) {
+        edtHostName->setText(host);
+        cbSecurity->setCurrentIndex(KibFTPHostUsesTLS(host) ? kSecurityTLS : kSecurityPlain);
     };
     data_->OnWebURLVerified = [this] { Verified(); };
     data_->OnShowPage = [this](const TJovPageInfoRec& info) { Show(info); };
@@ -388,6 +433,76 @@ void TfrmKibWizardOnlineStorage::ShowServerSettings() {
     edtHostName->setFocus();
 }
 
+void TfrmKibWizardOnlineStorage::SecurityChanged(int index) {
+    lblPlainWarning->setVisible(index == kSecurityPlain);
+    edtCertificate->setEnabled(index != kSecurityPlain);
+    btnCertificate->setEnabled(index != kSecurityPlain);
+    // The scheme in the box follows the choice.
+    if (index != kSecurityAuto && edtHostName->text().contains(QStringLiteral("://")))
+        edtHostName->setText(KibFTPHostWithScheme(edtHostName->text(), index == kSecurityTLS));
+}
+
+namespace {
+
+QString CertificatesFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           QLatin1String(kJebFTPCertificatesFile);
+}
+
+}  // namespace
+
+// The certificate is the server's: every storage on it trusts the same one.
+bool TfrmKibWizardOnlineStorage::StoreCertificate(const QString& host, int32_t port) {
+    const QString file = edtCertificate->text().trimmed();
+    edtCertificate->setText(file);
+    if (!file.isEmpty() && !QFileInfo(file).isReadable()) {
+        ShowInfoMessage(QStringLiteral("The certificate file \"%1\" cannot be read.").arg(file),
+                        this);
+        edtCertificate->setFocus();
+        return false;
+    }
+    const QString key = JebFTPCertificateKey(host, port);
+    const QString section = QLatin1String(kJebFTPCertificatesSection);
+    TIniFile ini(CertificatesFile());
+    if (file == ini.ReadString(section, key, QString()))
+        return true;
+    (void)QDir().mkpath(QFileInfo(CertificatesFile()).path());
+    const bool stored = file.isEmpty() ? ini.DeleteKey(section, key)
+                                       : ini.WriteString(section, key, file);
+    if (!stored) {
+        ShowErrorMessage(QStringLiteral("The certificate to trust could not be kept in \"%1\".")
+                             .arg(CertificatesFile()),
+                         this);
+        return false;
+    }
+    return true;
+}
+
+// The host with the scheme of the encryption chosen; false when a value
+// must be corrected first.
+bool TfrmKibWizardOnlineStorage::TakeServerSettings() {
+    QString host = edtHostName->text();
+    bool secure = false;
+    QString message;
+    if (!TdmOnlineStorageWizard::ValidateHost(host, secure, message)) {
+        ShowInfoMessage(message, this);
+        edtHostName->setFocus();
+        return false;
+    }
+    // "ftps://" typed in the box asks for TLS.
+    if (secure)
+        cbSecurity->setCurrentIndex(kSecurityTLS);
+    if (cbSecurity->currentIndex() != kSecurityAuto)
+        host = KibFTPHostWithScheme(host, cbSecurity->currentIndex() == kSecurityTLS);
+    if (!StoreCertificate(host, edtPort->value()))
+        return false;
+    edtHostName->setText(host);
+    data_->SetHostName(host);
+    data_->SetPort(edtPort->value());
+    data_->SetUsePassive(chkPassive->isChecked());
+    return true;
+}
+
 void TfrmKibWizardOnlineStorage::ShowAccountProperties() {
     Show(data_->GetFTPAccountPropertiesPageInfo());
     edtAccountName->setFocus();
@@ -454,6 +569,15 @@ void TfrmKibWizardOnlineStorage::LoadAccountPages() {
     edtPassword->setText(a.Password);
     edtCurrentFolder->setText(a.RemotePath);
     edtWebURL->setText(a.URL);
+    loadedHost_ = a.HostName;
+    // A new storage takes TLS where the server offers it.
+    cbSecurity->setCurrentIndex(a.HostName.trimmed().isEmpty() ? kSecurityAuto
+                                : KibFTPHostUsesTLS(a.HostName) ? kSecurityTLS
+                                                                : kSecurityPlain);
+    SecurityChanged(cbSecurity->currentIndex());
+    edtCertificate->setText(TIniFile(CertificatesFile())
+                                .ReadString(QLatin1String(kJebFTPCertificatesSection),
+                                            JebFTPCertificateKey(a.HostName, a.Port), QString()));
 }
 
 void TfrmKibWizardOnlineStorage::ConfigureFocusedAccount() {
@@ -508,6 +632,33 @@ void TfrmKibWizardOnlineStorage::ShowResult() {
     lstResultFolders->setFocus();
 }
 
+// A sub-folder highlighted with one click is the storage folder: it is
+// listed (its own sub-folders are the storage's), then the wizard goes on.
+bool TfrmKibWizardOnlineStorage::OpenHighlightedFolder() {
+    const QTreeWidgetItem* item = lstFolders->currentItem();
+    if (!item || !item->parent())
+        return false;
+    TClientDataSet& d = data_->cdsFTPDirListDisplay;
+    const int row = item->data(0, Qt::UserRole).toInt();
+    if (row < 0 || row >= d.RecordCount())
+        return false;
+    d.SetRecNo(row + 1);
+    advanceAfterListing_ = true;
+    if (!data_->OpenFolder()) {
+        advanceAfterListing_ = false;
+        return false;
+    }
+    ShowRequesting(QStringLiteral("Connecting to FTP server..."));
+    return true;
+}
+
+void TfrmKibWizardOnlineStorage::GoToWebURL() {
+    edtFTPPath->setText(edtCurrentFolder->text());
+    edtWebURL->setText(QStringLiteral("http://"));
+    ShowWebURL();
+    edtWebURL->end(false);
+}
+
 void TfrmKibWizardOnlineStorage::OpenFolderRow(int row) {
     TClientDataSet& d = data_->cdsFTPDirListDisplay;
     if (row < 0 || row >= d.RecordCount())
@@ -521,11 +672,15 @@ void TfrmKibWizardOnlineStorage::StartFolderListing() {
     // Every listing of an account starts at the server's root.
     data_->ResetRemotePath();
     ShowRequesting(QStringLiteral("Connecting to FTP server..."));
-    data_->RequestFolderList();
+    if (cbSecurity->currentIndex() == kSecurityAuto)
+        data_->RequestTLSProbeAndFolderList();
+    else
+        data_->RequestFolderList();
 }
 
 void TfrmKibWizardOnlineStorage::Error(uint8_t kind, const QString& text) {
     aniProgress->setRange(0, 1);
+    advanceAfterListing_ = false;
     if (!text.isEmpty() && kind != KibOnlineStorageError::VerifyCancelled)
         ShowErrorMessage(text, this);
     int page = -1;
@@ -587,6 +742,17 @@ void TfrmKibWizardOnlineStorage::SaveAccount() {
     // A failed save is logged by the data module; the page stays.
     if (!data_->SaveFTPAccount())
         return;
+    // Said once, when the storage is set up (or turned to plain FTP).
+    const QString host = data_->Account.HostName;
+    if (!KibFTPHostUsesTLS(host) && (data_->AddingAccount || KibFTPHostUsesTLS(loadedHost_)))
+        ShowInfoMessage(
+            QStringLiteral("\"%1\" uses FTP without encryption: its password and its files "
+                           "travel over the network unencrypted, where others may read them. "
+                           "Choose \"FTP with TLS (explicit)\" in its server settings when the "
+                           "server offers it.")
+                .arg(data_->Account.Name),
+            this);
+    loadedHost_ = host;
     if (const HWND main = KibMainMessageWindow())
         (void)SendMessage(main, WM_KIB_MAIN_WEBALBUM_REFRESH,
                           static_cast<WPARAM>(data_->GetFTPAccountId()), 1);
@@ -617,21 +783,10 @@ void TfrmKibWizardOnlineStorage::NextPage(int currentIndex, TJovPageInfoRec&) {
         case kExistingAccounts:
             ConfigureFocusedAccount();
             return;
-        case kServerSettings: {
-            QString host = edtHostName->text();
-            bool secure = false;
-            if (!TdmOnlineStorageWizard::ValidateHost(host, secure, message)) {
-                ShowInfoMessage(message, this);
-                edtHostName->setFocus();
-                return;
-            }
-            edtHostName->setText(host);
-            data_->SetHostName(host);
-            data_->SetPort(edtPort->value());
-            data_->SetUsePassive(chkPassive->isChecked());
-            ShowAccountProperties();
+        case kServerSettings:
+            if (TakeServerSettings())
+                ShowAccountProperties();
             return;
-        }
         case kAccountProperties: {
             for (QLineEdit* edit : {edtAccountName, edtUsername, edtPassword})
                 edit->setText(edit->text().trimmed());
@@ -654,10 +809,8 @@ void TfrmKibWizardOnlineStorage::NextPage(int currentIndex, TJovPageInfoRec&) {
             return;
         }
         case kStorageFolders:
-            edtFTPPath->setText(edtCurrentFolder->text());
-            edtWebURL->setText(QStringLiteral("http://"));
-            ShowWebURL();
-            edtWebURL->end(false);
+            if (!OpenHighlightedFolder())
+                GoToWebURL();
             return;
         case kWebURL:
             if (CheckWebURL())
@@ -706,6 +859,7 @@ void TfrmKibWizardOnlineStorage::PreviousPage(int currentIndex, TJovPageInfoRec&
 void TfrmKibWizardOnlineStorage::acCancelExecute() {
     switch (data_->BusyState) {
         case 1:
+            advanceAfterListing_ = false;
             SetButtonsEnabled(false, false, false);
             lblProgress->setText(QStringLiteral("Terminating current task..."));
             data_->CancelFolderList();

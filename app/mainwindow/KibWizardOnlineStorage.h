@@ -6,6 +6,7 @@
 
 class IKibOnlineStorageTasks;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -56,6 +57,13 @@ public:
     QLineEdit* edtHostName = nullptr;
     QSpinBox* edtPort = nullptr;
     QCheckBox* chkPassive = nullptr;
+    // Items: kSecurityAuto (a new storage: TLS when the server offers it),
+    // kSecurityTLS, kSecurityPlain.
+    QComboBox* cbSecurity = nullptr;
+    QLabel* lblPlainWarning = nullptr;
+    QLineEdit* edtCertificate = nullptr;
+    QPushButton* btnCertificate = nullptr;
+    enum : int { kSecurityAuto, kSecurityTLS, kSecurityPlain };
     QLineEdit* edtAccountName = nullptr;
     QLineEdit* edtUsername = nullptr;
     QLineEdit* edtPassword = nullptr;
@@ -94,6 +102,11 @@ private:
 
     void Show(const TJovPageInfoRec& info);
     void ShowServerSettings();
+    void SecurityChanged(int index);
+    [[nodiscard]] bool TakeServerSettings();
+    [[nodiscard]] bool StoreCertificate(const QString& host, int32_t port);
+    [[nodiscard]] bool OpenHighlightedFolder();
+    void GoToWebURL();
     void ShowAccountProperties();
     void ShowWebURL();
     void ShowResult();
@@ -120,6 +133,10 @@ private:
 
     std::unique_ptr<TdmOnlineStorageWizard> data_;
     bool removing_ = false;
+    // A folder chosen with one click is listed first; then the wizard goes on.
+    bool advanceAfterListing_ = false;
+    // The host as the account was loaded: a change to plain FTP is told.
+    QString loadedHost_;
 };
 
 // The online-storage command of the main functions.

@@ -8,7 +8,9 @@
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
 #include "KibRoTaskNoteRecords.h"
+#include "JebFTPWorkIntf.h"
 #include "LannixOnlineStorageIntf.h"
+#include "MessageWindow.h"
 #include "SyncObjects.h"
 #include "VeyPhotoManagerIntf.h"
 
@@ -18,6 +20,8 @@
 #include <QUuid>
 #include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 // The one-receiver events
 
@@ -68,6 +72,13 @@ public:
     }
 
     ~TKibRoTaskOnlineStorage() override {
+        for (const std::shared_ptr<TProbe>& probe : probes_)
+            (void)work_->CancelTransfer(probe->Key);
+        // A probe may be sending its answer to this thread.
+        for (const std::shared_ptr<TProbe>& probe : probes_) {
+            (void)WaitWithMessages([&](int) { return probe->Finished.load(); }, INFINITE);
+            probe->Thread.join();
+        }
         manager_.OnFTPTestComplete = nullptr;
         manager_.OnFTPTestFailed = nullptr;
         manager_.OnFTPDirectoriesComplete = nullptr;
@@ -126,7 +137,44 @@ public:
 
     bool CancelFTPTask() override { return manager_.CancelFTPTask(); }
 
+    QString ProbeFTPTLS(const TVeyRoTaskFTPDirectoryRequestRec& request) override {
+        JoinFinishedProbes();
+        auto probe = std::make_shared<TProbe>();
+        probe->Key = QStringLiteral("TLSProbe-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+        TJebFTPTransferRec transfer;
+        transfer.Key = probe->Key;
+        transfer.Host.Host = request.HostName;
+        transfer.Host.Port = request.Port;
+        transfer.Passive = request.UsePassive;
+        probe->Thread = std::thread([this, work = work_, transfer, probe = probe.get()] {
+            const TJebFTPTestReturnRec r = work->ProbeTLS(transfer);
+            (void)OnFTPTLSProbed.Call(transfer.Key, static_cast<uint8_t>(r.ResultCode & 0x7F),
+                                      r.Message);
+            probe->Finished = true;
+        });
+        probes_.push_back(probe);
+        return probe->Key;
+    }
+
+    void CancelFTPTLSProbe(const QString& key) override { (void)work_->CancelTransfer(key); }
+
 private:
+    struct TProbe {
+        QString Key;
+        std::thread Thread;
+        std::atomic<bool> Finished{false};
+    };
+
+    void JoinFinishedProbes() {
+        std::erase_if(probes_, [](const std::shared_ptr<TProbe>& probe) {
+            if (!probe->Finished)
+                return false;
+            probe->Thread.join();
+            return true;
+        });
+    }
+
+    std::vector<std::shared_ptr<TProbe>> probes_;
     TdmRoTaskManager& manager_;
     IPtr<IJebFTPWork> work_;
     IPtr<IVeyPhotoManagerIntf> photos_;

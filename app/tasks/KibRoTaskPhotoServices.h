@@ -100,8 +100,19 @@ public:
     virtual void CancelPhotoServiceTask(const QString& key) = 0;
     virtual void TestFTPConnection(const TKibWebURLTestRec& test) = 0;
     virtual bool CancelFTPTask() = 0;
+    // Asks whether the server offers TLS, without logging in; the answer
+    // comes once as OnFTPTLSProbed, on a worker thread. Returns the request's
+    // key at once; empty when nothing could be asked.
+    virtual QString ProbeFTPTLS(const TVeyRoTaskFTPDirectoryRequestRec& request) {
+        (void)request;
+        return {};
+    }
+    virtual void CancelFTPTLSProbe(const QString& key) { (void)key; }
 
     TKibOneReceiverEvent<bool> OnFTPConnectState;
+    // The probe's key, the FTP work's result code (kJebFTPConnected: offered,
+    // kJebFTPTLSNotOffered: not) and its message.
+    TKibOneReceiverEvent<const QString&, uint8_t, const QString&> OnFTPTLSProbed;
     TKibOneReceiverEvent<const TVeyRoTaskGetFTPDirCompeleteRec*> OnFTPDirectoriesComplete;
     TKibOneReceiverEvent<> OnWebURLVerifyOK;
     TKibOneReceiverEvent<uint8_t, const QString&> OnWebURLVerifyFailed;

@@ -3,9 +3,12 @@
 #include "BrackelCurl.h"
 #include "BrackelGuardedEvent.h"
 #include "BrackelLog.h"
+#include "IniFile.h"
 #include "JebFTPWorkIntf.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 #include <memory>
@@ -19,6 +22,9 @@ namespace {
 const QString kTlsScheme = QStringLiteral("ftps://");
 const QString kPlainScheme = QStringLiteral("ftp://");
 
+// Names tried as folders when only NLST answers: each costs a connection.
+constexpr qsizetype kMaxFolderTries = 100;
+
 struct TTransfer {
     QByteArray* Body = nullptr;
     const QByteArray* Upload = nullptr;
@@ -26,6 +32,10 @@ struct TTransfer {
     QByteArray LastReply;
     std::atomic<bool>* Cancelled = nullptr;
     QIODevice* Source = nullptr;  // a file sent as it is read
+    // A TLS probe stops at the first reply after the handshake.
+    bool StopAfterTls = false;
+    bool TlsAccepted = false;
+    bool TlsVerified = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -52,8 +62,17 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<TTransfer*>(user);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
-    if (!line.isEmpty())
-        transfer->LastReply = line;
+    if (line.isEmpty())
+        return size * count;
+    if (transfer->StopAfterTls) {
+        if (transfer->TlsAccepted) {
+            // The handshake and the certificate passed: no login is needed.
+            transfer->TlsVerified = true;
+            return 0;
+        }
+        transfer->TlsAccepted = line.startsWith("234");
+    }
+    transfer->LastReply = line;
     return size * count;
 }
 
@@ -61,9 +80,82 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<TTransfer*>(user)->Cancelled->load() ? 1 : 0;
 }
 
-TJebFTPResultRec ResultOf(CURLcode code, const QByteArray& lastReply, const char* detail) {
+// The three-digit code of a reply line, 0 for none.
+int ReplyCode(const QByteArray& reply) {
+    if (reply.size() < 3)
+        return 0;
+    bool ok = false;
+    const int code = reply.left(3).toInt(&ok);
+    return ok ? code : 0;
+}
+
+bool IsRefusal(const QByteArray& reply) {
+    const int code = ReplyCode(reply);
+    return code >= 400 && code < 600;
+}
+
+// A server that takes no login or data in the clear says so: RFC 4217 gives
+// 534 and 522; servers also refuse the login with 530 or 550 and a text that
+// names TLS. Only a refused login is read for the words: other replies may
+// quote a file name.
+bool DemandsTls(CURLcode code, const QByteArray& reply) {
+    const int replyCode = ReplyCode(reply);
+    if (replyCode == 534 || replyCode == 522)
+        return true;
+    if (code != CURLE_LOGIN_DENIED || !IsRefusal(reply))
+        return false;
+    static const QRegularExpression words(QStringLiteral(R"(\b(tls|ssl|encrypt\w*)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(QString::fromUtf8(reply.mid(3))).hasMatch();
+}
+
+QString Answered(const QByteArray& reply) {
+    return QStringLiteral(" The FTP server answered: \"%1\"").arg(QString::fromUtf8(reply));
+}
+
+// What failed, in the words of this program; the server's reply follows.
+QString Sentence(CURLcode code) {
+    switch (code) {
+        case CURLE_REMOTE_ACCESS_DENIED:
+            return QStringLiteral("The folder cannot be opened.");
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+            return QStringLiteral("The file or folder was not found.");
+        case CURLE_UPLOAD_FAILED:
+            return QStringLiteral("The file could not be stored.");
+        case CURLE_QUOTE_ERROR:
+            return QStringLiteral("The file could not be removed.");
+        case CURLE_FTP_COULDNT_RETR_FILE:
+            return QStringLiteral("The folder could not be listed.");
+        case CURLE_FTP_PORT_FAILED:
+        case CURLE_FTP_ACCEPT_FAILED:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+        case CURLE_FTP_WEIRD_PASV_REPLY:
+        case CURLE_FTP_WEIRD_227_FORMAT:
+        case CURLE_FTP_CANT_GET_HOST:
+            return QStringLiteral("The FTP server's data connection could not be opened.");
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return QStringLiteral("The connection to the FTP server was lost.");
+        default:
+            return QStringLiteral("The FTP request failed.");
+    }
+}
+
+TJebFTPResultRec ResultOf(CURLcode code, const QByteArray& lastReply, const char* detail,
+                          bool tls = false) {
     TJebFTPResultRec result;
     result.Text = QString::fromUtf8(lastReply);
+    const QString said = IsRefusal(lastReply) ? Answered(lastReply) : QString();
+    const QString curlText = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code));
+    if (!tls && code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK &&
+        DemandsTls(code, lastReply)) {
+        result.Code = kJebFTPTLSRequired;
+        result.Message = QStringLiteral("The FTP server demands TLS: choose \"FTP with TLS "
+                                        "(explicit)\" for this storage.") +
+                         said;
+        return result;
+    }
     switch (code) {
         case CURLE_OK:
             result.Code = kJebFTPConnected;
@@ -75,23 +167,46 @@ TJebFTPResultRec ResultOf(CURLcode code, const QByteArray& lastReply, const char
             return result;
         case CURLE_COULDNT_RESOLVE_HOST:
             result.Code = kJebFTPHostNotFound;
-            break;
+            result.Message = QStringLiteral("The FTP server's name could not be found: %1")
+                                 .arg(curlText);
+            return result;
         case CURLE_COULDNT_CONNECT:
             result.Code = kJebFTPNoConnection;
-            break;
+            result.Message = curlText;
+            return result;
         case CURLE_OPERATION_TIMEDOUT:
             result.Code = kJebFTPTimedOut;
-            break;
+            result.Message = lastReply.isEmpty()
+                                 ? QStringLiteral("The FTP server did not answer.")
+                                 : QStringLiteral("The FTP server stopped answering.");
+            return result;
+        case CURLE_ABORTED_BY_CALLBACK:
+            result.Code = kJebFTPCancelled;
+            result.Message = QStringLiteral("Cancelled.");
+            return result;
+        case CURLE_USE_SSL_FAILED:
+            result.Code = kJebFTPTLSNotOffered;
+            result.Message = QStringLiteral("The FTP server does not offer TLS.") + said;
+            return result;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            result.Code = kJebFTPFailed;
+            result.Message =
+                QStringLiteral("The FTP server's certificate is not trusted (%1). If the server "
+                               "uses a certificate of its own, name it as the certificate to "
+                               "trust in the storage's server settings.")
+                    .arg(curlText);
+            return result;
+        case CURLE_SSL_CONNECT_ERROR:
+            result.Code = kJebFTPFailed;
+            result.Message =
+                QStringLiteral("The TLS connection to the FTP server failed: %1").arg(curlText);
+            return result;
         case CURLE_REMOTE_ACCESS_DENIED:
         case CURLE_REMOTE_FILE_NOT_FOUND:
         case CURLE_UPLOAD_FAILED:
         case CURLE_QUOTE_ERROR:
             result.Code = kJebFTPAccessDenied;
             break;
-        case CURLE_ABORTED_BY_CALLBACK:
-            result.Code = kJebFTPCancelled;
-            result.Message = QStringLiteral("Cancelled.");
-            return result;
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
@@ -101,15 +216,65 @@ TJebFTPResultRec ResultOf(CURLcode code, const QByteArray& lastReply, const char
             result.Code = kJebFTPFailed;
             break;
     }
-    result.Message = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code));
+    // libcurl's own text may tell of an earlier step; the server's reply
+    // says why this one was refused.
+    result.Message = said.isEmpty() ? Sentence(code) + u' ' + curlText : Sentence(code) + said;
     return result;
 }
 
-bool IsSafeName(const QString& path) {
-    return !path.contains(u'\r') && !path.contains(u'\n') && !path.contains(QChar(0));
+// CR and LF end an FTP command and NUL ends a C string: either would let a
+// name or a password send commands of its own.
+bool IsSafeText(const QString& text) {
+    return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(0));
+}
+
+TJebFTPResultRec Refused(const QString& message) {
+    return {kJebFTPFailed, QString(), message};
+}
+
+// Nothing for a path that may go to the server, else why not. Dot segments
+// would be resolved before the server sees them, and a file would land
+// outside the storage folder.
+QString PathProblem(const QString& path, const char* what) {
+    if (!IsSafeText(path))
+        return QStringLiteral("The %1 name \"%2\" holds a line break or a NUL character, which "
+                              "FTP cannot carry.")
+            .arg(QString::fromLatin1(what), QString(path).replace(QChar(0), u' ').simplified());
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts))
+        if (part == u'.' || part == QStringLiteral(".."))
+            return QStringLiteral("The %1 name \"%2\" holds \".\" or \"..\": a storage folder is "
+                                  "named from the server's root, without them.")
+                .arg(QString::fromLatin1(what), path);
+    return {};
+}
+
+QString AccountProblem(const TJebFTPAccountRec& account) {
+    const struct {
+        const QString& Text;
+        const char* Name;
+    } fields[] = {{account.Host, "FTP server name"},
+                  {account.UserName, "user name"},
+                  {account.Password, "password"}};
+    for (const auto& field : fields)
+        if (!IsSafeText(field.Text))
+            return QStringLiteral("The %1 holds a line break or a NUL character, which FTP "
+                                  "cannot carry.")
+                .arg(QString::fromLatin1(field.Name));
+    return {};
 }
 
 }  // namespace
+
+struct TJebFTPClient::TRequest {
+    QByteArray Url;
+    QByteArray* Body = nullptr;
+    const QByteArray* Upload = nullptr;
+    QIODevice* Source = nullptr;
+    QByteArray AfterCommand;
+    const char* ListCommand = nullptr;  // MLSD or LIST; none: no data connection
+    bool NamesOnly = false;             // NLST
+    bool ProbeTls = false;
+};
 
 TJebFTPClient::TJebFTPClient(TJebFTPAccountRec account) : account_(std::move(account)) {
     host_ = account_.Host.trimmed();
@@ -140,6 +305,46 @@ QString TJebFTPClient::JoinPath(const QString& folder, const QString& name) {
     return base + name;
 }
 
+TJebFTPListingRec TJebFTPClient::ParseListing(const QByteArray& body) {
+    // Type and permissions, then anything up to the date; the name follows
+    // the time or year after one blank.
+    static const QRegularExpression unix(QStringLiteral(
+        R"(^([dl\-bcps])[rwxsStTl\-]{9}\S*\s+.*?\s[A-Za-z]{3}\s+\d{1,2}\s+(?:\d{1,2}:\d{2}|\d{4})\s(.+)$)"));
+    static const QRegularExpression dos(QStringLiteral(
+        R"(^\d{1,2}-\d{1,2}-\d{2,4}\s+\d{1,2}:\d{2}\s*(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+    TJebFTPListingRec listing;
+    for (const QByteArray& raw : body.split('\n')) {
+        QString line = QString::fromUtf8(raw);
+        while (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(QStringLiteral("total ")))
+            continue;
+        if (const QRegularExpressionMatch m = unix.match(line); m.hasMatch()) {
+            listing.Recognised = true;
+            const QChar type = m.captured(1).at(0);
+            QString name = m.captured(2);
+            if (type == u'l') {
+                const qsizetype arrow = name.indexOf(QStringLiteral(" -> "));
+                if (arrow > 0)
+                    name.truncate(arrow);
+            }
+            if (name == u'.' || name == QStringLiteral("..") || name.contains(u'/'))
+                continue;
+            if (type == u'd')
+                listing.Folders.append(name);
+            else if (type == u'l')
+                listing.Links.append(name);
+        } else if (const QRegularExpressionMatch d = dos.match(line); d.hasMatch()) {
+            listing.Recognised = true;
+            const QString name = d.captured(2);
+            if (d.captured(1) == QStringLiteral("<DIR>") && name != u'.' &&
+                name != QStringLiteral("..") && !name.contains(u'/'))
+                listing.Folders.append(name);
+        }
+    }
+    return listing;
+}
+
 QByteArray TJebFTPClient::UrlOf(const QString& path, bool folder) const {
     // Every segment is encoded, so a name cannot reach the command line raw.
     QByteArray url = "ftp://" + QUrl::toAce(host_) + ':' + QByteArray::number(account_.Port);
@@ -151,21 +356,21 @@ QByteArray TJebFTPClient::UrlOf(const QString& path, bool folder) const {
     return url;
 }
 
-TJebFTPResultRec TJebFTPClient::Run(const QByteArray& url, QByteArray* body,
-                                    const QByteArray* upload, const QByteArray& afterCommand,
-                                    QIODevice* source) {
+TJebFTPResultRec TJebFTPClient::Run(const TRequest& request) {
+    if (const QString problem = AccountProblem(account_); !problem.isEmpty())
+        return Refused(problem);
     TCurlEasy easy(curl_easy_init());
     if (!easy)
-        return {kJebFTPFailed, QString(),
-                QStringLiteral("The FTP connection could not be set up.")};
+        return Refused(QStringLiteral("The FTP connection could not be set up."));
     CURL* h = easy.get();
-    TTransfer transfer{body, upload, 0, QByteArray(), &cancelled_, source};
+    TTransfer transfer{request.Body, request.Upload, 0, QByteArray(), &cancelled_, request.Source};
+    transfer.StopAfterTls = request.ProbeTls;
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray user = account_.UserName.toUtf8();
     const QByteArray password = account_.Password.toUtf8();
     const QByteArray caFile = account_.CAFile.toUtf8();
     TCurlSList quote;
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_URL, request.Url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
@@ -173,6 +378,10 @@ TJebFTPResultRec TJebFTPClient::Run(const QByteArray& url, QByteArray* body,
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, account_.TimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_FTP_RESPONSE_TIMEOUT, account_.TimeoutSeconds);
+    // A transfer that moves no byte for the reply time-out has stopped; a
+    // slow one goes on.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, account_.TimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ReadHeader);
@@ -182,43 +391,62 @@ TJebFTPResultRec TJebFTPClient::Run(const QByteArray& url, QByteArray* body,
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     if (!account_.Passive)
         curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
-    if (tls_) {
+    if (tls_ || request.ProbeTls) {
         curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.isEmpty())
             curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     }
-    if (upload || source) {
+    if (request.Upload || request.Source) {
         curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadUpload);
         curl_easy_setopt(h, CURLOPT_READDATA, &transfer);
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE,
-                         static_cast<curl_off_t>(source ? source->size() : upload->size()));
-    } else if (body) {
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "MLSD");
+                         static_cast<curl_off_t>(request.Source ? request.Source->size()
+                                                                : request.Upload->size()));
+    } else if (request.NamesOnly) {
+        curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
+    } else if (request.ListCommand) {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.ListCommand);
     } else {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     }
-    if (!afterCommand.isEmpty()) {
-        quote.Add(afterCommand);
+    if (!request.AfterCommand.isEmpty()) {
+        quote.Add(request.AfterCommand);
         curl_easy_setopt(h, CURLOPT_POSTQUOTE, quote.Get());
     }
     const CURLcode code = curl_easy_perform(h);
+    if (request.ProbeTls && transfer.TlsVerified)
+        return {kJebFTPConnected, QString::fromUtf8(transfer.LastReply), QString()};
     if (code != CURLE_OK)
         qCDebug(lcBrackel) << "FTP call to" << host_ << "ended:" << curl_easy_strerror(code)
                            << transfer.LastReply;
-    return ResultOf(code, transfer.LastReply, error);
+    return ResultOf(code, transfer.LastReply, error, tls_ || request.ProbeTls);
 }
 
-TJebFTPResultRec TJebFTPClient::ListDirectories(const QString& folder, QStringList& names) {
-    names.clear();
-    if (!IsSafeName(folder))
-        return {kJebFTPFailed, QString(), QStringLiteral("The folder name is not valid.")};
-    QByteArray body;
-    TJebFTPResultRec result = Run(UrlOf(folder, true), &body, nullptr, {});
-    if (!result.Ok())
-        return result;
+TJebFTPResultRec TJebFTPClient::List(const QString& folder, const char* command,
+                                     QByteArray& body) {
+    body.clear();
+    TRequest request;
+    request.Url = UrlOf(folder, true);
+    request.Body = &body;
+    request.ListCommand = command;
+    request.NamesOnly = command == nullptr;
+    return Run(request);
+}
+
+namespace {
+
+// The server does not know the listing command: the next one may do.
+bool NotImplemented(const TJebFTPResultRec& result) {
+    if (result.Ok() || result.Code == kJebFTPCancelled)
+        return false;
+    const int code = ReplyCode(result.Text.toUtf8());
+    return code == 500 || code == 501 || code == 502 || code == 504;
+}
+
+void AddMlsdFolders(const QByteArray& body, QStringList& names) {
     // MLSD lines: "fact=value;fact=value; name".
     for (const QByteArray& raw : body.split('\n')) {
         const QString line = QString::fromUtf8(raw).remove(u'\r');
@@ -228,7 +456,53 @@ TJebFTPResultRec TJebFTPClient::ListDirectories(const QString& folder, QStringLi
         const QString facts = line.left(space).toLower();
         const QString name = line.mid(space + 2);
         if (facts.contains(QStringLiteral("type=dir")) && name != u'.' &&
-            name != QStringLiteral(".."))
+            name != QStringLiteral("..") && !name.contains(u'/'))
+            names.append(name);
+    }
+}
+
+}  // namespace
+
+TJebFTPResultRec TJebFTPClient::ListDirectories(const QString& folder, QStringList& names) {
+    names.clear();
+    if (const QString problem = PathProblem(folder, "folder"); !problem.isEmpty())
+        return Refused(problem);
+    QByteArray body;
+    TJebFTPResultRec result = List(folder, "MLSD", body);
+    if (result.Ok()) {
+        AddMlsdFolders(body, names);
+        names.sort(Qt::CaseInsensitive);
+        return result;
+    }
+    if (!NotImplemented(result))
+        return result;
+    QStringList candidates;
+    result = List(folder, "LIST", body);
+    bool bareNames = NotImplemented(result);
+    if (result.Ok()) {
+        const TJebFTPListingRec listing = ParseListing(body);
+        // A listing of a form unknown here: the bare names, each tried.
+        bareNames = !listing.Recognised && !body.trimmed().isEmpty();
+        names = listing.Folders;
+        candidates = listing.Links;
+    }
+    if (bareNames) {
+        result = List(folder, nullptr, body);
+        for (const QByteArray& raw : body.split('\n')) {
+            const QString name = QString::fromUtf8(raw).remove(u'\r').section(u'/', -1);
+            if (!name.isEmpty() && name != u'.' && name != QStringLiteral(".."))
+                candidates.append(name);
+        }
+    }
+    if (!result.Ok()) {
+        names.clear();
+        return result;
+    }
+    // Links and bare names are folders when the server lets us enter them.
+    for (const QString& name : candidates.mid(0, kMaxFolderTries)) {
+        if (cancelled_)
+            return ResultOf(CURLE_ABORTED_BY_CALLBACK, {}, nullptr);
+        if (PathProblem(name, "folder").isEmpty() && CheckFolder(JoinPath(folder, name)).Ok())
             names.append(name);
     }
     names.sort(Qt::CaseInsensitive);
@@ -236,33 +510,65 @@ TJebFTPResultRec TJebFTPClient::ListDirectories(const QString& folder, QStringLi
 }
 
 TJebFTPResultRec TJebFTPClient::CheckFolder(const QString& folder) {
-    if (!IsSafeName(folder))
-        return {kJebFTPFailed, QString(), QStringLiteral("The folder name is not valid.")};
-    return Run(UrlOf(folder, true), nullptr, nullptr, {});
+    if (const QString problem = PathProblem(folder, "folder"); !problem.isEmpty())
+        return Refused(problem);
+    TRequest request;
+    request.Url = UrlOf(folder, true);
+    return Run(request);
 }
 
+TJebFTPResultRec TJebFTPClient::ProbeTLS() {
+    TRequest request;
+    request.Url = UrlOf(QStringLiteral("/"), true);
+    request.ProbeTls = true;
+    return Run(request);
+}
+
+namespace {
+
+QString FileProblem(const QString& path) {
+    if (path.endsWith(u'/') || path.section(u'/', -1).isEmpty())
+        return QStringLiteral("The file name is not valid.");
+    return PathProblem(path, "file");
+}
+
+}  // namespace
+
 TJebFTPResultRec TJebFTPClient::Store(const QString& path, const QByteArray& data) {
-    if (!IsSafeName(path) || path.endsWith(u'/'))
-        return {kJebFTPFailed, QString(), QStringLiteral("The file name is not valid.")};
-    return Run(UrlOf(path, false), nullptr, &data, {});
+    if (const QString problem = FileProblem(path); !problem.isEmpty())
+        return Refused(problem);
+    TRequest request;
+    request.Url = UrlOf(path, false);
+    request.Upload = &data;
+    return Run(request);
+}
+
+TJebFTPResultRec TJebFTPClient::StoreStream(const QString& path, QIODevice& source) {
+    if (const QString problem = FileProblem(path); !problem.isEmpty())
+        return Refused(problem);
+    TRequest request;
+    request.Url = UrlOf(path, false);
+    request.Source = &source;
+    return Run(request);
 }
 
 TJebFTPResultRec TJebFTPClient::StoreFile(const QString& path, const QString& localFile) {
-    if (!IsSafeName(path) || path.endsWith(u'/'))
-        return {kJebFTPFailed, QString(), QStringLiteral("The file name is not valid.")};
+    if (const QString problem = FileProblem(path); !problem.isEmpty())
+        return Refused(problem);
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
-        return {kJebFTPFailed, QString(),
-                QStringLiteral("The file \"%1\" cannot be read.").arg(localFile)};
-    return Run(UrlOf(path, false), nullptr, nullptr, {}, &file);
+        return Refused(QStringLiteral("The file \"%1\" cannot be read.").arg(localFile));
+    return StoreStream(path, file);
 }
 
 TJebFTPResultRec TJebFTPClient::Remove(const QString& path) {
-    if (!IsSafeName(path) || path.endsWith(u'/'))
-        return {kJebFTPFailed, QString(), QStringLiteral("The file name is not valid.")};
+    if (const QString problem = FileProblem(path); !problem.isEmpty())
+        return Refused(problem);
     // The command runs in the file's folder, on its plain name.
-    const QString name = path.section(u'/', -1);
-    return Run(UrlOf(ParentPath(path), true), nullptr, nullptr, "DELE " + name.toUtf8());
+    TRequest request;
+    request.Url = UrlOf(ParentPath(path), true);
+    request.AfterCommand = "DELE " + path.section(u'/', -1).toUtf8();
+    return Run(request);
 }
 
 namespace {
@@ -362,6 +668,16 @@ private:
     TJebFTPClient* client_ = nullptr;
 };
 
+// The certificate file the user named for this server, if any.
+QString TrustedCertificateOf(const QString& host, int32_t port) {
+    const TIniFile ini(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       u'/' + QLatin1String(kJebFTPCertificatesFile));
+    return ini
+        .ReadString(QLatin1String(kJebFTPCertificatesSection), JebFTPCertificateKey(host, port),
+                    QString())
+        .trimmed();
+}
+
 TJebFTPAccountRec AccountOf(const TJebFTPHostInfoRec& host, bool passive) {
     TJebFTPAccountRec account;
     account.Host = host.Host;
@@ -369,6 +685,7 @@ TJebFTPAccountRec AccountOf(const TJebFTPHostInfoRec& host, bool passive) {
     account.UserName = host.UserName;
     account.Password = host.Password;
     account.Passive = passive;
+    account.CAFile = TrustedCertificateOf(host.Host, account.Port);
     return account;
 }
 
@@ -460,6 +777,12 @@ public:
     TJebFTPTestReturnRec RemoveFile(const TJebFTPTransferRec& transfer) override {
         return Transfer(transfer, [](TJebFTPClient& client, const QString& path) {
             return client.Remove(path);
+        });
+    }
+
+    TJebFTPTestReturnRec ProbeTLS(const TJebFTPTransferRec& transfer) override {
+        return Transfer(transfer, [](TJebFTPClient& client, const QString&) {
+            return client.ProbeTLS();
         });
     }
 

@@ -13,7 +13,12 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <chrono>
 
 namespace {
@@ -68,12 +73,183 @@ QStringList SplitHeaderLines(const QString& text) {
     return lines;
 }
 
-QString UrlWithoutSecrets(const QString& url) {
-    QUrl u(url);
-    return u.isValid() ? u.toString(QUrl::RemoveUserInfo) : url;
+// A field or query name that holds a password or a token.
+bool IsSecretName(QString name) {
+    name = QUrl::fromPercentEncoding(name.toLatin1()).toLower();
+    // Sign-in forms name their password fields in many ways ("sp", "registPW").
+    static const char* const exact[] = {"p", "sp", "pin"};
+    for (const char* each : exact)
+        if (name == QLatin1String(each))
+            return true;
+    static const char* const parts[] = {"pass", "pw", "secret", "access_token", "oauth_token",
+                                        "auth_token", "session_token"};
+    for (const char* each : parts)
+        if (name.contains(QLatin1String(each)))
+            return true;
+    return false;
+}
+
+bool HasSecretField(const QString& pairs) {
+    for (const QString& pair : pairs.split(QLatin1Char('&'), Qt::SkipEmptyParts))
+        if (IsSecretName(pair.section(QLatin1Char('='), 0, 0)))
+            return true;
+    return false;
+}
+
+bool IsCredentialHeader(const QString& line) {
+    const QString name = line.section(QLatin1Char(':'), 0, 0).trimmed();
+    return name.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("Proxy-Authorization"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0;
+}
+
+int PortOf(const QUrl& url) {
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
+                                                                                           : 80);
+}
+
+bool SameHost(const QUrl& a, const QUrl& b) {
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0;
+}
+
+bool SameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && SameHost(a, b) &&
+           PortOf(a) == PortOf(b);
+}
+
+bool IsUpgrade(const QUrl& from, const QUrl& to) {
+    return from.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           SameHost(from, to);
+}
+
+// The host as a refusal names it, with its port when the address gives one.
+QString HostForText(const QUrl& url) {
+    return url.port() > 0 ? url.host() + QLatin1Char(':') + QString::number(url.port())
+                          : url.host();
+}
+
+bool IsRedirectStatus(long code) {
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+long StatusCodeOf(const QByteArray& statusLine) {
+    const QList<QByteArray> parts = statusLine.split(' ');
+    return parts.size() >= 2 ? parts[1].toLong() : 0;
 }
 
 }  // namespace
+
+QString AddressForText(const QString& url) {
+    const QUrl u(url);
+    if (!u.isValid() || u.host().isEmpty()) {
+        // Not an address Qt reads: keep what comes before the query.
+        QString text = url.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+        const qsizetype scheme = text.indexOf(QLatin1String("://"));
+        const qsizetype at = text.indexOf(QLatin1Char('@'), scheme < 0 ? 0 : scheme);
+        const qsizetype slash = text.indexOf(QLatin1Char('/'), scheme < 0 ? 0 : scheme + 3);
+        if (at >= 0 && (slash < 0 || at < slash))
+            text.remove(scheme < 0 ? 0 : scheme + 3, at + 1 - (scheme < 0 ? 0 : scheme + 3));
+        return text;
+    }
+    QString text = u.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (u.hasQuery()) {
+        QStringList names;
+        for (const QString& pair :
+             u.query(QUrl::FullyEncoded).split(QLatin1Char('&'), Qt::SkipEmptyParts))
+            names << pair.section(QLatin1Char('='), 0, 0) + QStringLiteral("=…");
+        text += QLatin1Char('?') + names.join(QLatin1Char('&'));
+    }
+    return text;
+}
+
+namespace {
+
+using TRefusedHook = void (*)(const char* address);
+
+// The test programs export the hook; the program has none.
+void ReportRefused(const QString& address) {
+    static const auto hook =
+        reinterpret_cast<TRefusedHook>(dlsym(RTLD_DEFAULT, "TarnwickTestRefusedConnection"));
+    qCCritical(lcBrackel, "A connection to %s was refused: only loopback addresses are allowed",
+               qUtf8Printable(address));
+    if (hook)
+        hook(address.toUtf8().constData());
+}
+
+bool IsLoopbackAddress(const sockaddr* address) {
+    switch (address->sa_family) {
+        case AF_INET: {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+            return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+        }
+        case AF_INET6: {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
+            if (IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr))
+                return true;
+            return IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) && in6->sin6_addr.s6_addr[12] == 127;
+        }
+        case AF_UNIX:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString AddressText(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
+                  sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
+                  sizeof text);
+    return text[0] ? QString::fromLatin1(text)
+                   : QStringLiteral("an address of family %1").arg(address->sa_family);
+}
+
+curl_socket_t OpenLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+    if (!IsLoopbackAddress(&address->addr)) {
+        ReportRefused(AddressText(&address->addr));
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
+}  // namespace
+
+bool LoopbackOnly() {
+    static const bool on = qEnvironmentVariableIsSet("TARNWICK_LOOPBACK_ONLY");
+    return on;
+}
+
+void GuardLoopbackOnly(CURL* easy) {
+    if (!LoopbackOnly())
+        return;
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenLoopbackSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, nullptr);
+}
+
+bool LoopbackHostAllowed(const QString& host) {
+    if (!LoopbackOnly() || !ProcessConnectTo().isEmpty())
+        return true;
+    const QString name = host.toLower();
+    if (name == QLatin1String("localhost") || name.endsWith(QLatin1String(".localhost")))
+        return true;
+    // Names would be looked up outside: only a loopback address is allowed.
+    const QByteArray text = name.toLatin1();
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    sockaddr_in6 in6{};
+    in6.sin6_family = AF_INET6;
+    if ((inet_pton(AF_INET, text.constData(), &in.sin_addr) == 1 &&
+         IsLoopbackAddress(reinterpret_cast<const sockaddr*>(&in))) ||
+        (inet_pton(AF_INET6, text.constData(), &in6.sin6_addr) == 1 &&
+         IsLoopbackAddress(reinterpret_cast<const sockaddr*>(&in6))))
+        return true;
+    ReportRefused(host);
+    return false;
+}
 
 struct TJebHTTPCaller::TTransfer {
     enum class TAbort { None, Cancelled, ReadTimeout, Deadline, TooLarge, Protocol };
@@ -86,6 +262,10 @@ struct TJebHTTPCaller::TTransfer {
     char errorText[CURL_ERROR_SIZE] = {};
     QByteArray url;
     bool https = false;
+    bool foreign = false;    // on another host than asked: no credentials go there
+    bool following = false;  // redirect answers are followed: their bodies are dropped
+    bool discardBody = false;
+    bool hasLocation = false;
     bool viaProxy = false;
     bool connectedSeen = false;
     const TClock::time_point started = TClock::now();
@@ -123,12 +303,15 @@ struct TJebHTTPCaller::TTransfer {
             statusLine = line;
             contentLength.clear();
             headersDone = false;
+            discardBody = false;
+            hasLocation = false;
             headerBytes = raw.size();
             owner->responseHeaders_.clear();
             return true;
         }
         if (line.isEmpty()) {
             headersDone = true;
+            discardBody = following && hasLocation && IsRedirectStatus(StatusCodeOf(statusLine));
             return true;
         }
         const qsizetype colon = line.indexOf(':');
@@ -145,6 +328,8 @@ struct TJebHTTPCaller::TTransfer {
                 return Refuse(QStringLiteral("its Content-Length lines disagree"));
             contentLength = length;
         }
+        if (name.compare("Location", Qt::CaseInsensitive) == 0)
+            hasLocation = true;
         owner->responseHeaders_.append({name, value});
         return true;
     }
@@ -163,6 +348,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<TJebHTTPCaller::TTransfer*>(user);
     const qint64 length = static_cast<qint64>(size * count);
     t->Touch();
+    if (t->discardBody)
+        return size * count;
     // Counted after decompression, so a small packed body cannot grow past it.
     t->received += length;
     if (t->received > t->maxBody) {
@@ -609,29 +796,120 @@ bool TJebHTTPCaller::PerformOrFail(TVerb verb, const QString& url, QIODevice* bo
     if (!parsed.isValid() || parsed.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return Fail(JebHTTPError::BadRequest, QStringLiteral("EJebHTTPError"),
-                    QStringLiteral("Invalid address: %1").arg(UrlWithoutSecrets(address)));
+                    QStringLiteral("Invalid address: %1").arg(AddressForText(address)));
 
     EnsureHandles();
-    TTransfer transfer;
-    transfer.owner = this;
-    transfer.body = body;
-    transfer.reply = reply;
-    transfer.url = parsed.toEncoded();
-    transfer.https = scheme == QLatin1String("https");
-    Configure(verb, address, body, transfer);
-    // Under a connect-to table a proxy would reach the named host itself.
-    if (transfer.viaProxy && !ProcessConnectTo().isEmpty() &&
-        parsed.host() != QLatin1String("127.0.0.1"))
-        return Fail(JebHTTPError::ConnectRefused, QStringLiteral("EJebSocketError"),
-                    QStringLiteral("Host not reachable: only loopback addresses go through a "
-                                   "proxy while connections are redirected: %1")
-                        .arg(UrlWithoutSecrets(address)));
-    RunTransfer(transfer);
-    settings_.OneShotHeaders.clear();
-    return Conclude(transfer);
+    const auto oneShot = qScopeGuard([this] { settings_.OneShotHeaders.clear(); });
+    const bool secret = CarriesSecrets(parsed, body);
+    const qint64 bodyStart = body && !body->isSequential() ? body->pos() : -1;
+    QUrl at = parsed;
+    bool foreign = false;
+    for (int hops = 0;; ++hops) {
+        TTransfer transfer;
+        transfer.owner = this;
+        transfer.body = body;
+        transfer.reply = reply;
+        transfer.url = at.toEncoded();
+        transfer.https = at.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        transfer.foreign = foreign;
+        transfer.following = settings_.HandleRedirects;
+        Configure(verb, body, transfer);
+        // Under a connect-to table a proxy would reach the named host itself.
+        if (transfer.viaProxy && !ProcessConnectTo().isEmpty() &&
+            at.host() != QLatin1String("127.0.0.1"))
+            return Fail(JebHTTPError::ConnectRefused, QStringLiteral("EJebSocketError"),
+                        QStringLiteral("Host not reachable: only loopback addresses go through a "
+                                       "proxy while connections are redirected: %1")
+                            .arg(AddressForText(at.toString())));
+        if (!LoopbackHostAllowed(at.host()))
+            return Fail(JebHTTPError::ConnectRefused, QStringLiteral("EJebSocketError"),
+                        QStringLiteral("Host not reachable: only loopback addresses are allowed: %1")
+                            .arg(AddressForText(at.toString())));
+        RunTransfer(transfer);
+        const QString next = FollowUp(transfer);
+        if (next.isEmpty())
+            return Conclude(transfer, hops);
+
+        ReadResponse(transfer);
+        const QUrl target(next);
+        const QString targetScheme = target.scheme().toLower();
+        const QString redirect = QStringLiteral("EJebHTTPRedirect");
+        if (hops == MaxRedirects)
+            return Fail(JebHTTPError::RedirectNotFollowed, redirect,
+                        QStringLiteral("Too many redirects: %1").arg(AddressForText(address)));
+        if (!target.isValid() || target.host().isEmpty() ||
+            (targetScheme != QLatin1String("https") &&
+             (transfer.https || targetScheme != QLatin1String("http"))))
+            return Fail(JebHTTPError::RedirectNotFollowed, redirect,
+                        QStringLiteral("Redirect to a refused address: %1")
+                            .arg(AddressForText(next)));
+        const bool home = SameOrigin(at, target) || IsUpgrade(at, target);
+        if (secret && !home)
+            return Fail(JebHTTPError::RedirectNotFollowed, redirect,
+                        QStringLiteral("The server sent the sign-in to another address (%1); it "
+                                       "was not followed.")
+                            .arg(HostForText(target)));
+        if (responseCode_ == 307 || responseCode_ == 308) {
+            // The same request again: its body only where it was meant to go.
+            if (!home)
+                return Fail(JebHTTPError::RedirectNotFollowed, redirect,
+                            QStringLiteral("The server sent the request to another address "
+                                           "(%1); it was not followed.")
+                                .arg(HostForText(target)));
+            if (body && (bodyStart < 0 || !body->seek(bodyStart)))
+                return Fail(JebHTTPError::RedirectNotFollowed, redirect,
+                            QStringLiteral("The server asked for the request again at %1, and "
+                                           "its body cannot be sent twice.")
+                                .arg(AddressForText(next)));
+        } else {
+            verb = TVerb::Get;
+            body = nullptr;
+        }
+        foreign = foreign || !SameHost(parsed, target) || PortOf(parsed) != PortOf(target);
+        at = target;
+        ClearResponse();
+    }
 }
 
-void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTransfer& t) {
+bool TJebHTTPCaller::CarriesSecrets(const QUrl& url, QIODevice* body) const {
+    if (!settings_.SiteUser.isEmpty() || !url.password().isEmpty())
+        return true;
+    for (const QStringList* lines : {&settings_.CustomHeaders, &settings_.OneShotHeaders})
+        for (const QString& line : *lines)
+            if (IsCredentialHeader(line))
+                return true;
+    if (HasSecretField(url.query(QUrl::FullyEncoded)))
+        return true;
+    if (!body || body->isSequential())
+        return false;
+    // Enough for any sign-in form; larger bodies are uploads.
+    const QByteArray head = body->peek(64 * 1024);
+    if (settings_.ContentType.contains(QLatin1String("x-www-form-urlencoded"), Qt::CaseInsensitive))
+        return HasSecretField(QString::fromLatin1(head));
+    if (settings_.ContentType.contains(QLatin1String("multipart/form-data"), Qt::CaseInsensitive)) {
+        static const QRegularExpression field(QStringLiteral("name=\"([^\"]*)\""));
+        for (auto it = field.globalMatch(QString::fromLatin1(head)); it.hasNext();)
+            if (IsSecretName(it.next().captured(1)))
+                return true;
+    }
+    return false;
+}
+
+QString TJebHTTPCaller::FollowUp(const TTransfer& t) const {
+    if (!settings_.HandleRedirects || t.abort != TTransfer::TAbort::None ||
+        t.result != CURLE_OK || !t.headersDone)
+        return {};
+    long code = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code);
+    if (!IsRedirectStatus(code))
+        return {};
+    char* text = nullptr;
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_URL, &text) != CURLE_OK || !text)
+        return {};
+    return QString::fromUtf8(text);
+}
+
+void TJebHTTPCaller::Configure(TVerb verb, QIODevice* body, TTransfer& t) {
     CURL* h = easy_.get();
     curl_easy_reset(h);
     curl_easy_setopt(h, CURLOPT_SHARE, TBrackelConnections::Instance().Share());
@@ -646,6 +924,7 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &XferInfo);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    GuardLoopbackOnly(h);
 
     const int32_t connectTimeout =
         settings_.ConnectTimeout > 0 ? settings_.ConnectTimeout : DefaultConnectTimeout;
@@ -663,12 +942,6 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
     if (!caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
 
-    if (settings_.HandleRedirects) {
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, t.https ? "https" : "http,https");
-    }
-
     if (!settings_.UserAgent.isEmpty())
         curl_easy_setopt(h, CURLOPT_USERAGENT, HeaderValue(settings_.UserAgent).constData());
     if (!settings_.AcceptEncoding.isEmpty())
@@ -676,7 +949,7 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
                          HeaderValue(settings_.AcceptEncoding).constData());
     if (!settings_.Referer.isEmpty())
         curl_easy_setopt(h, CURLOPT_REFERER, HeaderValue(settings_.Referer).constData());
-    if (!settings_.SiteUser.isEmpty()) {
+    if (!settings_.SiteUser.isEmpty() && !t.foreign) {
         curl_easy_setopt(h, CURLOPT_USERNAME, settings_.SiteUser.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, settings_.SitePassword.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
@@ -718,10 +991,10 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
             t.headers.Add("Content-Type", settings_.ContentType);
         t.headers.Add("Expect:");
     }
-    for (const QString& line : settings_.CustomHeaders)
-        t.headers.Add(HeaderValue(line));
-    for (const QString& line : settings_.OneShotHeaders)
-        t.headers.Add(HeaderValue(line));
+    for (const QStringList* lines : {&settings_.CustomHeaders, &settings_.OneShotHeaders})
+        for (const QString& line : *lines)
+            if (!t.foreign || !IsCredentialHeader(line))
+                t.headers.Add(HeaderValue(line));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, t.headers.Get());
 
     // The stream decides the length: a stated length that disagrees would
@@ -864,7 +1137,7 @@ void TJebHTTPCaller::RunTransfer(TTransfer& t) {
         connections.Give(t.poolKey, std::move(multi));
 }
 
-bool TJebHTTPCaller::Conclude(TTransfer& t) {
+void TJebHTTPCaller::ReadResponse(const TTransfer&) {
     long code = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code);
     responseCode_ = static_cast<int32_t>(code);
@@ -881,9 +1154,14 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
             responseDate_ =
                 DateTimeFromQDateTime(QDateTime::fromSecsSinceEpoch(seconds).toLocalTime());
     }
+}
+
+bool TJebHTTPCaller::Conclude(TTransfer& t, int redirects) {
+    ReadResponse(t);
+    const long code = responseCode_;
     const QString detail =
         QString::fromUtf8(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result));
-    const QString where = UrlWithoutSecrets(QString::fromUtf8(t.url));
+    const QString where = AddressForText(QString::fromUtf8(t.url));
 
     using namespace JebHTTPError;
     if (t.abort == TTransfer::TAbort::Cancelled)
@@ -956,16 +1234,7 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
         case CURLE_READ_ERROR:
             return Fail(LocalWrite, QStringLiteral("EJebStreamError"),
                         QStringLiteral("The request stream failed: %1").arg(detail));
-        case CURLE_TOO_MANY_REDIRECTS:
-            return Fail(RedirectNotFollowed, QStringLiteral("EJebHTTPRedirect"),
-                        QStringLiteral("Too many redirects: %1").arg(where));
         case CURLE_UNSUPPORTED_PROTOCOL:
-            // The first address was checked, so after a redirect answer this
-            // is its target that we refuse; else the reply had no status line.
-            if (code >= 300 && code < 400 && settings_.HandleRedirects)
-                return Fail(RedirectNotFollowed, QStringLiteral("EJebHTTPRedirect"),
-                            QStringLiteral("Redirect to a refused address: %1")
-                                .arg(UrlWithoutSecrets(redirectLocation_)));
             return Fail(ProtocolFailure, protocol,
                         QStringLiteral("The reply of %1 is not valid HTTP: %2").arg(where, detail));
         case CURLE_OUT_OF_MEMORY:
@@ -1003,19 +1272,14 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
     }
     if (code >= 400)
         return Fail(HTTPStatus, QStringLiteral("EJebHTTPError"), status);
-    long redirects = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_COUNT, &redirects);
     if (redirects > 0) {
         // Still a success; the code tells the providers that the answer
         // comes from where the redirects led.
         lastError_ =
             TVeyExecutionStatusRec{true, FollowedRedirects, QString(),
                                    QStringLiteral("Answered after %1 redirects").arg(redirects)};
-        char* effective = nullptr;
-        if (settings_.OnRedirect &&
-            curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
-            effective)
-            settings_.OnRedirect(QString::fromUtf8(effective));
+        if (settings_.OnRedirect)
+            settings_.OnRedirect(QString::fromUtf8(t.url));
     }
     t.Report(100);
     return true;

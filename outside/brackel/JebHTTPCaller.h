@@ -9,7 +9,22 @@
 
 #include <QList>
 #include <QPair>
+#include <QUrl>
 #include <mutex>
+
+// An address as error texts and logs may show it: without user information,
+// fragment and query values ("https://host/path?a=…&b=…").
+[[nodiscard]] QString AddressForText(const QString& url);
+
+// Under TARNWICK_LOOPBACK_ONLY (set by the test programs) a connection to an
+// address outside 127.0.0.0/8 is refused and reported to the test that tried.
+[[nodiscard]] bool LoopbackOnly();
+// Installs the check on a handle; does nothing outside LoopbackOnly().
+void GuardLoopbackOnly(CURL* easy);
+// Whether a request to the host may be made under LoopbackOnly(): a loopback
+// address or name, or any name while the connect-to table sends every
+// connection to loopback. Reports a refusal as the connection check does.
+[[nodiscard]] bool LoopbackHostAllowed(const QString& host);
 
 class TJebHTTPCaller final : public TInterfacedObjectOf<IJebHTTPCaller> {
 public:
@@ -114,14 +129,24 @@ private:
         TJebRedirectEvent OnRedirect;
     };
 
+    // Redirects are followed here, not by libcurl, so that each hop is
+    // checked: one that carries secrets stays on its origin, and another host
+    // gets neither the body nor the credentials.
+    static constexpr int MaxRedirects = 10;
+
     bool Perform(TVerb verb, const QString& url, QIODevice* body, QIODevice* reply);
     bool PerformOrFail(TVerb verb, const QString& url, QIODevice* body, QIODevice* reply);
-    void Configure(TVerb verb, const QString& url, QIODevice* body, TTransfer& transfer);
+    void Configure(TVerb verb, QIODevice* body, TTransfer& transfer);
+    // A password, a token, an Authorization or Cookie header, or a sign-in form.
+    [[nodiscard]] bool CarriesSecrets(const QUrl& url, QIODevice* body) const;
+    // The address a followed request goes on to; empty when the answer ends it.
+    [[nodiscard]] QString FollowUp(const TTransfer& transfer) const;
+    void ReadResponse(const TTransfer& transfer);
     // Sets the proxy of the request; answers what tells it apart, empty
     // when the request goes direct.
     QByteArray ConfigureProxy(bool https);
     void RunTransfer(TTransfer& transfer);
-    bool Conclude(TTransfer& transfer);
+    bool Conclude(TTransfer& transfer, int redirects);
     bool Fail(uint8_t code, const QString& errorClass, const QString& message);
     void ClearResponse();
     void EnsureHandles();

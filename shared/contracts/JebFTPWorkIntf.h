@@ -32,7 +32,27 @@ inline constexpr uint8_t kJebFTPLoginDenied = 4;
 inline constexpr uint8_t kJebFTPAccessDenied = 5;  // the folder
 inline constexpr uint8_t kJebFTPTimedOut = 6;
 inline constexpr uint8_t kJebFTPConnectionLost = 7;
+inline constexpr uint8_t kJebFTPTLSRequired = 8;  // the server takes no login without TLS
 inline constexpr uint8_t kJebFTPCancelled = 9;
+inline constexpr uint8_t kJebFTPTLSNotOffered = 10;
+
+// The certificates the user trusts for FTP servers with a private or
+// self-signed one: a file in the configuration folder, section
+// kJebFTPCertificatesSection, one key per server (JebFTPCertificateKey), the
+// value a PEM file's path.
+inline constexpr const char* kJebFTPCertificatesFile = "Tesmar/FTPCertificates.ini";
+inline constexpr const char* kJebFTPCertificatesSection = "Certificates";
+
+// "host:port" of a host as the storages keep it ("ftp://", "ftps://" or none).
+[[nodiscard]] inline QString JebFTPCertificateKey(QString host, int32_t port) {
+    host = host.trimmed();
+    const qsizetype scheme = host.indexOf(QStringLiteral("://"));
+    if (scheme >= 0)
+        host = host.mid(scheme + 3);
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    return host.toLower() + u':' + QString::number(port > 0 ? port : 21);
+}
 
 struct TJebFTPTestReturnRec {
     QString Host;
@@ -115,6 +135,13 @@ struct IJebFTPWork : IInterface {
     virtual bool CancelTransfer(const QString& key) {
         (void)key;
         return false;
+    }
+    // On the caller's thread: whether the server of Host offers TLS with a
+    // certificate that verifies, without logging in. Connected: it does;
+    // kJebFTPTLSNotOffered: it does not; any other failure as for a test.
+    // CancelTransfer (Key) ends it.
+    virtual TJebFTPTestReturnRec ProbeTLS(const TJebFTPTransferRec& transfer) {
+        return NoTransfer(transfer);
     }
 
 protected:

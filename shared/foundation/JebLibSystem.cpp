@@ -12,10 +12,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 // Content types, time, files, resources, scripts and GUID texts of TJebLibUtils.
 
@@ -47,50 +55,152 @@ QString WithSlash(const QString& path) {
     return path.endsWith(u'/') ? path : path + u'/';
 }
 
-// Interrupts a script engine from its own thread once the limit has passed.
-class TScriptWatchdog {
-public:
-    TScriptWatchdog(QJSEngine& engine, int limitMs)
-        : thread_([this, &engine, limitMs] {
-              std::unique_lock lock(mutex_);
-              if (!wake_.wait_for(lock, std::chrono::milliseconds(limitMs),
-                                  [this] { return done_; })) {
-                  fired_ = true;
-                  engine.setInterrupted(true);
-              }
-          }) {}
-    TScriptWatchdog(const TScriptWatchdog&) = delete;
-    TScriptWatchdog& operator=(const TScriptWatchdog&) = delete;
-    ~TScriptWatchdog() {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
+// What a script child may use beyond what it had at its start.
+constexpr rlim_t kScriptMemory = rlim_t(256) * 1024 * 1024;
+// Time for the child to start, before the script's own time begins.
+constexpr int kScriptStartMs = 5000;
+// The most of an answer a script may hand back.
+constexpr qsizetype kScriptAnswerLimit = 16 * 1024 * 1024;
 
-    [[nodiscard]] bool Fired() {
-        std::lock_guard lock(mutex_);
-        return fired_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    bool fired_ = false;
-    std::thread thread_;  // last: starts after the members it uses
-};
-
-void CheckScriptResult(QJSEngine& engine, const QJSValue& value, TScriptWatchdog& watchdog) {
-    if (watchdog.Fired())
-        throw EJebScriptError(QStringLiteral("The script ran too long and was stopped."));
+void CheckScriptResult(QJSEngine& engine, const QJSValue& value) {
     // A thrown value need not be an Error object ("throw 'x'").
     if (engine.hasError())
         throw EJebScriptError(engine.catchError().toString());
     if (value.isError())
         throw EJebScriptError(value.toString());
+}
+
+void WriteAll(int fd, const QByteArray& bytes) {
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        at += n;
+        left -= n;
+    }
+}
+
+rlim_t AddressSpaceInUse() {
+    char text[64] = {};
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    return rlim_t(std::strtoull(text, nullptr, 10)) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+// In the child: no further files, no writes to any, a bounded address space
+// and processor time, and none of the parent's descriptors but the answer's.
+void ConfineScriptChild(int answer, int timeLimitMs) {
+    ::close_range(3, unsigned(answer) - 1, 0);
+    ::close_range(unsigned(answer) + 1, ~0U, 0);
+    const rlim_t used = AddressSpaceInUse();
+    if (used > 0) {
+        const rlimit space{used + kScriptMemory, used + kScriptMemory};
+        ::setrlimit(RLIMIT_AS, &space);
+    }
+    const rlim_t seconds = rlim_t(timeLimitMs / 1000 + 2);
+    const rlimit cpu{seconds, seconds};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+}
+
+// Runs the script work in a child process of its own, so that neither its
+// memory nor its time can reach the program: the child is killed at the time
+// limit, and dies on its own at the memory limit. The child says 'r' when it
+// starts the work, then answers with a mark ('1' a value, '0' the script's
+// error) and the text.
+QString RunScriptChild(const std::function<QString()>& work, int timeLimitMs) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw EJebScriptError(QStringLiteral("The script could not be started: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int code = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        throw EJebScriptError(QStringLiteral("The script could not be started: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(code))));
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        ConfineScriptChild(ends[1], timeLimitMs);
+        WriteAll(ends[1], QByteArrayLiteral("r"));
+        QByteArray answer;
+        try {
+            answer = '1' + work().toUtf8();
+        } catch (const EJebScriptError& e) {
+            answer = '0' + e.Message().toUtf8();
+        } catch (const std::bad_alloc&) {
+            ::_exit(3);
+        } catch (...) {
+            answer = QByteArrayLiteral("0The script failed.");
+        }
+        WriteAll(ends[1], answer.left(kScriptAnswerLimit));
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptStartMs);
+    bool started = false;
+    QByteArray answer;
+    bool ended = false;
+    bool late = false;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            late = true;
+            break;
+        }
+        pollfd wait{ends[0], POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        char buffer[65536];
+        const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || answer.size() + n > kScriptAnswerLimit + 2) {
+            ended = true;
+            continue;
+        }
+        answer.append(buffer, n);
+        if (!started) {
+            started = true;
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+        }
+    }
+    ::close(ends[0]);
+    if (late)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (late || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
+        throw EJebScriptError(QStringLiteral("The script ran too long and was stopped."));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.size() < 2)
+        throw EJebScriptError(
+            QStringLiteral("The script used more memory than it may (%1 MB) and was stopped.")
+                .arg(kScriptMemory / (1024 * 1024)));
+    const QString text = QString::fromUtf8(answer.mid(2));
+    if (answer.at(1) != '1')
+        throw EJebScriptError(text);
+    return text;
 }
 
 void CheckScriptRun(const QString& language) {
@@ -279,39 +389,46 @@ QString TJebLibUtils::LoadResourceText(const QString& resName, const QString& re
 QString TJebLibUtils::EvalScript(const QString& code, const QString& language,
                                  const QString& expression, int timeLimitMs) {
     CheckScriptRun(language);
-    // A bare engine: the page's script sees the language's own objects only.
-    QJSEngine engine;
-    TScriptWatchdog watchdog(engine, timeLimitMs);
-    CheckScriptResult(engine, engine.evaluate(code), watchdog);
-    const QJSValue result = engine.evaluate(expression);
-    CheckScriptResult(engine, result, watchdog);
-    return result.toString();
+    return RunScriptChild(
+        [&] {
+            // A bare engine: the page's script sees the language's own objects only.
+            QJSEngine engine;
+            CheckScriptResult(engine, engine.evaluate(code));
+            const QJSValue result = engine.evaluate(expression);
+            CheckScriptResult(engine, result);
+            return result.toString();
+        },
+        timeLimitMs);
 }
 
 QString TJebLibUtils::EvalScriptCall(const QString& code, const QString& language,
                                      const QString& function, const QStringList& arguments,
                                      int timeLimitMs) {
     CheckScriptRun(language);
-    QJSEngine engine;
-    TScriptWatchdog watchdog(engine, timeLimitMs);
-    CheckScriptResult(engine, engine.evaluate(code), watchdog);
-    const QJSValue callee = engine.globalObject().property(function);
-    if (!callee.isCallable())
-        throw EJebScriptError(QStringLiteral("The script has no function \"%1\".").arg(function));
-    // A fixed wrapper catches what the function throws, Error object or not.
-    const QJSValue guard = engine.evaluate(QStringLiteral(
-        "(function (f, args) { try { return { ok: true, value: f.apply(null, args) }; }"
-        " catch (e) { return { ok: false, value: e }; } })"));
-    CheckScriptResult(engine, guard, watchdog);
-    QJSValue values = engine.newArray(uint(arguments.size()));
-    for (qsizetype i = 0; i < arguments.size(); ++i)
-        values.setProperty(quint32(i), QJSValue(arguments.at(i)));
-    const QJSValue outcome = guard.call({callee, values});
-    CheckScriptResult(engine, outcome, watchdog);
-    const QJSValue value = outcome.property(QStringLiteral("value"));
-    if (!outcome.property(QStringLiteral("ok")).toBool())
-        throw EJebScriptError(value.toString());
-    return value.toString();
+    return RunScriptChild(
+        [&] {
+            QJSEngine engine;
+            CheckScriptResult(engine, engine.evaluate(code));
+            const QJSValue callee = engine.globalObject().property(function);
+            if (!callee.isCallable())
+                throw EJebScriptError(
+                    QStringLiteral("The script has no function \"%1\".").arg(function));
+            // A fixed wrapper catches what the function throws, Error object or not.
+            const QJSValue guard = engine.evaluate(QStringLiteral(
+                "(function (f, args) { try { return { ok: true, value: f.apply(null, args) }; }"
+                " catch (e) { return { ok: false, value: e }; } })"));
+            CheckScriptResult(engine, guard);
+            QJSValue values = engine.newArray(uint(arguments.size()));
+            for (qsizetype i = 0; i < arguments.size(); ++i)
+                values.setProperty(quint32(i), QJSValue(arguments.at(i)));
+            const QJSValue outcome = guard.call({callee, values});
+            CheckScriptResult(engine, outcome);
+            const QJSValue value = outcome.property(QStringLiteral("value"));
+            if (!outcome.property(QStringLiteral("ok")).toBool())
+                throw EJebScriptError(value.toString());
+            return value.toString();
+        },
+        timeLimitMs);
 }
 
 QString TJebLibUtils::GetSystemErrorText(uint32_t code) {

@@ -2,7 +2,10 @@
 
 #include "Exception.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <mutex>
 
 namespace {
 
@@ -61,8 +64,27 @@ QString Substitute(const QString& templ, const QRegularExpressionMatch& match) {
     return out;
 }
 
-QRegularExpression CompileOrRaise(const QString& pattern) {
+// One compiled expression per pattern text, made once and shared by every
+// thread: a copy shares the compiled pattern, and matching does not change
+// it. The callers' patterns are a fixed set; a cache that fills up anyway
+// starts again.
+QRegularExpression Compiled(const QString& pattern) {
+    constexpr qsizetype kMostPatterns = 512;
+    static std::mutex lock;
+    static QHash<QString, QRegularExpression> cache;
+    const std::lock_guard guard(lock);
+    const auto found = cache.constFind(pattern);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() >= kMostPatterns)
+        cache.clear();
     QRegularExpression expr(pattern);
+    expr.optimize();
+    return *cache.insert(pattern, expr);
+}
+
+QRegularExpression CompileOrRaise(const QString& pattern) {
+    QRegularExpression expr = Compiled(pattern);
     if (!expr.isValid())
         throw Exception(
             QStringLiteral("Invalid pattern \"%1\": %2").arg(pattern, expr.errorString()));
@@ -99,7 +121,7 @@ QString TJebRegExpr::DecodeNumericCharRefs(const QString& text) {
 void TJebRegExpr::ReplaceWithCallback(const QString& text, const QString& pattern,
                                       const QString& templ, const TReplaceCallback& callback,
                                       QString& result, int limit) {
-    const QRegularExpression expr(pattern);
+    const QRegularExpression expr = Compiled(pattern);
     result = RewriteMatches(
         text, expr,
         [&](const QRegularExpressionMatch& m) {

@@ -3,6 +3,7 @@
 #include "JovFileDataUtils.h"
 
 #include "../support/FreshUser.h"
+#include "../support/LoopbackUpdateCheck.h"
 
 #include "FbDatabase.h"
 #include "JebGlimmora.h"
@@ -100,6 +101,7 @@ public:
         if (!PeerState().IsValid())
             return;
         BecomeFreshUser(home_.path());
+        ASSERT_TRUE(PointUpdateCheckAtLoopback());
         // The HTML views' engine refuses a root user's sandbox; loopback only.
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --no-proxy-server");

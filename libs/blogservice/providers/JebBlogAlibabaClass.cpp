@@ -124,7 +124,7 @@ bool TJebBlogAlibabaClass::SubmitLogin(const QString& page, const QString& formS
     const bool ok = HttpPostText(
         login_ + QStringLiteral("/member/signin.htm"),
         QStringLiteral("action=Signin&eventSubmitDoPost=any&Done=&urlType=&formSubmit=") +
-            formSubmit + QStringLiteral("&LoginId=") + URLEncodeText(host.UserName, false) +
+            formSubmit + QStringLiteral("&LoginId=") + URLEncodeText(host.UserName.trimmed(), false) +
             QStringLiteral("&Password=") + URLEncodeText(host.Password, false) +
             QStringLiteral("&checkCodeNeed=") + need + QStringLiteral("&userCode=") +
             URLEncodeText(code, false),
@@ -314,11 +314,12 @@ void TJebBlogAlibabaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     bool done = !readPage(list.arg(1)) || full();
     if (!done) {
         Progress(20);
-        for (int32_t page = 2; !done && page <= pageCount_; ++page) {
+        for (int32_t page = 2; !done && page <= std::min(pageCount_, kMaxListPages); ++page) {
+            const qsizetype before = posts_.size();
             if (!readPage(list.arg(page)))
                 break;
-            done = full();
-            Progress(page * 80 / pageCount_ + 20);
+            done = full() || posts_.size() == before;
+            Progress(page * 80 / std::min(pageCount_, kMaxListPages) + 20);
         }
     }
     if (Succeeded() && posts_.size() < wanted) {

@@ -101,7 +101,7 @@ bool TKib10JQKAClass::Login(const TVeyCBACustomHostInfoRec& host) {
     }
     // A typed password may hold "&", "+" or "%".
     const QString body = QStringLiteral("act=login_submit&redir=http%3A%2F%2F") + blogHost_ +
-                         QStringLiteral("%2F&uname=") + URLEncodeText(host.UserName, false) +
+                         QStringLiteral("%2F&uname=") + URLEncodeText(host.UserName.trimmed(), false) +
                          QStringLiteral("&passwd=") + URLEncodeText(host.Password, false) +
                          QStringLiteral("&submit=") + kJqkLogInButton;
     SetFormHeaders(passport_ + QStringLiteral("/login"));
@@ -253,12 +253,10 @@ void TKib10JQKAClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (first) {
         if (full())
             pageCount_ = 0;
-        const int32_t pages = pageCount_;
-        for (int32_t page = 2; page <= pages; ++page) {
-            if (full() || !ParsePage(list.arg(page), kJqkList))
-                break;
-            report(page * 70 / pages + 20);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) { return ParsePage(list.arg(page), kJqkList); },
+            [&](int32_t page, int32_t pages) { report(page * 70 / pages + 20); });
     }
     (void)full();
     Progress(100);

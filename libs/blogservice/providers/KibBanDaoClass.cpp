@@ -151,7 +151,7 @@ bool TKibBanDaoClass::Login(const TVeyCBACustomHostInfoRec& host) {
     const QString body =
         QStringLiteral("__VIEWSTATE=") + URLEncodeText(state.ViewState, false) +
         QStringLiteral("&__EVENTVALIDATION=") + URLEncodeText(state.EventValidation, false) +
-        QStringLiteral("&LoginModule1%24txtUserName=") + URLEncodeText(host.UserName, true) +
+        QStringLiteral("&LoginModule1%24txtUserName=") + URLEncodeText(host.UserName.trimmed(), true) +
         QStringLiteral("&LoginModule1%24txtPassword=") + URLEncodeText(host.Password, true) +
         QStringLiteral("&LoginModule1%24btnSubmit=");
     SetFormHeaders(loginPage);
@@ -471,8 +471,9 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             const int32_t page = BdWalk(pager, "'Pager1','", "'").toInt(&ok);
             pageCount_ = std::max(pageCount_, ok ? page : 1);
         }
-        const int32_t pages = pageCount_;
+        const int32_t pages = std::min(pageCount_, kMaxListPages);
         for (int32_t page = 2; page <= pages && !full(); ++page) {
+            const qsizetype before = posts_.size();
             // Each page is posted back with the state of the answer before it.
             const TVeyAspNetFormState state =
                 ReadAspNetFormState(answer, QStringLiteral("AjaxPanel1"));
@@ -490,6 +491,8 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             answer = QString::fromUtf8(bytes);
             ParsePage(answer, kBdList);
             report(20 + page * 70 / pages);
+            if (posts_.size() == before)
+                break;
         }
     }
     Progress(100);

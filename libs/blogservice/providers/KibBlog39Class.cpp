@@ -154,7 +154,7 @@ bool TKibBlog39Class::Login(const TVeyCBACustomHostInfoRec& host) {
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetCacheControl(QStringLiteral("no-cache"));
     if (!HttpPostText(passport_ + QStringLiteral("/mywebservice/passport.asmx/Login"),
-                      QStringLiteral("UserName=") + URLEncodeText(host.UserName, true) +
+                      QStringLiteral("UserName=") + URLEncodeText(host.UserName.trimmed(), true) +
                           QStringLiteral("&Pwd=") + URLEncodeText(host.Password, true) +
                           QStringLiteral("&AppID=") + appId,
                       false, bytes))
@@ -485,13 +485,13 @@ void TKibBlog39Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             return;
         if (full())
             pageCount_ = 0;
-        const int32_t pages = pageCount_;
-        for (int32_t p = 2; p <= pages; ++p) {
-            if (full() || !ReadList(path, p, mode))
-                return;
-            if (withProgress)
-                report(20 + p * 70 / pages);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t p) { return ReadList(path, p, mode); },
+            [&](int32_t p, int32_t pages) {
+                if (withProgress)
+                    report(20 + p * 70 / pages);
+            });
     };
     readAll(QStringLiteral("/admin/Articles.aspx?page=%1"), kB39Published, true);
     if (!full())

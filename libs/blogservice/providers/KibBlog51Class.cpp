@@ -148,7 +148,7 @@ bool TKibBlog51Class::Login(const TVeyCBACustomHostInfoRec& host) {
         return true;
     }
     const QString body =
-        QStringLiteral("passport_51_user=") + URLEncodeText(host.UserName, true) +
+        QStringLiteral("passport_51_user=") + URLEncodeText(host.UserName.trimmed(), true) +
         QStringLiteral("&passport_51_password=") + URLEncodeText(host.Password, true) +
         QStringLiteral("&passport_51_ishidden=1&passport_auto_login=1&passport_cookie_login=0") +
         QStringLiteral("&gourl=") +
@@ -326,15 +326,17 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         Parse(page, kB51List);
         if (full())
             pageCount_ = 0;
-        const int32_t pages = pageCount_;
-        for (int32_t p = 2; p <= pages; ++p) {
-            if (full())
-                break;
-            if (!GetPage(address + QStringLiteral("&page=%1").arg(p), page))
-                break;
-            Parse(page, kB51List);
-            report(static_cast<int32_t>(20 + k * p * 70 / (count * pages)));
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t p) {
+                if (!GetPage(address + QStringLiteral("&page=%1").arg(p), page))
+                    return false;
+                Parse(page, kB51List);
+                return true;
+            },
+            [&](int32_t p, int32_t pages) {
+                report(static_cast<int32_t>(20 + k * p * 70 / (count * pages)));
+            });
     }
     (void)full();
     report(100);

@@ -182,7 +182,7 @@ bool TKibBlogCNTVClass::SignIn(const TVeyCBACustomHostInfoRec& host, QString& fi
     captchaURL_ = TvWalk(rest, QStringLiteral("id=\"regcodeImg\" src=\""), QStringLiteral("\""));
     const QString returl = QString::fromLatin1(
         QUrl::toPercentEncoding(passport_ + QStringLiteral("/returnLogin.jsp")));
-    const QString user = URLEncodeText(host.UserName, false);
+    const QString user = URLEncodeText(host.UserName.trimmed(), false);
     const QString password = URLEncodeText(host.Password, false);
     QString body = QStringLiteral("returl=%1&type=%2&addons=%3&usrid=%4&passwd=%5")
                        .arg(returl, type, addons, user, password);
@@ -421,12 +421,10 @@ void TKibBlogCNTVClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (first) {
         if (full())
             pageCount_ = 0;
-        const int32_t pages = pageCount_;
-        for (int32_t p = 2; p <= pages && !full(); ++p) {
-            if (!ReadListPage(published, p, kTvPublic, exists) || !exists)
-                break;
-            report(20 + p * 70 / pages);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t p) { return ReadListPage(published, p, kTvPublic, exists) && exists; },
+            [&](int32_t p, int32_t pages) { report(20 + p * 70 / pages); });
     }
     if (!full()) {
         const QString hidden = QStringLiteral("/spacecp.php?action=spaceblogs&folder=2&page=%1");

@@ -127,7 +127,7 @@ bool TKibCCStockClass::Login(const TVeyCBACustomHostInfoRec& host) {
     Caller().SetContentType(vsp::kFormType);
     QByteArray bytes;
     if (!HttpPostText(passport_ + QStringLiteral("/login.php"),
-                      QStringLiteral("username=") + URLEncodeText(host.UserName, true) +
+                      QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), true) +
                           QStringLiteral("&charset=UTF-8&password=") +
                           URLEncodeText(host.Password, true) + QStringLiteral("&ComeUrl=") + back,
                       false, bytes))
@@ -289,12 +289,10 @@ void TKibCCStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (first) {
         if (full())
             pageCount_ = 0;
-        const int32_t pages = pageCount_;
-        for (int32_t page = 2; page <= pages; ++page) {
-            if (full() || !ParsePage(list.arg(blogIdText_).arg(page), kCcsList))
-                break;
-            report(20 + page * 70 / pages);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) { return ParsePage(list.arg(blogIdText_).arg(page), kCcsList); },
+            [&](int32_t page, int32_t pages) { report(20 + page * 70 / pages); });
     }
     if (posts_.size() < wanted) {
         pageCount_ = 0;

@@ -148,7 +148,7 @@ bool TKibCNStockClass::Login(const TVeyCBACustomHostInfoRec& host) {
         return true;
     }
     // Typed names and passwords may hold "&", "+" or "%".
-    const QString body = QStringLiteral("name=") + URLEncodeText(host.UserName, true) +
+    const QString body = QStringLiteral("name=") + URLEncodeText(host.UserName.trimmed(), true) +
                          QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
                          QStringLiteral("&url=http%3A%2F%2F") + blogHost_ +
                          QStringLiteral("&x=6&y=12");
@@ -299,12 +299,10 @@ void TKibCNStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         if (full())
             pageCount_ = 0;
         report(20);
-        const int32_t pages = pageCount_;
-        for (int32_t page = 2; page <= pages; ++page) {
-            if (full() || !ParsePage(list.arg(page), kCnsList))
-                break;
-            report(page * 80 / pages + 20);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) { return ParsePage(list.arg(page), kCnsList); },
+            [&](int32_t page, int32_t pages) { report(page * 80 / pages + 20); });
     }
     (void)full();
     Progress(100);

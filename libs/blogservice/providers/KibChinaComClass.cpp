@@ -91,7 +91,7 @@ bool TKibChinaComClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // Typed names and passwords may hold "&", "+" or "%".
     QByteArray bytes;
     if (!HttpGetText(blog_ + QStringLiteral("/LogonByAjax?username=") +
-                         URLEncodeText(host.UserName, false) + QStringLiteral("&password=") +
+                         URLEncodeText(host.UserName.trimmed(), false) + QStringLiteral("&password=") +
                          URLEncodeText(host.Password, false),
                      bytes)) {
         // The address holds the password: it goes into no status text.
@@ -257,22 +257,23 @@ bool TKibChinaComClass::ReadList(const QString& kind, uint8_t status, int32_t wa
     report(20);
     if (!first)
         return false;
-    const int32_t pages = pageCount_;
-    for (int32_t page = 2; page <= pages; ++page) {
-        if (full())
+    const bool read = ReadListPages(
+        pageCount_, [this] { return posts_.size(); }, full,
+        [&](int32_t page) {
+            SetFormHeaders(list);
+            const QString text =
+                kind == QLatin1String("show_All")
+                    ? QStringLiteral("currentPage=&wanted=&tagname=0&key=&topage2=%1").arg(page - 1)
+                    : QStringLiteral("currentPage=&topage2=%1").arg(page - 1);
+            if (!HttpPostText(list + QStringLiteral("&currentPage=%1").arg(page), text, false,
+                              bytes))
+                return false;
+            ParseThreadList(RawToText(bytes), status);
             return true;
-        SetFormHeaders(list);
-        const QString text =
-            kind == QLatin1String("show_All")
-                ? QStringLiteral("currentPage=&wanted=&tagname=0&key=&topage2=%1").arg(page - 1)
-                : QStringLiteral("currentPage=&topage2=%1").arg(page - 1);
-        if (!HttpPostText(list + QStringLiteral("&currentPage=%1").arg(page), text, false, bytes))
-            return false;
-        ParseThreadList(RawToText(bytes), status);
-        report(page * 80 / pages + 20);
-    }
+        },
+        [&](int32_t page, int32_t pages) { report(page * 80 / pages + 20); });
     (void)full();
-    return true;
+    return read;
 }
 
 void TKibChinaComClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,

@@ -181,7 +181,7 @@ bool TKibDEDECMSClass::Login(const TVeyCBACustomHostInfoRec& host) {
         const QString body =
             QStringLiteral("gotopage=%2F") + adminFolder_ +
             QStringLiteral("%2Findex.php&dopost=login&adminstyle=newdedecms&userid=") +
-            URLEncodeText(host.UserName, true) + QStringLiteral("&pwd=") +
+            URLEncodeText(host.UserName.trimmed(), true) + QStringLiteral("&pwd=") +
             URLEncodeText(host.Password, true) + QStringLiteral("&validate=") + info.VerifyCode +
             QStringLiteral("&sm1=%E7%99%BB%E5%BD%95");
         SetAdminHeaders(loginPage, kDedeForm, true);

@@ -484,14 +484,15 @@ bool TKibDianDianClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     // A delete job brings no blog address: the post's own address tells it.
     const QUrl link(request.ExtraText);
-    if (blogURLText_.isEmpty() && !draft && link.isValid() && !link.host().isEmpty())
+    const bool onSite = OnSiteHosts(request.ExtraText, {main_}, {domain_});
+    if (blogURLText_.isEmpty() && !draft && onSite)
         blogURLText_ = link.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
                                      QUrl::RemoveFragment)
                            .toString();
     if (draft) {
         blogUrlName_ = ExtractBlogUrlName(blogURLText_);
         // The draft's own page names its blog.
-        if (blogUrlName_.isEmpty()) {
+        if (blogUrlName_.isEmpty() && onSite) {
             (void)HttpGetText(request.ExtraText, bytes);
             (void)ReadSyncOptions(QString::fromUtf8(bytes));
         }

@@ -276,7 +276,7 @@ bool TKibDiscuzClass::Login(const TVeyCBACustomHostInfoRec& host) {
                           QStringLiteral("\""));
         const QString body = QStringLiteral("formhash=") + formHash + QStringLiteral("&referer=") +
                              URLEncodeText(referer, true) + QStringLiteral("&username=") +
-                             URLEncodeText(host.UserName, true) + QStringLiteral("&password=") +
+                             URLEncodeText(host.UserName.trimmed(), true) + QStringLiteral("&password=") +
                              URLEncodeText(host.Password, true) +
                              QStringLiteral("&questionid=0&answer=");
         bool posted = false;

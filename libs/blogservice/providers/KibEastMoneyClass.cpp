@@ -125,7 +125,7 @@ void TKibEastMoneyClass::SetLoginHeaders() {
 bool TKibEastMoneyClass::Login(const TVeyCBACustomHostInfoRec& host) {
     SetLoginHeaders();
     if (!ReuseLoginSession(host.UserName, host.Password, sessionText_, QString())) {
-        QString user = URLEncodeText(host.UserName, false);
+        QString user = URLEncodeText(host.UserName.trimmed(), false);
         const qsizetype at = user.indexOf(QLatin1Char('@'));
         if (at >= 0)
             user.replace(at, 1, QStringLiteral("%40"));
@@ -314,11 +314,12 @@ void TKibEastMoneyClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     };
     bool done = !readPage(blogURLText_ + QStringLiteral("/bloglist_0_1.html"), true) || full();
     Progress(20);
-    for (int32_t page = 2; !done && page <= pageCount_; ++page) {
+    for (int32_t page = 2; !done && page <= std::min(pageCount_, kMaxListPages); ++page) {
+        const qsizetype before = posts_.size();
         if (!readPage(blogURLText_ + QStringLiteral("/bloglist_0_%1.html").arg(page), false))
             break;
-        done = full();
-        Progress(std::max(progressValue_, 20 + 80 * page / pageCount_));
+        done = full() || posts_.size() == before;
+        Progress(std::max(progressValue_, 20 + 80 * page / std::min(pageCount_, kMaxListPages)));
     }
     if (Succeeded() && posts_.size() < wanted) {
         parseMode_ = kEmDraftList;

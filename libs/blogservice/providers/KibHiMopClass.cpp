@@ -130,11 +130,18 @@ bool TKibHiMopClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // The password goes encoded like the user name, so that "&" stays in it.
     const QString body =
         QStringLiteral("nickname=%1&password=%2&autoLogin=true&origURL=%3&loginregFrom=index&ss=%4")
-            .arg(URLEncodeText(host.UserName, true), URLEncodeText(host.Password, true),
+            .arg(URLEncodeText(host.UserName.trimmed(), true), URLEncodeText(host.Password, true),
                  QString::fromLatin1(QUrl::toPercentEncoding(hi_ + QStringLiteral("/SysHome.do"))),
                  ss);
     SetFormHeaders(loginPage);
-    if (PostTextRedirected(loginPage, body, bytes) && !HttpGetText(lastURL_, bytes))
+    const bool redirected = PostTextRedirected(loginPage, body, bytes);
+    if (redirected && !OnSiteHosts(lastURL_, {hi_, login_, home_, blog_, upload_})) {
+        SiteFailure(QStringLiteral("The server sent the sign-in to another address (%1); it was "
+                                   "not followed.")
+                        .arg(QUrl(lastURL_).host()));
+        return false;
+    }
+    if (redirected && !HttpGetText(lastURL_, bytes))
         return false;
     if (!Succeeded())
         return false;

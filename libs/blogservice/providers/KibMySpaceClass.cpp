@@ -106,7 +106,7 @@ bool TKibMySpaceClass::Login(const TVeyCBACustomHostInfoRec& host) {
     }
     // As typed, each encoded from its UTF-8 bytes: "&" or "+" in a password
     // would otherwise cut or change the field.
-    const QString body = QStringLiteral("emailAddr=") + URLEncodeText(host.UserName, true) +
+    const QString body = QStringLiteral("emailAddr=") + URLEncodeText(host.UserName.trimmed(), true) +
                          QStringLiteral("&registPW=") + URLEncodeText(host.Password, true) +
                          QStringLiteral("&login=&appkey=&appre=&autoSUNextTime=on");
     SetFormHeaders(login_ + QStringLiteral("/modules/cnlogin/pages/Login.aspx"));
@@ -278,12 +278,10 @@ void TKibMySpaceClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         if (full())
             pageCount_ = 0;
         report(20);
-        const int32_t pages = pageCount_;
-        for (int32_t p = 2; p <= pages; ++p) {
-            if (full() || !ReadPage(list.arg(blogIdText_).arg(p), kMsPublished))
-                break;
-            report(p * 80 / pages + 20);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t p) { return ReadPage(list.arg(blogIdText_).arg(p), kMsPublished); },
+            [&](int32_t p, int32_t pages) { report(p * 80 / pages + 20); });
     }
     if (!full()) {
         pageCount_ = 0;

@@ -5,10 +5,12 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
+#include "OskelleLog.h"
 #include "VeyDianDianQingWeiBoHosts.h"
 #include "VeySitePages.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <cmath>
 
@@ -233,8 +235,12 @@ bool TKibQingWeiBoClass::Login(const TVeyCBACustomHostInfoRec& host) {
                       page);
     const QString next = QwBetween(QString::fromUtf8(page), QStringLiteral("location.replace(\""),
                                    QStringLiteral("\")"));
-    if (!next.isEmpty())
+    // The hand-over goes to the site's own hosts only.
+    if (!next.isEmpty() && OnSiteHosts(next, {qing_, sso_, ssoHttp_, api_, sinaBlog_}))
         (void)HttpGetText(next, page);
+    else if (!next.isEmpty())
+        qCWarning(lcOskelle, "QingWeiBo hand-over to another site not followed: %s",
+                  qPrintable(QUrl(next).host()));
     if (!HttpGetText(blogURLText_, page))
         return false;
     const QString blog = QString::fromUtf8(page);

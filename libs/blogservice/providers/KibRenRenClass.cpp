@@ -181,7 +181,7 @@ bool TKibRenRenClass::Login(const TVeyCBACustomHostInfoRec& host) {
     if (ReuseLoginSession(host.UserName, host.Password, sessionText_, QString()))
         return ReadMember(QString());
     // Encoded, so that "+", "&" or "=" in a name or password reach the site as typed.
-    const QString user = URLEncodeText(host.UserName, true);
+    const QString user = URLEncodeText(host.UserName.trimmed(), true);
     const QString password = URLEncodeText(host.Password, true);
     SetCommonHeaders(QStringLiteral("*/*"), main_ + QStringLiteral("/SysHome.do"));
     QByteArray bytes;

@@ -248,12 +248,10 @@ void TKibSouFunClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         if (full())
             pageCount_ = 0;
         report(20);
-        const int32_t pages = pageCount_;
-        for (int32_t page = 2; page <= pages && !full(); ++page) {
-            if (!ReadList(list + QString::number(page), kSfList))
-                break;
-            report(page * 80 / pages + 20);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) { return ReadList(list + QString::number(page), kSfList); },
+            [&](int32_t page, int32_t pages) { report(page * 80 / pages + 20); });
     }
     // A failed page ends the read with its status.
     if (Succeeded() && !full()) {

@@ -143,7 +143,7 @@ bool TKibStockStarClass::Login(const TVeyCBACustomHostInfoRec& host) {
     const QString body =
         QStringLiteral("__VIEWSTATE=") + URLEncodeText(state.ViewState, true) +
         QStringLiteral("&__EVENTVALIDATION=") + URLEncodeText(state.EventValidation, true) +
-        QStringLiteral("&txtUserName=") + URLEncodeText(host.UserName, false) +
+        QStringLiteral("&txtUserName=") + URLEncodeText(host.UserName.trimmed(), false) +
         QStringLiteral("&txtPassword=") + URLEncodeText(host.Password, false) +
         QStringLiteral("&checkSaveLoginId=on&checkSavePW=on&btnLogin.x=43&btnLogin.y=12");
     QString answer;

@@ -129,7 +129,7 @@ bool TKibBabyTreeClass::Login(const TVeyCBACustomHostInfoRec& host) {
         QByteArray answer;
         // Both values encoded: a "&" or "+" of a password would split the form.
         if (!HttpPostText(main_ + QStringLiteral("/common/reg.ajax.php"),
-                          QStringLiteral("email=") + URLEncodeText(host.UserName, true) +
+                          QStringLiteral("email=") + URLEncodeText(host.UserName.trimmed(), true) +
                               QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
                               QStringLiteral("&p=1&action=login"),
                           false, answer))

@@ -425,7 +425,7 @@ bool TVeyBaiDuBlogClass::PassportLogin(const TVeyCBACustomHostInfoRec& host, QSt
 }
 
 bool TVeyBaiDuBlogClass::Login(const TVeyCBACustomHostInfoRec& host) {
-    userEncoded_ = URLEncodeText(host.UserName, true);
+    userEncoded_ = URLEncodeText(host.UserName.trimmed(), true);
     loginAnswer_.clear();
     if (!ReuseLoginSession(host.UserName, host.Password, sessionText_, QString()) &&
         !PassportLogin(host, loginAnswer_))

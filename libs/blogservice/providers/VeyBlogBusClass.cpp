@@ -193,7 +193,7 @@ bool TVeyBlogBusClass::Login(const TVeyCBACustomHostInfoRec& host) {
                          QUrl(main_).authority().replace(QLatin1Char(':'), QLatin1String("%3A")) +
                          QStringLiteral("%2Fuser%2F");
     // Encoded like the user name, so that "&", "+" or "%" reach the site as typed.
-    const QString body = QStringLiteral("username=") + URLEncodeText(host.UserName, true) +
+    const QString body = QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), true) +
                          QStringLiteral("&password=") +
                          TJebLibUtils::URLEncode(host.Password, true) +
                          QStringLiteral("&x=32&y=21");
@@ -372,16 +372,18 @@ void TVeyBlogBusClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             pageCount_ = 0;
         }
         Progress(30);
-        for (int32_t p = 2; p <= pageCount_; ++p) {
+        // The pager may name further pages as the list goes on.
+        for (int32_t p = 2; p <= std::min(pageCount_, kMaxListPages); ++p) {
             if (posts_.size() >= wanted)
                 break;
             parseState_ = 0;
+            const qsizetype before = posts_.size();
             if (!HttpGetText(list + QStringLiteral("?page=%1").arg(p), page))
                 break;
             ParseHTMLRaw(page);
-            if (!Succeeded())
+            if (!Succeeded() || posts_.size() == before)
                 break;
-            Progress(p * 70 / pageCount_ + 30);
+            Progress(p * 70 / std::min(pageCount_, kMaxListPages) + 30);
         }
         posts_ = posts_.mid(0, wanted);
     }

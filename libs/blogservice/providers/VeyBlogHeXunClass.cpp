@@ -62,7 +62,7 @@ uint8_t TVeyBlogHeXunClass::LastCode() const {
 bool TVeyBlogHeXunClass::Login(const TVeyCBACustomHostInfoRec& host) {
     QByteArray page;
     if (!ReuseLoginSession(host.UserName, host.Password, blogSession_, QString())) {
-        const QString body = QStringLiteral("username=") + URLEncodeText(host.UserName, false) +
+        const QString body = QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), false) +
                              QStringLiteral("&password=") + URLEncodeText(host.Password, false) +
                              QStringLiteral("&LoginStateName=1&LoginStateAuto=1&gourl=") +
                              URLEncodeText(QStringLiteral("http://") + blogDomain_ +
@@ -209,14 +209,17 @@ void TVeyBlogHeXunClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         posts_ = posts_.mid(0, wanted);
         workIndex_ = 0;
     }
-    for (int32_t p = 2; first && p <= workIndex_; ++p) {
+    for (int32_t p = 2; first && p <= std::min(workIndex_, kMaxListPages); ++p) {
         if (posts_.size() >= wanted)
             break;
+        const qsizetype before = posts_.size();
         if (!HttpGetText(blogURLText_ + QStringLiteral("/p%1/default.aspx").arg(p), page))
             break;
         parseState_ = 0;
         ParseHTMLRaw(page);
-        const int32_t progress = 20 + p * 70 / workIndex_;
+        if (posts_.size() == before)
+            break;
+        const int32_t progress = 20 + p * 70 / std::min(workIndex_, kMaxListPages);
         if (progress > progressValue_)
             Progress(progress);
     }

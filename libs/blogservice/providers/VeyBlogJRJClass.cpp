@@ -151,7 +151,7 @@ bool TKibBlogJRJClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // The password is encoded too: a "&" or "%" in it would break the form.
     (void)HttpPostText(signOn_ + QStringLiteral("/sso/ssologin"),
                        QStringLiteral("isVerifyCode=false&SPID=blog&LoginID=") +
-                           URLEncodeText(host.UserName, false) + QStringLiteral("&Passwd=") +
+                           URLEncodeText(host.UserName.trimmed(), false) + QStringLiteral("&Passwd=") +
                            URLEncodeText(host.Password, false) + QStringLiteral("&ReturnURL=") +
                            URLEncodeText(blog_, false),
                        false, answer);
@@ -386,7 +386,7 @@ void TKibBlogJRJClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     article.Title = URLEncodeText(post.Title, false);
     article.Content = URLEncodeText(post.Content, false);
     article.Summary = URLEncodeText(post.Excerpt, false);
-    article.Tags = URLEncodeText(tags.replace(QLatin1Char(','), QLatin1Char(' ')), false);
+    article.Tags = URLEncodeText(tags.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed(), false);
     result.DatePublished = DateOrNow(post.DateCreated);
     const QString write = member_ + QStringLiteral("/app/blog/myblogwrite.jspa?source=blog");
     SetFormHeaders(blog_);
@@ -453,7 +453,7 @@ void TKibBlogJRJClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     article.Title = URLEncodeText(post.Title, false);
     article.Content = URLEncodeText(post.Content, false);
     article.Summary = URLEncodeText(post.Excerpt, false);
-    article.Tags = URLEncodeText(tags.replace(QLatin1Char(','), QLatin1Char(' ')), false);
+    article.Tags = URLEncodeText(tags.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed(), false);
     result.DatePublished = DateOrNow(post.DateCreated);
     const QString view = member_ + kJrjViewPage.arg(request.PostId);
     SetFormHeaders(blogURLText_);

@@ -220,7 +220,7 @@ bool TVeyBlogTianYaClass::Login(const TVeyCBACustomHostInfoRec& host) {
         if (!writerId_.isEmpty())
             return true;
     }
-    const QString head = QStringLiteral("vwriter=") + URLEncodeText(host.UserName, true) +
+    const QString head = QStringLiteral("vwriter=") + URLEncodeText(host.UserName.trimmed(), true) +
                          QStringLiteral("&vpassword=") + URLEncodeText(host.Password, true);
     const QString tail = QStringLiteral("&fowardURL=") + URLEncodeText(personal_, true) +
                          QStringLiteral("&returnURL=&from=&Submit=%E7%99%BB%E5%BD%95");

@@ -64,7 +64,7 @@ bool TVeyBloggerClass::Login(const TVeyCBACustomHostInfoRec& host) {
     unconfirmedLogin_ = true;
     if (!ReuseLoginSession(host.UserName, host.Password, sessionText_, QString())) {
         unconfirmedLogin_ = false;
-        const QString user = URLEncodeText(host.UserName, false);
+        const QString user = URLEncodeText(host.UserName.trimmed(), false);
         const QString pass = URLEncodeText(host.Password, false);
         parseMode_ = 1;
         const QString home = service_ + QStringLiteral("/home");

@@ -141,7 +141,7 @@ bool TVeyCNFOLClass::SubmitLoginForm(const TVeyCBACustomHostInfoRec& host) {
     Caller().SetContentType(vsp::kFormType);
     QByteArray answer;
     if (!HttpPostText(passport_ + QStringLiteral("/accounts/Login"),
-                      QStringLiteral("username=") + URLEncodeText(host.UserName, false) +
+                      QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), false) +
                           QStringLiteral("&password=") + URLEncodeText(host.Password, false) +
                           QStringLiteral("&x=15&y=9&act=login&usertype=0&return=http%3A%2F%2F") +
                           blogHostName_ + QStringLiteral("%2F%3Fa%3D1%26flag%3D1&force="),

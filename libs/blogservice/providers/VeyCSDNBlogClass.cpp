@@ -72,14 +72,17 @@ void TVeyCSDNBlogClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             workIndex_ = 1;
         }
         Progress(10);
-        for (int32_t p = 2; p <= workIndex_; ++p) {
+        for (int32_t p = 2; p <= std::min(workIndex_, kMaxListPages); ++p) {
             if (posts_.size() >= wanted)
                 break;
-            Progress(p * 90 / workIndex_);
+            Progress(p * 90 / std::min(workIndex_, kMaxListPages));
             parseState_ = 0;
+            const qsizetype before = posts_.size();
             if (!HttpGetText(blog + QStringLiteral("default.aspx?PageNumber=%1").arg(p), page))
                 break;
             ParseHTMLRaw(page);
+            if (posts_.size() == before)
+                break;
         }
     }
     posts_ = posts_.mid(0, std::max(wanted, 0));

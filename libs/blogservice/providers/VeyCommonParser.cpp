@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <chrono>
 
@@ -619,6 +620,8 @@ void TVeyCommonParser::FireVerifyCode(TVeyVerifyCodeInfoRec& info, uint8_t& answ
         answer = reply.Answer;
         if (info.VerifyCode.isEmpty())
             info.VerifyCode = reply.VerifyInfo.VerifyCode;
+        // A code typed with a blank around it is still the code.
+        info.VerifyCode = info.VerifyCode.trimmed();
     }
     verifyCodeAborted_ = answer == 0;
     if (answer == 0)
@@ -711,10 +714,10 @@ QString TVeyCommonParser::Base64URLEncode(const QString& text) {
 }
 
 QString TVeyCommonParser::URLEncodeText(const QString& text, bool utf8) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    // Every character counts: a password may begin or end with a blank.
+    if (text.isEmpty())
         return {};
-    const QByteArray bytes = utf8 ? trimmed.toUtf8() : EncodeToCodePage(trimmed);
+    const QByteArray bytes = utf8 ? text.toUtf8() : EncodeToCodePage(text);
     static const QByteArray kept = "!$'()*-.@_";
     QString out;
     for (const char c : bytes) {
@@ -728,6 +731,48 @@ QString TVeyCommonParser::URLEncodeText(const QString& text, bool utf8) {
             out += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0'));
     }
     return out;
+}
+
+bool TVeyCommonParser::OnSiteHosts(const QString& url, const QStringList& hosts,
+                                   const QStringList& domains) {
+    const QUrl address(url.trimmed());
+    const QString scheme = address.scheme().toLower();
+    const QString host = address.host().toLower();
+    if (!address.isValid() || host.isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    const auto nameOf = [](const QString& text) {
+        return text.contains(QLatin1String("://")) ? QUrl(text).host().toLower()
+                                                   : text.trimmed().toLower();
+    };
+    for (const QString& each : hosts)
+        if (!each.isEmpty() && host == nameOf(each))
+            return true;
+    for (const QString& each : domains) {
+        const QString domain = nameOf(each);
+        if (!domain.isEmpty() && (host == domain || host.endsWith(u'.' + domain)))
+            return true;
+    }
+    return false;
+}
+
+bool TVeyCommonParser::ReadListPages(int32_t namedPages, const std::function<qsizetype()>& posts,
+                                     const std::function<bool()>& full,
+                                     const std::function<bool(int32_t page)>& read,
+                                     const std::function<void(int32_t page, int32_t pages)>& report) {
+    const int32_t pages = std::min(namedPages, kMaxListPages);
+    for (int32_t page = 2; page <= pages; ++page) {
+        if (full())
+            return true;
+        const qsizetype before = posts();
+        if (!read(page))
+            return false;
+        if (report)
+            report(page, pages);
+        if (posts() == before)
+            return true;
+    }
+    return true;
 }
 
 uint32_t TVeyCommonParser::RandomNumber(uint32_t range) {

@@ -72,6 +72,10 @@ struct TVeyProviderEnvironment {
 void SetDefaultProviderEnvironment(const TVeyProviderEnvironment& environment);
 [[nodiscard]] TVeyProviderEnvironment DefaultProviderEnvironment();
 
+// A site names how many pages its post list has; no list is read past this
+// many pages, whatever it names.
+inline constexpr int32_t kMaxListPages = 500;
+
 class TVeyCommonParser : public TVeyGeneralOf<IVeyCBACommon> {
 public:
     TVeyCommonParser();
@@ -245,6 +249,19 @@ protected:
     [[nodiscard]] static QString TextMD5(const QString& text);
     [[nodiscard]] static QString Base64URLEncode(const QString& text);
     [[nodiscard]] static QString URLEncodeText(const QString& text, bool utf8);
+    // Whether an address a page names for a further request is the site's
+    // own: http or https, on one of the provider's hosts ("scheme://host")
+    // or under one of its domains (bare names or hosts).
+    [[nodiscard]] static bool OnSiteHosts(const QString& url, const QStringList& hosts,
+                                          const QStringList& domains = {});
+    // Pages 2 up to the count a site names (at most kMaxListPages) of a post
+    // list whose first page is read: stops once full() holds, at a page that
+    // adds no post (posts() counts them) and at a page read() fails, which
+    // answers false.
+    static bool ReadListPages(int32_t namedPages, const std::function<qsizetype()>& posts,
+                              const std::function<bool()>& full,
+                              const std::function<bool(int32_t page)>& read,
+                              const std::function<void(int32_t page, int32_t pages)>& report);
     [[nodiscard]] uint32_t RandomNumber(uint32_t range);
     [[nodiscard]] QString RandomFloatText();
     [[nodiscard]] TDateTime DateOrNow(TDateTime date);

@@ -76,7 +76,7 @@ TJebMBMicroBlogTimelineRec Signed(const Account& a, const QString& url, TDateTim
     rec.Password = a.Password;
     rec.Url = url;
     rec.SinceDate = sinceTime;
-    rec.MaxCount = count;
+    rec.MaxCount = CappedCount(count);
     return rec;
 }
 
@@ -143,6 +143,10 @@ void SetClockForTesting(TClock clock) {
 
 int32_t Bounded(int32_t count, int32_t bound) {
     return count > 0 && count < bound ? count : bound;
+}
+
+int32_t CappedCount(int32_t count) {
+    return Bounded(count, kTimelineItemCap);
 }
 
 QString Source(const Account& a) {
@@ -292,7 +296,7 @@ TJebMBMicroBlogGetSpecUserStatusRec SpecUserStatus(const Account& a,
     TJebMBMicroBlogGetSpecUserStatusRec rec;
     rec.Url = Cell(a, 16);
     rec.SinceDate = r.SinceTime;
-    rec.MaxCount = r.Count;
+    rec.MaxCount = CappedCount(r.Count);
     const TKibMBMUserNameInfoRec& u = r.User;
     const int32_t type = a.ServiceType;
     switch (type) {
@@ -429,7 +433,7 @@ TJebMBMicroBlogGetSpecUserRetweetedStatusRec SpecUserRetweeted(
     rec.Url = Cell(a, cell);
     rec.SinceId = r.SinceId;
     rec.SinceDate = r.SinceTime;
-    rec.MaxCount = r.Count;
+    rec.MaxCount = CappedCount(r.Count);
     const TKibMBMUserNameInfoRec& u = r.User;
     if (a.ServiceType == kKibMBTwitter) {
         rec.Url += u.UserId.isEmpty() ? QStringLiteral("?screen_name=") + Enc(u.ScreenName)

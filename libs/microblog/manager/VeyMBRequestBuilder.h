@@ -20,6 +20,15 @@ void SetClockForTesting(TClock clock);  // nullptr: the real clock
 // The count asked for: count when 0 < count < bound, else bound.
 [[nodiscard]] int32_t Bounded(int32_t count, int32_t bound);
 
+// A list of statuses, messages or comments holds at most this many items, so
+// a read without a count (the automatic backups) still ends: the largest page
+// a service sends times the pages it may take.
+inline constexpr int32_t kTimelinePageSize = 200;
+inline constexpr int32_t kTimelinePageBound = 16;
+inline constexpr int32_t kTimelineItemCap = kTimelinePageSize * kTimelinePageBound;
+// The items a list request may hold: the count asked for, within the cap.
+[[nodiscard]] int32_t CappedCount(int32_t count);
+
 // The Source of posting requests.
 [[nodiscard]] QString Source(const TVeyMBMMicroBlogInfoRec& account);
 

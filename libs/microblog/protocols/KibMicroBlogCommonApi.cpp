@@ -11,6 +11,9 @@
 
 #include <QDateTime>
 
+#include <cctype>
+#include <optional>
+
 TARNWICK_DECLARE_EXCEPTION(EKibXmlError, Exception);
 
 namespace {
@@ -25,6 +28,38 @@ const QString EmptyAnswer = QStringLiteral("Empty response");
 
 // Values stay as written, so that the readers unescape once and leave CDATA alone.
 constexpr unsigned XmlParseOptions = pugi::parse_default & ~pugi::parse_escapes;
+
+// Whether an answer is UTF-8, by what it starts with: a byte order mark, an
+// XML declaration that names UTF-8 or no encoding, or JSON (which declares
+// nothing). Nothing when the start does not tell; the markup is read then.
+std::optional<bool> Utf8ByItsStart(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    qsizetype at = 0;
+    while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
+        ++at;
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(at);
+    if (rest.startsWith('{') || rest.startsWith('['))
+        return false;
+    if (!rest.startsWith("<?xml"))
+        return std::nullopt;
+    constexpr qsizetype kDeclarationRoom = 256;
+    const qsizetype end = rest.first(std::min(rest.size(), kDeclarationRoom)).indexOf("?>");
+    if (end < 0)
+        return std::nullopt;
+    const QByteArray declaration = rest.first(end).toByteArray().toLower();
+    return !declaration.contains("encoding") || declaration.contains("utf-8");
+}
+
+// The bytes as text by the encoding setting; 0: UTF-8 when the answer says
+// so, otherwise the system code page.
+QString AnswerText(const QByteArray& bytes, int encoding) {
+    if (encoding != 0)
+        return TJebLibUtils::RawToStringByEncoding(bytes, encoding);
+    const std::optional<bool> byStart = Utf8ByItsStart(bytes);
+    const bool utf8 = byStart ? *byStart : TJebLibUtils::IsUTF8DeclaredRaw(bytes);
+    return utf8 ? QString::fromUtf8(bytes) : DecodeFromCodePage(bytes);
+}
 
 }  // namespace
 
@@ -275,8 +310,8 @@ QString TKibMicroBlogCommonApi::DecodeResponse(const QByteArray& bytes) const {
     // Twitter's bytes carry no code page here: UTF-8 unless the answer
     // declares another, which is read in the system code page.
     if (serviceType_ == kKibMBTwitter)
-        return TJebLibUtils::RawToStringByEncoding(bytes, 0).trimmed();
-    QString text = TJebLibUtils::RawToStringByEncoding(bytes, TVeyGeneral::GetEncoding()).trimmed();
+        return AnswerText(bytes, 0).trimmed();
+    QString text = AnswerText(bytes, TVeyGeneral::GetEncoding()).trimmed();
     if (serviceType_ == kKibMBQQ && text.startsWith(QLatin1String("<root>")))
         text.prepend(QStringLiteral("<?xml version=\"1.0\"?>"));
     else if (serviceType_ == kKibMBPlurk)

@@ -185,6 +185,7 @@ public:
                              TKibXmlNodeList& nodes);
     void XmlValue(pugi::xml_node node, const QString& name, QString& value,
                   bool deep = false) const;
+    void XmlValue(pugi::xml_node node, const char* name, QString& value, bool deep = false) const;
     void ChildMarkup(pugi::xml_node node, const QString& name, QString& value) const;
     static void AttributeValue(pugi::xml_node node, const QString& name, QString& value);
     [[nodiscard]] static pugi::xml_node SubNode(pugi::xml_node node, int index);

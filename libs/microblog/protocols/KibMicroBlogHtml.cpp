@@ -115,7 +115,10 @@ QString TKibMicroBlogCommonApi::WebLink(const QString& url, const QString& text)
     return Anchor(url, EscapeHtml(text));
 }
 
-QString TKibMicroBlogCommonApi::SafeAnchors(const QString& markup) {
+namespace {
+
+QString SafeAnchorsOf(const QString& markup) {
+    using Api = TKibMicroBlogCommonApi;
     static const QRegularExpression anchor(
         QStringLiteral("<a\\b([^>]*)>(.*?)</a\\s*>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -123,12 +126,25 @@ QString TKibMicroBlogCommonApi::SafeAnchors(const QString& markup) {
     qsizetype from = 0;
     for (auto it = anchor.globalMatch(markup); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out += EscapeHtml(PlainOfMarkup(markup.mid(from, m.capturedStart() - from)));
-        out += WebLink(HrefOf(m.captured(1)), PlainOfMarkup(m.captured(2)));
+        out += Api::EscapeHtml(PlainOfMarkup(markup.mid(from, m.capturedStart() - from)));
+        out += Api::WebLink(HrefOf(m.captured(1)), PlainOfMarkup(m.captured(2)));
         from = m.capturedEnd();
     }
-    out += EscapeHtml(PlainOfMarkup(markup.mid(from)));
+    out += Api::EscapeHtml(PlainOfMarkup(markup.mid(from)));
     return out;
+}
+
+}  // namespace
+
+QString TKibMicroBlogCommonApi::SafeAnchors(const QString& markup) {
+    // A timeline's statuses share a few sources: the last one is kept.
+    thread_local QString lastMarkup;
+    thread_local QString lastSafe;
+    if (!markup.isEmpty() && markup == lastMarkup)
+        return lastSafe;
+    lastSafe = SafeAnchorsOf(markup);
+    lastMarkup = markup;
+    return lastSafe;
 }
 
 QString TKibMicroBlogCommonApi::LinkifyText(const QString& text) const {

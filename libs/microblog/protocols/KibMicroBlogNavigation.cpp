@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QTimeZone>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -18,6 +19,12 @@ QByteArray Utf8(const QString& name) {
 
 bool IsEmptyNode(pugi::xml_node node) {
     return !node || (!node.first_child() && !node.first_attribute() && *node.value() == 0);
+}
+
+// The services escape markup once more inside their values; a value without
+// an ampersand has nothing to unescape.
+QString Unescaped(const QString& text) {
+    return text.contains(u'&') ? TJebLibUtils::XMLUnescape(text) : text;
 }
 
 QString NodeText(pugi::xml_node node) {
@@ -78,6 +85,52 @@ bool ZoneOffset(const QString& zone, int& seconds) {
     return true;
 }
 
+// Two or four decimal digits at a place of a text; -1 when one is not a digit.
+int DigitsAt(QStringView text, qsizetype at, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = text[at + i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// "Tue Apr 07 22:52:51 +0800 2009", the form most services send, read by its
+// fixed places; false for any other form, which the general reader takes.
+bool ReadFixedDate(QStringView text, QDate& date, QTime& time, int& offset) {
+    if (text.size() != 30 || text[3] != u' ' || text[7] != u' ' || text[10] != u' ' ||
+        text[13] != u':' || text[16] != u':' || text[19] != u' ' || text[25] != u' ' ||
+        (text[20] != u'+' && text[20] != u'-'))
+        return false;
+    const int day = DigitsAt(text, 8, 2);
+    const int hour = DigitsAt(text, 11, 2);
+    const int minute = DigitsAt(text, 14, 2);
+    const int second = DigitsAt(text, 17, 2);
+    const int zoneHours = DigitsAt(text, 21, 2);
+    const int zoneMinutes = DigitsAt(text, 23, 2);
+    const int year = DigitsAt(text, 26, 4);
+    if (day < 0 || hour < 0 || minute < 0 || second < 0 || zoneHours < 0 || zoneMinutes < 0 ||
+        year < 0)
+        return false;
+    date = QDate(year, MonthNumber(text.mid(4, 3).toString()), day);
+    time = QTime(hour, minute, second);
+    offset = (zoneHours * 3600 + zoneMinutes * 60) * (text[20] == u'-' ? -1 : 1);
+    return date.isValid() && time.isValid();
+}
+
+// The zone of an offset; a timeline's statuses share one, so the last is kept.
+QTimeZone ZoneOf(int offset) {
+    thread_local int lastOffset = 0;
+    thread_local QTimeZone last(0);
+    if (offset != lastOffset) {
+        last = QTimeZone(offset);
+        lastOffset = offset;
+    }
+    return last;
+}
+
 bool IsHexDigit(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
@@ -100,14 +153,24 @@ QList<qsizetype> Placeholders(const QString& templ, bool upper, bool numbersOnly
     return found;
 }
 
-// Every element below node with that name, depth first.
+// Every element below node with that name, depth first. Walked by the
+// parent links rather than by recursion: an answer may nest its elements
+// deeper than the stack goes.
 void CollectDescendants(pugi::xml_node node, const QByteArray& name, TKibXmlNodeList& nodes) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
+    pugi::xml_node at = node.first_child();
+    while (at) {
+        const bool element = at.type() == pugi::node_element;
+        if (element && name == at.name())
+            nodes.push_back(at);
+        if (element && at.first_child()) {
+            at = at.first_child();
             continue;
-        if (name == child.name())
-            nodes.push_back(child);
-        CollectDescendants(child, name, nodes);
+        }
+        while (at != node && !at.next_sibling())
+            at = at.parent();
+        if (at == node)
+            break;
+        at = at.next_sibling();
     }
 }
 
@@ -138,23 +201,28 @@ void TKibMicroBlogCommonApi::FindChildren(pugi::xml_node node, const QString& na
 
 void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const QString& name, QString& value,
                                       bool deep) const {
+    XmlValue(node, Utf8(name).constData(), value, deep);
+}
+
+void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const char* name, QString& value,
+                                      bool deep) const {
     value.clear();
     if (!node)
         return;
-    const QByteArray wanted = Utf8(name);
-    pugi::xml_node child = node.child(wanted.constData());
+    pugi::xml_node child = node.child(name);
     if (!child && deep)
-        child = node.find_node(
-            [&](pugi::xml_node n) { return n.type() == pugi::node_element && wanted == n.name(); });
+        child = node.find_node([name](pugi::xml_node n) {
+            return n.type() == pugi::node_element && std::strcmp(name, n.name()) == 0;
+        });
     if (!child)
         return;
     const pugi::xml_node first = child.first_child();
     if (!first)
-        value = CleanValue(TJebLibUtils::XMLUnescape(QString::fromUtf8(child.value())));
+        value = CleanValue(Unescaped(QString::fromUtf8(child.value())));
     else if (first.type() == pugi::node_cdata)
         value = CleanValue(NodeText(first));
     else
-        value = CleanValue(TJebLibUtils::XMLUnescape(NodeText(first)));
+        value = CleanValue(Unescaped(NodeText(first)));
 }
 
 void TKibMicroBlogCommonApi::ChildMarkup(pugi::xml_node node, const QString& name,
@@ -182,6 +250,8 @@ pugi::xml_node TKibMicroBlogCommonApi::SubNode(pugi::xml_node node, int index) {
 
 QString TKibMicroBlogCommonApi::CleanValue(const QString& text) const {
     const QString trimmed = text.trimmed();
+    if (!trimmed.contains(u'&'))
+        return trimmed;
     if (ServiceType() == kKibMBTwitter || ServiceType() == kKibMBZuosa)
         return TJebLibUtils::DecodeHTMLEntities(trimmed, true);
     return trimmed;
@@ -201,7 +271,7 @@ QJsonValue TKibMicroBlogCommonApi::AsJsonList(const QJsonValue& value) {
 
 void TKibMicroBlogCommonApi::JsonValue(const QJsonValue& object, const QString& key,
                                        QString& value) const {
-    value = TJebLibUtils::XMLUnescape(TKibJSONClass::GetFieldText(object, key));
+    value = Unescaped(TKibJSONClass::GetFieldText(object, key));
     if (ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk &&
         value == QLatin1String("null"))
         value.clear();
@@ -225,6 +295,13 @@ TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {
     QString rest = text.trimmed();
     if (rest.isEmpty())
         return Now();
+    if (ServiceType() != kKibMBPlurk && ServiceType() != kKibMBRenren) {
+        QDate date;
+        QTime time;
+        int offset = 0;
+        if (ReadFixedDate(rest, date, time, offset))
+            return DateTimeFromQDateTime(QDateTime(date, time, ZoneOf(offset)).toLocalTime());
+    }
     try {
         int year = 0;
         int month = 1;

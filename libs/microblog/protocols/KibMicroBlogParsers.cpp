@@ -9,6 +9,10 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace {
 
 using TGet = std::function<QString(const char* key)>;
@@ -38,7 +42,11 @@ int32_t IntOrZero(const QString& text) {
 }
 
 QString UrlDecoded(const QString& text) {
-    return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
+    // Plain ASCII without escapes comes back as it is.
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'%' && c != u'+';
+    });
+    return plain ? text : DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
 }
 
 QString Host(int32_t serviceType, const QString& path) {
@@ -100,59 +108,129 @@ TJebMBMicroBlogRetweetStatusRec AsRetweet(const TJebMBMicroBlogStatusRec& s) {
     return r;
 }
 
-// Display text built from plain pieces and finished markup: replacements
-// find their text in the plain pieces only, and the plain pieces are
-// escaped when the whole is written.
+// Display text: the status text with finished markup placed over ranges of
+// it, written in one pass over the ranges in order; the text between them is
+// escaped. A range is placed only where the text is still plain.
 class TDisplayText {
 public:
-    explicit TDisplayText(const QString& text) { parts_.append({text, false}); }
+    explicit TDisplayText(const QString& text) : text_(text) {}
 
+    // False when [start, end) is empty, outside the text or overlaps markup.
+    bool Place(qsizetype start, qsizetype end, const QString& html) {
+        if (start < 0 || end <= start || end > text_.size() ||
+            Overlapping(start, end) != spans_.end())
+            return false;
+        spans_.emplace(start, TSpan{end, html});
+        return true;
+    }
+
+    // For entities without their place: every plain occurrence of the piece,
+    // leftmost first, or only the first.
     void ReplaceFirst(const QString& piece, const QString& html) { Replace(piece, html, true); }
     void ReplaceAll(const QString& piece, const QString& html) { Replace(piece, html, false); }
-    void Append(const QString& html) {
-        if (!html.isEmpty())
-            parts_.append({html, true});
-    }
+
+    void Append(const QString& html) { tail_ += html; }
+
     [[nodiscard]] QString Html() const {
         QString out;
-        for (const TPart& part : parts_)
-            out += part.html ? part.text : TKibMicroBlogCommonApi::EscapeHtml(part.text);
-        return out;
+        qsizetype at = 0;
+        for (const auto& [start, span] : spans_) {
+            out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at, start - at));
+            out += span.html;
+            at = span.end;
+        }
+        out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at));
+        return out + tail_;
     }
 
 private:
-    struct TPart {
-        QString text;
-        bool html = false;
+    struct TSpan {
+        qsizetype end = 0;
+        QString html;
     };
+    using TSpans = std::map<qsizetype, TSpan>;
+
+    // The first placed range that overlaps [start, end), or the end.
+    TSpans::const_iterator Overlapping(qsizetype start, qsizetype end) const {
+        auto next = spans_.lower_bound(start);
+        if (next != spans_.begin()) {
+            const auto before = std::prev(next);
+            if (before->second.end > start)
+                return before;
+        }
+        if (next != spans_.end() && next->first < end)
+            return next;
+        return spans_.end();
+    }
 
     void Replace(const QString& piece, const QString& html, bool once) {
         if (piece.isEmpty())
             return;
-        QList<TPart> out;
-        bool done = false;
-        for (const TPart& part : parts_) {
-            if (part.html || (once && done)) {
-                out.append(part);
+        qsizetype from = 0;
+        for (qsizetype at = text_.indexOf(piece); at >= 0; at = text_.indexOf(piece, from)) {
+            const qsizetype end = at + piece.size();
+            const auto blocking = Overlapping(at, end);
+            if (blocking != spans_.end()) {
+                // No plain occurrence can start before the markup's end.
+                from = std::max(end - piece.size() + 1, blocking->second.end);
                 continue;
             }
-            qsizetype from = 0;
-            qsizetype at = part.text.indexOf(piece);
-            while (at >= 0 && !(once && done)) {
-                if (at > from)
-                    out.append({part.text.mid(from, at - from), false});
-                out.append({html, true});
-                from = at + piece.size();
-                done = true;
-                at = once ? -1 : part.text.indexOf(piece, from);
-            }
-            if (from < part.text.size())
-                out.append({part.text.mid(from), false});
+            spans_.emplace(at, TSpan{end, html});
+            if (once)
+                return;
+            from = end;
         }
-        parts_ = out;
     }
 
-    QList<TPart> parts_;
+    QString text_;
+    TSpans spans_;
+    QString tail_;
+};
+
+// Entities without their place in the text are found by a search of the whole
+// text each; past this many in one status the rest stay plain text.
+constexpr int kMaxSearchedEntities = 64;
+
+// Where an entity's "start" and "end" attributes place it in the text. The
+// services count characters, not UTF-16 units; a text without characters
+// beyond the first plane has the same count either way.
+class TEntityPlaces {
+public:
+    explicit TEntityPlaces(const QString& text) {
+        bool wide = false;
+        for (const QChar c : text)
+            wide = wide || c.isHighSurrogate();
+        if (!wide)
+            return;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            units_.push_back(i);
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+        }
+        units_.push_back(text.size());
+    }
+
+    // False without both attributes.
+    bool Range(pugi::xml_node entity, qsizetype& start, qsizetype& end) const {
+        const pugi::xml_attribute from = entity.attribute("start");
+        const pugi::xml_attribute to = entity.attribute("end");
+        if (!from || !to)
+            return false;
+        start = Unit(from.as_llong(-1));
+        end = Unit(to.as_llong(-1));
+        return start >= 0 && end > start;
+    }
+
+private:
+    [[nodiscard]] qsizetype Unit(long long character) const {
+        if (units_.empty() || character < 0)
+            return static_cast<qsizetype>(character);
+        if (character >= static_cast<long long>(units_.size()))
+            return -1;
+        return units_[static_cast<size_t>(character)];
+    }
+
+    std::vector<qsizetype> units_;
 };
 
 }  // namespace
@@ -171,33 +249,53 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
     const QString profileBase = MicroBlogHostURL(twitter.WebHost, QString());
     const TKibMicroBlogMediaHosts media = MicroBlogMediaHosts();
     TDisplayText display(status.Text);
+    const TEntityPlaces places(status.Text);
     const auto value = [this](pugi::xml_node n, const char* key, bool deep = false) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v, deep);
+        XmlValue(n, key, v, deep);
         return v;
+    };
+    // An entity goes where its attributes place it when the text there is
+    // what it names; otherwise the text is searched for it.
+    int searched = 0;
+    const auto put = [&](pugi::xml_node entity, const QString& piece, const QString& html,
+                         const QString& alone = {}, const QString& aloneHtml = {}) {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (places.Range(entity, start, end)) {
+            const QStringView there = QStringView(status.Text).mid(start, end - start);
+            if (there == piece && display.Place(start, end, html))
+                return;
+            if (!alone.isEmpty() && there == alone && display.Place(start, end, aloneHtml))
+                return;
+        }
+        if (++searched <= kMaxSearchedEntities)
+            display.ReplaceAll(forwarded && !alone.isEmpty() ? alone : piece,
+                               forwarded && !alone.isEmpty() ? aloneHtml : html);
     };
 
     TKibXmlNodeList nodes;
     FindChildren(entities, QStringLiteral("hashtag"), true, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         const QString tag = value(*it, "text");
-        const int start = it->attribute("start").as_int(0);
-        const int end = it->attribute("end").as_int(0);
-        if (start < 0 || end <= start)
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (!places.Range(*it, start, end))
             continue;
-        display.ReplaceFirst(
-            status.Text.mid(start, end - start),
-            WebLink(searchBase + QStringLiteral("/#!/search/%23") + tag, u'#' + tag));
+        end = std::min(end, status.Text.size());
+        const QString html =
+            WebLink(searchBase + QStringLiteral("/#!/search/%23") + tag, u'#' + tag);
+        if (!display.Place(start, end, html) && ++searched <= kMaxSearchedEntities)
+            display.ReplaceFirst(status.Text.mid(start, end - start), html);
     }
 
     FindChildren(entities, QStringLiteral("user_mention"), true, nodes);
     for (const pugi::xml_node mention : nodes) {
         const QString name = value(mention, "screen_name");
+        if (name.isEmpty())
+            continue;
         const QString link = WebLink(profileBase + u'/' + name, name);
-        if (forwarded)
-            display.ReplaceAll(name, link);
-        else
-            display.ReplaceAll(u'@' + name, u'@' + link);
+        put(mention, u'@' + name, u'@' + link, name, link);
     }
 
     QStringList videos;
@@ -208,7 +306,7 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
         const QString shown = value(link, "display_url");
         const QString expanded = value(link, "expanded_url");
         if (!url.isEmpty())
-            display.ReplaceAll(url, WebLink(expanded, shown));
+            put(link, url, WebLink(expanded, shown));
         display.Append(PictureServiceImage(expanded));
         const qsizetype at = expanded.indexOf(youtube);
         const QString id = at < 0 ? QString() : expanded.mid(at + youtube.size());
@@ -234,11 +332,13 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
                               TKibMicroBlogCommonApi::EscapeHtml(expanded) + QStringLiteral("\" />")
                         : QString();
         }
+        // The place is on the media element or on its one item.
+        const pugi::xml_node placed = item.attribute("start") ? item : item.first_child();
         if (!url.isEmpty())
-            display.ReplaceAll(url, IsWebAddress(expanded)
-                                        ? QStringLiteral("<a href=\"") + EscapeHtml(expanded) +
-                                              QStringLiteral("\">") + shown + QStringLiteral("</a>")
-                                        : shown);
+            put(placed, url,
+                IsWebAddress(expanded) ? QStringLiteral("<a href=\"") + EscapeHtml(expanded) +
+                                             QStringLiteral("\">") + shown + QStringLiteral("</a>")
+                                       : shown);
     }
     for (const QString& video : videos)
         display.Append(video);
@@ -249,7 +349,7 @@ void TKibMicroBlogCommonApi::ReadXmlStatusKeys(pugi::xml_node node,
                                                TJebMBMicroBlogStatusRec& s) const {
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v);
+        XmlValue(node, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get("created_at"));
@@ -271,7 +371,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
                                               TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
@@ -372,7 +472,7 @@ void TKibMicroBlogCommonApi::ParseSinaStatus(pugi::xml_node node, bool forwarded
                                              TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     ReadXmlStatusKeys(node, s);
@@ -422,7 +522,7 @@ void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
                                            TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     s.Id = get(node, "id");
@@ -476,7 +576,7 @@ void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
 void TKibMicroBlogCommonApi::ParseRenrenStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& s) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const QString name = QString::fromUtf8(node.name());
@@ -748,7 +848,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserStatus(pugi::xml_node node, TJebMBMicroB
                                                bool sourceFromDevice) const {
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v);
+        XmlValue(node, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get("created_at"));
@@ -767,7 +867,7 @@ void TKibMicroBlogCommonApi::ReadXmlProfileExtras(pugi::xml_node node,
                                                   TJebMBMicroBlogExtendedUserProfileRec& p) const {
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v);
+        XmlValue(node, key, v);
         return v;
     };
     p.ProfileBackgroundColor = get("profile_background_color");
@@ -792,7 +892,7 @@ bool TKibMicroBlogCommonApi::ReadXmlUserCommon(pugi::xml_node node, bool extende
                                                TJebMBMicroBlogStatusInfoRec& status) {
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const TGet from = [&](const char* key) { return get(node, key); };
@@ -835,7 +935,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
                                               TJebMBMicroBlogUserRec& user) const {
     const auto get = [&](const char* key, bool deep = false) {
         QString v;
-        XmlValue(node, QString::fromLatin1(key), v, deep);
+        XmlValue(node, key, v, deep);
         return v;
     };
     switch (ServiceType()) {
@@ -896,7 +996,7 @@ void TKibMicroBlogCommonApi::ParseXmlBasicUser(pugi::xml_node node,
     const pugi::xml_node tweet = FindChildNode(node, QStringLiteral("tweet"));
     const auto get = [&](const char* key) {
         QString v;
-        XmlValue(tweet, QString::fromLatin1(key), v);
+        XmlValue(tweet, key, v);
         return v;
     };
     user.Status.Id = get("id");
@@ -1043,7 +1143,7 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
     m = TJebMBMicroBlogDirectMessageInfoRec{};
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const pugi::xml_node sender = FindChildNode(node, QStringLiteral("sender"));
@@ -1188,7 +1288,7 @@ void TKibMicroBlogCommonApi::ParseXmlComment(pugi::xml_node node,
     comment = TJebMBMicroBlogCommentInfoRec{};
     const auto get = [&](pugi::xml_node n, const char* key) {
         QString v;
-        XmlValue(n, QString::fromLatin1(key), v);
+        XmlValue(n, key, v);
         return v;
     };
     const unsigned sinaUser = kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded |

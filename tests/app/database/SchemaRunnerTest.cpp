@@ -60,10 +60,10 @@ TEST(SchemaStatementsTest, GroupsAreOrderedAndEndWithCommit) {
             EXPECT_TRUE(IsCommitMarker(rows[i].SQL)) << rows[i].Version;
         }
     }
-    EXPECT_EQ(groups.size(), 79);
-    EXPECT_EQ(markers, 111);
+    EXPECT_EQ(groups.size(), 80);
+    EXPECT_EQ(markers, 112);
     EXPECT_EQ(groups.first(), 1);
-    EXPECT_EQ(groups.last(), 9106);
+    EXPECT_EQ(groups.last(), 9107);
 }
 
 TEST(SchemaStatementsTest, CommitMarkerInAnyCase) {
@@ -118,7 +118,7 @@ TEST_F(NewStoreTest, StartingRowsArePresent) {
          3},
         {"select count(*) from JEB_VKD_CHANNEL_DATA_EX where CVKDCDX_CODE = 'LOCATION'", 3},
         {"select CVKDCG_DEFAULT from JEB_VKD_CHANNEL_GROUP where CVKDCG_ID = -5", "N"},
-        {"select CNIX_VALUE from JEB_VK_DB_INFO_EX where CNIX_CODE = 'VERSION'", "9106"},
+        {"select CNIX_VALUE from JEB_VK_DB_INFO_EX where CNIX_CODE = 'VERSION'", "9107"},
         {"select count(*) from JEB_VK_DB_INFO where CNI_CODE = 'SCHEMA_LINE'", 0},
         {"select gen_id(JEB_VKD_BLOG_HOST_GEN, 0) from RDB$DATABASE", 10000},
     };
@@ -133,7 +133,7 @@ TEST(SchemaUpgradeTest, UpgradedStoresEqualANewOne) {
     const QString fresh = dir.filePath("fresh.jov");
     BuildStore(fresh);
     const QString expected = ExtractSchema(fresh);
-    for (int from : {105, 4299, 4300, 9002, 9105}) {
+    for (int from : {105, 4299, 4300, 9002, 9105, 9106}) {
         const QString path = dir.filePath(QStringLiteral("from%1.jov").arg(from));
         BuildStore(path, from);
         TFbConnection db;
@@ -264,19 +264,19 @@ TEST(SchemaUpgradeTest, NewStoreRunsEveryDataStepInOrder) {
     ASSERT_GE(host.steps.size(), 2);
     EXPECT_EQ(host.steps[0], -1);  // security and sign-in before the first data step
     EXPECT_EQ(host.steps[1], 1);
-    EXPECT_EQ(host.steps.last(), 9106);
+    EXPECT_EQ(host.steps.last(), 9107);
     EXPECT_TRUE(std::is_sorted(host.steps.begin(), host.steps.end()));
-    EXPECT_EQ(host.steps.size(), 80);
+    EXPECT_EQ(host.steps.size(), 81);
     EXPECT_EQ(host.written.last(), kSchemaVersion);
     EXPECT_EQ(maximum, SchemaStatements().size() + 1);
     EXPECT_EQ(positions.last(), maximum);
     EXPECT_EQ(lastText, "Journal creation complete.");
 }
 
-// A store of the version before runs only the group after it: the recent
-// list's index, which the list's query then reads in its own order. A store of
-// the current version runs nothing.
-TEST(SchemaUpgradeTest, ThePreviousVersionGainsTheRecentIndexAndACurrentOneRunsNothing) {
+// A store of 9105 runs only the groups after it: the recent list's index,
+// which the list's query then reads in its own order. A store of the current
+// version runs nothing.
+TEST(SchemaUpgradeTest, A9105StoreGainsTheRecentIndexAndACurrentOneRunsNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath("s.jov");
     BuildStore(path, 9105);
@@ -294,8 +294,8 @@ TEST(SchemaUpgradeTest, ThePreviousVersionGainsTheRecentIndexAndACurrentOneRunsN
     TSchemaRunner runner(db, host);
     ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, 9105))
         << runner.ErrorDetails().toStdString();
-    EXPECT_EQ(host.steps, QList<int>{9106});
-    EXPECT_EQ(host.written, QList<int>{kSchemaVersion});
+    EXPECT_EQ(host.steps, (QList<int>{9106, 9107}));
+    EXPECT_EQ(host.written, (QList<int>{9106, kSchemaVersion}));
     EXPECT_EQ(TSchemaPlainVersionHost::ReadVersion(db), kSchemaVersion);
     {
         TFbQuery q(db);
@@ -307,6 +307,74 @@ TEST(SchemaUpgradeTest, ThePreviousVersionGainsTheRecentIndexAndACurrentOneRunsN
     ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, kSchemaVersion));
     EXPECT_TRUE(host.written.isEmpty());
     EXPECT_TRUE(host.steps.isEmpty());
+}
+
+// A store of the version before, holding statuses, gains the (account, post
+// id) index: the statuses stay, the duplicate check and the lookup of a
+// status by its pair go through the index, and a duplicate is still refused.
+TEST(SchemaUpgradeTest, ThePreviousVersionKeepsItsStatusesAndGainsTheStatusIndex) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.jov");
+    BuildStore(path, 9106);
+    TFbConnection db;
+    db.Open(path);
+    db.ExecuteImmediate(QStringLiteral(
+        "insert into JEB_VKD_MICRO_BLOG_ACCOUNT (CVKDMBA_ID, CVKDMBA_NAME, CVKDMBA_USER_NAME, "
+        "CVKDMBA_HOST_ID) values (60, 'Mine', 'me', 3)"));
+    const auto insert = [&db](int n, int post) {
+        TFbQuery note(db);
+        note.SetSQL(
+            QStringLiteral("insert into JEB_VKD_NOTE (CVKDN_ID, CVKDN_CONTENT, "
+                           "CVKDN_PRIORITY, CVKDN_OWN_NOTE) values (:ID, 'x', 0, 'N')"));
+        note.SetParam(QStringLiteral("ID"), n);
+        note.Execute();
+        TFbQuery status(db);
+        status.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_MICRO_BLOG_POST (CVKDMBP_POST_ID, CVKDMBP_CVKDN_ID, "
+            "CVKDMBP_CVKDMBA_ID, CVKDMBP_POST_TIME, CVKDMBP_POST_TYPE, CVKDMBP_SENDER_ID, "
+            "CVKDMBP_RECEIVER_ID, CVKDMBP_FAVOURITE) values (:POST, :NOTE, 60, "
+            "current_timestamp, 1, 0, 0, 'N')"));
+        status.SetParam(QStringLiteral("POST"), QStringLiteral("s%1").arg(post));
+        status.SetParam(QStringLiteral("NOTE"), n);
+        status.Execute();
+    };
+    for (int n = 1; n <= 30; ++n)
+        insert(n, n);
+    const QString byPair = QStringLiteral(
+        "select CVKDMBP_ID from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = :A and "
+        "CVKDMBP_POST_ID = :P");
+    {
+        TFbQuery q(db);
+        q.SetSQL(byPair);
+        EXPECT_FALSE(q.Plan().contains("IDX_CVKDMBP_ACCOUNT_POST")) << q.Plan().toStdString();
+    }
+    RecordingHost host(db);
+    TSchemaRunner runner(db, host);
+    ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, 9106))
+        << runner.ErrorDetails().toStdString();
+    EXPECT_EQ(host.steps, QList<int>{9107});
+    EXPECT_EQ(TSchemaPlainVersionHost::ReadVersion(db), kSchemaVersion);
+    {
+        TFbQuery q(db);
+        q.SetSQL(
+            QStringLiteral("select count(*), min(CVKDMBP_POST_ID), max(CVKDMBP_CVKDN_ID) "
+                           "from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = 60"));
+        q.Open();
+        EXPECT_EQ(q.Field(0).toInt(), 30);
+        EXPECT_EQ(q.Field(1).toString(), "s1");
+        EXPECT_EQ(q.Field(2).toInt(), 30);
+    }
+    {
+        TFbQuery q(db);
+        q.SetSQL(byPair);
+        EXPECT_EQ(q.Plan(), "PLAN (JEB_VKD_MICRO_BLOG_POST INDEX (IDX_CVKDMBP_ACCOUNT_POST))");
+    }
+    EXPECT_THROW(insert(31, 7), std::exception) << "a status already stored";
+    insert(32, 31);
+    TFbQuery q(db);
+    q.SetSQL(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST"));
+    q.Open();
+    EXPECT_EQ(q.Field(0).toInt(), 31);
 }
 
 // Replaces the statement at the given position within a group's rows.

@@ -3,7 +3,8 @@
 
 Prints "PORT <n>" once it listens, then "HTTP <n>": a web server over
 the same root. With --tls DIR it writes a self-signed
-certificate for 127.0.0.1 into DIR (cert.pem) and requires TLS.
+certificate for 127.0.0.1 into DIR (cert.pem) and requires TLS. With
+--names-only it knows neither MLSD nor LIST.
 """
 import argparse
 import functools
@@ -13,7 +14,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -40,12 +41,36 @@ def make_certificate(folder):
     return path
 
 
+class HandshakingDTPHandler(TLS_DTPHandler):
+    """A data channel whose TLS handshake may start before its command.
+
+    Clients begin the handshake as soon as the data connection is open; the
+    stock handler takes that early read for a client that went away and
+    closes the channel.
+    """
+
+    def readable(self):
+        if self._ssl_accepting or self._ssl_want_read:
+            return True
+        return super().readable()
+
+
+def start_web_server(root):
+    web = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0),
+        functools.partial(http.server.SimpleHTTPRequestHandler, directory=root))
+    threading.Thread(target=web.serve_forever, daemon=True).start()
+    return web
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
     parser.add_argument("--user", default="tarn")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--tls")
+    parser.add_argument("--names-only", action="store_true",
+                        help="know neither MLSD nor LIST: folders only by NLST")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -53,6 +78,7 @@ def main():
     handler = FTPHandler
     if args.tls:
         handler = TLS_FTPHandler
+        handler.dtp_handler = HandshakingDTPHandler
         from OpenSSL import SSL
         certfile = make_certificate(args.tls)
         context = SSL.Context(SSL.TLS_SERVER_METHOD)
@@ -67,14 +93,15 @@ def main():
         handler.ssl_context = context
         handler.tls_control_required = True
         handler.tls_data_required = True
+    if args.names_only:
+        handler = type("NamesOnlyHandler", (handler,), {})
+        handler.proto_cmds = {name: spec for name, spec in handler.proto_cmds.items()
+                              if name not in ("MLSD", "LIST")}
     handler.authorizer = authorizer
     handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
-    web = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0),
-        functools.partial(http.server.SimpleHTTPRequestHandler, directory=args.root))
-    threading.Thread(target=web.serve_forever, daemon=True).start()
+    web = start_web_server(args.root)
     print("HTTP %d" % web.server_address[1], flush=True)
     try:
         server.serve_forever(handle_exit=True)

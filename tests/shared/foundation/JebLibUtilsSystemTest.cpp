@@ -299,6 +299,46 @@ TEST(JebLibUtilsScript, ErrorsAndTimeOutsRaise) {
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
+// A script that takes all the memory it can, or all the time, ends as the
+// evaluator's error while the program goes on; so do both call forms.
+TEST(JebLibUtilsScript, MemoryAndTimeAreBounded) {
+    EnsureApplication();
+    struct Case {
+        const char* name;
+        const char* code;
+        int limitMs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"doubling string", "var s = 'x'; for (;;) { s = s + s; s.charAt(s.length - 1); }", 60000,
+         "memory"},
+        {"growing array", "var a = []; for (;;) a.push(new Array(100000).fill(7));", 60000,
+         "memory"},
+        {"endless loop", "for (;;) {}", 500, "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            (void)U::EvalScript(c.code, "JavaScript", "1", c.limitMs);
+            ADD_FAILURE() << "the script returned";
+        } catch (const EJebScriptError& e) {
+            EXPECT_TRUE(e.Message().contains(c.text)) << e.what();
+        }
+        EXPECT_LT(timer.elapsed(), 20000);
+        try {
+            (void)U::EvalScriptCall(QStringLiteral("function f() { %1 }").arg(c.code),
+                                    "JavaScript", "f", {}, c.limitMs);
+            ADD_FAILURE() << "the call returned";
+        } catch (const EJebScriptError& e) {
+            EXPECT_TRUE(e.Message().contains(c.text)) << e.what();
+        }
+    }
+    // The evaluator is whole afterwards.
+    EXPECT_EQ(U::EvalScript("", "JavaScript", "6*7"), "42");
+}
+
 TEST(JebLibUtilsGuid, Texts) {
     const QRegularExpression dashed(
         "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(JebRegExpr, Decoders) {
@@ -63,6 +67,38 @@ TEST(JebRegExpr, DigitsToCharacters) {
     EXPECT_FALSE(TJebRegExpr::HexToChar("xyz", ch));
     EXPECT_FALSE(TJebRegExpr::DecToChar("4e", ch));
     EXPECT_FALSE(TJebRegExpr::DecToChar("", ch));
+}
+
+// The micro-blog tasks match on several threads at once: every thread gets the
+// same answers from the one compiled expression per pattern, and an invalid
+// pattern raises each time it is asked for, not only the first.
+TEST(JebRegExpr, PatternsAreSharedByThreads) {
+    const QString patterns[] = {QStringLiteral("@(.+?)[: ]"), QStringLiteral("#(\\w+)"),
+                                QStringLiteral("(\\d+)$")};
+    const QString text = QStringLiteral("@ann: #sea 42");
+    const QString expected[] = {QStringLiteral("ann"), QStringLiteral("sea"), QStringLiteral("42")};
+    std::atomic<int> wrong{0};
+    std::atomic<int> raised{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const int which = (t + i) % 3;
+                QString found;
+                TJebRegExpr::FirstGroupMatch(text, patterns[which], found);
+                if (found != expected[which])
+                    ++wrong;
+                try {
+                    TJebRegExpr::FirstGroupMatch(text, QStringLiteral("(unclosed"), found);
+                } catch (const std::exception&) {
+                    ++raised;
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(raised.load(), 8 * 200);
 }
 
 }  // namespace

@@ -240,6 +240,44 @@ TEST_F(Blog51, RecentPostsWalkEachGroupsPagesUpToTheCount) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+// The count of pages is the site's word: a list ends at a page that adds no
+// post, and at the bound of list pages whatever the pager names.
+TEST_F(Blog51, AListEndsAtAnEmptyPageOrAtTheBoundOfPages) {
+    const std::string groups = "<a href=\"diary_list.php?groupid=5\">游记</a>";
+    const std::string huge = "<div class=\"g_page clear\"><a href=\"diary_list.php?groupid=5"
+                             "&page=2147483647\">2147483647</a></div><div>end</div>";
+    const auto list = [](int page) {
+        return "/diary/diary_list.php?groupid=5&page=" + std::to_string(page);
+    };
+    struct TCase {
+        const char* name;
+        bool everyPageAddsOne;
+        int lists;  // list pages read
+    };
+    for (const TCase& c : {TCase{"page 2 adds nothing", false, 2},
+                           TCase{"every page adds a post", true, int(kMaxListPages)}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<TReplayExchange> exchanges = {B51Page("diary", "/diary/diary_group.php", groups)};
+        for (int p = 1; p <= c.lists; ++p) {
+            const bool adds = p == 1 || c.everyPageAddsOne;
+            const std::string rows =
+                adds ? "<span class=\"wid1 x\"><a href=\"/diary/diary_edit.php?id=" +
+                           std::to_string(p) + "&groupid=5\">t</a></span>"
+                     : std::string();
+            exchanges.push_back(B51Page("diary", list(p), "<html>" + rows + huge + "</html>"));
+        }
+        bench_.Expect(Join(SignedIn(), exchanges));
+        const IPtr<TKibBlog51Class> b51 = MakeInterfaced<TKibBlog51Class>();
+        TVeyCBAGetRecentPostsInfoRec request;
+        request.Count = 1000000;
+        TVeyCBAGetRecentPostsResultRec result;
+        b51->GetRecentPosts(host_, request, result);
+        ASSERT_TRUE(StatusOf(*b51).Success) << Std(StatusOf(*b51).ErrorMessage);
+        EXPECT_EQ(result.Posts.size(), c.everyPageAddsOne ? c.lists : 1);
+        EXPECT_EQ(bench_.Verdict(), "");
+    }
+}
+
 TEST_F(Blog51, AReadDiaryKeepsAnUnknownMoodAndItsLinesAndAnEditSendsThemBack) {
     bench_.Expect(Join(SignedIn(), {B51Page("diary", "/diary/diary_edit.php?id=13",
                                             B51EditPage("99", "可不填写"))}));

@@ -29,6 +29,8 @@ std::string TvEncoded(const QString& text) {
             out += "%26";
         else if (c == '+')
             out += "%2B";
+        else if (c == ' ')
+            out += '+';
         else
             out += c;
     }

@@ -124,8 +124,8 @@ TEST_F(BlogSohu, EverySignInLeavesTheFormTypeAndNoneShowsThePasswordDigest) {
         EXPECT_EQ(Std(status.ErrorMessage).find(Digest()), std::string::npos)
             << Std(status.ErrorMessage);
         if (row.holdMs) {
-            // The caller's text quotes the address, with the digest hidden.
-            EXPECT_NE(Std(status.ErrorMessage).find("password=***"), std::string::npos)
+            // The caller's text quotes the address, without its values.
+            EXPECT_NE(Std(status.ErrorMessage).find("password=…"), std::string::npos)
                 << Std(status.ErrorMessage);
         }
         QByteArray body("x=1");

@@ -123,8 +123,8 @@ TEST_F(MySpace, SignInTakesTheUserIdAndACachedSessionSendsNothing) {
     EXPECT_EQ(Std(result.Blogs[0].BlogId), "4711");
     EXPECT_EQ(Std(result.Blogs[0].URL), MsBlog() + "/4711");
     EXPECT_EQ(Std(result.Blogs[0].BlogName), "简的博客");
-    // "&" and "+" of the password reach the site as typed.
-    EXPECT_NE(bench_.Requests()[0].Body.find("registPW=pw%26"), std::string::npos);
+    // "&", "+" and the blanks at its ends of the password reach the site as typed.
+    EXPECT_NE(bench_.Requests()[0].Body.find("registPW=+pw%26"), std::string::npos);
     EXPECT_EQ(bench_.Verdict(), "");
 
     // Cached: the category page is the only request; the blog id comes from

@@ -26,6 +26,7 @@ public:
     using TVeyCommonParser::SetFailure;
     using TVeyCommonParser::SetLoginState;
     using TVeyCommonParser::Sleep;
+    using TVeyCommonParser::OnSiteHosts;
     using TVeyCommonParser::URLEncodeText;
 
     uint8_t* Capabilities() { return capabilities_; }
@@ -310,17 +311,47 @@ TEST(ProviderBase, TemporaryFilesTakeOnlyAPlainExtensionFromTheAnswer) {
     }
 }
 
+// Addresses a page names are followed on the site's own hosts and domains only.
+TEST(ProviderBase, OnlyTheSitesOwnAddressesAreFollowed) {
+    const QStringList hosts = {QStringLiteral("http://qing.site.test"),
+                               QStringLiteral("https://login.site.test:8443")};
+    const QStringList domains = {QStringLiteral("blogs.test")};
+    const struct {
+        const char* url;
+        bool followed;
+    } rows[] = {
+        {"http://qing.site.test/crossdomain?ticket=1", true},
+        {"https://LOGIN.site.test/x", true},
+        {"http://jane.blogs.test/post/1", true},
+        {"http://blogs.test/", true},
+        {"http://evil.test/qing.site.test", false},
+        {"http://qing.site.test.evil.test/", false},
+        {"http://notblogs.test/", false},
+        {"http://site.test/", false},
+        {"ftp://qing.site.test/", false},
+        {"javascript:alert(1)", false},
+        {"/relative/path", false},
+        {"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TTestProvider::OnSiteHosts(QString::fromUtf8(row.url), hosts, domains),
+                  row.followed)
+            << row.url;
+}
+
 TEST(ProviderBase, FormEncodingKeepsTheFamilysCharacters) {
     const struct {
         const char* in;
         bool utf8;
         const char* out;
     } rows[] = {
-        {"  a b&c+d/=  ", true, "a+b%26c%2bd%2f%3d"},
+        // Blanks at the ends are the text's own (a password's).
+        {"  a b&c+d/=  ", true, "++a+b%26c%2bd%2f%3d++"},
         {"!$'()*-.@_~", false, "!$'()*-.@_%7e"},
         {"é", true, "%c3%a9"},
         {"中", false, "%d6%d0"},
-        {"   ", true, ""},
+        {"   ", true, "+++"},
+        {"", true, ""},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Std(TTestProvider::URLEncodeText(QString::fromUtf8(row.in), row.utf8)), row.out)

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace qqzone_test {
@@ -183,6 +184,37 @@ TEST_F(QQZone, ANumberSignsInWithTheChecksValueAndReadsItsBlog) {
     again->GetCategories(Host_(user_), request, categories);
     EXPECT_TRUE(StatusOf(*again).Success) << Std(StatusOf(*again).ErrorMessage);
     EXPECT_EQ(bench_.Verdict(), "");
+}
+
+// A sign-in whose answer never comes: the reason the job keeps and the log
+// name the address, without the number, the hash or the password.
+TEST_F(QQZone, AFailedSignInKeepsItsSecretsOutOfTheReasonAndTheLog) {
+    TReplayExchange login = LoginAnswer(user_, "!ABC", "ptuiCB('0','0','x','1','ok', 'n');", {});
+    login.HoldMs = 5000;
+    bench_.Expect({CheckAnswer(user_, "0", "!ABC"), login});
+    // Messages may come from the bench's threads too.
+    static std::mutex lock;
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            const std::lock_guard guard(lock);
+            logged << text;
+        });
+    const int32_t deadline = settings_->GetRequestDeadline();
+    settings_->SetRequestDeadline(300);
+    const IPtr<TVeyBlogQQZoneClass> zone = NewZone();
+    const bool signedIn = zone->Login(Host_(user_));
+    settings_->SetRequestDeadline(deadline);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(signedIn);
+    const QString reason = StatusOf(*zone).ErrorMessage;
+    EXPECT_TRUE(reason.contains(QStringLiteral("/login?u=…&p=…"))) << Std(reason);
+    const std::lock_guard guard(lock);
+    const QString texts = reason + u'\n' + logged.join(u'\n');
+    for (const std::string& secret : {user_, kPasswordSent, std::string("p'w\\d &1"),
+                                      kKeyShown + "%7C"})
+        EXPECT_FALSE(texts.contains(Q(secret))) << secret << ": " << Std(texts);
 }
 
 TEST_F(QQZone, AFlagOfOneAsksWithTheTypedAddressUntilTheCodeIsRight) {

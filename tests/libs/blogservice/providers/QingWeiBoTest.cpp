@@ -215,6 +215,24 @@ TEST_F(QingWeiBo, TheBlogListAlwaysSignsInAfreshAndAKeptLoginKnowsItsUid) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+// The hand-over page names where to go next: another site is not asked.
+TEST_F(QingWeiBo, AHandOverToAnotherSiteIsNotFollowed) {
+    bench_.Expect(
+        {Get("sso", "/signup/signin.php?entry=blog", "<form>sign in</form>"),
+         LoginCall("{\"retcode\":0,\"uid\":\"" + kQwUid + "\"}"),
+         Get("ssohttp",
+             "/sso/login.php?url=http%3A%2F%2Fqing.weibo.com%2Fhome&gateway=1&service=qing&"
+             "useticket=0&returntype=META&_version_=PHP5-1.4",
+             "<html><script>location.replace(\"http://elsewhere.test/crossdomain?ticket=t1\");"
+             "</script></html>"),
+         Get("qing", "/" + kQwUid, BlogPage())});
+    const IPtr<TKibQingWeiBoClass> qw = New();
+    TVeyCBAGetUsersBlogsResultRec result;
+    qw->GetUsersBlogs(host_, result);
+    EXPECT_TRUE(StatusOf(*qw).Success) << Std(StatusOf(*qw).ErrorMessage);
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(QingWeiBo, RefusedSignInsSayWhy) {
     const struct {
         const char* name;

@@ -73,7 +73,7 @@ TEST_F(RenRen, SignInChecksForACodeBeforeAnyPassword) {
     }
     EXPECT_EQ(bench_.Verdict(), "");
     ASSERT_GE(bench_.Requests().size(), 2u);
-    EXPECT_NE(bench_.Requests()[1].Body.find("email=jane%2b1@mail.test&password=pw%26"),
+    EXPECT_NE(bench_.Requests()[1].Body.find("email=jane%2b1@mail.test&password=+pw%26"),
               std::string::npos)
         << bench_.Requests()[1].Body;
 

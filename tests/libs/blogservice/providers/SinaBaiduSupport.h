@@ -76,10 +76,11 @@ inline TReplayExchange SitePng(const std::string& role, const std::string& targe
     return e;
 }
 
-// A password of its own per case: logins are kept per account.
+// A password of its own per case: logins are kept per account. Blanks at
+// both ends belong to the password.
 inline QString FreshSinaBaiduPassword() {
     static int counter = 0;
-    return QStringLiteral("p&ss+w rd%%%1-%2")
+    return QStringLiteral(" p&ss+w rd%%%1-%2 ")
         .arg(++counter)
         .arg(QDateTime::currentMSecsSinceEpoch());
 }

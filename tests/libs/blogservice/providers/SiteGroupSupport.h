@@ -49,10 +49,11 @@ inline std::string Gbk(const std::string& utf8) {
     return QByteArray(gbk.encode(QString::fromStdString(utf8))).toStdString();
 }
 
-// Logins are kept per account for the life of the process.
+// Logins are kept per account for the life of the process. Blanks at both
+// ends belong to the password and go out with it.
 inline QString FreshPassword() {
     static int counter = 0;
-    return QStringLiteral("pw&%1+%2").arg(++counter).arg(QDateTime::currentMSecsSinceEpoch());
+    return QStringLiteral(" pw&%1+%2 ").arg(++counter).arg(QDateTime::currentMSecsSinceEpoch());
 }
 
 inline TVeyCBACustomHostInfoRec Account(const QString& password, const QString& user = "jane") {

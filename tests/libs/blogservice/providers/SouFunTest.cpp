@@ -87,7 +87,7 @@ protected:
 TEST(SouFunText, ChineseTravelsAsPercentUAndTheRestFormEncoded) {
     const std::pair<const char*, const char*> rows[] = {
         {"茶", "%u8336"}, {"a&b c", "a%26b+c"}, {"100%u", "100%u"}, {"ÿ茶", "%u00FF%u8336"},
-        {"tea!", "tea!"}, {"  ", ""},           {"Ωz", "%u03A9z"}};
+        {"tea!", "tea!"}, {"  ", "++"},           {"Ωz", "%u03A9z"}};
     for (const auto& [text, encoded] : rows)
         EXPECT_EQ(Std(TKibSouFunClass::EncodeFormValue(QString::fromUtf8(text))), encoded) << text;
     EXPECT_EQ(Std(TKibSouFunClass::EscapeUnicode(QStringLiteral("a茶%"))), "a%u8336%");

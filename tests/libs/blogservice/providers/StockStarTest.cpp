@@ -115,7 +115,7 @@ TEST_F(StockStar, SignInSendsTheNameInGbkAndTheStateFromUtf8ThenACachedOneSendsN
     EXPECT_EQ(Std(result.Blogs[0].BlogName), "简的博客");
     EXPECT_EQ(Std(result.Blogs[0].URL), SsBlog() + "/jian");
     EXPECT_EQ(bench_.Requests()[1].Body.rfind("__VIEWSTATE=%2fwE%2bPw%3d%3d&__EVENTVALIDATION="
-                                              "ev%2f1%2b&txtUserName=%bc%f2&txtPassword=pw%26",
+                                              "ev%2f1%2b&txtUserName=%bc%f2&txtPassword=+pw%26",
                                               0),
               0u)
         << bench_.Requests()[1].Body;

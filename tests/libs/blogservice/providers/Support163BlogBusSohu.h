@@ -46,10 +46,12 @@ private:
 };
 
 // Logins are kept per account for the process: each case signs in anew.
+// Blanks at both ends belong to the password.
 inline QString FreshPassword(const char* stem) {
     static std::atomic<int> counter{0};
-    return QString::fromUtf8(stem) + QString::number(++counter) + QLatin1Char('-') +
-           QString::number(QDateTime::currentMSecsSinceEpoch());
+    return QLatin1Char(' ') + QString::fromUtf8(stem) + QString::number(++counter) +
+           QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch()) +
+           QLatin1Char(' ');
 }
 
 inline TReplayExchange Post(const std::string& role, const std::string& target,

@@ -6,6 +6,7 @@
 // read from WordPress's own database.
 
 #include "../../../support/FreshUser.h"
+#include "../../../support/LoopbackUpdateCheck.h"
 #include "../../../support/TestWait.h"
 #include "FbDatabase.h"
 #include "JebGlimmora.h"
@@ -145,6 +146,7 @@ class TProgramEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         BecomeFreshUser(Home());
+        ASSERT_TRUE(PointUpdateCheckAtLoopback());
         TKibScheduler::SetDefaultClock(&ProgramClock);
         TKibApplication::PrepareAttributes();
         app_ = std::make_unique<TKibApplication>(argc_, argv_);
