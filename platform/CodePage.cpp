@@ -152,3 +152,39 @@ std::optional<QString> DecodeByByteOrderMark(const QByteArray& bytes) {
         return DecodeFromCodePage(bytes.mid(2), 1201);
     return std::nullopt;
 }
+
+namespace {
+
+// A code page gives unassigned bytes a private-use character (936 maps 0xFF
+// to U+F8F5) or the converter's substitute; neither is text.
+qsizetype ReplaceUnread(QString& text) {
+    qsizetype count = 0;
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0xFFFD || u == 0x1A || (u >= 0xE000 && u <= 0xF8FF)) {
+            c = QChar::ReplacementCharacter;
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+QString DecodeUndeclaredText(const QByteArray& bytes, bool* replaced) {
+    if (replaced)
+        *replaced = false;
+    if (std::optional<QString> marked = DecodeByByteOrderMark(bytes))
+        return *marked;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    QString asPage = DecodeFromCodePage(bytes);
+    const qsizetype pageUnread = ReplaceUnread(asPage);
+    if (pageUnread == 0)
+        return asPage;
+    if (replaced)
+        *replaced = true;
+    return pageUnread < asUtf8.count(QChar::ReplacementCharacter) ? asPage : asUtf8;
+}

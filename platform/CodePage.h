@@ -24,3 +24,9 @@ void SetSystemCodePage(int codePage);
 // Text that starts with a UTF-8, UTF-16LE or UTF-16BE byte-order mark, decoded
 // without the mark; nothing when the bytes carry no mark.
 [[nodiscard]] std::optional<QString> DecodeByByteOrderMark(const QByteArray& bytes);
+
+// Text whose encoding nobody declared (a file, a fetched page): a byte-order
+// mark, then UTF-8 when the bytes are valid UTF-8, then the system code page.
+// Bytes that are none of these come back as U+FFFD, from whichever of UTF-8
+// and the code page left fewer of them (UTF-8 on a tie); replaced tells whether any were.
+[[nodiscard]] QString DecodeUndeclaredText(const QByteArray& bytes, bool* replaced = nullptr);

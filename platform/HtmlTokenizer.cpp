@@ -849,15 +849,21 @@ void THtmlDocument::Load(const QByteArray& bytes, const QByteArray& readerCharse
         QByteArray name = detectCharset ? ConverterName(declared_) : QByteArray();
         if (name.isEmpty())
             name = ConverterName(readerCharset);
-        if (name.isEmpty()) {
-            if (!readerCharset.isEmpty())
-                qCDebug(lcPlatform, "unknown character set %s, read as UTF-8",
-                        readerCharset.constData());
+        if (name.isEmpty() && !readerCharset.isEmpty()) {
+            qCDebug(lcPlatform, "unknown character set %s, read as UTF-8",
+                    readerCharset.constData());
             name = "UTF-8";
         }
-        QStringDecoder decoder(name.constData());
-        text = decoder.decode(bytes);
-        readCharset_ = name;
+        if (name.isEmpty()) {
+            QStringDecoder utf8(QStringConverter::Utf8);
+            (void)utf8.decode(bytes);
+            text = DecodeUndeclaredText(bytes);
+            readCharset_ = utf8.hasError() ? CodePageName(SystemCodePage()) : QByteArray("UTF-8");
+        } else {
+            QStringDecoder decoder(name.constData());
+            text = decoder.decode(bytes);
+            readCharset_ = name;
+        }
     }
     utf8_ = text.toUtf8();
     Parse(false);

@@ -68,6 +68,10 @@ public:
         enum class TCancel : uint8_t { All, Running, Scheduled, Selected };
         virtual void Cancel(TCancel which) = 0;
         virtual void Resume(bool selectedOnly) = 0;
+        // Whether every selected job has ended without success (failed,
+        // cancelled, aborted), which alone may be deleted.
+        [[nodiscard]] virtual bool SelectionDeletable() const { return false; }
+        virtual void DeleteSelected() {}
         // A right click on the grid, at the grid's point.
         virtual void SetOnContextMenu(std::function<void(int X, int Y)> handler) = 0;
     };
@@ -128,6 +132,7 @@ public:
     void Print(bool All);
     void BrowsePosts();
     void CopyPostPermalinks();
+    void DeleteTasks();
     void DeletePosts();
     void OpenCategory();
     void RemoveCategory();

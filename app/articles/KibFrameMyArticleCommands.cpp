@@ -138,8 +138,22 @@ void TframMyArticle::BuildActions() {
             if (outboxJobs_)
                 outboxJobs_->Cancel(which);
         });
-    // The parent of the cancel drop-down: it runs nothing itself.
-    AddAction(QStringLiteral("acCancelTask"), tr("Cancel Task"), tr("Cancel Task"), {});
+    // The face of the cancel drop-down cancels the selected jobs; the
+    // drop-down offers the others.
+    AddAction(
+        QStringLiteral("acCancelTask"), tr("Cancel Task"), tr("Cancel Selected Task"), [this] {
+            if (!outboxJobs_)
+                return;
+            if (outboxJobs_->SelectedCount() == 0) {
+                ShowInfoMessage(tr("Select the task to cancel in the Task List first; the arrow "
+                                   "beside the button offers the other ways to cancel."),
+                                this);
+                return;
+            }
+            outboxJobs_->Cancel(IOutboxJobs::TCancel::Selected);
+        });
+    AddAction(QStringLiteral("acDeleteSelectedTask"), tr("Delete Task"),
+              tr("Delete the selected failed or cancelled task"), [this] { DeleteTasks(); });
     AddAction(QStringLiteral("acResumeSelectedTask"), tr("Resume"), QString(), [this] {
         if (displayKind_ == 10 && outboxJobs_)
             outboxJobs_->Resume(true);
@@ -275,6 +289,7 @@ void TframMyArticle::UpdateActions() {
                              "acCancelSelectedTask", "acCancelTask"})
         set(name, jobs);
     set("acResumeSelectedTask", n > 0);
+    set("acDeleteSelectedTask", kind == 10 && outboxJobs_ && outboxJobs_->SelectionDeletable());
     set("acRemoveArticleCategory", kind == 3 && categories_ && !categories_->View().IsEmpty() &&
                                        categories_->GetFocusedType() == 3);
     // Re-sending has nothing to send it through yet.
@@ -641,6 +656,21 @@ void TframMyArticle::StopSelectedJobs() {
     if (AskYesNo(message, this) != IDYES)
         return;
     outboxJobs_->Cancel(IOutboxJobs::TCancel::Selected);
+}
+
+void TframMyArticle::DeleteTasks() {
+    if (displayKind_ != 10 || !outboxJobs_ || !outboxJobs_->SelectionDeletable())
+        return;
+    const int count = outboxJobs_->SelectedCount();
+    const QString message =
+        count == 1
+            ? tr("Do you want to delete the task \"%1\" from the Task List?")
+                  .arg(outboxJobs_->SelectedDescription(0).replace(u'&', QStringLiteral("&&")))
+            : tr("Do you want to delete these %1 tasks from the Task List?").arg(count);
+    if (AskYesNo(message, this) != IDYES)
+        return;
+    outboxJobs_->DeleteSelected();
+    UpdateActions();
 }
 
 void TframMyArticle::CopyPostPermalinks() {

@@ -10,6 +10,7 @@
 #include "JovFileStorage.h"
 #include "KibDataArticleList.h"
 #include "KibDataArticleManagerUtils.h"
+#include "KibDataImages.h"
 #include "KibDataMyArticle.h"
 #include "KibDlgDeleteArticleConfirmation.h"
 #include "KibDlgFindReplace.h"
@@ -26,10 +27,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -76,6 +83,8 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
     output->AddButton(
         AddAction("dxblbPrintSelected", tr("Print Selected"), [this] { PrintCurrent(); }), true);
     output->AddButton(AddAction("dxblbPrintAll", tr("Print All"), [this] { PrintAll(); }), true);
+    output->AddButton(
+        AddAction("dxblbPrintPreview", tr("Print Preview"), [this] { ShowPrintPreview(); }), true);
     TJebRibbonGroup* view = ribbon_->AddGroup(home, QStringLiteral("dxbarView"), tr("View"));
     view->AddButton(AddAction("dxblbShowHideInfoBar", tr("Hide Information Pane"),
                               [this] {
@@ -90,6 +99,23 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
                               }),
                     true);
     output->AddButton(AddAction("dxblbClose", tr("Close"), [this] { close(); }), true);
+    // Pictures from the program's 16 and 32 lists, as the editor's buttons.
+    const struct {
+        const char* name;
+        int small;
+        int large;
+    } pictures[] = {{"dxblbDeleteArticle", 1, -1},
+                    {"acFind", 112, -1},
+                    {"dxblbPublish", 14, 4},
+                    {"dxblbPrintSelected", 7, 58},
+                    {"dxblbPrintAll", 7, 58},
+                    {"dxblbPrintPreview", 7, 58},
+                    {"dxblbShowHideInfoBar", 11, -1},
+                    {"dxblbShowHideRibbon", 41, -1},
+                    {"dxblbClose", 1, -1}};
+    for (const auto& picture : pictures)
+        SetRibbonCommandImages(*ribbon_, actions_.at(QString::fromLatin1(picture.name)),
+                               picture.small, picture.large);
     layout->addWidget(ribbon_);
 
     auto* splitter = new QSplitter(this);
@@ -379,6 +405,9 @@ void TfrmKibArticleBrowser::UpdateActions() {
     const bool printing = dmArticleManagerUtils() && dmArticleManagerUtils()->CanPrint();
     actions_.at(QStringLiteral("dxblbPrintSelected"))->setEnabled(printing);
     actions_.at(QStringLiteral("dxblbPrintAll"))->setEnabled(printing);
+    // The preview draws the shown rich-text entry.
+    actions_.at(QStringLiteral("dxblbPrintPreview"))
+        ->setEnabled(page == 2 && editor_->findChild<QTextEdit*>() != nullptr);
 }
 
 void TfrmKibArticleBrowser::Find() {
@@ -428,6 +457,30 @@ TKibArticleTitleInfoRec TfrmKibArticleBrowser::FocusedArticle() const {
 void TfrmKibArticleBrowser::PrintCurrent() {
     if (TdmArticleManagerUtils* utils = dmArticleManagerUtils(); utils && FocusedArticle().Id > 0)
         utils->PrintArticles({FocusedArticle()}, false);
+}
+
+void TfrmKibArticleBrowser::ShowPrintPreview() {
+    auto* body = editor_->findChild<QTextEdit*>();
+    if (!body)
+        return;
+    QPrintPreviewDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
+    dialog.setWindowTitle(tr("Print Preview"));
+    const QString title = title_->text().trimmed();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [body, title](QPrinter* printer) {
+        printer->setDocName(title);
+        std::unique_ptr<QTextDocument> copy(body->document()->clone());
+        if (!title.isEmpty()) {
+            QTextCursor top(copy.get());
+            QTextCharFormat heading;
+            heading.setFontPointSize(16);
+            heading.setFontWeight(QFont::Bold);
+            top.insertText(title, heading);
+            top.insertBlock();
+        }
+        copy->print(printer);
+    });
+    (void)dialog.exec();
 }
 
 void TfrmKibArticleBrowser::PrintAll() {

@@ -37,6 +37,8 @@ public:
     void UpdateActions();
     void UpdatePaneButtons();
     void PrintCurrent();
+    // The shown rich-text entry in Qt's print preview, printable from there.
+    void ShowPrintPreview();
     void PrintAll();
     void Publish();
     void DeleteArticle();

@@ -1,11 +1,13 @@
 #include "KibThreadImportFile.h"
 
+#include "CodePage.h"
 #include "CoreLog.h"
 #include "DateTime.h"
 #include "Exception.h"
 #include "JovArticleTaskIntf.h"
 #include "JovArticleTaskPropertiesIntf.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <thread>
@@ -13,6 +15,15 @@
 namespace {
 
 constexpr UINT kRunSynchronized = WM_USER + 1;
+
+bool HasUnreadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool replaced = false;
+    (void)DecodeUndeclaredText(file.readAll(), &replaced);
+    return replaced;
+}
 
 }  // namespace
 
@@ -57,6 +68,11 @@ TKibImportSteps ArticleTaskImportSteps(IPtr<IJovArticleTaskUI> task) {
             return false;
         }
         saved = properties->GetArticleInfo();
+        // Imported all the same; the file's status says what was replaced.
+        if (ImportFileTypeOf(file.FilePath) == kImportFileText && HasUnreadBytes(file.FilePath))
+            error = QStringLiteral(
+                "some bytes are neither UTF-8 nor the system code page and "
+                "were replaced with \uFFFD");
         return true;
     };
     return steps;

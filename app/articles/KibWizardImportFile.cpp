@@ -125,6 +125,9 @@ void TfrmKibWizardImportFile::Build() {
         tagView_->SetBorder(true);
         tagView_->SetShowDeleteColumn(false);
         tagView_->SetShowSelection(true);
+        // Bound, the view lists the store's tags to tick, as the editor's does.
+        tagView_->BindFields();
+        tagView_->ShowUserTagsOnly();
         tagView_->SetSelectedTags({});
         tagLayout->addWidget(tagView_, 1);
         auto* addTag = new QPushButton(QStringLiteral("Add Tag"), pages_[pgTags]);
@@ -320,7 +323,7 @@ void TfrmKibWizardImportFile::SetFileStatus(int32_t fileId, int status, const QS
     if (!files_.Locate(QStringLiteral("FileId"), fileId))
         return;
     QString text = QString::fromLatin1(kStatusTexts[status]);
-    if (status == kImportFailed)
+    if ((status == kImportFailed || status == kImportSucceeded) && !error.isEmpty())
         text += QStringLiteral(": ") + error;
     files_.Edit();
     files_.SetFieldValue(QStringLiteral("FileImportStatus"), status);
@@ -366,7 +369,7 @@ LRESULT TfrmKibWizardImportFile::FormMessage(UINT msg, WPARAM wParam, LPARAM lPa
                 TJebGlimmora* controller = JebGlimmora();
                 if (controller && controller->Started() && dmArticle())
                     dmArticle()->ReloadArticle(result.ArticleInfo);
-                SetFileStatus(result.FileId, kImportSucceeded);
+                SetFileStatus(result.FileId, kImportSucceeded, result.ErrorText);
             } else {
                 SetFileStatus(result.FileId, kImportFailed, result.ErrorText);
             }

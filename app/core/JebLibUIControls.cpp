@@ -24,9 +24,6 @@ TJebcxButtonEdit::TJebcxButtonEdit(QWidget* parent) : QLineEdit(parent), propert
 QToolButton* TJebcxButtonEdit::AddButton(const QIcon& glyph) {
     auto* button = new QToolButton(this);
     button->setIcon(glyph);
-    // Only the glyph: no button face.
-    button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     button->setCursor(Qt::ArrowCursor);
     button->setFocusPolicy(Qt::NoFocus);
     buttons_.append(button);
@@ -45,8 +42,22 @@ void TJebcxButtonEdit::PlaceButtons() {
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
         right -= side;
         (*it)->setGeometry(right, 0, side, side);
+        TJebcxButtonEditViewData::CalculateButton(**it);
     }
     setTextMargins(0, 0, width() - right, 0);
+}
+
+void TJebcxButtonEditViewData::CalculateButton(QToolButton& button) {
+    if (IsTransparent(button))
+        return;
+    // Only the glyph: no button face.
+    button.setAutoRaise(true);
+    button.setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    button.setProperty("Transparent", true);
+}
+
+bool TJebcxButtonEditViewData::IsTransparent(const QToolButton& button) {
+    return button.property("Transparent").toBool();
 }
 
 // TJebcxProgressBar
@@ -55,9 +66,15 @@ TJebcxProgressBar::TJebcxProgressBar(QWidget* parent) : QProgressBar(parent) {}
 
 void TJebcxProgressBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    TJebcxProgressBarViewData::Paint(*this, painter);
+}
+
+void TJebcxProgressBarViewData::Paint(TJebcxProgressBar& bar, QPainter& painter) {
+    bar.properties_.SetNativeStyle(true);
     QStyleOptionProgressBar option;
-    initStyleOption(&option);
-    QApplication::style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+    bar.initStyleOption(&option);
+    // The application's style, not a style sheet's or a skin's.
+    QApplication::style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, &bar);
 }
 
 // TJebcxPopupEdit
@@ -79,7 +96,7 @@ void TJebcxPopupEdit::DropDown() {
 
 void TJebcxPopupEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    if (hideCursor_ && event->button() == Qt::LeftButton)
+    if (properties_.ClickOpensPopup(event->button()))
         DropDown();
 }
 

@@ -9,6 +9,7 @@
 
 class QTimer;
 class QMenu;
+class QPainter;
 
 // A button edit whose buttons draw only their glyphs; with read-only
 // buttons the cell text is read-only while the buttons still click.
@@ -22,6 +23,14 @@ public:
 private:
     TJebcxButtonEdit* edit_;
     bool readOnlyButtons_ = false;
+};
+
+// The button edit's view: after each button is laid out it is marked
+// transparent, so only its glyph is drawn.
+class TJebcxButtonEditViewData {
+public:
+    static void CalculateButton(QToolButton& button);
+    [[nodiscard]] static bool IsTransparent(const QToolButton& button);
 };
 
 class TJebcxButtonEdit : public QLineEdit {
@@ -41,13 +50,53 @@ private:
     QList<QToolButton*> buttons_;
 };
 
+// The progress bar's settings: whether it paints in the system's own style.
+class TJebcxProgressBarProperties {
+public:
+    void SetNativeStyle(bool value) { nativeStyle_ = value; }
+    [[nodiscard]] bool NativeStyle() const { return nativeStyle_; }
+
+private:
+    bool nativeStyle_ = false;
+};
+
+class TJebcxProgressBar;
+// The progress bar's view: the native style is switched on before every
+// paint, whatever a skin or a caller set.
+class TJebcxProgressBarViewData {
+public:
+    static void Paint(TJebcxProgressBar& bar, QPainter& painter);
+};
+
 // Always painted in the system's own style, whatever the skin.
 class TJebcxProgressBar : public QProgressBar {
 public:
     explicit TJebcxProgressBar(QWidget* parent = nullptr);
+    [[nodiscard]] TJebcxProgressBarProperties& Properties() { return properties_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class TJebcxProgressBarViewData;
+    TJebcxProgressBarProperties properties_;
+};
+
+// The popup edit's settings: a left click in the text opens the popup
+// exactly when the cursor is hidden, and the text is always editable (the
+// hidden cursor does not make it a no-edit field).
+class TJebcxPopupEditProperties {
+public:
+    enum class TEditingStyle { Editable, NoEdit };
+    void SetHideCursor(bool value) { hideCursor_ = value; }
+    [[nodiscard]] bool HideCursor() const { return hideCursor_; }
+    [[nodiscard]] bool ClickOpensPopup(Qt::MouseButton button) const {
+        return hideCursor_ && button == Qt::LeftButton;
+    }
+    [[nodiscard]] TEditingStyle EditingStyle() const { return TEditingStyle::Editable; }
+
+private:
+    bool hideCursor_ = false;
 };
 
 // An editable text with a drop-down; a click in the text opens it when the
@@ -57,8 +106,11 @@ public:
     explicit TJebcxPopupEdit(QWidget* parent = nullptr);
     void SetPopupControl(QWidget* popup);
     [[nodiscard]] QWidget* PopupControl() const { return popup_; }
-    void SetHideCursor(bool value) { hideCursor_ = value; }
-    [[nodiscard]] bool HideCursor() const { return hideCursor_; }
+    [[nodiscard]] TJebcxPopupEditProperties& Properties() { return properties_; }
+    void SetHideCursor(bool value) { properties_.SetHideCursor(value); }
+    [[nodiscard]] bool HideCursor() const { return properties_.HideCursor(); }
+    // Created with the native look switched off.
+    [[nodiscard]] bool NativeLook() const { return false; }
     void DropDown();
 
 protected:
@@ -66,7 +118,7 @@ protected:
 
 private:
     QWidget* popup_ = nullptr;
-    bool hideCursor_ = false;
+    TJebcxPopupEditProperties properties_;
 };
 
 // The navigation pane's header text: "View By: %s" with the active group's

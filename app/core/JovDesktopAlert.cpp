@@ -478,6 +478,8 @@ int32_t TdmDesktopAlert::ShowAlert(const TJovAlertInfoRec& info) {
 
     auto window = std::make_unique<TJovAlertWindowInfo>();
     window->Info = info;
+    if (!window->Info.At.isValid())
+        window->Info.At = QDateTime::currentDateTime();
     auto* alert = new TJovDesktopAlertWindow();
     window->Alert = alert;
     int32_t id = 0;

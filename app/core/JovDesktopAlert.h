@@ -3,6 +3,7 @@
 #include "MessageWindow.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -147,6 +148,7 @@ struct TJovAlertInfoRec {
     QVariant SenderData;  // the sender's own
     TJovAlertPhotoRec Photo;
     TJovAlertScheduledBatchRec ScheduledBatch;
+    QDateTime At;  // when it happened; the alert's showing when not given
 };
 
 // Pictures of an alert: image Index of the 32 or 50 pixel list, or a stream.

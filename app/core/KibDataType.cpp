@@ -261,6 +261,8 @@ void TKibRoTaskPublishBlogPostDataInfo::LoadValue(const QString& name, const QSt
         PublishKey = value;
     else if (is(u"PingProviders"))
         LoadPings(value);
+    else if (is(u"ScheduledAt"))
+        ScheduledAt = value.isEmpty() ? NoDateTime : value.toDouble();
     else
         TKibRoTaskBlogPostDataInfo::LoadValue(name, value);
 }
@@ -276,6 +278,8 @@ void TKibRoTaskPublishBlogPostDataInfo::SaveValues() {
     if (BrowseMode != 0)
         SetInteger(QStringLiteral("BrowseMode"), BrowseMode);
     SetText(QStringLiteral("PublishKey"), PublishKey);
+    if (!IsNoDateTime(ScheduledAt))
+        SetText(QStringLiteral("ScheduledAt"), QString::number(ScheduledAt, 'f', 9));
     QStringList pings;
     for (int i = 0; i < PingProviderIds.size(); ++i)
         pings.append(QString::number(PingProviderIds[i]) + u':' + PingProviderNames.value(i));

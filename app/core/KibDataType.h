@@ -210,6 +210,9 @@ public:
     // Sent with a new post so that a resumed job can find a post that the
     // blog created before the program was stopped.
     QString PublishKey;
+    // The moment the user chose for the job (local time): the new post is
+    // dated at it, also when it goes out late. None: not scheduled.
+    TDateTime ScheduledAt = NoDateTime;
 
     void LoadValue(const QString& name, const QString& value) override;
     void SaveValues() override;

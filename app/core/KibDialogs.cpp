@@ -27,6 +27,15 @@ QString QtFilter(const TJovFileFilterItemArray& filters) {
     return items.join(QStringLiteral(";;"));
 }
 
+// A dialog made on its own, without the program's settings, still offers
+// the pictures first.
+const TJovFileFilterItemArray& DefaultPictureFilters() {
+    static const TJovFileFilterItemArray filters = {
+        {QObject::tr("Pictures"), QStringLiteral("*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.webp")},
+        {QObject::tr("All Files"), QStringLiteral("*")}};
+    return filters;
+}
+
 QString FolderWithSeparator(const QString& file) {
     return QFileInfo(file).absolutePath() + QLatin1Char('/');
 }
@@ -51,8 +60,11 @@ bool TKibOpenDialog::Run(uint8_t kind, TKibFileDialogRequest request, QStringLis
     if (Hook()) {
         confirmed = Hook()(request, files);
     } else {
+        const TJovFileFilterItemArray& filters =
+            kind == KibFileKindPicture && settings->Filters.isEmpty() ? DefaultPictureFilters()
+                                                                      : settings->Filters;
         QFileDialog dialog(QApplication::activeWindow(), request.Title, request.Folder,
-                           request.Filter.isEmpty() ? QString() : QtFilter(settings->Filters));
+                           request.Filter.isEmpty() ? QString() : QtFilter(filters));
         dialog.setFileMode(request.Many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         QString ext = request.DefaultExt;
         if (ext.startsWith(QLatin1Char('.')))
@@ -81,7 +93,9 @@ namespace {
 
 TKibFileDialogRequest PictureRequest(const TJovWinBrowseDialogSettingsRec& pictures,
                                      const QString& title, bool many) {
-    return {title, KibFilterText(pictures.Filters), pictures.Folder, pictures.DefaultExt, many};
+    const TJovFileFilterItemArray& filters =
+        pictures.Filters.isEmpty() ? DefaultPictureFilters() : pictures.Filters;
+    return {title, KibFilterText(filters), pictures.Folder, pictures.DefaultExt, many};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -20,6 +21,9 @@ TfrmKibWizardAlertDetails::TfrmKibWizardAlertDetails(QWidget* parent) : TfrmJovW
     memo_ = new QPlainTextEdit(page);
     memo_->setObjectName(QStringLiteral("memDetails"));
     memo_->setReadOnly(true);
+    time_ = new QLabel(page);
+    time_->setObjectName(QStringLiteral("lblTime"));
+    time_->hide();
     retry_ = new QPushButton(QStringLiteral("&Retry"), page);
     retry_->setObjectName(QStringLiteral("btnRetry"));
     close_ = new QPushButton(QStringLiteral("&Close"), page);
@@ -31,6 +35,7 @@ TfrmKibWizardAlertDetails::TfrmKibWizardAlertDetails(QWidget* parent) : TfrmJovW
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(label_);
     layout->addWidget(memo_, 1);
+    layout->addWidget(time_);
     layout->addLayout(buttons);
     // The page's own buttons replace the wizard's.
     acBack()->setVisible(false);
@@ -58,6 +63,9 @@ bool TfrmKibWizardAlertDetails::LoadAlert(const TJovAlertInfoRec& info) {
     SetPageTitle(title,
                  QStringLiteral("Below is the detailed information for the error encountered"));
     memo_->setPlainText(memo);
+    time_->setVisible(info.At.isValid());
+    time_->setText(QStringLiteral("Time: %1").arg(
+        QLocale().toString(info.At.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
     retry_->show();
     retryChosen_ = false;
     ShowModal();

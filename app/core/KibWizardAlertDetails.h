@@ -35,10 +35,12 @@ public:
     [[nodiscard]] QPlainTextEdit* memDetails() const { return memo_; }
     [[nodiscard]] QPushButton* btnRetry() const { return retry_; }
     [[nodiscard]] QPushButton* btnClose() const { return close_; }
+    [[nodiscard]] QLabel* lblTime() const { return time_; }
 
 private:
     QLabel* label_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
+    QLabel* time_ = nullptr;
     QPushButton* retry_ = nullptr;
     QPushButton* close_ = nullptr;
     bool retryChosen_ = false;

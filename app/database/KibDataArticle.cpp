@@ -630,9 +630,11 @@ void TdmArticle::RemoveArticles(const TKibArticleTitleInfoArray& Articles) {
             ++removed;
         }
     }
-    // The day counts are read once for the whole deletion.
-    if (removed > 0)
+    // The day counts and the recent list are read once for the whole deletion.
+    if (removed > 0) {
         RemoveDateRow(Articles.back().Id);
+        LoadRecentArticles();
+    }
     if (!refused.trimmed().isEmpty())
         ShowInfoMessage(Tr("The entries below cannot be deleted due to related tasks in progress, "
                            "please wait until the tasks are completed or terminated and delete "

@@ -421,6 +421,10 @@ void TVeyBlogListDataController::BuildViewFilter(int kind, QString& text) const 
         case 16:
             text = TypeList({5, 9, 14, 6, 7, 8, 10, 15, 11, 12, 13});
             break;
+        case kOwnAccountsView:
+            // The accounts the user set up, without the tree's fixed web-diary groups.
+            text = QStringLiteral("(%1) and (Id > 0)").arg(TypeList({9, 14}));
+            break;
         default:
             break;
     }
@@ -952,6 +956,23 @@ void TVeyBlogListDataController::ApplyScheduleTime(int mode, int interval, TDate
             continue;
         if (mode == 1 && Int(*view_, "Id") != focused &&
             !view_->FieldValue(QStringLiteral("ScheduleTime")).isNull())
+            continue;
+        if (!first)
+            next = interval >= 1 ? next + interval / 1440.0 : time;
+        first = false;
+        StoreSchedule(next);
+    }
+    RefindFocused(focused);
+}
+
+void TVeyBlogListDataController::ApplyScheduleTimeToSelected(int interval, TDateTime time) {
+    TKibWaitCursor busy;
+    const int32_t focused = GetFocusedId();
+    bool first = true;
+    TDateTime next = time;
+    for (view_->First(); !view_->Eof(); view_->Next()) {
+        if (!IsBlogType(Int(*view_, "BlogListType")) ||
+            !view_->FieldValue(QStringLiteral("Selected")).toBool())
             continue;
         if (!first)
             next = interval >= 1 ? next + interval / 1440.0 : time;

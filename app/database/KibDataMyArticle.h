@@ -52,6 +52,8 @@ inline constexpr int SpamComments = 20;
 }  // namespace BlogListType
 
 [[nodiscard]] bool IsAccountType(int type);
+// The view kind of the user's own accounts alone (the account wizard's list).
+inline constexpr int kOwnAccountsView = 17;
 [[nodiscard]] bool IsBlogType(int type);
 // The first sort key of a node type among its siblings.
 [[nodiscard]] int BlogListSortIndex(int type);
@@ -143,6 +145,9 @@ public:
     void SetFocusedScheduleTime(TDateTime time);
     void ClearFocusedScheduleTime();
     void ApplyScheduleTime(int mode, int interval, TDateTime time);
+    // The ticked blogs in tree order: the first gets the time, each next one
+    // the previous plus interval minutes (the same time below 1).
+    void ApplyScheduleTimeToSelected(int interval, TDateTime time);
 
     // Storages; false when the layer did not store every one.
     void SetFocusedStorage(int kind, const TVeySelectedAlbumRec& album);

@@ -845,12 +845,23 @@ void TdmPhotoAlbum::DeleteWebPhotoAccount(int32_t accountId) {
 bool TdmPhotoAlbum::FindAccount(int32_t hostId, const QString& userName, int32_t& accountId,
                                 QString& name) {
     TClientDataSet& acc = *cdsPhotoServiceAccClone_;
-    if (!acc.Active() || !acc.Locate(S("CVKDWPA_HOST_ID;CVKDWPA_USERNAME"),
-                                     QVariantList{hostId, userName}, TLocateOptions{true, false}))
+    if (!acc.Active())
         return false;
-    accountId = acc.FieldValue(S("CVKDWPA_ID")).toInt();
-    name = acc.FieldValue(S("CVKDWPA_NAME")).toString();
-    return true;
+    // The host id by its number: the store may give it as a decimal ("3.0"),
+    // which a text comparison never matches.
+    const int host = acc.FieldIndex(S("CVKDWPA_HOST_ID"));
+    const int user = acc.FieldIndex(S("CVKDWPA_USERNAME"));
+    for (int row = 0; row < acc.RecordCount(); ++row) {
+        bool number = false;
+        const double stored = acc.ValueAt(row, host).toDouble(&number);
+        if (!number || stored != hostId ||
+            acc.ValueAt(row, user).toString().compare(userName, Qt::CaseInsensitive) != 0)
+            continue;
+        accountId = acc.ValueAt(row, acc.FieldIndex(S("CVKDWPA_ID"))).toInt();
+        name = acc.ValueAt(row, acc.FieldIndex(S("CVKDWPA_NAME"))).toString();
+        return true;
+    }
+    return false;
 }
 
 QString TdmPhotoAlbum::GetCurrentAccountName() {

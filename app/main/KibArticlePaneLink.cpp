@@ -1,6 +1,7 @@
 #include "KibComposition.h"
 
 #include "JovMyArticles.h"
+#include "JovMyNotes.h"
 #include "KibCommentFilterMenu.h"
 #include "KibCommentMenu.h"
 #include "KibDataArticleManagerUtils.h"
@@ -141,9 +142,13 @@ void LinkKibArticlePane() {
     TKibEditorFactories& factories = TdmArticleManagerUtils::Factories();
     factories.EditorWindow = OpenEditorWindow;
     factories.ChangeCollection = ChooseCollection;
-    // Entries found by the search open in their editors; notes and photos
-    // have no editor window to open in.
+    // Entries and notes found by the search open in their editors, one
+    // window per note, raised; photos have no editor window to open in.
     TKibSearchResultOpeners openers;
+    openers.OpenNote = [](qint64 id) {
+        if (TJovMyNotes* notes = JovMyNotes())
+            notes->OpenNote(static_cast<int32_t>(id), 0, 0);
+    };
     openers.OpenArticle = [](int32_t id) {
         if (TdmArticleManagerUtils* utils = dmArticleManagerUtils();
             utils && utils->CanOpenEditors())

@@ -28,6 +28,7 @@
 #include "KibDataToDoTask.h"
 #include "KibDataTrackPingURL.h"
 #include "KibDlgArticleModeNotForPost.h"
+#include "KibDlgCaptchaAuthentication.h"
 #include "KibFormMain.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
@@ -45,6 +46,7 @@
 #include "LannixDBInfoIntf.h"
 #include "LannixIntf.h"
 #include "LannixProxyServerIntf.h"
+#include "VeyBlogManagerIntf.h"
 
 #include <memory>
 
@@ -328,9 +330,32 @@ TKibBlogTaskController* KibBlogTaskController() {
     return ProgramController().get();
 }
 
+// The captcha dialog's token events come from the blog manager's sign-in:
+// 1 in the first value is a token got, else the fifth text names the next
+// picture (none: the attempt failed).
+void LinkTokenCaptcha(TdmRoTaskManager& Module) {
+    TdmRoTaskManager* module = &Module;
+    SetKibTokenCaptchaRegistrar([module](TKibTokenCaptchaEvent event) {
+        IVeyBlogManager* manager = module->BlogManager();
+        if (!manager)
+            return;
+        if (!event) {
+            manager->SetOnBloggerTokenCaptcha({});
+            return;
+        }
+        manager->SetOnBloggerTokenCaptcha([event](TVeyCaptchaRequireRec& request) {
+            if (request.Value1 == 1)
+                event(true, QString());
+            else
+                event(!request.Text5.isEmpty(), request.Text5);
+        });
+    });
+}
+
 void LinkRoTaskManager(TdmRoTaskManager& Module) {
     SetKibCommentTaskManager(&Module);
     LinkKibNoteTasks(Module);
+    LinkTokenCaptcha(Module);
     TJebGlimmora* controller = JebGlimmora();
     if (!controller)
         return;
@@ -342,6 +367,7 @@ void LinkRoTaskManager(TdmRoTaskManager& Module) {
 }
 
 void UnlinkRoTaskManager() {
+    SetKibTokenCaptchaRegistrar({});
     if (TdmRoTaskManager* tasks = dmRoTaskManager())
         UnlinkKibNoteTasks(*tasks);
     SetKibCommentTaskManager(nullptr);

@@ -58,10 +58,11 @@ public:
     }
     int32_t FollowFriend(const TVeyFollowFriendInfoRec& r) override {
         // A typed name goes by the name: the service has no id for it yet.
+        // The display name is no key of the service's: it is not sent.
         const uint8_t byName = r.FriendUserId.isEmpty() ? 1 : 0;
         return link_.Started(
             ::FollowFriend(link_.Manager(), r.HostId, AccountInfo(r),
-                           {r.FriendUserId, r.FriendUsername, r.FriendDisplayName}, byName),
+                           {r.FriendUserId, r.FriendUsername, QString()}, byName),
             KibFriendEvent::FriendShipComplete);
     }
     int32_t UnfollowFriend(const TVeyFollowFriendInfoRec& r) override {

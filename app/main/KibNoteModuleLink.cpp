@@ -223,7 +223,7 @@ private:
     QPointer<TframWebBrowser> frame_;
 };
 
-// The outbox page: the job list's scheduled micro-blog jobs.
+// The outbox page: the job list's scheduled and failed micro-blog jobs.
 class TKibNoteTaskList final : public IKibNoteTaskList {
 public:
     explicit TKibNoteTaskList(QWidget* parent) : frame_(new TframTaskManager(parent)) {
@@ -238,6 +238,8 @@ public:
     void Refresh() override { frame_->SetFilterKind(1); }
     void CancelSelected() override { frame_->CancelSelectedTask(); }
     void CancelAll() override { frame_->CancelScheduledTask(); }
+    void ResumeSelected() override { frame_->ResumeSelectedTask(); }
+    void DeleteSelected() override { frame_->DeleteSelectedTasks(); }
     bool IsEmpty() const override { return frame_->IsEmpty(); }
     int SelectedCount() const override { return frame_->SelectedCount(); }
 
@@ -320,6 +322,26 @@ void LinkKibNoteModule() {
         TJovNoteInfoRec note;
         if (JovMyNotes() && JovMyNotes()->GetRecentNote(index, note))
             JovMyNotes()->OpenNoteRecord(note, 0);
+    };
+    KibNoteEditorHooks().WatchJobs =
+        [](int32_t noteId, std::function<void(uint8_t)> changed) -> std::function<void()> {
+        TdmRoTaskManager* tasks = dmRoTaskManager();
+        TdmRoTaskTaskMaintenance* list = tasks ? tasks->TaskList() : nullptr;
+        if (!list)
+            return {};
+        TKibRoTaskStatusUpdateObserver* observer = list->AddStatusObserver();
+        observer->Name = QStringLiteral("Note Editor");
+        constexpr uint8_t kMicroBlogJobsOfNote = 3;
+        observer->SetFilter(noteId, kMicroBlogJobsOfNote);
+        observer->OnTaskChanged = [changed = std::move(changed)](const TKibRoTaskTaskInfoRec& job) {
+            changed(job.Status);
+        };
+        // The observer goes with the job list or with the window.
+        return [list, observer] {
+            TdmRoTaskManager* now = dmRoTaskManager();
+            if (now && now->TaskList() == list)
+                list->RemoveStatusObserver(observer);
+        };
     };
     KibNoteEditorHooks().PublishStatuses = [](const TVeyRoTaskPublisMicroBlogStatusArray& records,
                                               int32_t interval, uint8_t asText, uint8_t noAlert) {

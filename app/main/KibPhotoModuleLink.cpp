@@ -4,6 +4,7 @@
 
 #include "CoreLog.h"
 #include "JebPluginManager.h"
+#include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileStorage.h"
 #include "JovMyPhotos.h"
 #include "JovTagDragObjects.h"
@@ -21,11 +22,13 @@
 #include "KibEditorPlugins.h"
 #include "KibFormMain.h"
 #include "KibFormPhotoEditor.h"
+#include "KibFrameAttachment.h"
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
+#include "KibProviderListHint.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManagerIntf.h"
@@ -124,15 +127,53 @@ private:
     TdmResourceLink module_;
 };
 
+// The article editor's "Attachment" pane: the entry's attached photos.
+class TAttachmentPane final : public IKibEditorPaneFrame {
+public:
+    explicit TAttachmentPane(QWidget* parent) : frame_(new TframAttachment(parent)) {
+        frame_->OnSelectionChanged = [this] {
+            if (OnSelect)
+                OnSelect();
+        };
+    }
+    QWidget* Widget() override { return frame_; }
+    void AttachTask(IJovArticleTaskUI&) override {}
+    void LoadProperties(IJovArticleTaskProperties& properties) override {
+        frame_->LoadLinks(kArticleOwner, properties.GetArticleId(), properties.GetAttachment());
+    }
+    void SaveProperties(IJovArticleTaskProperties& properties) override {
+        TKibAttachmentInfoRec info = properties.GetAttachment();
+        frame_->GetAttachmentInfo(info);
+        properties.SetAttachment(info);
+    }
+    void AttachPictures() override {
+        if (frame_->InsertPhotos() && OnChange)
+            OnChange();
+    }
+    void BrowseAttachment() override { frame_->OpenSelected(); }
+    void DeleteAttachments() override { frame_->DeleteSelected(); }
+    bool HasSelectedAttachment() override { return !frame_->IsPhotoSelectionEmpty(); }
+
+private:
+    // The links' owner kind of an entry (a note's is 2, a photo's 3).
+    static constexpr uint8_t kArticleOwner = 1;
+    TframAttachment* frame_;
+};
+
 void SetPhotoHooks() {
     TKibPhotoHooks& hooks = KibPhotoHooks();
     hooks.HasConfiguredWebAlbum = [] {
         return dmImageUploadMethod() && dmImageUploadMethod()->HasConfiguredWebAlbum();
     };
     hooks.SetUpWebAlbum = [](QWidget* owner) {
-        TfrmKibWizardFTPAccountSetup wizard(owner);
-        wizard.SetFreeOnClose(false);
-        (void)wizard.Execute(0);
+        {
+            TfrmKibWizardFTPAccountSetup wizard(owner);
+            wizard.SetFreeOnClose(false);
+            (void)wizard.Execute(0);
+        }
+        // The caller asks at once whether an account is there now.
+        if (dmImageUploadMethod())
+            dmImageUploadMethod()->Reload();
     };
     hooks.SharePhotos = [](const QList<int32_t>& ids, QWidget* owner) {
         TVeyPhotoToUploadArray photos;
@@ -285,6 +326,15 @@ QWidget* MakePhotoFrame(QWidget* parent) {
         if (auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewOfKind(2)))
             tags->FocusTag(name, type);
     };
+    // The count on the status bar follows the cards, whatever changed them.
+    frame->OnRowsChanged = [](int) {
+        if (!JovMyPhotos())
+            return;
+        for (const uint16_t kind : {0, 1, 2})
+            if (TJovPhotoViewController* view = JovMyPhotos()->ViewOfKind(kind);
+                view && view->Active())
+                view->DoFocusChanged();
+    };
     frame->OnWebAlbumOpen = [](int32_t album) {
         if (!JovMyPhotos())
             return;
@@ -298,6 +348,7 @@ QWidget* MakePhotoFrame(QWidget* parent) {
 
 void LinkKibPhotoModule() {
     SetPhotoHooks();
+    InstallKibEmptyProviderHints();
     TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);
     TfrmKibWizardAddPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
     TfrmKibWizardImportPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
@@ -318,6 +369,13 @@ void LinkKibPhotoModule() {
             (void)functions->RunFtpAccountWizard();
     };
     TKibEditorWindowHooks editor = SetKibEditorWindowHooks({});
+    editor.MakeFrame = [previous = editor.MakeFrame](
+                           TKibEditorFrameKind kind,
+                           QWidget* parent) -> std::unique_ptr<IKibEditorPaneFrame> {
+        if (kind == TKibEditorFrameKind::Attachment)
+            return std::make_unique<TAttachmentPane>(parent);
+        return previous ? previous(kind, parent) : nullptr;
+    };
     editor.InsertPictureWizard = [](QWidget* owner, uint8_t mode,
                                     TJovInsertPictureSelectionRec& selection) {
         TfrmKibWizardInsertAlbumPicture wizard(owner);

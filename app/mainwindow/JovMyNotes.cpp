@@ -20,6 +20,7 @@
 #include "LannixNoteIntf.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -620,6 +621,72 @@ void TJovMicroBlogListViewController::HookDataPaneEvents() {
     list->OnPostCounts = [this](int32_t accountId, int32_t count) {
         PostNewCount(accountId, count);
     };
+    list->OnFocusSender = [this](const TJovNoteInfoRec& note, bool& focused,
+                                 TVeyMicroBlogFocusFriendFilterInfoRec& filter) {
+        FocusSender(note, focused, filter);
+    };
+}
+
+void TJovMicroBlogListViewController::FocusSender(const TJovNoteInfoRec& note, bool& focused,
+                                                  TVeyMicroBlogFocusFriendFilterInfoRec& filter) {
+    focused = false;
+    TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+    if (note.Posts.isEmpty() || !accounts)
+        return;
+    const TVeyMicroBlogPostRec& post = note.Posts.first();
+    // By the message's kind: a friend's message, a reply or a private one
+    // names its sender; where the sender is the account itself, the person
+    // it went to.
+    bool friendKind = false;
+    const TVeyMicroBlogPostUserRec* person = nullptr;
+    switch (post.Category) {
+        case 2:
+            person = &post.User;
+            friendKind = true;
+            break;
+        case 6:
+        case 10:
+            person = &post.User;
+            break;
+        case 3:
+        case 4:
+        case 9:
+            person = post.User.Id != post.AccountId ? &post.User : &post.SecondUser;
+            break;
+        default:
+            return;
+    }
+    if (person->UserId.isEmpty() && person->UserName.isEmpty())
+        return;
+    TVeyMicroBlogFocusFriendInfoRec item;
+    item.Value1 = person->Id;
+    item.Value2 = post.AccountId;
+    item.Text1 = person->UserId;
+    item.Text2 = person->UserName;
+    item.Text3 = person->DisplayName;
+    item.Flag1 = friendKind ? 1 : 0;
+    TVeyMicroBlogFocusFriendDataController focus;
+    focus.Add(item);
+    if (!person->Picture.isEmpty()) {
+        QByteArray bytes = person->Picture;
+        QBuffer picture(&bytes);
+        picture.open(QIODevice::ReadOnly);
+        focus.SetAvatar(0, &picture);
+    }
+    const QList<int32_t> stored = accounts->AddFocusFriends(focus, false);
+    if (stored.isEmpty() || stored.first() <= 0)
+        return;
+    const QString name = person->DisplayName.isEmpty() ? person->UserName : person->DisplayName;
+    focused = AskYesNo(QStringLiteral("\"%1\" has been successfully added to the focus list, do "
+                                      "you want to focus on \"%1\" now? You may also change the "
+                                      "focus via the combo box on the upper right corner later.")
+                           .arg(name),
+                       NoteListFrame()) == IDYES;
+    if (!focused)
+        return;
+    filter = {stored.first(), 2, name, QString(), post.AccountId, 0};
+    if (OnFocusFriend)
+        OnFocusFriend(filter);
 }
 
 // ------------------------------------------------------------ the module
@@ -751,6 +818,9 @@ void TJovMyNotes::OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode) {
     editor->SetSaveCallback(
         [this](TJovNoteInfoRec& saved, QString& error) { return SaveNote(saved, error); });
     editor->ShowNote(note, mode);
+    // Opened from another window (the search results), it comes to the front.
+    editor->raise();
+    editor->activateWindow();
 }
 
 void TJovMyNotes::OpenNotes(const TJovNoteInfoArray& notes, uint8_t mode) {

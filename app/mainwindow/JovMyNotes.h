@@ -156,6 +156,14 @@ public:
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
     // A list was shown in the data pane.
     std::function<void(const TVeyNoteMicroBlogListInfoRec& list)> OnListShown;
+    // The user chose to focus the messages on a person just added.
+    std::function<void(const TVeyMicroBlogFocusFriendFilterInfoRec& filter)> OnFocusFriend;
+
+    // A message's Focus button: its sender (or, for the account's own
+    // message, its receiver) joins the focus list; focused is the answer to
+    // focusing on them now.
+    void FocusSender(const TJovNoteInfoRec& note, bool& focused,
+                     TVeyMicroBlogFocusFriendFilterInfoRec& filter);
 
 private:
     // Counts reach the tree after the event that brought them, as posted

@@ -176,8 +176,8 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController() : TJovPhotoVi
         if (dmApplicationMain())
             dmApplicationMain()->ShellOpen(album.Permalink, false);
     });
-    for (const int tag : {1, 3, 6})
-        Action(tag)->setEnabled(false);
+    Action(6)->setEnabled(false);
+    UpdateCommands();
 }
 
 TJovPhotoWebAlbumViewController::~TJovPhotoWebAlbumViewController() {
@@ -222,9 +222,15 @@ void TJovPhotoWebAlbumViewController::SelectWebAlbum(int32_t albumId, uint8_t al
 }
 
 void TJovPhotoWebAlbumViewController::UpdateCommands() {
+    TVeySelectedAlbumRec album;
+    if (tree_)
+        tree_->GetFocusedAlbum(album);
     const uint8_t type = tree_ ? tree_->GetFocusedAlbumType() : 0;
     for (const int tag : {1, 2, 3})
         Action(tag)->setEnabled(IsAccountType(type));
+    // Without an address there is nothing to copy or open.
+    for (const int tag : {4, 5})
+        Action(tag)->setEnabled(!album.Permalink.isEmpty());
 }
 
 void TJovPhotoWebAlbumViewController::ReloadNavigation() {
@@ -235,6 +241,7 @@ void TJovPhotoWebAlbumViewController::ReloadNavigation() {
     tree_->SelectAlbumById(ReadLastFocusedAlbum(Str("WebAlbumView"), -1));
     tree_->EndUpdate();
     tree_->OnFocusedAlbumChanged = keep;
+    UpdateCommands();
 }
 
 void TJovPhotoWebAlbumViewController::ReloadData() {
@@ -247,6 +254,7 @@ void TJovPhotoWebAlbumViewController::ReloadData() {
     tree_->EndUpdate();
     tree_->FullExpand();
     tree_->OnFocusedAlbumChanged = keep;
+    UpdateCommands();
 }
 
 void TJovPhotoWebAlbumViewController::ShowAlbumItems(intptr_t album) {

@@ -6,6 +6,7 @@
 #include "KibFrameSchedulerCalendar.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace {
 
@@ -85,7 +86,18 @@ void TKibSchedulerDateViewController::BindScheduler(TframScheduler* scheduler) {
     if (!scheduler_)
         return;
     scheduler_->LinkNavigator(calendar_->Navigator());
-    scheduler_->OnSelectionCount = [this](int count) { UpdateEventActions(count); };
+    scheduler_->OnSelectionCount = [this](int count) {
+        UpdateEventActions(count);
+        // A new period or a change selects anew before it reads the events:
+        // the count follows once they are read.
+        QTimer::singleShot(0, owner_.get(), [this] { DoFocusChanged(); });
+    };
+}
+
+int TKibSchedulerDateViewController::GetItemCount() {
+    if (!scheduler_)
+        return 0;
+    return int(scheduler_->Occurrences(scheduler_->FirstVisible(), scheduler_->LastVisible()).size());
 }
 
 void TKibSchedulerDateViewController::UpdateEventActions(int count) {

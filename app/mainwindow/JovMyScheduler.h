@@ -57,6 +57,8 @@ public:
 
     void BindScheduler(TframScheduler* scheduler);
     void UpdateEventActions(int count);
+    // The events the calendar shows now.
+    [[nodiscard]] int GetItemCount() override;
     void Refresh();
     void SetHighlightDates(bool on);
     void RefreshNavigator();

@@ -335,6 +335,7 @@ void TfrmKibMain::BuildRibbon() {
     add(diary, "dxblbPublishBlogRibbon", "Publish");
     add(diary, "dxbsiCancelTask", "Cancel Task", false);
     add(diary, "dxblbCancelAllRunningTask", "Cancel All Running Task", false);
+    add(diary, "dxblbDeleteSelectedTask", "Delete Task", false);
     add(diary, "dxblbWebDiaryAccount", "Web Diary Account");
     add(diary, "dxblbBlogAccountDropDown", "Blog Account");
 
@@ -361,6 +362,13 @@ void TfrmKibMain::BuildRibbon() {
     add(web, "dxblbUploadPhotoRibbon", "Share");
     add(web, "dxblbDiaryWebAlbum", "Account", false);
     add(web, "dxblbWebAlbumDropDown", "Accounts", false);
+    // The web album view's own commands, shown while it is the view.
+    add(web, "dxblbAddWebAlbum", "Add Web Album");
+    add(web, "dxblbConfigureWebAlbum", "Configure Web Album", false);
+    add(web, "dxblbDeleteWebAlbum", "Delete Web Album", false);
+    add(web, "dxblbRefreshWebAlbum", "Refresh Account Information", false);
+    add(web, "dxblbViewWebAlbumHomepage", "View Album Homepage", false);
+    add(web, "dxblbCopyWebAlbumURL", "Copy URL to clipboard", false);
 
     for (const char* tab : {"dxribtScheduler", "dxribtMyBlog", "dxribtMyNote", "dxribtMyPhoto"}) {
         TJebRibbonGroup* options = group(tab, "dxbarApplicationOption", "Pennolo");
@@ -499,6 +507,10 @@ void TfrmKibMain::BuildStatusBar() {
     status_->setObjectName(QStringLiteral("dxribsbMain"));
     (void)status_->AddItem(QStringLiteral("dxribsbMainPanel0"),
                            Text("Total: %d").replace(QStringLiteral("%d"), QStringLiteral("0")));
+    // The calendar's own count, in place of the lists' while it is shown.
+    (void)status_->AddItem(QStringLiteral("dxribsbSchedulerTotal"),
+                           Text("Total: %d").replace(QStringLiteral("%d"), QStringLiteral("0")));
+    status_->SetItemVisible(QStringLiteral("dxribsbSchedulerTotal"), false);
     (void)status_->AddButton(QStringLiteral("dxbbAlertCount"), QString());
     (void)status_->AddButton(QStringLiteral("dxbbPrintTaskAlert"), QString());
     outboxProgress_ = status_->BusyBar();
@@ -586,6 +598,38 @@ QWidget* GroupContent(const QString& name) {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     return content;
+}
+
+// The web album view's commands by action tag: captions and hints, and the
+// ribbon items that run them.
+struct TWebAlbumCommand {
+    int Tag;
+    const char* Item;
+    const char* Caption;
+    const char* Hint;
+};
+const TWebAlbumCommand kWebAlbumCommands[] = {
+    {0, "dxblbAddWebAlbum", "&Add Web Album", "Add Web Album"},
+    {1, "dxblbConfigureWebAlbum", "Configure &Web Album", "Configure Web Album"},
+    {2, "dxblbDeleteWebAlbum", "&Delete Web Album", "Delete Web Album"},
+    {3, "dxblbRefreshWebAlbum", "&Refresh Account Information", "Refresh Account Information"},
+    {4, "dxblbCopyWebAlbumURL", "&Copy URL to clipboard", "Copy URL to clipboard"},
+    {5, "dxblbViewWebAlbumHomepage", "&View Album Homepage", "View Album Homepage"},
+};
+
+// The web-album toolbar panel on top of the view's navigation group; its
+// buttons come with the ribbon's items (BindWebAlbumCommands).
+void AddWebAlbumToolbar(QWidget* content, TJovPhotoViewController& view) {
+    auto* toolbar = new QToolBar(content);
+    toolbar->setObjectName(QStringLiteral("lmdpnfWebAlbumNavPane"));
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const TWebAlbumCommand& command : kWebAlbumCommands)
+        if (QAction* action = view.Action(command.Tag)) {
+            action->setText(Text(command.Caption));
+            action->setToolTip(Text(command.Hint));
+        }
+    content->layout()->addWidget(toolbar);
 }
 
 void PlaceIn(QWidget* content, QWidget* pane) {
@@ -679,11 +723,43 @@ void TfrmKibMain::BuildPhotoModule() {
             if (record.Kind == 0 || record.Kind == 2)
                 caption = Text("Photo");
             QWidget* content = GroupContent(QStringLiteral("dxnbgc") + record.Name);
+            if (record.Kind == 1)
+                AddWebAlbumToolbar(content, *static_cast<TJovPhotoViewController*>(controller));
             PlaceIn(content, controller->NavigationDisplay()->GetControl());
             (void)bar->AddGroup(QStringLiteral("dxnbd") + record.Name, caption, index, content);
         });
     bar->SetActiveGroup(active);
+    BindWebAlbumCommands();
     ShowPhotoModule(true, true, false);
+}
+
+void TfrmKibMain::BindWebAlbumCommands() {
+    auto* view = static_cast<TJovPhotoViewController*>(PhotoView(1));
+    auto* toolbar = findChild<QToolBar*>(QStringLiteral("lmdpnfWebAlbumNavPane"));
+    for (const TWebAlbumCommand& command : kWebAlbumCommands) {
+        QAction* item = BindItem(command.Item, view ? view->Action(command.Tag) : nullptr,
+                                 Text(command.Hint), Text(command.Hint));
+        // The account commands; the address ones are on the album's pop-up.
+        if (toolbar && command.Tag <= 3)
+            toolbar->addAction(item);
+    }
+    // Accounts and albums have their own pop-ups; both carry the view's
+    // commands, which follow the focused node.
+    (void)NewMenu("dxbpmenuPhotoOnlineAlbum",
+                  {"dxblbAddWebAlbum", "dxblbConfigureWebAlbum", "dxblbRefreshWebAlbum", nullptr,
+                   "dxblbViewWebAlbumHomepage", "dxblbCopyWebAlbumURL", nullptr,
+                   "dxblbDeleteWebAlbum"});
+    (void)NewMenu("dxbpmenuAlbumNode", {"dxblbViewWebAlbumHomepage", "dxblbCopyWebAlbumURL"});
+    if (!view)
+        return;
+    view->ContextMenuRequested = [this](int32_t kind, int x, int y) {
+        const int node = kind & 0x7F;
+        const char* menu = node == 3 || node == 7 || node == 10 ? "dxbpmenuPhotoOnlineAlbum"
+                           : (node >= 4 && node <= 6) || node == 11 ? "dxbpmenuAlbumNode"
+                                                                    : nullptr;
+        if (menu)
+            PopupMenu(QString::fromLatin1(menu), QPoint(x, y));
+    };
 }
 
 void TfrmKibMain::BuildNoteModule() {
@@ -715,7 +791,7 @@ void TfrmKibMain::BuildNoteModule() {
     // The Note bar's Edit and Delete run the shown view's commands and follow
     // its state.
     for (const TJovViewInfoRec& info : noteViews_) {
-        if (auto* lists = dynamic_cast<TJovMicroBlogListViewController*>(info.Controller))
+        if (auto* lists = dynamic_cast<TJovMicroBlogListViewController*>(info.Controller)) {
             lists->OnListShown = [this](const TVeyNoteMicroBlogListInfoRec& list) {
                 if (!microBlog_)
                     return;
@@ -723,6 +799,13 @@ void TfrmKibMain::BuildNoteModule() {
                 microBlog_->ApplyMicroblogContext(
                     {list.Id, static_cast<uint8_t>(list.ListType), list.AccountId}, {}, mode);
             };
+            // The Focus button's person, chosen: the focus editor shows them.
+            lists->OnFocusFriend = [this](const TVeyMicroBlogFocusFriendFilterInfoRec& f) {
+                if (microBlog_)
+                    microBlog_->ApplyFocusFriendFilter(
+                        {f.Id, f.FriendName, f.AccountId, f.FriendType == 1});
+            };
+        }
         auto* view = static_cast<TJovCustomNoteViewController*>(info.Controller);
         view->SetOnFocusChanged([this, shown = view->GetOnFocusChanged()](int32_t count) {
             if (shown)
@@ -851,6 +934,7 @@ void TfrmKibMain::BuildOrganizerModule() {
             if (auto* date = dynamic_cast<TKibSchedulerDateViewController*>(controller)) {
                 date->BindScheduler(scheduler_);
                 organizerDate_ = date;
+                date->SetOnFocusChanged([this](int32_t count) { ShowSchedulerTotal(count); });
             }
             PlaceIn(content, controller->NavigationDisplay()->GetControl());
             (void)bar->AddGroup(QStringLiteral("dxnbd") + record.Name, record.Caption, index,
@@ -1141,8 +1225,12 @@ void TfrmKibMain::SyncFromTab(int tab) {
     modules_->setCurrentIndex(kModulePage[module]);
     UpdatePrintCommand();
     UpdateNavPaneCommand();
+    status_->SetItemVisible(QStringLiteral("dxribsbMainPanel0"), module != kModuleScheduler);
+    status_->SetItemVisible(QStringLiteral("dxribsbSchedulerTotal"), module == kModuleScheduler);
     if (module != kModuleScheduler)
         RefreshActiveTotal();
+    else if (organizerDate_)
+        ShowSchedulerTotal(organizerDate_->GetItemCount());
     PlaceContextLabel();
 }
 
@@ -1157,6 +1245,11 @@ void TfrmKibMain::PlaceContextLabel() {
 
 void TfrmKibMain::ShowTotal(int count) {
     if (QLabel* total = status_->Item(QStringLiteral("dxribsbMainPanel0")))
+        total->setText(Text("Total: %d").replace(QStringLiteral("%d"), QString::number(count)));
+}
+
+void TfrmKibMain::ShowSchedulerTotal(int count) {
+    if (QLabel* total = status_->Item(QStringLiteral("dxribsbSchedulerTotal")))
         total->setText(Text("Total: %d").replace(QStringLiteral("%d"), QString::number(count)));
 }
 
@@ -1295,6 +1388,9 @@ void TfrmKibMain::AdaptPhotoCommands(uint16_t kind) {
     Action(QStringLiteral("dxblbDeletePhoto"))->setVisible(!web);
     Action(QStringLiteral("dxblbDeleteWebPhotoRibbon"))->setVisible(web);
     Action(QStringLiteral("dxblbBrowseWebPhotoRibbon"))->setVisible(web);
+    for (const TWebAlbumCommand& command : kWebAlbumCommands)
+        if (QAction* action = Action(QString::fromLatin1(command.Item)))
+            action->setVisible(web);
 }
 
 void TfrmKibMain::ActivateNavGroupOfKind(uint8_t module, uint16_t kind) {

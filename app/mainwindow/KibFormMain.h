@@ -117,6 +117,8 @@ public:
     void ShowModule(uint8_t module, bool activate);
     [[nodiscard]] uint8_t GetActiveModule() const;
     void ShowTotal(int count);
+    // The calendar's count of shown events, on its own status item.
+    void ShowSchedulerTotal(int count);
     void ShowAlertCount(int count);
     void ShowPrintJobCount(int count);
     void ShowOutboxProgress(int outboxCount);
@@ -208,6 +210,7 @@ private:
     void UpdateRibbonCommand();
     void UpdateDeleteArticleCommand(int kind);
     void AdaptPhotoCommands(uint16_t kind);
+    void BindWebAlbumCommands();
     void ApplyNoteViewContext();
     // The Microblog bar and the account tree's menu run the micro-blog list
     // view's commands and follow their state.

@@ -57,9 +57,10 @@ TframGeneralOptions::TframGeneralOptions(const TJovOptionPageContext& context, Q
 
     gbGeneral = Named(new QGroupBox(Tr("Others"), this), "gbGeneral");
     auto* others = new QVBoxLayout(gbGeneral);
-    cxchkAutoRun =
-        Named(new QCheckBox(Tr("&Automatically run when I log on to Windows"), gbGeneral),
-              "cxchkAutoRun");
+    cxchkAutoRun = Named(
+        new QCheckBox(Tr("&Automatically run when I log on (through the desktop's autostart)"),
+                      gbGeneral),
+        "cxchkAutoRun");
     others->addWidget(cxchkAutoRun);
 
     gbStartupMode = Named(new QGroupBox(Tr("Startup Mode"), this), "gbStartupMode");

@@ -106,6 +106,8 @@ const TBinding kArticleCommands[] = {
     {"dxbsiCancelTask", "acCancelTask", "Cancel Task", ""},
     {"dxblbCancelAllRunningTask", "acCancelRunningTask", "Cancel All Running Task", ""},
     {"dxblbResumeSelectedTask", "acResumeSelectedTask", "", ""},
+    {"dxblbDeleteSelectedTask", "acDeleteSelectedTask", "Delete Task",
+     "Delete the selected failed or cancelled task"},
     {"dxblbDeletePost", "acDeleteBlog", "Delete", "Delete Diary Post"},
     {"dxbbDeleteBlog", "acDeleteBlog", "Delete", "Delete Diary Post"},
     {"dxblbDeletePostRibbon", "acDeleteBlog", "Delete", "Delete Diary Post"},
@@ -392,6 +394,7 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
         {"dxblbCancelScheduledTask", 98, -1},
         {"dxblbCancelAllRunningTask", 145, -1},
         {"dxblbResumeSelectedTask", 53, -1},
+        {"dxblbDeleteSelectedTask", 1, -1},
         // Accounts.
         {"dxblbWebDiaryAccount", 76, 5},
         {"dxblbBlogAccountDropDown", 149, 80},
@@ -422,6 +425,11 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
         {"dxblbWebAlbumDropDown", 54, -1},
         {"dxblbUploadMethodSetup", 85, -1},
         {"dxblbImportPhoto", 27, -1},
+        {"dxblbAddWebAlbum", 20, 10},
+        {"dxblbConfigureWebAlbum", 177, -1},
+        {"dxblbDeleteWebAlbum", 1, -1},
+        {"dxblbRefreshWebAlbum", 53, -1},
+        {"dxblbViewWebAlbumHomepage", 89, -1},
         // Options, the modules and the quick-access bar.
         {"dxblbAppOption", 21, 8},
         {"dxblbShowAppOption", 21, -1},
@@ -493,7 +501,7 @@ void TfrmKibMain::BuildMainMenus() {
     // Pop-ups that views ask for.
     (void)NewMenu("dxbpmenuOutboxContext",
                   {"dxblbCancelAllTask", "dxblbCancelSelectedTask", "dxblbCancelScheduledTask",
-                   nullptr, "dxblbResumeSelectedTask"});
+                   nullptr, "dxblbResumeSelectedTask", "dxblbDeleteSelectedTask"});
     (void)NewMenu("dxbpmenuBlogAccountContext",
                   {"dxbbViewBlog", "dxblbCopyBlogNodeURL", nullptr, "dxblbNewBlogAccount",
                    "dxbbBlogListProfileSetup"});
@@ -501,8 +509,9 @@ void TfrmKibMain::BuildMainMenus() {
                   {"dxbbViewBlog", "dxblbCopyBlogNodeURL", nullptr, "dxblbPublishBlog"});
     (void)NewMenu("dxbpmenuBlogPostGrid",
                   {"dxblbBrowsePost", "dxblbCopyPermalink", nullptr, "dxblbDeletePost"});
-    (void)NewMenu("dxbpmenuOutboxGrid", {"dxblbResumeSelectedTask", "dxblbCancelSelectedTask",
-                                         nullptr, "dxblbCancelAllTask"});
+    (void)NewMenu("dxbpmenuOutboxGrid",
+                  {"dxblbResumeSelectedTask", "dxblbCancelSelectedTask", nullptr,
+                   "dxblbCancelAllTask", nullptr, "dxblbDeleteSelectedTask"});
     BuildGridMenus();
 
     // The tray's menus, after and before sign-in.

@@ -333,6 +333,9 @@ void TfrmKibWizardUploadPhoto::PhotoDone(bool cancelled, bool failed) {
     finished_ = true;
     if (failures_ == 0) {
         FinishWizard();
+        ShowInfoMessage(all == 1 ? QStringLiteral("The photo was shared.")
+                                 : QStringLiteral("%1 photos were shared.").arg(all),
+                        parentWidget());
         return;
     }
     // The user reads what failed and closes the wizard.

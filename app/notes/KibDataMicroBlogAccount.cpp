@@ -592,11 +592,12 @@ bool TdmMicroBlogAccount::UserGroupCountChanged(int32_t accountId, uint8_t kind,
     return domain && domain->GetUserGroupCount(accountId, kind) != count;
 }
 
-void TdmMicroBlogAccount::AddFocusFriends(const TVeyMicroBlogFocusFriendDataController& friends,
-                                          bool flag) {
+QList<int32_t> TdmMicroBlogAccount::AddFocusFriends(
+    const TVeyMicroBlogFocusFriendDataController& friends, bool flag) {
+    QList<int32_t> ids;
     const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
     if (!domain)
-        return;
+        return ids;
     TVeyMicroBlogFocusFriendInfoArray stored;
     for (TVeyMicroBlogFocusFriendInfoRec item : friends.FocusFriends) {
         item.Value3 = -1;
@@ -622,6 +623,7 @@ void TdmMicroBlogAccount::AddFocusFriends(const TVeyMicroBlogFocusFriendDataCont
             continue;
         }
         item.Value1 = id;
+        ids.append(id);
         if (!item.Avatar && !user.Picture.isEmpty()) {
             QBuffer picture(&user.Picture);
             picture.open(QIODevice::ReadOnly);
@@ -631,4 +633,5 @@ void TdmMicroBlogAccount::AddFocusFriends(const TVeyMicroBlogFocusFriendDataCont
     }
     if (dmMicroBlogList())
         dmMicroBlogList()->MergeFocusFriends(stored);
+    return ids;
 }

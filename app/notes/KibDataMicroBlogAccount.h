@@ -130,7 +130,9 @@ public:
     // service, Text2 the screen name, Text3 the display name, Text4 the
     // permalink, Value3 the image index, Flag1 the friend flag (friend type
     // 1, else 2), Flag2 the kind bits (kAllFocusKinds).
-    void AddFocusFriends(const TVeyMicroBlogFocusFriendDataController& friends, bool flag);
+    // The store's ids of the people stored (none when nothing was).
+    QList<int32_t> AddFocusFriends(const TVeyMicroBlogFocusFriendDataController& friends,
+                                   bool flag);
     static constexpr uint8_t kAllFocusKinds = 14;  // kinds 1, 2 and 3
 
     // After a stored account (message 3365 of the main window).

@@ -59,7 +59,13 @@ TdmMicroBlogFriends::TdmMicroBlogFriends() : friends_(QStringLiteral("cdsFriends
     friends_.AddField(QStringLiteral("DisplayUsername"), TFieldType::String);
     friends_.AddField(QStringLiteral("ProtectUpdate"), TFieldType::Boolean);
     friends_.AddField(QStringLiteral("DateTimeCreated"), TFieldType::DateTime);
+    // A follower the account follows back is offered no "+".
+    friends_.AddField(QStringLiteral("Following"), TFieldType::Boolean);
     friends_.CreateDataSet();
+    // The latest joined first.
+    friends_.AddIndex(QStringLiteral("SortLatestJoin"), QStringLiteral("DateTimeCreated"), {},
+                      QStringLiteral("DateTimeCreated"));
+    friends_.AddIndex(QStringLiteral("SortUsername"), QStringLiteral("Username"));
     stats_.AddField(QStringLiteral("AccountId"), TFieldType::Integer);
     stats_.AddField(QStringLiteral("FriendTotalCount"), TFieldType::Integer);
     stats_.AddField(QStringLiteral("FollowerTotalCount"), TFieldType::Integer);
@@ -116,12 +122,11 @@ bool TdmMicroBlogFriends::LoadPage(int32_t accountId, uint8_t groupKind, bool re
 }
 
 bool TdmMicroBlogFriends::Search(int32_t accountId, const QString& text, bool wide) {
-    (void)wide;  // the store searches both names either way
     const TKibWaitCursor wait;
     TVeyMicroBlogFriendInfoArray people;
     TJovExecResultRec result;
     if (const IPtr<ILannixMicroBlogAccount> domain = FrAccountDomain())
-        domain->SearchFriends(accountId, text, people, result);
+        domain->SearchFriends(accountId, text, wide, people, result);
     const TFrControlsOff off(friends_);
     Clear();
     for (const TVeyMicroBlogFriendInfoRec& person : people)
@@ -161,7 +166,9 @@ void TdmMicroBlogFriends::Merge(const TVeyMicroBlogFriendInfoRec& person) {
     friends_.SetFieldValue(QStringLiteral("ExtraURL"), FrTextOrNA(person.Homepage));
     friends_.SetFieldValue(QStringLiteral("Location"), FrTextOrNA(person.Location));
     friends_.SetFieldValue(QStringLiteral("AboutMe"), FrTextOrNA(person.AboutMe));
-    friends_.SetFieldValue(QStringLiteral("ProtectUpdate"), false);
+    friends_.SetFieldValue(QStringLiteral("ProtectUpdate"), person.ProtectUpdate);
+    friends_.SetFieldValue(QStringLiteral("DateTimeCreated"), person.DateTimeCreated);
+    friends_.SetFieldValue(QStringLiteral("Following"), person.Following);
     friends_.SetFieldValue(QStringLiteral("PictureURL"), person.PictureURL);
     friends_.SetFieldValue(QStringLiteral("DisplayUsername"),
                            QStringLiteral("%1 (%2)").arg(person.DisplayName, person.UserName));
@@ -182,6 +189,8 @@ TVeyMicroBlogFriendRec TdmMicroBlogFriends::FromRow() {
     f.Username = friends_.FieldValue(QStringLiteral("Username")).toString();
     f.DisplayName = friends_.FieldValue(QStringLiteral("DisplayName")).toString();
     f.ProtectUpdate = friends_.FieldValue(QStringLiteral("ProtectUpdate")).toBool();
+    const QVariant created = friends_.FieldValue(QStringLiteral("DateTimeCreated"));
+    f.DateTimeCreated = created.isNull() ? NoDateTime : created.toDouble();
     f.PictureURL = friends_.FieldValue(QStringLiteral("PictureURL")).toString();
     f.Homepage = friends_.FieldValue(QStringLiteral("Homepage")).toString();
     return f;

@@ -19,9 +19,11 @@
 namespace {
 
 // The fields a card reads, in model column order.
-const char* const kFcFields[] = {
-    "Id",      "ServerUserId", "Username", "DisplayName",   "AboutMe",    "Location", "ExtraURL",
-    "Picture", "AccountId",    "HostId",   "ProtectUpdate", "PictureURL", "Homepage"};
+const char* const kFcFields[] = {"Id", "ServerUserId", "Username", "DisplayName", "AboutMe",
+                                 "Location", "ExtraURL", "Picture", "AccountId", "HostId",
+                                 "ProtectUpdate", "PictureURL", "Homepage",
+                                 // Last: only a friends' list has it.
+                                 "Following"};
 
 constexpr int kFcPad = 4;
 constexpr int kFcPicture = 50;
@@ -152,7 +154,7 @@ void TFriendCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (frame_.rowLayout_ == 0) {
         const QList<TFcButtonInfo> buttons = FcButtonsOfKind(frame_.kind_);
         for (int b = 0; b < buttons.size(); ++b) {
-            if (b == 1 && !frame_.directMessage_)
+            if (!frame_.ButtonShown(row, b))
                 continue;
             const QRect r = ButtonRect(card, b);
             painter->setPen(palette.buttonText().color());
@@ -223,7 +225,9 @@ void TframMicroblogFriendCard::SetDataSource(TClientDataSet* dataSet) {
         return;
     QStringList fields;
     for (const char* field : kFcFields)
-        fields.append(QString::fromLatin1(field));
+        if (dataSet->FieldIndex(QString::fromLatin1(field)) >= 0 ||
+            qstrcmp(field, "Following") != 0)
+            fields.append(QString::fromLatin1(field));
     model_ = new TDataSetModel(*dataSet, fields);
     view_->setModel(model_);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { delegate_->ForgetPictures(); });
@@ -289,6 +293,13 @@ QStringList TframMicroblogFriendCard::ShownButtons() const {
     return shown;
 }
 
+bool TframMicroblogFriendCard::ButtonShown(int row, int button) const {
+    if (button == 1 && !directMessage_)
+        return false;
+    // Follow is for the followers the account does not follow yet.
+    return !(kind_ == 2 && button == 3 && Value(row, "Following").toBool());
+}
+
 QRect TframMicroblogFriendCard::ButtonRect(int row, int button) const {
     if (!model_ || row < 0 || row >= RowCount())
         return {};
@@ -311,7 +322,7 @@ TframMicroblogFriendCard::THit TframMicroblogFriendCard::HitTest(const QPoint& a
     hit.Part = TPart::Text;
     if (rowLayout_ == 0)
         for (int b = 0; b < FcButtonsOfKind(kind_).size(); ++b)
-            if ((b != 1 || directMessage_) && ButtonRect(hit.Row, b).contains(at)) {
+            if (ButtonShown(hit.Row, b) && ButtonRect(hit.Row, b).contains(at)) {
                 hit.Part = TPart::Button;
                 hit.Button = b;
                 return hit;

@@ -72,6 +72,9 @@ public:
 
     // The buttons a card of the kind shows, by their texts, in set order.
     [[nodiscard]] QStringList ShownButtons() const;
+    // Whether the row's card shows the button (in set order): Follow only for
+    // a follower not followed.
+    [[nodiscard]] bool ButtonShown(int row, int button) const;
     [[nodiscard]] THit HitTest(const QPoint& viewportPoint) const;
     [[nodiscard]] QRect ButtonRect(int row, int button) const;
     [[nodiscard]] QRect LinkRect(int row) const;

@@ -14,17 +14,37 @@
 #include "KibWaitCursor.h"
 #include "KibWizardSelectRecipient.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace {
+
+// The Important column shows a mark for an important note, nothing else.
+class TImportantMark final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        return value.toInt() == 1 ? QStringLiteral("\u2605") : QString();
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -112,6 +132,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
             if (OnTaskCount)
                 OnTaskCount(count);
         };
+        BindTaskMenu();
     } else {
         auto* none = new QLabel(tr("The scheduled messages are not available."), pages_);
         none->setAlignment(Qt::AlignCenter);
@@ -137,6 +158,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         model_->SetCaptions(
             {QStringLiteral("Note"), QStringLiteral("Modified"), QStringLiteral("Important")});
         grid_->setModel(model_);
+        grid_->setItemDelegateForColumn(2, new TImportantMark(grid_));
         grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
             if (OnFocusChanged)
@@ -169,6 +191,13 @@ void TframNoteList::BindPanel(TfrmMicroblogStatusPanel* panel) {
             if (OnAnswerMessage && !note.Posts.isEmpty())
                 OnAnswerMessage(note, mode);
         };
+    };
+    panel->OnFocusSender = [this](int kind, int32_t id) {
+        const TJovNoteInfoRec note = MessageNote(kind, id);
+        bool focused = false;
+        TVeyMicroBlogFocusFriendFilterInfoRec filter;
+        if (OnFocusSender && !note.Posts.isEmpty())
+            OnFocusSender(note, focused, filter);
     };
     panel->OnRetweet = answer(1);
     panel->OnReply = answer(2);
@@ -604,6 +633,39 @@ void TframNoteList::RefreshTaskList() {
 void TframNoteList::CancelSelectedTasks() {
     if (tasks_)
         tasks_->CancelSelected();
+}
+
+// The outbox's own menu: a failed or scheduled job is resumed, cancelled or
+// deleted where it is listed.
+void TframNoteList::BindTaskMenu() {
+    QWidget* page = tasks_->Widget();
+    const auto add = [page](const char* name, const QString& text, auto work) {
+        auto* action = new QAction(text, page);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, page, work);
+        page->addAction(action);
+        return action;
+    };
+    QAction* resume =
+        add("acResumeMicroBlogTask", tr("Resume"), [this] { tasks_->ResumeSelected(); });
+    QAction* cancel =
+        add("acCancelMicroBlogTask", tr("Cancel"), [this] { tasks_->CancelSelected(); });
+    QAction* remove = add("acDeleteMicroBlogTask", tr("Delete"), [this] {
+        if (AskYesNo(tr("Do you want to delete the selected messages from the outbox?"), this) ==
+            IDYES)
+            tasks_->DeleteSelected();
+    });
+    page->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(page, &QWidget::customContextMenuRequested, page,
+            [this, page, resume, cancel, remove](const QPoint& at) {
+                const bool any = tasks_->SelectedCount() > 0;
+                for (QAction* action : {resume, cancel, remove})
+                    action->setEnabled(any);
+                QMenu menu(page);
+                menu.setObjectName(QStringLiteral("dxbpmenuMicroBlogOutbox"));
+                menu.addActions({resume, cancel, remove});
+                menu.exec(page->mapToGlobal(at));
+            });
 }
 
 void TframNoteList::CancelAllTasks() {

@@ -21,6 +21,7 @@ class TfrmMicroblogStatusPanel;
 class TframWebBrowser;
 class TJovNoteTagDragRecordControlObject;
 struct TVeyNoteMicroBlogListInfoRec;
+struct TVeyMicroBlogFocusFriendFilterInfoRec;
 
 // The scheduled micro-blog jobs of the outbox page; the program gives the
 // job list's frame.
@@ -31,6 +32,9 @@ public:
     virtual void Refresh() = 0;
     virtual void CancelSelected() = 0;
     virtual void CancelAll() = 0;
+    // A failed job goes again, or leaves the list.
+    virtual void ResumeSelected() = 0;
+    virtual void DeleteSelected() = 0;
     [[nodiscard]] virtual bool IsEmpty() const = 0;
     [[nodiscard]] virtual int SelectedCount() const = 0;
     // The number of jobs listed changed.
@@ -125,6 +129,11 @@ public:
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
     // Retweet (1), Reply (2) or Direct Message (3) on a message.
     std::function<void(const TJovNoteInfoRec& note, uint8_t mode)> OnAnswerMessage;
+    // The Focus button of a message: the handler adds the person to the focus
+    // list; focused says the user chose to focus on them now, with filter.
+    std::function<void(const TJovNoteInfoRec& note, bool& focused,
+                       TVeyMicroBlogFocusFriendFilterInfoRec& filter)>
+        OnFocusSender;
     // New messages of an account that arrived while it was shown or not.
     std::function<void(int32_t accountId, int32_t count)> OnPostCounts;
     // A list that is not of messages; true when another view showed it.
@@ -144,6 +153,7 @@ private:
     void MessageFocused(int kind, int32_t messageId);
     [[nodiscard]] TJovNoteInfoRec MessageNote(int kind, int32_t messageId) const;
     void BindPanel(TfrmMicroblogStatusPanel* panel);
+    void BindTaskMenu();
     void ReadNewMessages(TfrmMicroblogStatusPanel* panel, int kind, bool fromStrip);
     [[nodiscard]] QList<int32_t> SelectedMessageIds() const;
 

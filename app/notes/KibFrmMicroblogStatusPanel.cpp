@@ -119,6 +119,10 @@ void TfrmMicroblogStatusPanel::BuildColumn(int kind, const char* caption, const 
         if (OnReply)
             OnReply(kind, id);
     };
+    cards->OnFocusSender = [this, kind](int32_t id) {
+        if (OnFocusSender)
+            OnFocusSender(kind, id);
+    };
     cards->OnDirectMessage = [this, kind](int32_t id) {
         if (OnDirectMessage)
             OnDirectMessage(kind, id);

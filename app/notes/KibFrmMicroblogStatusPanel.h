@@ -59,6 +59,8 @@ public:
     std::function<void(int kind)> OnShowMore;
     std::function<void(int kind, int32_t messageId)> OnRetweet;
     std::function<void(int kind, int32_t messageId)> OnReply;
+    // A card's Focus button: its sender goes to the focus list.
+    std::function<void(int kind, int32_t messageId)> OnFocusSender;
     std::function<void(int kind, int32_t messageId)> OnDirectMessage;
     std::function<void(int kind, int32_t noteId)> OnOpenNote;
     // The user asks for the column's new messages: from the strip (true) or

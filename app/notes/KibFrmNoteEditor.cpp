@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,9 +28,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -69,6 +73,8 @@ TfrmKibNoteEditor::TfrmKibNoteEditor(QWidget* parent) {
     resize(640, 480);
     BuildCommands();
     BuildLayout();
+    // Its commands act on the text box and the viewer, made just now.
+    BuildReviewTab(*qobject_cast<QTabWidget*>(toolbar_));
     pin_->setChecked(TJovFileDataUtilsAppOptions().GetPinRecipient());
     // The file keeps 1 for "[Enter] to publish"; the window opens without
     // staying on top whatever it kept.
@@ -82,6 +88,8 @@ TfrmKibNoteEditor::TfrmKibNoteEditor(QWidget* parent) {
 }
 
 TfrmKibNoteEditor::~TfrmKibNoteEditor() {
+    if (unwatch_)
+        unwatch_();
     (void)TJovFileDataUtilsAppOptions().SetPinRecipient(pin_->isChecked());
     if (OptionFile().isEmpty())
         return;
@@ -127,10 +135,16 @@ QAction* TfrmKibNoteEditor::Item(const char* objectName) const {
 }
 
 void TfrmKibNoteEditor::BuildCommands() {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("dxribNoteEditor"));
+    // The ribbon: "Home" with the note's commands, "Review" with the
+    // clipboard, the conversation and help.
+    auto* ribbon = new QTabWidget(this);
+    ribbon->setObjectName(QStringLiteral("dxribNoteEditor"));
+    ribbon->setDocumentMode(true);
+    toolbar_ = ribbon;
+    auto* bar = new QToolBar(ribbon);
+    bar->setObjectName(QStringLiteral("dxrtHome"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolbar_ = bar;
+    ribbon->addTab(bar, QStringLiteral("Home"));
     QAction* newNote = NewItem("acNewNote", QStringLiteral("New Note"));
     connect(newNote, &QAction::triggered, this, [] {
         if (KibNoteEditorHooks().NewNote)
@@ -204,6 +218,101 @@ void TfrmKibNoteEditor::BuildCommands() {
         bar->addAction(a);
 }
 
+void TfrmKibNoteEditor::BuildReviewTab(QTabWidget& ribbon) {
+    auto* bar = new QToolBar(&ribbon);
+    bar->setObjectName(QStringLiteral("dxrtReview"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ribbon.addTab(bar, QStringLiteral("Review"));
+    // The clipboard acts on the text box when it has the focus, else Copy
+    // and Select All on the message viewer.
+    QAction* paste = NewItem("acPaste", QStringLiteral("Paste"));
+    connect(paste, &QAction::triggered, this, [this] { content_->paste(); });
+    QAction* cut = NewItem("acCut", QStringLiteral("Cut"));
+    connect(cut, &QAction::triggered, this, [this] { content_->cut(); });
+    QAction* copy = NewItem("acCopy", QStringLiteral("Copy"));
+    connect(copy, &QAction::triggered, this, [this] {
+        if (TextHasFocus())
+            content_->copy();
+        else if (viewer_->CanCopy())
+            viewer_->CopySelection();
+    });
+    QAction* all = NewItem("acSelectAll", QStringLiteral("Select All"));
+    connect(all, &QAction::triggered, this, [this] {
+        if (TextHasFocus())
+            content_->selectAll();
+        else if (viewer_->CanCopy())
+            viewer_->SelectAll();
+    });
+    bar->addWidget(new QLabel(QStringLiteral("Clipboard"), bar));
+    for (QAction* a : {paste, cut, copy, all})
+        bar->addAction(a);
+    bar->addSeparator();
+    QAction* conversation = NewItem("dxblbShowConversation", QStringLiteral("Show Conversation"));
+    conversation->setCheckable(true);
+    connect(conversation, &QAction::toggled, this, [this](bool down) { ShowConversation(down); });
+    bar->addAction(conversation);
+    bar->addSeparator();
+    QAction* contact = NewItem("dxblbContactUs", QStringLiteral("Contact Us"));
+    QAction* help = NewItem("dxblbHelp", QStringLiteral("Help"));
+    TdmMainFunction* main = dmMainFunction();
+    contact->setEnabled(main && main->acContactUs);
+    help->setEnabled(main && main->acHelp);
+    connect(contact, &QAction::triggered, this, [] {
+        if (dmMainFunction() && dmMainFunction()->acContactUs)
+            dmMainFunction()->acContactUs->trigger();
+    });
+    connect(help, &QAction::triggered, this, [] {
+        if (dmMainFunction() && dmMainFunction()->acHelp)
+            dmMainFunction()->acHelp->trigger();
+    });
+    bar->addAction(contact);
+    bar->addAction(help);
+
+    // Minimised, the ribbon keeps its tab names only.
+    QAction* minimise = NewItem("acRibbonShowHide", QStringLiteral("Minimize the Ribbon"));
+    connect(minimise, &QAction::triggered, this, [this, &ribbon, minimise] {
+        const bool minimised = ribbon.maximumHeight() != QWIDGETSIZE_MAX;
+        ribbon.setMaximumHeight(minimised ? QWIDGETSIZE_MAX : ribbon.tabBar()->sizeHint().height());
+        minimise->setText(minimised ? QStringLiteral("Minimize the Ribbon")
+                                    : QStringLiteral("Maximize the Ribbon"));
+    });
+    auto* corner = new QToolButton(&ribbon);
+    corner->setObjectName(QStringLiteral("dxbRibbonShowHide"));
+    corner->setDefaultAction(minimise);
+    corner->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ribbon.setCornerWidget(corner);
+    addAction(minimise);
+
+    const auto update = [this, paste, cut, copy, all] {
+        const bool text = TextHasFocus();
+        const bool selected = text && content_->textCursor().hasSelection();
+        copy->setEnabled(selected || (viewer_->HasFocus() && viewer_->CanCopy()));
+        cut->setEnabled(selected);
+        paste->setEnabled(text);
+        all->setEnabled(text || viewer_->CanCopy());
+    };
+    connect(content_, &QPlainTextEdit::selectionChanged, this, update);
+    connect(qApp, &QApplication::focusChanged, this, update);
+    update();
+}
+
+bool TfrmKibNoteEditor::TextHasFocus() const {
+    return content_ && content_->hasFocus();
+}
+
+// Down, the conversation above takes the room and the text box keeps 100
+// pixels at the bottom.
+void TfrmKibNoteEditor::ShowConversation(bool down) {
+    if (down) {
+        ShowViewer(true);
+        const int total = splitter_->height();
+        splitter_->setSizes({std::max(0, total - 100), 100});
+        return;
+    }
+    const int total = splitter_->height();
+    splitter_->setSizes({total / 3, total - total / 3});
+}
+
 void TfrmKibNoteEditor::BuildLayout() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -218,6 +327,9 @@ void TfrmKibNoteEditor::BuildLayout() {
     auto* tagRow = new QHBoxLayout;
     tagBox_ = new QLineEdit(infoPane_);
     tagBox_->setObjectName(QStringLiteral("cxtedNoteTag"));
+    // A tag name is stored in CVKDNT_TAG_NAME, VARCHAR(50).
+    constexpr int kTagNameLength = 50;
+    tagBox_->setMaxLength(kTagNameLength);
     auto* addTag = new QPushButton(QStringLiteral("Add"), infoPane_);
     addTag->setObjectName(QStringLiteral("cxbtnAddNoteTag"));
     tagRow->addWidget(tagBox_, 1);
@@ -555,6 +667,7 @@ bool TfrmKibNoteEditor::SaveNote() {
         return false;
     }
     note_ = note;
+    WatchJobs();
     SetModified(false);
     return true;
 }
@@ -727,6 +840,24 @@ LRESULT TfrmKibNoteEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // Each job answers once (3451 or 3452): the count ends the publishing when
 // every target has answered.
+// The saved note's jobs are followed in the job list.
+void TfrmKibNoteEditor::WatchJobs() {
+    if (unwatch_)
+        std::exchange(unwatch_, nullptr)();
+    if (note_.NoteId == 0 || !KibNoteEditorHooks().WatchJobs)
+        return;
+    unwatch_ = KibNoteEditorHooks().WatchJobs(
+        note_.NoteId, [this](uint8_t status) { OnJobStatusChanged(status); });
+}
+
+// A job that ends without its completion's alert (cancelled in the outbox
+// before it ran) counts here; every other end is counted by its alert.
+void TfrmKibNoteEditor::OnJobStatusChanged(uint8_t status) {
+    constexpr uint8_t kJobAborted = 6;
+    if (status == kJobAborted)
+        OnPublishAlert(false, note_.NoteId);
+}
+
 void TfrmKibNoteEditor::OnPublishAlert(bool success, int32_t noteId) {
     if (!publishing_ || noteId != note_.NoteId)
         return;

@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QSplitter;
+class QTabWidget;
 class QToolButton;
 class QPushButton;
 class QWidget;
@@ -56,6 +57,11 @@ struct TKibNoteEditorHooks {
     // The notes saved last, newest first, and the opening of one of them.
     std::function<QStringList()> RecentNotes;
     std::function<void(int index)> OpenRecentNote;
+    // Follows the micro-blog jobs of a note in the job list: the callback
+    // gets each job's new status; the answer ends the watch.
+    std::function<std::function<void()>(int32_t noteId,
+                                        std::function<void(uint8_t status)> changed)>
+        WatchJobs;
 };
 [[nodiscard]] TKibNoteEditorHooks& KibNoteEditorHooks();
 
@@ -108,6 +114,9 @@ private:
     void BuildCommands();
     void BuildLayout();
     void BuildPicturePane(QWidget* pane);
+    void BuildReviewTab(QTabWidget& ribbon);
+    [[nodiscard]] bool TextHasFocus() const;
+    void ShowConversation(bool down);
     void DeletePicture();
     void EnablePictureCommands();
     void LoadNote();
@@ -118,6 +127,8 @@ private:
     void AddTag();
     void SetPublishing(bool on);
     void OnPublishAlert(bool success, int32_t noteId);
+    void OnJobStatusChanged(uint8_t status);
+    void WatchJobs();
     void FinishPublishing();
     void ResetToNewNote();
     void SetModified(bool modified);
@@ -135,6 +146,7 @@ private:
     bool publishing_ = false;
     bool publishOnRelease_ = false;
     bool loading_ = false;
+    std::function<void()> unwatch_;
     int finished_ = 0;
     int failed_ = 0;
     int expected_ = 0;

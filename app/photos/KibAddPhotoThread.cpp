@@ -130,7 +130,8 @@ void TKibAddPhotoThread::StartDownload() {
         downloads_->DownloadKindOne(request_.Photos[index_].Link, task);
     if (!task || task->GetTaskId() == 0) {
         // A refused download reports nothing: it fails here.
-        DownloadComplete({kRoTaskFailed, QString(), 0, 0}, QString());
+        DownloadComplete({kRoTaskFailed, QStringLiteral("The download could not be started."), 0, 0},
+                         QString());
         return;
     }
     download_ = task;
@@ -147,13 +148,13 @@ void TKibAddPhotoThread::StartDownload() {
 }
 
 // A failed or unusable download counts as failed, so the summary shows it.
-void TKibAddPhotoThread::WebPhotoFailed(int32_t rowId) {
+void TKibAddPhotoThread::WebPhotoFailed(int32_t rowId, const QString& reason) {
     ++counts_.Failed;
     // Nothing of it is kept: the row shows no share of a download.
     if (OnPhotoProgress)
         OnPhotoProgress(rowId, 0);
     if (OnPhotoFailed)
-        OnPhotoFailed(rowId);
+        OnPhotoFailed(rowId, reason);
 }
 
 void TKibAddPhotoThread::DownloadComplete(const TVeyRoTaskStatusRec& status, const QString& file) {
@@ -167,13 +168,15 @@ void TKibAddPhotoThread::DownloadComplete(const TVeyRoTaskStatusRec& status, con
                 if (OnPhotoProgress)
                     OnPhotoProgress(row, 100);
             } else {
-                WebPhotoFailed(row);
+                WebPhotoFailed(row, QStringLiteral("The downloaded file is not a picture."));
             }
         } else if (status.Status == kRoTaskCancelled) {
             if (OnPhotoAborted)
                 OnPhotoAborted(row);
         } else {
-            WebPhotoFailed(row);
+            WebPhotoFailed(row, status.Message.isEmpty()
+                                    ? QStringLiteral("The photo could not be downloaded.")
+                                    : status.Message);
         }
     } catch (const std::exception& e) {
         qCWarning(lcAddPhoto) << "A web photo could not be saved:" << e.what();
@@ -209,13 +212,13 @@ void TKibAddPhotoThread::RunLocal() {
         const QString link = request_.Photos[at].Link;
         return std::async(std::launch::async, [this, link] { return ReadPhoto(link, link); });
     };
-    std::future<std::optional<TJovPhotoInfoRec>> next;
+    std::future<TKibReadPhotoResult> next;
     try {
         if (!request_.Photos.isEmpty())
             next = prepare(0);
         for (index_ = 0; index_ < request_.Photos.size(); ++index_) {
             const int32_t row = CurrentRowId();
-            std::optional<TJovPhotoInfoRec> photo;
+            TKibReadPhotoResult photo;
             if (next.valid())
                 photo = next.get();
             if (cancel_.load()) {
@@ -238,21 +241,23 @@ void TKibAddPhotoThread::RunLocal() {
         OnRunFinish(cancel_.load(), counts_);
 }
 
-std::optional<TJovPhotoInfoRec> TKibAddPhotoThread::ReadPhoto(const QString& path,
-                                                              const QString& link) const {
+TKibReadPhotoResult TKibAddPhotoThread::ReadPhoto(const QString& path, const QString& link) const {
+    const auto fail = [](const QString& reason) { return TKibReadPhotoResult{std::nullopt, reason}; };
     try {
         TJovPhotoInfoRec photo;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcAddPhoto) << "Cannot read" << path << file.errorString();
-            return std::nullopt;
+            return fail(QStringLiteral("The file cannot be read (%1).").arg(file.errorString()));
         }
         photo.Photo = file.readAll();
-        if (file.error() != QFileDevice::NoError || !graphics_)
-            return std::nullopt;
+        if (file.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("The file cannot be read (%1).").arg(file.errorString()));
+        if (!graphics_)
+            return fail(QStringLiteral("The picture library is not available."));
         photo.Thumbnail = photo.Photo;
         if (!graphics_->ResizeToThumbnail(photo.Thumbnail))
-            return std::nullopt;
+            return fail(QStringLiteral("The file is not a picture that can be read."));
         const QString fileName = QFileInfo(path).fileName();
         photo.ImageType = request_.StoreInDatabase != 0 ? 0 : 4;
         photo.ImageLink = link;
@@ -272,10 +277,10 @@ std::optional<TJovPhotoInfoRec> TKibAddPhotoThread::ReadPhoto(const QString& pat
         photo.ThumbnailFormat = photo.Format;
         photo.DateTaken = DateTimeFromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
         photo.Tags = request_.Tags;
-        return photo;
+        return {std::move(photo), QString()};
     } catch (const std::exception& e) {
         qCWarning(lcAddPhoto) << "Cannot read" << path << e.what();
-        return std::nullopt;
+        return fail(QString::fromUtf8(e.what()));
     }
 }
 
@@ -283,23 +288,32 @@ void TKibAddPhotoThread::SavePhoto(const QString& path, const QString& link) {
     StorePhoto(ReadPhoto(path, link), path);
 }
 
-void TKibAddPhotoThread::StorePhoto(std::optional<TJovPhotoInfoRec> photo, const QString& path) {
+void TKibAddPhotoThread::StorePhoto(TKibReadPhotoResult photo, const QString& path) {
     // A file that cannot be read or is no picture fails alone; the run goes on.
-    current_ = photo ? std::move(*photo) : TJovPhotoInfoRec();
-    if (!photo || !photo_) {
-        Report(kAddPhotoFailed);
+    current_ = photo.Photo ? std::move(*photo.Photo) : TJovPhotoInfoRec();
+    if (!photo.Photo) {
+        Report(kAddPhotoFailed, photo.Reason);
+        return;
+    }
+    if (!photo_) {
+        Report(kAddPhotoFailed, QStringLiteral("The photo store is not available."));
         return;
     }
     TJovExecResultRec result;
     uint8_t flag = 0;
     photo_->SavePhoto(1, current_, result, 0, flag);
-    if (result.Result != 0)
+    if (result.Result != 0) {
         qCWarning(lcAddPhoto) << "The store refused" << path << result.Error.ErrorMessage;
-    Report(result.Result == 0 ? kAddPhotoSaved : kAddPhotoFailed);
+        Report(kAddPhotoFailed, result.Error.ErrorMessage.isEmpty()
+                                    ? QStringLiteral("The store did not take the photo.")
+                                    : result.Error.ErrorMessage);
+        return;
+    }
+    Report(kAddPhotoSaved);
 }
 
-void TKibAddPhotoThread::Report(uint8_t result) {
-    const TJovAddPhotoCompleteRec done{request_.Kind, result, current_};
+void TKibAddPhotoThread::Report(uint8_t result, const QString& reason) {
+    const TJovAddPhotoCompleteRec done{request_.Kind, result, current_, reason};
     if (result == kAddPhotoSaved)
         ++counts_.Added;
     else if (result == kAddPhotoFailed)

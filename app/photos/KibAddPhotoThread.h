@@ -51,6 +51,13 @@ struct TJovAddPhotoCompleteRec {
     uint8_t Kind = 0;
     uint8_t Result = 0;
     TJovPhotoInfoRec Photo;
+    QString Reason;  // why a failed photo failed
+};
+
+// A file read for the store, or why it could not be.
+struct TKibReadPhotoResult {
+    std::optional<TJovPhotoInfoRec> Photo;
+    QString Reason;
 };
 
 // Reads, thumbnails, hashes and saves the photos of one run on a store
@@ -79,7 +86,7 @@ public:
     std::function<void(int32_t rowId)> OnPhotoStart;
     std::function<void(int32_t rowId, int32_t percent)> OnPhotoProgress;
     std::function<void(int32_t rowId, const TJovAddPhotoCompleteRec& done)> OnPhotoComplete;
-    std::function<void(int32_t rowId)> OnPhotoFailed;
+    std::function<void(int32_t rowId, const QString& reason)> OnPhotoFailed;
     std::function<void(int32_t rowId)> OnPhotoAborted;
     std::function<void(bool cancelled, const TJovAddPhotoCountsRec& counts)> OnRunFinish;
 
@@ -91,15 +98,15 @@ private:
     void RunWeb();
     void StartDownload();
     void DownloadComplete(const TVeyRoTaskStatusRec& status, const QString& file);
-    void WebPhotoFailed(int32_t rowId);
+    void WebPhotoFailed(int32_t rowId, const QString& reason);
     void FinishWeb();
     void SavePhoto(const QString& path, const QString& link);
-    void StorePhoto(std::optional<TJovPhotoInfoRec> photo, const QString& path);
-    void Report(uint8_t result);
-    // The file read, its thumbnail, digest and format; none when it is no
-    // readable picture. Touches no member but the libraries it calls.
-    [[nodiscard]] std::optional<TJovPhotoInfoRec> ReadPhoto(const QString& path,
-                                                            const QString& link) const;
+    void StorePhoto(TKibReadPhotoResult photo, const QString& path);
+    void Report(uint8_t result, const QString& reason = QString());
+    // The file read, its thumbnail, digest and format; none, with the
+    // reason, when it is no readable picture. Touches no member but the
+    // libraries it calls.
+    [[nodiscard]] TKibReadPhotoResult ReadPhoto(const QString& path, const QString& link) const;
     [[nodiscard]] int32_t CurrentRowId() const;
 
     IPtr<ILannix> root_;

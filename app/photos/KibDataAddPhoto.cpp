@@ -46,7 +46,15 @@ void TdmAddPhoto::HookThread() {
         };
     };
     t.OnPhotoStart = status(kAddPhotoProcessing);
-    t.OnPhotoFailed = status(kAddPhotoFailure);
+    // A failed download comes with its reason, as a finished photo does.
+    t.OnPhotoFailed = [handle](int32_t row, const QString& reason) {
+        TJovAddPhotoCompleteRec failed;
+        failed.Kind = 1;
+        failed.Result = kAddPhotoFailed;
+        failed.Reason = reason;
+        (void)SendMessage(handle, WM_KIB_ADDPHOTO_COMPLETE, static_cast<WPARAM>(row),
+                          reinterpret_cast<LPARAM>(&failed));
+    };
     t.OnPhotoAborted = status(kAddPhotoAborted);
     t.OnPhotoProgress = [handle](int32_t row, int32_t percent) {
         (void)SendMessage(handle, WM_KIB_ADDPHOTO_PROGRESS, static_cast<WPARAM>(row), percent);
@@ -144,8 +152,26 @@ void TdmAddPhoto::PhotoComplete(int32_t rowId, const TJovAddPhotoCompleteRec& do
                                      p.Name, &p.Thumbnail, p.ImageType, p.DateTaken);
         lastPhotoId_ = p.PhotoId;
         ++saved_;
+    } else if (done.Result == kAddPhotoFailed) {
+        NoteFailure(rowId, done.Reason);
     }
     SetStatus(rowId, done.Result);
+}
+
+void TdmAddPhoto::NoteFailure(int32_t rowId, const QString& reason) {
+    QString link;
+    if (const int row = [&] {
+            const int id = cdsSelectedPhoto.FieldIndex(kPhotoId);
+            for (int r = 0; r < cdsSelectedPhoto.RecordCount(); ++r)
+                if (cdsSelectedPhoto.ValueAt(r, id).toInt() == rowId)
+                    return r;
+            return -1;
+        }();
+        row >= 0)
+        link = cdsSelectedPhoto.ValueAt(row, cdsSelectedPhoto.FieldIndex(kPhotoLink)).toString();
+    failures_.append(QStringLiteral("%1: %2").arg(
+        link.isEmpty() ? QStringLiteral("(unknown file)") : link,
+        reason.isEmpty() ? QStringLiteral("no reason was given") : reason));
 }
 
 LRESULT TdmAddPhoto::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

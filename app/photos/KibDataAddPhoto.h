@@ -4,6 +4,7 @@
 #include "KibAddPhotoThread.h"
 #include "MessageWindow.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -58,11 +59,14 @@ public:
     std::function<void()> OnGridRefresh;
 
     [[nodiscard]] HWND Handle() const { return window_ ? window_->Handle() : 0; }
+    // Each photo of the run that failed: its file or address, then why.
+    [[nodiscard]] const QStringList& Failures() const { return failures_; }
 
 private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void SetStatus(int32_t rowId, int status);
     void PhotoComplete(int32_t rowId, const TJovAddPhotoCompleteRec& done);
+    void NoteFailure(int32_t rowId, const QString& reason);
     void HookThread();
 
     std::unique_ptr<TMessageWindow> window_;
@@ -72,4 +76,5 @@ private:
     int32_t saved_ = 0;
     bool busy_ = false;
     bool started_ = false;
+    QStringList failures_;
 };

@@ -5,6 +5,7 @@
 #include "KibFormPhotoEditor.h"
 #include "KibLibDlg.h"
 #include "KibLibGraphics.h"
+#include "KibPhotoCardModel.h"
 #include "KibPhotoCards.h"
 #include "KibPhotoHooks.h"
 #include "KibWaitCursor.h"
@@ -18,7 +19,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,6 +56,13 @@ TframMyPhoto::TframMyPhoto(QWidget* parent) : QWidget(parent) {
             [this](const QModelIndex& current) { CurrentRowChanged(current.row()); });
     connect(cards_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { SelectionChanged(); });
+    // Rows that came or went (a delete, a new load) drop the selection and
+    // change the count shown.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        SelectionChanged();
+        if (OnRowsChanged)
+            OnRowsChanged(model_->rowCount());
+    });
     pages_->addWidget(cards_);
 
     roots_ = new QTreeWidget(pages_);
@@ -177,31 +184,9 @@ void TframMyPhoto::ShowCards() {
 
 void TframMyPhoto::ReloadCards() {
     const QSignalBlocker block(cards_->selectionModel());
-    model_->clear();
     selectionOrder_.clear();
-    TClientDataSet& photos = Photos();
-    if (!photos.Active()) {
-        UpdateActions();
-        return;
-    }
-    const int id = photos.FieldIndex(Fs("CVKDP_ID"));
-    const int title = photos.FieldIndex(Fs("CVKDP_DESCRIPTION"));
-    const int name = photos.FieldIndex(Fs("CVKDP_NAME"));
-    const int thumb = photos.FieldIndex(Fs("CVKDP_THUMBNAIL"));
-    const int ext = photos.FieldIndex(Fs("ThumbnailExt"));
-    for (int row = 0; row < photos.RecordCount(); ++row) {
-        QString text = photos.ValueAt(row, title).toString();
-        if (text.isEmpty())
-            text = photos.ValueAt(row, name).toString();
-        auto* item = new QStandardItem(text);
-        item->setData(photos.ValueAt(row, id).toInt(), kIdRole);
-        const QImage image = TKibLibGraphics::DecodeThumbnail(
-            photos.ValueAt(row, thumb).toByteArray(),
-            ext >= 0 ? photos.ValueAt(row, ext).toString() : QString());
-        if (!image.isNull())
-            item->setIcon(QIcon(QPixmap::fromImage(image)));
-        model_->appendRow(item);
-    }
+    model_->SetSource(Photos(), {Fs("CVKDP_ID"), Fs("CVKDP_DESCRIPTION"), Fs("CVKDP_NAME"),
+                                 Fs("CVKDP_THUMBNAIL"), Fs("ThumbnailExt")});
     UpdateActions();
 }
 
@@ -223,7 +208,7 @@ void TframMyPhoto::LocatePhoto(int32_t photoId) {
     if (!Photos().Active())
         return;
     for (int row = 0; row < model_->rowCount(); ++row)
-        if (model_->item(row)->data(kIdRole).toInt() == photoId) {
+        if (model_->Id(row) == photoId) {
             cards_->selectionModel()->setCurrentIndex(
                 model_->index(row, 0),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -235,7 +220,7 @@ void TframMyPhoto::OpenPhoto(int32_t photoId, int32_t flag) {
     // The window steps through the cards shown here.
     QList<int32_t> shown;
     for (int row = 0; row < model_->rowCount(); ++row)
-        shown.append(model_->item(row)->data(kIdRole).toInt());
+        shown.append(model_->Id(row));
     (void)TfrmKibPhotoEditor::Open(photoId, flag, shown);
 }
 
@@ -247,7 +232,7 @@ void TframMyPhoto::SelectPhotos(const QList<int32_t>& photoIds) {
     cards_->selectionModel()->clearSelection();
     for (const int32_t id : photoIds)
         for (int row = 0; row < model_->rowCount(); ++row)
-            if (model_->item(row)->data(kIdRole).toInt() == id)
+            if (model_->Id(row) == id)
                 cards_->selectionModel()->setCurrentIndex(
                     model_->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
@@ -266,20 +251,27 @@ void TframMyPhoto::SelectionChanged() {
     // new ones go at the end.
     QList<int32_t> now;
     for (const QModelIndex& index : cards_->selectionModel()->selectedRows())
-        now.append(model_->itemFromIndex(index)->data(kIdRole).toInt());
+        now.append(model_->Id(index.row()));
     QList<int32_t> order;
     for (const int32_t id : selectionOrder_)
         if (now.contains(id))
             order.append(id);
     QList<int32_t> added;
     for (const QModelIndex& index : cards_->selectionModel()->selectedRows())
-        if (const int32_t id = model_->itemFromIndex(index)->data(kIdRole).toInt();
+        if (const int32_t id = model_->Id(index.row());
             !order.contains(id))
             added.append(id);
     // Rows selected at once go in their row order.
     order.append(added);
     selectionOrder_ = order;
     UpdateActions();
+}
+
+QString TframMyPhoto::PhotoLabel(int32_t photoId) const {
+    // As its card shows it: the description, else the file's name.
+    const QString description = ValueOfPhoto(photoId, Fs("CVKDP_DESCRIPTION")).toString().trimmed();
+    return description.isEmpty() ? ValueOfPhoto(photoId, Fs("CVKDP_NAME")).toString().trimmed()
+                                 : description;
 }
 
 bool TframMyPhoto::HasSelection() const {
@@ -369,13 +361,19 @@ void TframMyPhoto::BrowseOnlinePhoto() {
 
 void TframMyPhoto::SharePhotos() {
     const TKibPhotoHooks& hooks = KibPhotoHooks();
-    if (!hooks.HasConfiguredWebAlbum || !hooks.HasConfiguredWebAlbum()) {
+    const auto configured = [&hooks] {
+        return hooks.HasConfiguredWebAlbum && hooks.HasConfiguredWebAlbum();
+    };
+    if (!configured()) {
         if (AskYesNo(Fs("You have not yet set up your web album account. Do you want to set up "
                         "now?"),
-                     this) == 6 &&
-            hooks.SetUpWebAlbum)
-            hooks.SetUpWebAlbum(this);
-        return;
+                     this) != 6 ||
+            !hooks.SetUpWebAlbum)
+            return;
+        hooks.SetUpWebAlbum(this);
+        // The share goes on once the set-up made an account.
+        if (!configured())
+            return;
     }
     TKibWaitCursor wait;
     QList<int32_t> photos;
@@ -412,12 +410,13 @@ void TframMyPhoto::DeletePhotos() {
     selectedPhotos_ = SelectedPhotoIds();
     if (selectedPhotos_.isEmpty() || !hooks.AskDeletePhotos)
         return;
+    const QString label = selectedPhotos_.size() == 1 ? PhotoLabel(selectedPhotos_.first()) : QString();
     const QString text =
-        selectedPhotos_.size() == 1
-            ? Fs("Do you want to delete \"%1\"?")
-                  .arg(ValueOfPhoto(selectedPhotos_.first(), Fs("CVKDP_DESCRIPTION")).toString())
-            : Fs("%1 photos have been selected. Are you sure you want to delete all?")
-                  .arg(selectedPhotos_.size());
+        selectedPhotos_.size() > 1
+            ? Fs("%1 photos have been selected. Are you sure you want to delete all?")
+                  .arg(selectedPhotos_.size())
+        : label.isEmpty() ? Fs("Do you want to delete the selected photo?")
+                          : Fs("Do you want to delete \"%1\"?").arg(label);
     bool localOnly = true;
     if (hooks.AskDeletePhotos(text, localOnly, this) != 6)
         return;
@@ -449,7 +448,7 @@ void TframMyPhoto::DeleteOnlinePhotos() {
     const QString text =
         ids.size() == 1
             ? Fs("Are you sure that you want to delete \"%1\" from \"%2\"?")
-                  .arg(ValueOfPhoto(ids.first(), Fs("CVKDP_NAME")).toString(), albumName)
+                  .arg(PhotoLabel(ids.first()), albumName)
             : Fs("%1 photos have been selected. \r\n\r\nAre you sure you want to delete all "
                  "from server?")
                   .arg(ids.size());

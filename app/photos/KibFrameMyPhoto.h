@@ -8,7 +8,7 @@
 
 class QAction;
 class QStackedWidget;
-class QStandardItemModel;
+class TKibPhotoCardModel;
 class QTableView;
 class QTreeWidget;
 class TClientDataSet;
@@ -57,6 +57,8 @@ public:
 
     bool WebMode = false;
     std::function<void(int focusedRecordIndex)> OnSelectionChanged;
+    // The cards were read anew: rows came or went.
+    std::function<void(int rows)> OnRowsChanged;
     std::function<void(const QString& tagName, int tagType)> OnTagOpen;
     std::function<void(int32_t albumId)> OnWebAlbumOpen;
 
@@ -86,11 +88,13 @@ private:
     [[nodiscard]] int32_t CurrentPhotoId() const;
     [[nodiscard]] QVariant CurrentValue(const QString& field) const;
     [[nodiscard]] QVariant ValueOfPhoto(int32_t photoId, const QString& field) const;
+    // The photo's name as its card shows it; empty when it has none.
+    [[nodiscard]] QString PhotoLabel(int32_t photoId) const;
     void StartDrag();
 
     QStackedWidget* pages_ = nullptr;
     QTableView* cards_ = nullptr;
-    QStandardItemModel* model_ = nullptr;
+    TKibPhotoCardModel* model_ = nullptr;
     QTreeWidget* roots_ = nullptr;
     int rootKind_ = 0;
     int16_t viewKind_ = 0;

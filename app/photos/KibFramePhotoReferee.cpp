@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "KibLibGraphics.h"
+#include "KibPhotoCardModel.h"
 #include "KibPhotoCards.h"
 #include "KibPhotoHooks.h"
 #include "KibWaitCursor.h"
@@ -9,7 +10,6 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -101,22 +101,10 @@ TKibResourceInfoArray TframPhotoReferee::Resources() const {
 
 void TframPhotoReferee::ShowCards() {
     const QSignalBlocker block(cards_->selectionModel());
-    model_->clear();
     TClientDataSet& display = links_->Display();
-    if (!display.Active())
-        return;
-    const int title = display.FieldIndex(Rs("CVKDREL_REFEREE_TITLE"));
-    const int thumb = display.FieldIndex(Rs("CVKDREL_REFEREE_THUMBNAIL"));
-    const int ext = display.FieldIndex(Rs("CVKDREL_REFEREE_THUMBNAIL_EXT"));
-    for (int row = 0; row < display.RecordCount(); ++row) {
-        auto* item = new QStandardItem(display.ValueAt(row, title).toString());
-        const QImage image = TKibLibGraphics::DecodeThumbnail(
-            display.ValueAt(row, thumb).toByteArray(),
-            ext >= 0 ? display.ValueAt(row, ext).toString() : QString());
-        if (!image.isNull())
-            item->setIcon(QIcon(QPixmap::fromImage(image)));
-        model_->appendRow(item);
-    }
+    model_->SetCards(TKibPhotoCardModel::CardsOf(display, QString(), Rs("CVKDREL_REFEREE_TITLE"),
+                                                 QString(), Rs("CVKDREL_REFEREE_THUMBNAIL"),
+                                                 Rs("CVKDREL_REFEREE_THUMBNAIL_EXT")));
     if (model_->rowCount() > 0)
         cards_->selectionModel()->setCurrentIndex(
             model_->index(display.RecNo() > 0 ? display.RecNo() - 1 : 0, 0),

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-class QStandardItemModel;
+class TKibPhotoCardModel;
 class QTableView;
 class TClientDataSet;
 
@@ -50,5 +50,5 @@ private:
 
     std::unique_ptr<IKibResourceLinks> links_;
     QTableView* cards_ = nullptr;
-    QStandardItemModel* model_ = nullptr;
+    TKibPhotoCardModel* model_ = nullptr;
 };

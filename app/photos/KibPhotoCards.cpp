@@ -1,15 +1,16 @@
 #include "KibPhotoCards.h"
 
+#include "KibPhotoCardModel.h"
+
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTableView>
 
 QTableView* NewPhotoCardTable(QWidget* parent, const QString& name,
                               QAbstractItemView::SelectionMode selection,
-                              QStandardItemModel*& model) {
+                              TKibPhotoCardModel*& model) {
     auto* cards = new QTableView(parent);
     cards->setObjectName(name);
-    model = new QStandardItemModel(cards);
+    model = new TKibPhotoCardModel(cards);
     cards->setModel(model);
     cards->horizontalHeader()->hide();
     cards->horizontalHeader()->setStretchLastSection(true);

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemView>
 
-class QStandardItemModel;
+class TKibPhotoCardModel;
 class QTableView;
 
 // The photo cards as the photo frames show them: one row a photo, its
@@ -10,4 +10,4 @@ class QTableView;
 // nothing edited in place.
 [[nodiscard]] QTableView* NewPhotoCardTable(QWidget* parent, const QString& name,
                                             QAbstractItemView::SelectionMode selection,
-                                            QStandardItemModel*& model);
+                                            TKibPhotoCardModel*& model);

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -23,6 +25,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,14 @@ std::function<QStringList(QWidget*)>& PictureChooser() {
     static std::function<QStringList(QWidget*)> chooser;
     return chooser;
 }
+
+std::function<QString(QWidget*)>& FolderChooser() {
+    static std::function<QString(QWidget*)> chooser;
+    return chooser;
+}
+
+// What the picture dialog offers.
+const char* const kPictureExtensions[] = {"png", "gif", "jpg", "jpeg", "bmp"};
 
 TJovButtonPropertiesRec Button(bool enabled, uint8_t kind) {
     return {enabled, kind, QString(), true};
@@ -110,6 +121,27 @@ void TfrmKibWizardAddPhoto::SetPictureChooser(std::function<QStringList(QWidget*
     PictureChooser() = std::move(chooser);
 }
 
+void TfrmKibWizardAddPhoto::SetFolderChooser(std::function<QString(QWidget*)> chooser) {
+    FolderChooser() = std::move(chooser);
+}
+
+QStringList TfrmKibWizardAddPhoto::PicturesInFolder(const QString& folder, bool subFolders) {
+    QStringList masks;
+    for (const char* extension : kPictureExtensions)
+        masks << QStringLiteral("*.") + QLatin1String(extension);
+    QStringList files;
+    // Name filters match in any letter case: "IMG.JPG" is a picture too.
+    QDirIterator it(folder, masks, QDir::Files | QDir::Readable,
+                    subFolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext())
+        files << it.next();
+    files.removeDuplicates();
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return files;
+}
+
 TfrmKibWizardAddPhoto::TfrmKibWizardAddPhoto(QWidget* parent)
     : TfrmJovWizard(parent), data_(std::make_unique<TdmAddPhoto>()) {
     setObjectName(QStringLiteral("frmKibWizardAddPhoto"));
@@ -174,11 +206,20 @@ void TfrmKibWizardAddPhoto::BuildPages() {
     btnDelete = new QPushButton(QStringLiteral("Delete"), listPage);
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     btnDelete->setAutoDefault(false);
+    btnBrowseFolder = new QToolButton(listPage);
+    btnBrowseFolder->setObjectName(QStringLiteral("btnBrowseFolder"));
+    btnBrowseFolder->setText(QStringLiteral("Folder..."));
+    btnBrowseFolder->setToolTip(QStringLiteral("Add the pictures of a folder"));
     linkRow->addWidget(cxbeLink, 1);
     linkRow->addWidget(btnBrowse);
+    linkRow->addWidget(btnBrowseFolder);
     linkRow->addWidget(btnAdd);
     linkRow->addWidget(btnDelete);
     listLayout_->addLayout(linkRow);
+    cxchkSubFolders = new QCheckBox(QStringLiteral("Include sub-folders"), listPage);
+    cxchkSubFolders->setObjectName(QStringLiteral("cxchkSubFolders"));
+    listLayout_->addWidget(cxchkSubFolders);
+    connect(btnBrowseFolder, &QToolButton::clicked, this, [this] { BrowseFolder(); });
     cxbeLink->installEventFilter(this);
     connect(cxbeLink, &QLineEdit::returnPressed, this, [this] { AddSource(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { AddSource(); });
@@ -356,6 +397,8 @@ void TfrmKibWizardAddPhoto::ShowSourcePage() {
 void TfrmKibWizardAddPhoto::ShowListPage() {
     PlaceGrid(false);
     btnBrowse->setVisible(Local());
+    btnBrowseFolder->setVisible(Local());
+    cxchkSubFolders->setVisible(Local());
     TJovPageInfoRec info;
     info.PageIndex = kListPage;
     info.Title = QStringLiteral("Photo List");
@@ -529,8 +572,11 @@ void TfrmKibWizardAddPhoto::AddSource() {
         return;
     }
     if (Local()) {
-        if (QFileInfo(text).isFile())
+        const QFileInfo path(text);
+        if (path.isFile())
             data_->AddLink(text);
+        else if (path.isDir())
+            (void)AddFolder(text);
         else
             ShowErrorMessage(QStringLiteral("The file path is invalid."), this);
     } else {
@@ -553,6 +599,30 @@ void TfrmKibWizardAddPhoto::BrowsePictures() {
         data_->AddLink(file);
 }
 
+void TfrmKibWizardAddPhoto::BrowseFolder() {
+    const QString folder =
+        FolderChooser()
+            ? FolderChooser()(this)
+            : QFileDialog::getExistingDirectory(this, QStringLiteral("Select Folder"));
+    if (!folder.isEmpty())
+        (void)AddFolder(folder);
+}
+
+bool TfrmKibWizardAddPhoto::AddFolder(const QString& folder) {
+    const QStringList files = PicturesInFolder(folder, cxchkSubFolders->isChecked());
+    if (files.isEmpty()) {
+        ShowInfoMessage(
+            cxchkSubFolders->isChecked()
+                ? QStringLiteral("The folder \"%1\" and its sub-folders hold no pictures.").arg(folder)
+                : QStringLiteral("The folder \"%1\" holds no pictures.").arg(folder),
+            this);
+        return false;
+    }
+    for (const QString& file : files)
+        data_->AddLink(file);
+    return true;
+}
+
 void TfrmKibWizardAddPhoto::RunEnded() {
     ended_ = true;
     SetButtonsEnabled(false, false, true);
@@ -573,7 +643,11 @@ void TfrmKibWizardAddPhoto::Finished(int32_t added, int32_t failed, int32_t skip
         lines << QStringLiteral("%1 photos failed to be added.").arg(failed);
     summary_ = lines.join(QStringLiteral("\r\n"));
     RunEnded();
-    ShowInfoMessage(summary_, this);
+    // Under the counts, each failed photo with its reason.
+    QString shown = summary_;
+    if (failed > 0 && !data_->Failures().isEmpty())
+        shown += QStringLiteral("\r\n\r\n") + data_->Failures().join(QStringLiteral("\r\n"));
+    ShowInfoMessage(shown, this);
     if (MainWindowSource())
         if (const HWND main = MainWindowSource()())
             (void)SendMessage(main, WM_KIB_MAIN_PHOTO_SHOW_ITEM, static_cast<WPARAM>(photoId), 0);

@@ -41,11 +41,21 @@ public:
     void acCancelExecute();
     void AddSource();
     void BrowsePictures();
+    // The pictures of a folder chosen in the folder dialog.
+    void BrowseFolder();
+    // The folder's pictures, its sub-folders' too when the box is ticked;
+    // false when it holds none.
+    bool AddFolder(const QString& folder);
+    // The picture files of a folder in name order, of its sub-folders too
+    // when asked.
+    [[nodiscard]] static QStringList PicturesInFolder(const QString& folder, bool subFolders);
 
     // The main window's message window, for showing the photo added last.
     static void SetMainWindowSource(std::function<HWND()> source);
     // The picture dialog; tests answer it themselves.
     static void SetPictureChooser(std::function<QStringList(QWidget* owner)> chooser);
+    // The folder dialog; an empty answer is a cancel.
+    static void SetFolderChooser(std::function<QString(QWidget* owner)> chooser);
 
     [[nodiscard]] TdmAddPhoto& Data() const { return *data_; }
     [[nodiscard]] int32_t ResultAlbumId() const { return resultAlbumId_; }
@@ -56,6 +66,8 @@ public:
     QRadioButton* rbWebPhoto = nullptr;
     QLineEdit* cxbeLink = nullptr;
     QToolButton* btnBrowse = nullptr;
+    QToolButton* btnBrowseFolder = nullptr;
+    QCheckBox* cxchkSubFolders = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnDelete = nullptr;
     QTableView* cxgSelectedPhoto = nullptr;

@@ -10,6 +10,7 @@
 #include "KibLibDlg.h"
 #include "KibLibGraphics.h"
 #include "KibLibraryGetters.h"
+#include "KibPhotoCardModel.h"
 #include "KibPhotoCards.h"
 #include "KibPhotoHooks.h"
 #include "KibRoTaskIntf.h"
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -685,33 +685,18 @@ void TfrmKibWizardInsertAlbumPicture::ShowContainer(const QString& caption,
 
 void TfrmKibWizardInsertAlbumPicture::ShowPhotos() {
     const QSignalBlocker block(cxgPhotos->selectionModel());
-    cardModel_->clear();
+    cardModel_->Clear();
     grid_->setCurrentWidget(cxgPhotos);
     TClientDataSet& photos = *photos_;
-    if (!photos.Active())
-        return;
-    const int id = photos.FieldIndex(Is("CVKDP_ID"));
-    const int title = photos.FieldIndex(Is("CVKDP_DESCRIPTION"));
-    const int name = photos.FieldIndex(Is("CVKDP_NAME"));
-    const int thumb = photos.FieldIndex(Is("CVKDP_THUMBNAIL"));
-    const int ext = photos.FieldIndex(Is("ThumbnailExt"));
-    const int type = photos.FieldIndex(Is("CVKDP_IMAGE_TYPE"));
-    for (int row = 0; row < photos.RecordCount(); ++row) {
-        QString text = photos.ValueAt(row, title).toString();
-        if (text.isEmpty())
-            text = photos.ValueAt(row, name).toString();
-        // A shortcut is marked as one.
-        if (type >= 0 && photos.ValueAt(row, type).toInt() == 3)
-            text += Is(" (shortcut)");
-        auto* item = new QStandardItem(text);
-        item->setData(photos.ValueAt(row, id).toInt(), kKeyRole);
-        const QImage image = TKibLibGraphics::DecodeThumbnail(
-            photos.ValueAt(row, thumb).toByteArray(),
-            ext >= 0 ? photos.ValueAt(row, ext).toString() : QString());
-        if (!image.isNull())
-            item->setIcon(QIcon(QPixmap::fromImage(image)));
-        cardModel_->appendRow(item);
-    }
+    QList<TKibPhotoCard> cards =
+        TKibPhotoCardModel::CardsOf(photos, Is("CVKDP_ID"), Is("CVKDP_DESCRIPTION"),
+                                    Is("CVKDP_NAME"), Is("CVKDP_THUMBNAIL"), Is("ThumbnailExt"));
+    // A shortcut is marked as one.
+    if (const int type = photos.FieldIndex(Is("CVKDP_IMAGE_TYPE")); type >= 0)
+        for (int row = 0; row < cards.size(); ++row)
+            if (photos.ValueAt(row, type).toInt() == 3)
+                cards[row].Text += Is(" (shortcut)");
+    cardModel_->SetCards(std::move(cards));
     // A focused card with none selected becomes the selection.
     if (cardModel_->rowCount() > 0)
         cxgPhotos->selectionModel()->setCurrentIndex(
@@ -723,7 +708,7 @@ QList<int32_t> TfrmKibWizardInsertAlbumPicture::SelectedPhotoIds() const {
     QList<int32_t> ids;
     for (int row = 0; row < cardModel_->rowCount(); ++row)
         if (cxgPhotos->selectionModel()->isRowSelected(row, {}))
-            ids << cardModel_->item(row)->data(kKeyRole).toInt();
+            ids << cardModel_->Id(row);
     return ids;
 }
 
@@ -789,7 +774,7 @@ void TfrmKibWizardInsertAlbumPicture::AddPhoto() {
     (void)FocusWebAlbum(albumId);
     RefreshChooser();
     for (int row = 0; row < cardModel_->rowCount(); ++row)
-        if (cardModel_->item(row)->data(kKeyRole).toInt() == photoId)
+        if (cardModel_->Id(row) == photoId)
             cxgPhotos->selectionModel()->setCurrentIndex(
                 cardModel_->index(row, 0),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -14,7 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QStandardItemModel;
+class TKibPhotoCardModel;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
@@ -122,7 +122,7 @@ private:
     bool downloading_ = false;
     uint8_t resultKind_ = 0;
     std::unique_ptr<TClientDataSet> photos_;
-    QStandardItemModel* cardModel_ = nullptr;
+    TKibPhotoCardModel* cardModel_ = nullptr;
     QStackedWidget* grid_ = nullptr;
     QFrame* chooserPopup_ = nullptr;
     IPtr<IVeyPhotoEditorPreview> preview_;

@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +26,25 @@ TfrmKibDlgSetScheduleTime::TClock& Clock() {
 TDateTime CurrentTime() {
     return Clock() ? Clock()() : Now();
 }
+
+// Typing over a selection that spans sections starts at the first one;
+// the plain box would drop the hour and keep ":48", after which no digit
+// fits.
+template <class Edit>
+class TTypedEdit final : public Edit {
+public:
+    using Edit::Edit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        const QString selected = this->lineEdit()->selectedText();
+        if (!typed.isEmpty() && typed.front().isDigit() &&
+            std::any_of(selected.cbegin(), selected.cend(), [](QChar c) { return !c.isDigit(); }))
+            this->setSelectedSection(this->sectionAt(0));
+        Edit::keyPressEvent(event);
+    }
+};
 
 const QString kTooEarly =
     QStringLiteral("You cannot set the time to publish earlier than current time.");
@@ -37,12 +59,14 @@ TfrmKibDlgSetScheduleTime::TfrmKibDlgSetScheduleTime(QWidget* parent) : TfrmJovD
     setObjectName(QStringLiteral("frmKibDlgSetScheduleTime"));
     setWindowTitle(QStringLiteral("Time To Publish"));
     auto* dateLabel = new QLabel(QStringLiteral("Date:"), this);
-    date_ = new QDateEdit(this);
+    date_ = new TTypedEdit<QDateEdit>(this);
+    date_->setObjectName(QStringLiteral("cxdeDate"));
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     today_ = new QPushButton(QStringLiteral("Today"), this);
     auto* timeLabel = new QLabel(QStringLiteral("Time:"), this);
-    time_ = new QTimeEdit(this);
+    time_ = new TTypedEdit<QTimeEdit>(this);
+    time_->setObjectName(QStringLiteral("cxteTime"));
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
     current_ = new QRadioButton(QStringLiteral("Apply to current blog only"), this);
     current_->setChecked(true);

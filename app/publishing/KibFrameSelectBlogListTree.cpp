@@ -626,8 +626,12 @@ void TframSelectBlogListTree::FilterByAccount(int32_t accountId) {
 }
 
 void TframSelectBlogListTree::SetScheduleTime() {
-    if (!controller_ || !controller_->IsFocusedBlog())
+    if (!controller_)
         return;
+    if (!controller_->IsFocusedBlog()) {
+        SetScheduleTimeOfChecked();
+        return;
+    }
     TDateTime time = controller_->GetFocusedScheduleTime();
     int interval = 0;
     int mode = 0;
@@ -635,6 +639,27 @@ void TframSelectBlogListTree::SetScheduleTime() {
         return;
     BeginUpdate();
     controller_->ApplyScheduleTime(mode, interval, time);
+    EndUpdate();
+}
+
+// With an account or group row focused the time goes to the ticked blogs.
+void TframSelectBlogListTree::SetScheduleTimeOfChecked() {
+    if (CountChecked() == 0) {
+        ShowInfoMessage(QStringLiteral("Please select or tick a web diary to set its time to "
+                                       "publish."),
+                        this);
+        return;
+    }
+    TDateTime time = NoDateTime;
+    int interval = 0;
+    int mode = 0;
+    if (!AskScheduleTime(this, time, interval, mode))
+        return;
+    BeginUpdate();
+    if (mode == 0)
+        controller_->ApplyScheduleTimeToSelected(0, time);
+    else
+        controller_->ApplyScheduleTime(mode, interval, time);
     EndUpdate();
 }
 

@@ -135,6 +135,7 @@ public:
     std::function<void()> OnBlogListChanged;
 
 private:
+    void SetScheduleTimeOfChecked();
     bool TakeController();
     void Setup();
     void Bind();

@@ -442,7 +442,7 @@ TfrmKibWizardBlogAccount::TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks
     });
     if (dmMyArticle()) {
         blogList_ = dmMyArticle()->CreateBlogListController();
-        blogList_->ApplyViewFilter(6);
+        blogList_->ApplyViewFilter(kOwnAccountsView);
     }
     acGoSetProxy_ = new QAction(QStringLiteral("&Proxy Settings..."), this);
     acGoSetProxy_->setObjectName(QStringLiteral("acGoSetProxy"));
@@ -564,10 +564,13 @@ void TfrmKibWizardBlogAccount::BuildPages() {
     {  // 3
         auto* form = new QFormLayout(pages[kPageDetails]);
         edName_ = new QLineEdit;
+        edName_->setMaxLength(KibAccountChecks::kMaxNameLength);
         edName_->setObjectName(QStringLiteral("cxedAccountName"));
         edUser_ = new QLineEdit;
+        edUser_->setMaxLength(KibAccountChecks::kMaxUserNameLength);
         edUser_->setObjectName(QStringLiteral("cxedUsername"));
         edPassword_ = new QLineEdit;
+        edPassword_->setMaxLength(KibAccountChecks::kMaxPasswordLength);
         edPassword_->setObjectName(QStringLiteral("cxedPassword"));
         edPassword_->setEchoMode(QLineEdit::Password);
         remember_ = new QCheckBox(QStringLiteral("Save as default username and password"));
@@ -633,6 +636,7 @@ void TfrmKibWizardBlogAccount::BuildPages() {
     {  // 8
         auto* form = new QFormLayout(pages[kPageEndPoint]);
         edEndPoint_ = new QLineEdit;
+        edEndPoint_->setMaxLength(KibAccountChecks::kMaxEndPointLength);
         edEndPoint_->setObjectName(QStringLiteral("edEndPoint"));
         edPort_ = new QSpinBox;
         edPort_->setObjectName(QStringLiteral("cxsedPortNo"));

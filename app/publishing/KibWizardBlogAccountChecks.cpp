@@ -6,10 +6,6 @@ namespace KibAccountChecks {
 
 namespace {
 
-constexpr int kMaxNameLength = 50;
-constexpr int kMaxUserNameLength = 100;
-constexpr int kMaxPasswordLength = 50;
-
 QString Encoded(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }

@@ -10,6 +10,12 @@
 
 namespace KibAccountChecks {
 
+// What the account's columns hold; the wizard's boxes take no more.
+inline constexpr int kMaxNameLength = 50;
+inline constexpr int kMaxUserNameLength = 100;
+inline constexpr int kMaxPasswordLength = 50;
+inline constexpr int kMaxEndPointLength = 255;
+
 enum class TUrlCheck { Ok, Empty, Invalid };
 
 // Trims the address; one without "://" gets "http://" in front. Only http

@@ -39,6 +39,11 @@ const QString kStorageQuestion = QStringLiteral(
     "default picture upload storage now?\r\n\r\nClick \"Yes\" to set up a default picture upload "
     "storage.\r\nClick \"No\" to cancel publishing blogs.");
 
+const QString kScheduleNote = QStringLiteral(
+    "Pennolo publishes a web diary with a time to publish at that time and "
+    "must be running then; a time missed while Pennolo was closed is published "
+    "at its next start.");
+
 }  // namespace
 
 void TfrmKibWizardUploadBlog::SetDefaultStorageReader(TDefaultStorageReader reader) {
@@ -57,13 +62,19 @@ TfrmKibWizardUploadBlog::TfrmKibWizardUploadBlog(QWidget* parent) : TfrmJovWizar
     auto* grid = new QGridLayout(page);
     tree_ = new TframSelectBlogListTree(page, 0);
     TKibBlogListTreeViewOptions options;
-    options.ClickToggles = true;
+    // A click selects the row; only the check box ticks it, so a click on
+    // a name never unticks a blog unseen.
+    options.ClickToggles = false;
     options.ExpandOnRefresh = false;
     tree_->SetViewOptions(options);
     tree_->SetSelectionColumnVisible(true);
     // The user sets a time to publish per blog right here.
     tree_->SetScheduleColumnsVisible(true);
     grid->addWidget(tree_, 0, 0, 1, 4);
+    auto* scheduleNote = new QLabel(kScheduleNote, page);
+    scheduleNote->setObjectName(QStringLiteral("lblScheduleNote"));
+    scheduleNote->setWordWrap(true);
+    grid->addWidget(scheduleNote, 5, 0, 1, 4);
 
     grid->addWidget(new QLabel(QStringLiteral("Primary blog:"), page), 1, 0);
     primary_ = new QComboBox(page);

@@ -657,6 +657,9 @@ void TdmRoTaskTaskMaintenance::StoreStatus(const TKibRoTaskTaskInfoRec& Job) {
     TKibRoTaskSpecializeDataInfo* data =
         Job.SpecializeData ? Job.SpecializeData : (LocateJob(Job.JobID) ? RowData() : nullptr);
     const QString reason = data ? FailureReason(*data) : QString();
+    // The log names the job and the reason the user reads, never its account's keys.
+    qCWarning(lcTasks, "Job %d of type %d (%s) failed: %s", Job.JobID, int(Job.TaskType),
+              qPrintable(Job.TargetName), qPrintable(reason));
     if (reason.isEmpty())
         return;
     db_->SetJobStatus(Job.ReferenceID, Job.TaskType, reason, kKibJobFail, result);
@@ -890,7 +893,9 @@ bool TdmRoTaskTaskMaintenance::UpdateTaskStatus(const TKibRoTaskTaskInfoRec& Job
         if (LocateJob(Job.JobID)) {
             switch (Job.Status) {
                 case kKibJobFail:
-                    if (GetTaskCategory(Job.TaskType) == 3)
+                    // A failed status stays, as a failed post does, to be
+                    // resumed or deleted; the other micro-blog jobs go.
+                    if (Job.TaskType == kKibJobMicroBlogOther)
                         RemoveCurrentTask(false);
                     break;
                 case kKibJobSuccess: {
@@ -1888,9 +1893,11 @@ void TKibTaskManagerDisplayDataController::SetFilterKind(uint8_t Kind) {
                 .arg(kKibJobSuccess)
                 .arg(kKibJobMicroBlog));
     else if (Kind == 1)
-        view_.SetFilter(QStringLiteral("CVKDNJ_TYPE in (%1) and CVKDNJ_STATUS = %2")
+        // The failed ones too: they wait to be resumed or deleted.
+        view_.SetFilter(QStringLiteral("CVKDNJ_TYPE in (%1) and CVKDNJ_STATUS in (%2, %3)")
                             .arg(kKibJobMicroBlog)
-                            .arg(kKibJobScheduled));
+                            .arg(kKibJobScheduled)
+                            .arg(kKibJobFail));
     view_.SetFiltered(true);
     view_.EnableControls();
 }

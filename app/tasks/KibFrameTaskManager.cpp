@@ -20,6 +20,10 @@ namespace {
 
 const QString kCalledFrom = QStringLiteral("Called from: %1\r\nError Details: %2");
 
+const QString kScheduledHint = QStringLiteral(
+    "Scheduled: Pennolo publishes it at its start time and must be running then; "
+    "a time missed while Pennolo was closed is published at its next start.");
+
 enum Column { StatusColumn, TaskColumn, TargetColumn, StartColumn, ReferenceColumn, TypeColumn };
 
 // The picture of each status in the image list; 0 has none.
@@ -77,9 +81,16 @@ public:
             if (role == Qt::DecorationRole)
                 return StatusPicture(status);
             if (role == Qt::ToolTipRole)
-                return WithReason(index, TaskStatusText(static_cast<uint8_t>(status)), u": ");
+                return status == kKibJobScheduled
+                           ? kScheduledHint
+                           : WithReason(index, TaskStatusText(static_cast<uint8_t>(status)), u": ");
             return {};
         }
+        if (status == kKibJobScheduled && index.column() == TaskColumn && role == Qt::DisplayRole)
+            return TDataSetModel::data(index, role).toString() +
+                   QStringLiteral(" - published at its start time while Pennolo runs");
+        if (status == kKibJobScheduled && role == Qt::ToolTipRole)
+            return TDataSetModel::data(index, Qt::DisplayRole).toString() + u'\n' + kScheduledHint;
         if (index.column() == TaskColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
             return WithReason(index, TDataSetModel::data(index, Qt::DisplayRole).toString(),
                               u" - Fail: ");
@@ -105,9 +116,9 @@ private:
         if (Status(index) != kKibJobFail || !FailureReason)
             return text;
         TClientDataSet& rows = DataSet();
-        const int32_t jobId =
-            rows.ValueByBookmark(BookmarkOfRow(index.row()), rows.FieldIndex(QStringLiteral("CVKDNJ_ID")))
-                .toInt();
+        const int32_t jobId = rows.ValueByBookmark(BookmarkOfRow(index.row()),
+                                                   rows.FieldIndex(QStringLiteral("CVKDNJ_ID")))
+                                  .toInt();
         const QString reason = FailureReason(jobId);
         return reason.isEmpty() ? text : text + glue.toString() + reason;
     }
@@ -230,6 +241,16 @@ void TframTaskManager::DeleteSelectedTasks() {
         const int32_t key = SelectedValue(0, QStringLiteral("CVKDNJ_ID")).toInt();
         (void)list_->DeleteTask(key, true);
     }
+}
+
+bool TframTaskManager::SelectionHasOnlyEndedTasks() const {
+    const int count = SelectedCount();
+    for (int n = 0; n < count; ++n) {
+        const int status = SelectedValue(n, QStringLiteral("CVKDNJ_STATUS")).toInt();
+        if (status != kKibJobFail && status != kKibJobCanceled && status != kKibJobAborted)
+            return false;
+    }
+    return count > 0;
 }
 
 int TframTaskManager::SelectedCount() const {

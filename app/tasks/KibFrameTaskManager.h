@@ -30,6 +30,8 @@ public:
     void ResumeAllTask();
     void ResumeSelectedTask();
     void DeleteSelectedTasks();
+    // Every selected job failed or was cancelled or aborted; one or more.
+    [[nodiscard]] bool SelectionHasOnlyEndedTasks() const;
     [[nodiscard]] int SelectedCount() const;
     [[nodiscard]] int32_t GetSelectedReferenceId(int n) const;
     void GetSelectedTask(int n, TKibRoTaskTaskInfoRec& Job) const;

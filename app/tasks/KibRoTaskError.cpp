@@ -2,6 +2,7 @@
 
 #include "JebLibTypes.h"
 #include "KibLibDlg.h"
+#include "VeyPhotoManagerIntf.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,30 @@ QString ServerTextOr(const QString& details, const char* fallback) {
 
 QString DetailsOrCode(const QString& details, int code) {
     return details.isEmpty() ? Text("Error Type: %1").arg(code) : details;
+}
+
+// Where a library gives a code a meaning of its own, its row here wins over
+// the common table below.
+struct TLibraryMessage {
+    TKibErrorLibrary Library;
+    int Code;
+    const char* Text;  // "%1" takes the status's message
+};
+
+// The photo manager reports a service that did not answer with the address
+// it called as the status's message.
+constexpr TLibraryMessage LibraryMessages[] = {
+    {TKibErrorLibrary::PhotoManager, kVeyPMErrorUnknownUser,
+     "The photo service knows no such user. Please check the user name."},
+    {TKibErrorLibrary::PhotoManager, kVeyPMErrorNoAnswer,
+     "The album service did not answer at %1."},
+};
+
+const TLibraryMessage* LibraryMessageFor(TKibErrorLibrary library, int code) {
+    for (const TLibraryMessage& row : LibraryMessages)
+        if (row.Library == library && row.Code == code)
+            return &row;
+    return nullptr;
 }
 
 TChosenMessage ChooseMessage(int code, const QString& details) {
@@ -188,11 +213,20 @@ HRESULT TKibRoTaskError::QueryInterface(const TGUID& iid, void** obj) {
 }
 
 void TKibRoTaskError::SetStatus(const TVeyExecutionStatusRec& status) {
+    SetLibraryStatus(TKibErrorLibrary::BlogManager, status);
+}
+
+void TKibRoTaskError::SetLibraryStatus(TKibErrorLibrary library,
+                                       const TVeyExecutionStatusRec& status) {
     info_.ErrorType = status.ErrorCode;
     info_.Details = status.ErrorMessage;
     if (info_.ErrorType == 4) {
         info_.Message = Text("Task aborted.");
         info_.Details = info_.Message;
+        info_.IsKnown = true;
+    } else if (const TLibraryMessage* own = LibraryMessageFor(library, info_.ErrorType)) {
+        const QString text = Text(own->Text);
+        info_.Message = text.contains(QLatin1String("%1")) ? text.arg(info_.Details) : text;
         info_.IsKnown = true;
     } else {
         const TChosenMessage chosen = ChooseMessage(info_.ErrorType, info_.Details);
@@ -235,15 +269,16 @@ void ShowTaskErrorDetails(const TKibErrorInfoRec& info) {
     (void)details.ShowErrorInfo(info);
 }
 
-IPtr<IKibRoTaskError> CreateTaskError(const TVeyExecutionStatusRec& status) {
+IPtr<IKibRoTaskError> CreateTaskError(const TVeyExecutionStatusRec& status,
+                                      TKibErrorLibrary library) {
     TVeyExecutionStatusRec copy;
     copy.Success = status.Success;
     copy.ErrorCode = status.ErrorCode;
     copy.ErrorClass = status.ErrorClass;
     copy.ErrorMessage = status.ErrorMessage;
-    IPtr<IKibRoTaskError> error(MakeInterfaced<TKibRoTaskError>().get());
-    error->SetStatus(copy);
-    return error;
+    const auto error = MakeInterfaced<TKibRoTaskError>();
+    error->SetLibraryStatus(library, copy);
+    return IPtr<IKibRoTaskError>(error.get());
 }
 
 IPtr<IKibRoTaskError> CreateTaskErrorFromText(const QString& message, const QString& details) {
@@ -252,10 +287,11 @@ IPtr<IKibRoTaskError> CreateTaskErrorFromText(const QString& message, const QStr
     return error;
 }
 
-TKibTaskStatusInfoRec TaskStatusFrom(const TVeyExecutionStatusRec& status) {
+TKibTaskStatusInfoRec TaskStatusFrom(const TVeyExecutionStatusRec& status,
+                                     TKibErrorLibrary library) {
     if (status.Success)
         return {kKibTaskSucceeded, nullptr};
     if (status.ErrorCode == VeyErrorCodeAborted)
         return {kKibTaskCancelled, nullptr};
-    return {kKibTaskFailed, CreateTaskError(status)};
+    return {kKibTaskFailed, CreateTaskError(status, library)};
 }

@@ -11,6 +11,11 @@
 
 struct TVeyExecutionStatusRec;
 
+// The library whose status is read: one code may mean different things in
+// each (136 is a failed captcha to the blog manager, an unknown user to the
+// photo manager).
+enum class TKibErrorLibrary : uint8_t { BlogManager, MicroBlogManager, PhotoManager };
+
 class TKibRoTaskError final : public TInterfacedObject, public IKibRoTaskError {
 public:
     HRESULT QueryInterface(const TGUID& iid, void** obj) override;
@@ -19,6 +24,7 @@ public:
 
     void Show() override;
     void SetStatus(const TVeyExecutionStatusRec& status) override;
+    void SetLibraryStatus(TKibErrorLibrary library, const TVeyExecutionStatusRec& status);
     void SetError(const QString& message, const QString& details) override;
     void GetErrorInfo(TKibErrorInfoRec& info) override;
     QString GetText() override;
@@ -34,18 +40,20 @@ private:
 // Loads the error into the error-details window and shows it modally.
 void ShowTaskErrorDetails(const TKibErrorInfoRec& info);
 
-[[nodiscard]] IPtr<IKibRoTaskError> CreateTaskError(const TVeyExecutionStatusRec& status);
+[[nodiscard]] IPtr<IKibRoTaskError> CreateTaskError(
+    const TVeyExecutionStatusRec& status, TKibErrorLibrary library = TKibErrorLibrary::BlogManager);
 [[nodiscard]] IPtr<IKibRoTaskError> CreateTaskErrorFromText(const QString& message,
                                                             const QString& details);
 
 // Success gives 0 without an error, code 4 gives 2 without one, any other
 // code 1 with an error made from the status.
-[[nodiscard]] TKibTaskStatusInfoRec TaskStatusFrom(const TVeyExecutionStatusRec& status);
+[[nodiscard]] TKibTaskStatusInfoRec TaskStatusFrom(
+    const TVeyExecutionStatusRec& status, TKibErrorLibrary library = TKibErrorLibrary::BlogManager);
 
 // The status, task and account of a micro-blog account's completion record.
 template <class Result, class Complete>
 void SetAccountCompletion(Result& result, const Complete& r) {
-    result.Status = TaskStatusFrom(r.Header.Status);
+    result.Status = TaskStatusFrom(r.Header.Status, TKibErrorLibrary::MicroBlogManager);
     result.TaskId = r.Header.TaskID;
     result.AccountId = r.AccountId;
 }

@@ -7,6 +7,7 @@
 #include "KibApplication.h"
 #include "KibLibraryGetters.h"
 #include "KibRoTaskBlogList.h"
+#include "KibRoTaskDebuggerManager.h"
 #include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
@@ -154,6 +155,7 @@ TdmRoTaskManager::~TdmRoTaskManager() {
 }
 
 void TdmRoTaskManager::Create() {
+    debuggerManager_ = std::make_unique<TKibRoTaskDebuggerManager>();
     blogList_ = TakeBlogListController();
     microBlogScheduleActive_ = false;
     started_ = false;
@@ -304,6 +306,7 @@ void TdmRoTaskManager::ClearBlogManagerEvents() {
 // The libraries let go of the module before anything of it is freed, and a
 // callback already inside has left it: what fires afterwards reaches nothing.
 void TdmRoTaskManager::Destroy() noexcept {
+    debuggerManager_.reset();
     if (!state_)
         return;
     if (KibCommentTaskManager() == this)
@@ -433,8 +436,9 @@ void TdmRoTaskManager::ReportError(std::exception_ptr error) {
         qCWarning(lcTasks, "A task callback failed without an application to show it");
 }
 
-IPtr<IKibRoTaskError> TdmRoTaskManager::CreateTaskError(const TVeyExecutionStatusRec& status) {
-    return ::CreateTaskError(status);
+IPtr<IKibRoTaskError> TdmRoTaskManager::CreateTaskError(const TVeyExecutionStatusRec& status,
+                                                        TKibErrorLibrary library) {
+    return ::CreateTaskError(status, library);
 }
 
 IPtr<IKibRoTaskError> TdmRoTaskManager::CreateTaskErrorFromText(const QString& message,

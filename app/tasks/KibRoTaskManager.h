@@ -32,6 +32,7 @@ class TMessageWindow;
 class TVeyBlogListDataController;
 class TKibRoTaskGate;
 class TKibRoTaskPhotoServices;
+class TKibRoTaskDebuggerManager;
 class IKibOnlineStorageTasks;
 class IKibPhotoUploadTasks;
 struct IEskrow;
@@ -325,6 +326,8 @@ struct TKibRoTaskBinders {
 // Registers itself as the comment views' task manager for its whole life.
 class TdmRoTaskManager final : public IKibCommentTaskManager {
 public:
+    // The list of watched objects; null outside Create and Destroy.
+    [[nodiscard]] TKibRoTaskDebuggerManager* DebuggerManager() const { return debuggerManager_.get(); }
     // Raises what a binding raises; what was bound so far is released.
     explicit TdmRoTaskManager(TKibRoTaskBinders binders = DefaultRoTaskBinders());
     ~TdmRoTaskManager() override;
@@ -549,7 +552,8 @@ public:
 
     // Task errors.
     [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskError(
-        const TVeyExecutionStatusRec& status);
+        const TVeyExecutionStatusRec& status,
+        TKibErrorLibrary library = TKibErrorLibrary::BlogManager);
     [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskErrorFromText(const QString& message,
                                                                        const QString& details);
 
@@ -840,8 +844,9 @@ private:
         int32_t TaskId = 0;
         uint16_t TaskType = 0;
         QString PublishKey;
-        bool SeekPublished = false;  // sent before: the blog may have made the post
-        int32_t SignatureKind = 0;   // 0: no signature
+        bool SeekPublished = false;          // sent before: the blog may have made the post
+        int32_t SignatureKind = 0;           // 0: no signature
+        TDateTime ScheduledAt = NoDateTime;  // the moment a scheduled job was set for
     };
     // Raises when the blog library is not there.
     void SubmitPublish(const std::vector<TPublishEntry>& Entries);
@@ -946,6 +951,8 @@ private:
     void LibFTPTestResult(const TJebFTPTestReturnRec& result);
     void LibDownloadProgress(const TJebDownloadFileProgressRec& progress);
 
+    // Made first and freed first of the module's objects.
+    std::unique_ptr<TKibRoTaskDebuggerManager> debuggerManager_;
     std::unique_ptr<TState> state_;
     std::unique_ptr<TMessageWindow> window_;
     HWND handle_ = 0;

@@ -132,10 +132,10 @@ QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
         // The list owns the data object from here on.
         state_->PublicationFlags[request.Header.TaskID] = {asText, noAlert};
         taskList_->AddTask(job);
+        // Kept until the status is out: a failed job is resumed with it.
+        state_->ScheduledPublications[job.JobID] = request;
         if (now)
             (void)state_->MicroBlogManager->PublishStatus(request);
-        else
-            state_->ScheduledPublications[job.JobID] = request;
         taskIds.append(request.Header.TaskID);
     }
     return taskIds;
@@ -150,7 +150,6 @@ void TdmRoTaskManager::StartMicroBlogJob(const TKibRoTaskTaskInfoRec& Job) {
     const auto kept = state_->ScheduledPublications.find(Job.JobID);
     if (kept != state_->ScheduledPublications.end()) {
         request = kept->second;
-        state_->ScheduledPublications.erase(kept);
     } else {
         TVeyMicroBlogAccountRec account;
         if (!MicroBlogAccountReader || !MicroBlogAccountReader(Job.TargetID, account))

@@ -2,8 +2,8 @@
 
 #include "KibRoTaskManager_p.h"
 
-#include "dmApplicationMain.h"
 #include "KibRoTaskMessages.h"
+#include "dmApplicationMain.h"
 
 #include "JovDesktopAlert.h"
 
@@ -74,7 +74,8 @@ void TdmRoTaskManager::DoMicroBlogDeleteStatusComplete(
         }
         succeeded = true;
     } else {
-        CreateTaskError(complete.Header.Status)->GetErrorInfo(errorInfo);
+        CreateTaskError(complete.Header.Status, TKibErrorLibrary::MicroBlogManager)
+            ->GetErrorInfo(errorInfo);
     }
     if (!alert)
         return;

@@ -143,7 +143,7 @@ void LibFriendShipMaintainanceComplete(TdmRoTaskManager& m,
     if (!r.Header.Status.Success) {
         result.Status = {
             r.Header.Status.ErrorCode == VeyErrorCodeAborted ? kKibTaskCancelled : kKibTaskFailed,
-            TdmRoTaskManager::CreateTaskError(r.Header.Status)};
+            TdmRoTaskManager::CreateTaskError(r.Header.Status, TKibErrorLibrary::MicroBlogManager)};
     } else if (r.Kind == 1) {
         result.Follow = 1;
         if (r.Result == 4) {
@@ -171,7 +171,8 @@ void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
     result.TaskId = r.Header.TaskID;
     if (!r.Header.Status.Success) {
         // A cancelled check counts as failed: the account stays unverified.
-        result.Status = {kKibTaskFailed, TdmRoTaskManager::CreateTaskError(r.Header.Status)};
+        result.Status = {kKibTaskFailed, TdmRoTaskManager::CreateTaskError(
+                                             r.Header.Status, TKibErrorLibrary::MicroBlogManager)};
     } else {
         result.Verified = r.Verified ? 1 : 0;
         if (r.Verified) {

@@ -341,7 +341,8 @@ TKibRoTaskPhotoAccounts::TKibRoTaskPhotoAccounts(TdmRoTaskManager& manager,
         if (!r.Header.Status.Success || !r.Started) {
             result.Status.Result =
                 r.Header.Status.ErrorCode == kLibraryCancelled ? kKibTaskCancelled : kKibTaskFailed;
-            result.Status.Error = TdmRoTaskManager::CreateTaskError(r.Header.Status);
+            result.Status.Error =
+                TdmRoTaskManager::CreateTaskError(r.Header.Status, TKibErrorLibrary::PhotoManager);
         }
         RaiseOnUiThread(*m, [&state, &result] {
             TKibRoTaskPhotoAccounts* owner = state->Owner;

@@ -43,7 +43,8 @@ TVeyRoTaskGetAlbumCompleteRec AlbumList(const TVeyPMGetAlbumAndGroupListComplete
     result.AccountId = r.AccountId;
     if (!r.Header.Status.Success) {
         result.Status.Result = FailureOf(r.Header.Status);
-        result.Status.Error = TdmRoTaskManager::CreateTaskError(r.Header.Status);
+        result.Status.Error =
+            TdmRoTaskManager::CreateTaskError(r.Header.Status, TKibErrorLibrary::PhotoManager);
         return result;
     }
     for (const TVeyPMAlbumRec& a : r.Albums) {
@@ -72,7 +73,8 @@ TKibRoTaskAddWebAlbumCompleteInfoRec StoreNewAlbum(const TVeyPMAddAlbumCompleteR
         result.Status.Result =
             r.Header.Status.ErrorCode == kCodeCancelled ? kKibTaskCancelled : kKibTaskFailed;
         if (result.Status.Result == kKibTaskFailed)
-            result.Status.Error = TdmRoTaskManager::CreateTaskError(r.Header.Status);
+            result.Status.Error =
+                TdmRoTaskManager::CreateTaskError(r.Header.Status, TKibErrorLibrary::PhotoManager);
         return result;
     }
     TVeyPhotoServiceAlbumRec& album = result.Album;
@@ -169,7 +171,7 @@ void TdmRoTaskManager::DoDeleteOnlinePhotoComplete(const TVeyPMDeleteOnlinePhoto
     });
     TKibErrorInfoRec errorInfo;
     if (!r.Deleted)
-        CreateTaskError(r.Header.Status)->GetErrorInfo(errorInfo);
+        CreateTaskError(r.Header.Status, TKibErrorLibrary::PhotoManager)->GetErrorInfo(errorInfo);
     SendPhotoAlert(kAlertPhotoDeletion, r.Deleted != 0, errorInfo, {}, r.StorageKind, storageName,
                    r.StorageId, photoName, r.PhotoId);
     if (!r.Deleted)
@@ -212,7 +214,7 @@ void TdmRoTaskManager::DoFTPDirectoriesComplete(const TVeyPMGetFTPDirectoriesCom
     } else {
         result.Status.Result =
             r.Header.Status.ErrorCode == kCodeCancelled ? kKibTaskCancelled : kKibTaskFailed;
-        result.Status.Error = CreateTaskError(r.Header.Status);
+        result.Status.Error = CreateTaskError(r.Header.Status, TKibErrorLibrary::PhotoManager);
     }
     RaiseOnUiThread(*this, [this, &result] {
         if (OnFTPDirectoriesComplete)

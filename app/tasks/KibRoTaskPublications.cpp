@@ -97,10 +97,12 @@ void TdmRoTaskManager::DoMicroBlogPublishStatusComplete(
     const bool failed = !c.Header.Status.Success;
     if (failed) {
         job.Status = 2;
-        CreateTaskError(c.Header.Status)->GetErrorInfo(job.ErrorInfo);
+        CreateTaskError(c.Header.Status, TKibErrorLibrary::MicroBlogManager)
+            ->GetErrorInfo(job.ErrorInfo);
     } else {
         StorePublishedStatus(c, account, job);
         job.Status = 3;
+        state_->ScheduledPublications.erase(job.JobId);
     }
     if (RefreshNoteInViews)
         RefreshNoteInViews(job.SourceId, job.TargetId, failed);

@@ -86,6 +86,7 @@ void TdmRoTaskManager::SubmitPublish(const std::vector<TPublishEntry>& Entries) 
         blog.JobType = static_cast<int16_t>(entry.TaskType);
         blog.PublishKey = entry.PublishKey;
         blog.SeekPublished = entry.SeekPublished ? 1 : 0;
+        blog.ScheduledAt = entry.ScheduledAt;
         blog.Signature.Value1 = entry.SignatureKind;
         blog.Signature.Text1 = SignatureHtml(entry.SignatureKind);
         blog.HasSignature = blog.Signature.Text1.isEmpty() ? 0 : 1;

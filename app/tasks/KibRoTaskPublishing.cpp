@@ -253,6 +253,13 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                 const bool resent = existed && before && now && !before->PublishKey.isEmpty();
                 if (resent)
                     now->PublishKey = before->PublishKey;
+                // The job keeps the moment it was scheduled for when it goes
+                // out, and on every try after.
+                if (now && !IsNoDateTime(start))
+                    now->ScheduledAt = start;
+                else if (now && NoSchedule && existed && before)
+                    now->ScheduledAt = before->ScheduledAt;
+                const TDateTime scheduledAt = now ? now->ScheduledAt : NoDateTime;
                 const QString key = now ? now->PublishKey : QString();
                 const int32_t signature = now ? now->BlogSignatureText : 0;
                 // The list owns the data object from here on.
@@ -265,7 +272,7 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                     continue;
                 }
                 entries.push_back({article.ArticleId, target.BlogId, job.SubSystemTaskId,
-                                   job.TaskType, key, resent, signature});
+                                   job.TaskType, key, resent, signature, scheduledAt});
             }
         }
         for (const TPublishEntry& entry : entries) {

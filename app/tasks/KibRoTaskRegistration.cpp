@@ -60,6 +60,13 @@ public:
                 break;
         }
     }
+    bool SelectionDeletable() const override {
+        return frame_ && frame_->SelectionHasOnlyEndedTasks();
+    }
+    void DeleteSelected() override {
+        if (frame_ && frame_->SelectionHasOnlyEndedTasks())
+            frame_->DeleteSelectedTasks();
+    }
     void SetOnContextMenu(std::function<void(int X, int Y)> handler) override {
         if (frame_)
             frame_->OnContextMenu = std::move(handler);

@@ -451,7 +451,7 @@ bool RunImport(TImportRun& run, LRESULT (*send)(const TdmRoTaskManager&, UINT, W
             return true;
         }
         // A cancelled backup answers as cancelled, with nothing to show.
-        run.Result.Status = TaskStatusFrom(c.Header.Status);
+        run.Result.Status = TaskStatusFrom(c.Header.Status, TKibErrorLibrary::MicroBlogManager);
         return true;
     }
     (void)send(run.Module, WM_KIB_GET_MICROBLOG_ACCOUNT, static_cast<WPARAM>(c.AccountId),

@@ -5,6 +5,7 @@
 #include "BrackelLog.h"
 #include "IniFile.h"
 #include "JebFTPWorkIntf.h"
+#include "JebHTTPCaller.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -370,6 +371,7 @@ TJebFTPResultRec TJebFTPClient::Run(const TRequest& request) {
     const QByteArray password = account_.Password.toUtf8();
     const QByteArray caFile = account_.CAFile.toUtf8();
     TCurlSList quote;
+    GuardLoopbackOnly(h);
     curl_easy_setopt(h, CURLOPT_URL, request.Url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
@@ -582,6 +584,7 @@ bool FetchOverWeb(const QByteArray& url, std::atomic<bool>& cancelled, long time
     CURL* h = easy.get();
     TTransfer transfer{&body, nullptr, 0, QByteArray(), &cancelled};
     char error[CURL_ERROR_SIZE] = {};
+    GuardLoopbackOnly(h);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);

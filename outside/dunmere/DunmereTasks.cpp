@@ -23,7 +23,7 @@ QString DecodeHTMLPage(const QByteArray& bytes) {
         }
         qCDebug(lcDunmere, "unknown declared character set %s", charset.constData());
     }
-    return DecodeFromCodePage(bytes);
+    return DecodeUndeclaredText(bytes);
 }
 
 QString FindHTMLTitle(const QString& page) {

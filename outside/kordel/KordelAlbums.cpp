@@ -526,6 +526,14 @@ TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoR
     if (!photos || !storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     const QString url = photo.value(QStringLiteral("url")).toString();
+    // A photo backed up before, known by its id on the service, is not
+    // backed up again: its thumbnail is not fetched again, and its original
+    // takes the place of the thumbnail copy instead of joining it.
+    const QString serviceId = photo.value(QStringLiteral("id")).toVariant().toString();
+    const int32_t backedUp =
+        serviceId.isEmpty() ? 0 : storage->FindWebPhotoByServiceId(albumId, serviceId);
+    if (backedUp != 0 && request.Value == 1)
+        return {true, 0, QString(), QString()};
     const QString source =
         request.Value == 1 ? photo.value(QStringLiteral("thumbnail")).toString() : url;
     const QString scheme = QUrl(source).scheme().toLower();
@@ -571,6 +579,13 @@ TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoR
                                                   ? QStringLiteral("The store did not take it.")
                                                   : saved.Error.ErrorMessage);
     storage->SaveWebPhotoCopy({info.PhotoId, albumId, kServiceUploadMethod, url}, saved);
+    if (saved.Result == 0 && !serviceId.isEmpty())
+        storage->SetWebPhotoServiceId(info.PhotoId, albumId, serviceId, saved);
+    // The album keeps one copy of the service's photo: the thumbnail's goes.
+    if (saved.Result == 0 && backedUp != 0 && backedUp != info.PhotoId)
+        storage->DeleteWebPhotoCopy(backedUp, albumId, saved);
+    if (saved.Result != 0)
+        return ServiceFailure(kServiceFailed, saved.Error.ErrorMessage);
     return {true, 0, QString(), QString()};
 }
 

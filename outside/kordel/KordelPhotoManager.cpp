@@ -455,18 +455,31 @@ void TKordelPhotoManager::UploadPhoto(const TVeyTaskActionRec& header, int32_t p
     record.PhotoId = photoId;
     record.Header.Status = {true, 0, QString(), QString()};
     QStringList unserved;
+    // Every album is tried; each one that fails is named with its reason.
+    TVeyExecutionStatusRec firstFailure;
+    QStringList failures;
     for (const TVeyPMSelectedAlbumRec& album : albums) {
-        if (!record.Header.Status.Success)
-            break;
         if (Cancelled(header.TaskID))
             break;
+        TVeyExecutionStatusRec status;
         if (album.AlbumType == kKordelFTPDefaultFolder || album.AlbumType == kKordelFTPFolder)
-            record.Header.Status = PhotoToFTP(header, photoId, album.Id);
+            status = PhotoToFTP(header, photoId, album.Id);
         else if (album.AlbumType == kKordelServiceDefaultAlbum ||
                  album.AlbumType == kKordelServiceAlbum)
-            record.Header.Status = PhotoToAlbum(header, photoId, album);
+            status = PhotoToAlbum(header, photoId, album);
         else
             unserved << album.Name;
+        if (status.Success)
+            continue;
+        if (failures.isEmpty())
+            firstFailure = status;
+        failures << QStringLiteral("%1: %2").arg(album.Name, status.ErrorMessage);
+    }
+    if (failures.size() == 1) {
+        record.Header.Status = firstFailure;
+    } else if (!failures.isEmpty()) {
+        record.Header.Status = firstFailure;
+        record.Header.Status.ErrorMessage = failures.join(u'\n');
     }
     TVeyPMOnUploadPhotoCompleteEvent handler;
     bool cancelled = false;

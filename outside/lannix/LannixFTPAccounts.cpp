@@ -3,6 +3,7 @@
 #include "LannixOnlineStorage.h"
 
 #include <QCryptographicHash>
+#include <stdexcept>
 
 namespace {
 
@@ -158,12 +159,26 @@ void TLannixOnlineStorage::SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy,
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(Copy.URL.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
     Run(Result, [&](TFbConnection& c) {
+        // A copy saved again keeps its service properties.
+        bool stored = false;
+        {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral("select 1 from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
+                                    ":PHOTO and CVKDWP_ALBUM_ID = :ALBUM"));
+            q.SetParam(QStringLiteral("PHOTO"), Copy.PhotoId);
+            q.SetParam(QStringLiteral("ALBUM"), Copy.AlbumId);
+            q.Open();
+            stored = !q.Eof();
+        }
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_WEB_PHOTO (CVKDWP_CVKDP_ID, CVKDWP_ALBUM_ID, "
-            "CVKDWP_PROP_ID, CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL, CVKDWP_PHOTO_URL_HASH) "
-            "values (:PHOTO, :ALBUM, 0, :METHOD, :URL, :HASH) matching (CVKDWP_CVKDP_ID, "
-            "CVKDWP_ALBUM_ID)"));
+        q.SetSQL(stored ? QStringLiteral("update JEB_VKD_WEB_PHOTO set CVKDWP_UPLOAD_METHOD = "
+                                         ":METHOD, CVKDWP_PHOTO_URL = :URL, CVKDWP_PHOTO_URL_HASH "
+                                         "= :HASH where CVKDWP_CVKDP_ID = :PHOTO and "
+                                         "CVKDWP_ALBUM_ID = :ALBUM")
+                        : QStringLiteral("insert into JEB_VKD_WEB_PHOTO (CVKDWP_CVKDP_ID, "
+                                         "CVKDWP_ALBUM_ID, CVKDWP_PROP_ID, CVKDWP_UPLOAD_METHOD, "
+                                         "CVKDWP_PHOTO_URL, CVKDWP_PHOTO_URL_HASH) values "
+                                         "(:PHOTO, :ALBUM, 0, :METHOD, :URL, :HASH)"));
         q.SetParam(QStringLiteral("PHOTO"), Copy.PhotoId);
         q.SetParam(QStringLiteral("ALBUM"), Copy.AlbumId);
         q.SetParam(QStringLiteral("METHOD"), static_cast<int>(Copy.UploadMethod));
@@ -171,6 +186,72 @@ void TLannixOnlineStorage::SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy,
         q.SetParam(QStringLiteral("HASH"), hash);
         q.Execute();
     });
+}
+
+void TLannixOnlineStorage::SetWebPhotoServiceId(int32_t PhotoId, int32_t AlbumId,
+                                                const QString& ServicePhotoId,
+                                                TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        // One service-properties row per copy, made with its first id.
+        int32_t prop = 0;
+        bool copy = false;
+        {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral("select CVKDWP_PROP_ID from JEB_VKD_WEB_PHOTO where "
+                                    "CVKDWP_CVKDP_ID = :PHOTO and CVKDWP_ALBUM_ID = :ALBUM"));
+            q.SetParam(QStringLiteral("PHOTO"), PhotoId);
+            q.SetParam(QStringLiteral("ALBUM"), AlbumId);
+            q.Open();
+            copy = !q.Eof();
+            if (copy)
+                prop = q.Field(0).toInt();
+        }
+        if (!copy)
+            throw std::runtime_error("The photo has no copy in that web album.");
+        TFbQuery q(c);
+        if (prop != 0) {
+            q.SetSQL(QStringLiteral("update JEB_VKD_PHOTO_SERVICE_PROP set CVKDPSP_PHOTO_ID = "
+                                    ":SERVICE where CVKDPSP_ID = :PROP"));
+            q.SetParam(QStringLiteral("PROP"), prop);
+            q.SetParam(QStringLiteral("SERVICE"), ServicePhotoId);
+            q.Execute();
+            return;
+        }
+        q.SetSQL(QStringLiteral("insert into JEB_VKD_PHOTO_SERVICE_PROP (CVKDPSP_PHOTO_ID) values "
+                                "(:SERVICE) returning CVKDPSP_ID"));
+        q.SetParam(QStringLiteral("SERVICE"), ServicePhotoId);
+        q.Execute();
+        if (!q.Eof())
+            prop = q.Field(0).toInt();
+        TFbQuery link(c);
+        link.SetSQL(QStringLiteral("update JEB_VKD_WEB_PHOTO set CVKDWP_PROP_ID = :PROP where "
+                                   "CVKDWP_CVKDP_ID = :PHOTO and CVKDWP_ALBUM_ID = :ALBUM"));
+        link.SetParam(QStringLiteral("PROP"), prop);
+        link.SetParam(QStringLiteral("PHOTO"), PhotoId);
+        link.SetParam(QStringLiteral("ALBUM"), AlbumId);
+        link.Execute();
+    });
+}
+
+int32_t TLannixOnlineStorage::FindWebPhotoByServiceId(int32_t AlbumId,
+                                                      const QString& ServicePhotoId) {
+    if (ServicePhotoId.isEmpty())
+        return 0;
+    int32_t photo = 0;
+    TJovExecResultRec result;
+    Run(result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select first 1 w.CVKDWP_CVKDP_ID from JEB_VKD_WEB_PHOTO w join "
+            "JEB_VKD_PHOTO_SERVICE_PROP p on p.CVKDPSP_ID = w.CVKDWP_PROP_ID where "
+            "w.CVKDWP_ALBUM_ID = :ALBUM and p.CVKDPSP_PHOTO_ID = :SERVICE"));
+        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
+        q.SetParam(QStringLiteral("SERVICE"), ServicePhotoId);
+        q.Open();
+        if (!q.Eof())
+            photo = q.Field(0).toInt();
+    });
+    return photo;
 }
 
 void TLannixOnlineStorage::DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,

@@ -32,7 +32,7 @@ public:
     bool DeleteFriend(int32_t AccountId, const QString& UserId) override;
     void LoadFriends(int32_t AccountId, uint8_t Kind, int32_t Offset, int32_t Count,
                      TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) override;
-    void SearchFriends(int32_t AccountId, const QString& Text,
+    void SearchFriends(int32_t AccountId, const QString& Text, bool Wide,
                        TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) override;
     int32_t GetUserGroupCount(int32_t AccountId, uint8_t Kind) override;
     bool GetUserPicture(int32_t FriendId, QByteArray& Picture) override;

@@ -12,7 +12,9 @@ namespace {
 const QString kFriendColumns = QStringLiteral(
     "f.CVKDMBF_ID, f.CVKDMBF_USER_ID, f.CVKDMBF_USER_NAME, f.CVKDMBF_DISPLAY_NAME, "
     "f.CVKDMBF_LOCATION, f.CVKDMBF_ABOUT_ME, f.CVKDMBF_HOMEPAGE, f.CVKDMBF_PICTURE_URL, "
-    "f.CVKDMBF_HOST_ID, f.CVKDMBF_PICTURE");
+    "f.CVKDMBF_HOST_ID, f.CVKDMBF_PICTURE, f.CVKDMBF_PROTECT_UPDATE, f.CVKDMBF_DATE_TIME_CREATED");
+// The columns after kFriendColumns start here.
+constexpr int kAfterFriendColumns = 12;
 
 TVeyMicroBlogFriendInfoRec ReadFriend(const TFbQuery& q, int32_t accountId) {
     TVeyMicroBlogFriendInfoRec f;
@@ -27,6 +29,9 @@ TVeyMicroBlogFriendInfoRec ReadFriend(const TFbQuery& q, int32_t accountId) {
     f.PictureURL = q.Field(7).toString();
     f.ServiceProvider = q.Field(8).toInt();
     f.Picture = q.Field(9).toByteArray();
+    f.ProtectUpdate = q.Field(10).toString() == QLatin1String("Y");
+    const QVariant created = q.Field(11);
+    f.DateTimeCreated = created.isNull() ? NoDateTime : DateTimeFromQDateTime(created.toDateTime());
     f.AccountId = accountId;
     return f;
 }
@@ -65,9 +70,9 @@ void TLannixMicroBlogAccount::GetFocusFriends(TVeyMicroBlogFriendInfoArray& Frie
                                 "f.CVKDMBF_ID = fc.CVKDMBFC_CVKDMBF_ID order by "
                                 "fc.CVKDMBFC_CVKDMBA_ID, f.CVKDMBF_USER_NAME"));
         for (q.Open(); !q.Eof(); q.Next()) {
-            TVeyMicroBlogFriendInfoRec f = ReadFriend(q, q.Field(10).toInt());
+            TVeyMicroBlogFriendInfoRec f = ReadFriend(q, q.Field(kAfterFriendColumns).toInt());
             for (int i = 0; i < 3; ++i)
-                if (q.Field(11 + i).toString() == QLatin1String("Y"))
+                if (q.Field(kAfterFriendColumns + 1 + i).toString() == QLatin1String("Y"))
                     f.FocusKinds |= static_cast<uint8_t>(1u << (i + 1));
             read.append(std::move(f));
         }
@@ -190,23 +195,27 @@ void TLannixMicroBlogAccount::LoadFriends(int32_t AccountId, uint8_t Kind, int32
     TVeyMicroBlogFriendInfoArray read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select ") + kFriendColumns +
-                 QStringLiteral(" from JEB_VKD_MICRO_BLOG_ACC_FRIEND af join "
-                                "JEB_VKD_MICRO_BLOG_FRIEND f on f.CVKDMBF_ID = "
-                                "af.CVKDMBAF_CVKDMBF_ID where af.CVKDMBAF_CVKDMBA_ID = :A and "
-                                "af.%1 = 'Y' order by upper(f.CVKDMBF_USER_NAME), f.CVKDMBF_ID "
-                                "offset :OFFSET rows fetch next :COUNT rows only")
-                     .arg(QLatin1String(KindColumn(Kind))));
+        q.SetSQL(
+            QStringLiteral("select ") + kFriendColumns +
+            QStringLiteral(", af.CVKDMBAF_FOLLOWING from JEB_VKD_MICRO_BLOG_ACC_FRIEND af join "
+                           "JEB_VKD_MICRO_BLOG_FRIEND f on f.CVKDMBF_ID = "
+                           "af.CVKDMBAF_CVKDMBF_ID where af.CVKDMBAF_CVKDMBA_ID = :A and "
+                           "af.%1 = 'Y' order by upper(f.CVKDMBF_USER_NAME), f.CVKDMBF_ID "
+                           "offset :OFFSET rows fetch next :COUNT rows only")
+                .arg(QLatin1String(KindColumn(Kind))));
         q.SetParam(QStringLiteral("A"), AccountId);
         q.SetParam(QStringLiteral("OFFSET"), std::max(0, Offset));
         q.SetParam(QStringLiteral("COUNT"), Count > 0 ? Count : 20);
-        for (q.Open(); !q.Eof(); q.Next())
-            read.append(ReadFriend(q, AccountId));
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TVeyMicroBlogFriendInfoRec f = ReadFriend(q, AccountId);
+            f.Following = q.Field(kAfterFriendColumns).toString() == QLatin1String("Y");
+            read.append(std::move(f));
+        }
     });
     Friends = Result.Result == 0 ? read : TVeyMicroBlogFriendInfoArray{};
 }
 
-void TLannixMicroBlogAccount::SearchFriends(int32_t AccountId, const QString& Text,
+void TLannixMicroBlogAccount::SearchFriends(int32_t AccountId, const QString& Text, bool Wide,
                                             TVeyMicroBlogFriendInfoArray& Friends,
                                             TJovExecResultRec& Result) {
     TVeyMicroBlogFriendInfoArray read;
@@ -217,7 +226,11 @@ void TLannixMicroBlogAccount::SearchFriends(int32_t AccountId, const QString& Te
                                 "JEB_VKD_MICRO_BLOG_ACC_FRIEND af where af.CVKDMBAF_CVKDMBF_ID = "
                                 "f.CVKDMBF_ID and af.CVKDMBAF_CVKDMBA_ID = :A) and "
                                 "(f.CVKDMBF_USER_NAME containing :T or f.CVKDMBF_DISPLAY_NAME "
-                                "containing :T) order by upper(f.CVKDMBF_USER_NAME)"));
+                                "containing :T") +
+                 (Wide ? QStringLiteral(" or f.CVKDMBF_LOCATION containing :T or "
+                                        "f.CVKDMBF_ABOUT_ME containing :T")
+                       : QString()) +
+                 QStringLiteral(") order by upper(f.CVKDMBF_USER_NAME)"));
         q.SetParam(QStringLiteral("A"), AccountId);
         q.SetParam(QStringLiteral("T"), Text);
         for (q.Open(); !q.Eof(); q.Next())

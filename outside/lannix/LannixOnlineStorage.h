@@ -21,6 +21,9 @@ public:
     void ReadFTPFolder(int32_t FolderId, TVeyFTPFolderTargetRec& Target,
                        TJovExecResultRec& Result) override;
     void SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) override;
+    void SetWebPhotoServiceId(int32_t PhotoId, int32_t AlbumId, const QString& ServicePhotoId,
+                              TJovExecResultRec& Result) override;
+    int32_t FindWebPhotoByServiceId(int32_t AlbumId, const QString& ServicePhotoId) override;
     void DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TJovExecResultRec& Result) override;
     void ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
                               TJovExecResultRec& Result) override;
@@ -31,6 +34,10 @@ public:
     bool SavePhotoServiceAccount(bool UpdateOnly, TVeyPhotoServiceAccountRec& Account,
                                  TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
+    void ReadBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                             QString& Url, TJovExecResultRec& Result) override;
+    void SaveBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                             const QString& Url, TJovExecResultRec& Result) override;
     void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
                          TJovExecResultRec& Result) override;
 };

@@ -88,7 +88,9 @@ struct TJovDownloadTaskRec {
 };
 
 struct IJovDownloadManager : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{2A13667D-A102-45FA-8ACF-3FB12C7B3190}");
+    // An id of its own: the one the getter table gives is the micro-blog
+    // manager's, and an object answering both would pass for either.
+    static constexpr TGUID IID = TGUID::Literal("{116582D0-1C91-4658-A65F-78D742425141}");
 
     // The download id (> 0); 0 when refused, and then nothing is reported.
     [[nodiscard]] virtual int32_t QueueDownload(const TJovDownloadTaskRec& task) = 0;

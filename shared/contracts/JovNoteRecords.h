@@ -154,5 +154,10 @@ struct TVeyMicroBlogFriendInfoRec {
     int32_t AccountId = 0;
     uint8_t FocusKinds = 0;
     QByteArray Picture;
+    // Whether the person protects their updates, and when the store met them.
+    bool ProtectUpdate = false;
+    TDateTime DateTimeCreated = NoDateTime;
+    // Read with a list of the account's people: the account follows them.
+    bool Following = false;
 };
 using TVeyMicroBlogFriendInfoArray = QList<TVeyMicroBlogFriendInfoRec>;

@@ -82,8 +82,9 @@ struct ILannixMicroBlogAccount : IInterface {
     virtual void LoadFriends(int32_t AccountId, uint8_t Kind, int32_t Offset, int32_t Count,
                              TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) = 0;
     // The account's friends and followers whose user name or display name
-    // contains the text, case ignored.
-    virtual void SearchFriends(int32_t AccountId, const QString& Text,
+    // contains the text, case ignored; Wide looks in their location and
+    // self-description too.
+    virtual void SearchFriends(int32_t AccountId, const QString& Text, bool Wide,
                                TVeyMicroBlogFriendInfoArray& Friends,
                                TJovExecResultRec& Result) = 0;
     [[nodiscard]] virtual int32_t GetUserGroupCount(int32_t AccountId, uint8_t Kind) = 0;

@@ -174,8 +174,15 @@ struct ILannixOnlineStorage : IInterface {
     virtual void Reserved26() {}
     virtual void Reserved27() {}
     virtual void Reserved28() {}
-    virtual void Reserved29() {}
-    virtual void Reserved30() {}
+    // A picture published to a blog list before, by its photo and the
+    // digest of the content that went out (one digest per address the post
+    // uses); Url stays empty when there is none. Failure: Result.
+    virtual void ReadBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                                     QString& Url, TJovExecResultRec& Result) = 0;
+    // Stores the blog list's copy of that content, replacing one of the same
+    // digest.
+    virtual void SaveBlogPictureCopy(int32_t PhotoId, int32_t BlogListId, const QString& Digest,
+                                     const QString& Url, TJovExecResultRec& Result) = 0;
     // Every storage node, each parent before its children.
     virtual void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) {
         Nodes.clear();
@@ -193,6 +200,23 @@ struct ILannixOnlineStorage : IInterface {
         Result = {};
         Result.Result = 1;
         Result.Error.ErrorMessage = QStringLiteral("The storage nodes are not available.");
+    }
+
+    // The id on its service of the photo's copy in the web album (a copy
+    // saved before); kept in the copy's service properties.
+    virtual void SetWebPhotoServiceId(int32_t PhotoId, int32_t AlbumId,
+                                      const QString& ServicePhotoId, TJovExecResultRec& Result) {
+        (void)PhotoId;
+        (void)AlbumId;
+        (void)ServicePhotoId;
+        Result = {};
+    }
+    // The local photo whose copy in the web album has that id on its
+    // service; 0 when none has.
+    virtual int32_t FindWebPhotoByServiceId(int32_t AlbumId, const QString& ServicePhotoId) {
+        (void)AlbumId;
+        (void)ServicePhotoId;
+        return 0;
     }
 
 protected:

@@ -51,6 +51,9 @@ struct TKibPostBlogListInfoRec {
     // that a post made before the host stopped is not made twice.
     QString PublishKey;
     uint8_t SeekPublished = 0;
+    // The moment (local time) the user scheduled the post for: a new post is
+    // dated at it. None: not scheduled.
+    TDateTime ScheduledAt = NoDateTime;
 };
 using TKibPostBlogListInfoArray = QList<TKibPostBlogListInfoRec>;
 

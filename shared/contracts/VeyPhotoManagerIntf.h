@@ -34,6 +34,8 @@ inline constexpr const char* kVeyPMDefaultServiceAlbum = "JEB_WS_DEFAULT_ALBUM";
 inline constexpr uint8_t kVeyPMErrorUnauthorized = 110;
 inline constexpr uint8_t kVeyPMErrorBadUser = 109;
 inline constexpr uint8_t kVeyPMErrorUnknownUser = 136;
+// A service that did not answer; the status's message is the address called.
+inline constexpr uint8_t kVeyPMErrorNoAnswer = 90;
 // The settings file naming the photo services, below the user's
 // configuration folder (the host names it where no service is set up).
 inline constexpr const char* kVeyPMServicesFile = "Tesmar/PhotoServices.ini";

@@ -48,7 +48,7 @@ struct IKibMemoryStream;
 inline constexpr TGUID IID_ILannix = TGUID::Literal("{3AA63817-CBCF-4011-A360-B0CAA3505590}");
 inline constexpr TGUID IID_IGistrel = TGUID::Literal("{3CBEF818-F9F9-401E-9BD8-0789FF465991}");
 inline constexpr TGUID IID_IJovDownloadManager =
-    TGUID::Literal("{2A13667D-A102-45FA-8ACF-3FB12C7B3190}");
+    TGUID::Literal("{116582D0-1C91-4658-A65F-78D742425141}");
 inline constexpr TGUID IID_IJebEncryptUtil =
     TGUID::Literal("{9AC3089A-AA80-4BA8-AE55-9751AD5627AB}");
 inline constexpr TGUID IID_IHarrowinIntf = TGUID::Literal("{9AD315F4-EAE4-4419-BB4C-F94991A75DFD}");
@@ -69,9 +69,10 @@ inline constexpr TGUID IID_IJebSystemManager =
     TGUID::Literal("{3825A2F5-82B8-43F4-804D-6D5245DDAD23}");
 inline constexpr TGUID IID_IVeyPhotoManagerIntf =
     TGUID::Literal("{4E5956E7-DB83-4A64-8A57-F8D0C30EB762}");
-// The same id as the download manager's: each library's object answers it.
 inline constexpr TGUID IID_IVeyMicroBlogManager =
     TGUID::Literal("{2A13667D-A102-45FA-8ACF-3FB12C7B3190}");
+// A cast to one must never pass for the other.
+static_assert(!(IID_IVeyMicroBlogManager == IID_IJovDownloadManager));
 inline constexpr TGUID IID_IVeyHTMLBrowser =
     TGUID::Literal("{6471E5BE-0917-43BD-BEDF-398253B14CAF}");
 inline constexpr TGUID IID_IKibMicroBlogViewer =

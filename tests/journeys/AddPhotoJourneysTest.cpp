@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "FbDatabase.h"
 #include "JebNavBar.h"
+#include "JebRibbonStatusBar.h"
 #include "JourneyHarness.h"
 #include "JovMyPhotos.h"
 #include "KibDataAddPhoto.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -122,4 +124,109 @@ TEST(AddPhotoJourneys, ANewUserAddsFivePicturesUnderANewTagAndFindsThemThere) {
         q.Execute();
     });
     EXPECT_EQ(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_PHOTO")), before);
+}
+
+// A user adds a folder of pictures (its sub-folder left out), with a file in
+// it that is no picture: the summary names that file and why. Under the tag
+// the cards and the total follow a rename and a delete at once.
+TEST(AddPhotoJourneys, AFolderOfPicturesIsAddedAndTheCardsFollowARenameAndADelete) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    QTemporaryDir files;
+    const QStringList pictures = TripPictures(files.path());
+    QFile broken(QDir(files.path()).filePath(QStringLiteral("broken.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("later")));
+    QImage later(50, 50, QImage::Format_RGB32);
+    later.fill(Qt::magenta);
+    ASSERT_TRUE(later.save(QDir(files.path()).filePath(QStringLiteral("later/skip.png"))));
+    TfrmKibWizardAddPhoto::SetFolderChooser([&](QWidget*) { return files.path(); });
+    const int before = StoreScalar(QStringLiteral("select count(*) from JEB_VKD_PHOTO")).toInt();
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Album")));
+    ASSERT_NE(AddPhotoPane(), nullptr);
+    ClearMessages();
+
+    TModalAnswer wizard(Named(QStringLiteral("frmKibWizardAddPhoto")), [&](QWidget& window) {
+        auto& w = static_cast<TfrmKibWizardAddPhoto&>(window);
+        w.acNext()->trigger();
+        ASSERT_TRUE(w.btnBrowseFolder->isVisible());
+        EXPECT_FALSE(w.cxchkSubFolders->isChecked());
+        Click(w.btnBrowseFolder);
+        EXPECT_EQ(w.Data().cdsSelectedPhoto.RecordCount(), 6);
+        Shot(QStringLiteral("addfolder-list"), &w);
+        w.acNext()->trigger();
+        w.acNext()->trigger();
+        TModalAnswer name(Named(QStringLiteral("frmKibDlgRename")), [](QWidget& dialog) {
+            Type(Find<QLineEdit>(QStringLiteral("cxedNewName"), &dialog), QStringLiteral("Folder"));
+            Click(Find<QPushButton>(QStringLiteral("btnOk"), &dialog));
+        });
+        Click(w.btnAddTag);
+        w.acNext()->trigger();
+        EXPECT_TRUE(WaitFor([&] { return !w.Data().IsBusy(); }, std::chrono::seconds(60)));
+        Shot(QStringLiteral("addfolder-progress"), &w);
+        w.acCancel()->trigger();
+    });
+    AddPhotoPane()->acNewPhoto->trigger();
+    TfrmKibWizardAddPhoto::SetFolderChooser({});
+    ASSERT_TRUE(wizard.Answered());
+    const QString summary = MessagesShown().value(MessagesShown().size() - 1);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("5 photos have been successfully added.\r\n1 "
+                                                  "photos failed to be added.")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QDir(files.path()).filePath(QStringLiteral("broken.jpg")) +
+                                 QStringLiteral(": The file is not a picture that can be read.")))
+        << summary.toStdString();
+    EXPECT_EQ(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_PHOTO")).toInt(),
+              before + 5);
+
+    auto* main = dynamic_cast<TfrmKibMain*>(MainWindow());
+    ASSERT_NE(main, nullptr);
+    TJebNavBar* bar = main->NavBar(kModulePhoto);
+    bar->SetActiveGroup(bar->GroupIndexByTag(0));
+    auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewOfKind(2));
+    ASSERT_NE(tags, nullptr);
+    tags->FocusTag(QStringLiteral("Folder"), 15);
+    TframMyPhoto* pane = AddPhotoPane();
+    ASSERT_TRUE(WaitFor([&] { return pane->Cards()->model()->rowCount() == 5; },
+                        std::chrono::seconds(20)));
+    const auto total = [main] {
+        return main->StatusBar()->Item(QStringLiteral("dxribsbMainPanel0"))->text();
+    };
+    EXPECT_EQ(total(), "Total: 5");
+
+    // A rename in the store's photo list shows on its card at once.
+    const QModelIndex first = pane->Cards()->model()->index(0, 0);
+    const int32_t renamed = first.data(Qt::UserRole + 1).toInt();
+    TClientDataSet& photos = pane->Photos();
+    ASSERT_TRUE(photos.Locate(QStringLiteral("CVKDP_ID"), renamed));
+    photos.Edit();
+    photos.SetFieldValue(QStringLiteral("CVKDP_DESCRIPTION"), QStringLiteral("Harbour at dusk"));
+    photos.Post();
+    EXPECT_EQ(pane->Cards()->model()->index(0, 0).data().toString(), "Harbour at dusk");
+
+    // The delete question names the photo; after it the total is one less.
+    Shot(QStringLiteral("addfolder-cards"), MainWindow());
+    pane->SelectPhotos({renamed});
+    QString question;
+    TModalAnswer remove(Named(QStringLiteral("frmKibDlgDeletePhotoConfirmation")),
+                        [&](QWidget& dialog) {
+                            question = Find<QLabel>(QStringLiteral("lblMessage"), &dialog)->text();
+                            Shot(QStringLiteral("addfolder-delete"), &dialog);
+                            Click(Find<QPushButton>(QStringLiteral("btnYes"), &dialog));
+                        });
+    ASSERT_TRUE(RunCommand(QStringLiteral("dxblbDeletePhoto"), MainWindow()));
+    ASSERT_TRUE(WaitFor([&] { return remove.Answered(); }));
+    EXPECT_EQ(question, "Do you want to delete \"Harbour at dusk\"?");
+    EXPECT_TRUE(WaitFor([&] { return pane->Cards()->model()->rowCount() == 4; }));
+    EXPECT_EQ(total(), "Total: 4");
+    Shot(QStringLiteral("addfolder-deleted"), MainWindow());
+    RunStoreWrite([](TFbQuery& q) {
+        q.SetSQL(
+            QStringLiteral("delete from JEB_VKD_PHOTO where CVKDP_ID in (select "
+                           "CVKDPT_CVKDP_ID from JEB_VKD_PHOTO_TAG where CVKDPT_TAG_NAME = "
+                           "'Folder')"));
+        q.Execute();
+    });
 }

@@ -26,7 +26,8 @@ bool PointQuissetAt(const TFakeMicroBlogService& fake) {
     return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
+           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Link", host("web"));
 }
 
 QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {

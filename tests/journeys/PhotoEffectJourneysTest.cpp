@@ -259,4 +259,82 @@ TEST_F(PhotoEffectJourney, APictureIsFramedRestoredWatermarkedRotatedAndFiltered
     EXPECT_TRUE(MessagesShown().isEmpty()) << MessagesShown().join('|').toStdString();
 }
 
+// The entry shows its picture at the small preset; a frame effect keeps that
+// size (shaped as the framed result), not the result's full size.
+TEST_F(PhotoEffectJourney, AnEffectKeepsThePicturesShownSize) {
+    ASSERT_TRUE(ShowEntries());
+    const QString original = DrawHarbour(folder_);
+    TfrmKibRichTextEditor* window = NewEditorAfter(
+        [] { EXPECT_TRUE(RunCommand(QStringLiteral("acNewArticleHTMLEditor"))) << "no HTML Editor"; });
+    ASSERT_NE(window, nullptr) << "no editor window";
+    window->resize(1100, 760);
+    QWidget* page = DesignPage(*window);
+    ASSERT_NE(page, nullptr) << "no design view";
+    Click(page);
+    TModalAnswer choose([](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
+                        [&](QWidget& w) {
+                            auto& dialog = static_cast<QDialog&>(w);
+                            if (auto* name = w.findChild<QLineEdit*>("fileNameEdit"))
+                                name->setText(original);
+                            dialog.accept();
+                            if (dialog.isVisible()) {
+                                ADD_FAILURE() << "the file dialog did not take the picture";
+                                dialog.reject();
+                            }
+                        });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
+    ASSERT_TRUE(WaitFor([&] { return choose.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor([&] { return SelectedPicture(*window).File == original; }));
+
+    const auto picture = [window] {
+        IPtr<IJovArticleTaskItem> item;
+        window->Task()->GetSelectedPictureItem(item);
+        IPtr<IJovArticleTaskPictureItem> found;
+        (void)Supports<IJovArticleTaskPictureItem>(item, found);
+        return found;
+    };
+    const auto shown = [&] {
+        IPtr<IJovArticleTaskPictureItem> item = picture();
+        if (!item)
+            return QSize();
+        item->Refresh();
+        const TJovPictureInfoRec info = item->GetPicture().Picture;
+        return QSize(info.DisplayWidth, info.DisplayHeight);
+    };
+    ASSERT_TRUE(picture());
+    picture()->SetPresetSize(kJovPresetSmall);
+    QSize small;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            small = shown();
+            return small.isValid() && small.width() < 320;
+        },
+        std::chrono::seconds(20)))
+        << "the small preset did not apply: " << small.width() << "x" << small.height();
+    Shot(QStringLiteral("shown-size-small"), window);
+
+    int format = -1;
+    ASSERT_TRUE(WaitFor([&] { return (format = ShownTab(*window, "Format")) >= 0; },
+                        std::chrono::seconds(20)));
+    window->findChild<QTabBar*>(QStringLiteral("RibbonTabs"))->setCurrentIndex(format);
+    ASSERT_TRUE(WaitFor([&] { return GroupEntry(*window, kBorderGroup, "Photo Paper"); },
+                        std::chrono::seconds(20)));
+    const TShown before = SelectedPicture(*window);
+    const TShown paper = After(*window, before, [&] {
+        GroupEntry(*window, kBorderGroup, QStringLiteral("Photo Paper"))->trigger();
+    });
+    Shot(QStringLiteral("shown-size-framed"), window);
+    ASSERT_NE(paper.File, before.File) << "Photo Paper changed nothing";
+    EXPECT_EQ(paper.Size, QSize(340, 220)) << "the picture itself is the framed one";
+    const QSize framed = shown();
+    // Inside the box it had, shaped as the framed result.
+    EXPECT_LE(framed.width(), small.width());
+    EXPECT_LE(framed.height(), small.height());
+    EXPECT_TRUE(framed.width() == small.width() || framed.height() == small.height())
+        << framed.width() << "x" << framed.height() << " in " << small.width() << "x"
+        << small.height();
+    EXPECT_NEAR(double(framed.width()) / framed.height(), 340.0 / 220.0, 0.05);
+    EXPECT_TRUE(MessagesShown().isEmpty()) << MessagesShown().join('|').toStdString();
+}
+
 }  // namespace

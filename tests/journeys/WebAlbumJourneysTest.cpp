@@ -1,7 +1,8 @@
-// A new user adds a web album account from My Album's "Add Web Album" on the
-// loopback album service, backs up its shared photos, finds its albums in
-// the web album view and shares a photo to them; an entry's picture goes to
-// the FTP storage of its blog.
+// A new user adds a web album account from the empty web album view's Setup
+// (and again from the ribbon's "Add Web Album") on the loopback album
+// service, backs up its shared photos, finds its albums in the web album
+// view and shares a photo to them; the view's commands follow the focused
+// node; an entry's picture goes to the FTP storage of its blog.
 
 #include "../peers/albums/AlbumsPeer.h"
 #include "../peers/ftp/FtpPeer.h"
@@ -29,16 +30,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace journey;
@@ -56,6 +61,20 @@ struct TCloseOnExit {
 
 void Next(QWidget& wizard) {
     Click(wizard.findChild<QPushButton*>(QStringLiteral("btnNext")));
+}
+
+// The shown ribbon button of that item, clicked; false when there is none
+// or it is disabled.
+bool ClickRibbon(QWidget& main, const QString& item) {
+    for (QToolButton* button : main.findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->objectName() == item &&
+            button->isVisible()) {
+            if (!button->isEnabled())
+                return false;
+            Click(button);
+            return true;
+        }
+    return false;
 }
 
 // The journey's account goes again at its end, passed or not, so later
@@ -226,6 +245,140 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
     QFile stored(peer.Uploads() + u'/' + url.section(u'/', -1));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), png);
+    EXPECT_TRUE(MessagesShown().contains(QStringLiteral("The photo was shared.")))
+        << MessagesShown().join(u'|').toStdString();
+}
+
+// The web album view's own commands: on the ribbon while the view is shown,
+// following the focused node, and in the pop-ups of accounts and albums.
+TEST(WebAlbumJourneys, TheViewsCommandsFollowTheNodeOnTheRibbonAndInThePopUps) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    AlbumsPeer peer;
+    ASSERT_GT(peer.Port(), 0) << "the album service did not start";
+    peer.WriteProviders();
+    const TAccountCleanUp cleanUp;
+    SetMessageAnswers({});
+    ClearMessages();
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Album")));
+    auto* main = dynamic_cast<TfrmKibMain*>(MainWindow());
+    ASSERT_NE(main, nullptr);
+    TJebNavBar* bar = main->NavBar(kModulePhoto);
+    bar->SetActiveGroup(bar->GroupIndexByTag(1));
+    auto* web = static_cast<TJovPhotoWebAlbumViewController*>(JovMyPhotos()->ViewOfKind(1));
+    ASSERT_NE(web, nullptr);
+
+    // An account as the wizard leaves one, with its albums.
+    TModalAnswer add(Named(QStringLiteral("frmKibWizardFTPAccountSetup")), [&](QWidget& window) {
+        auto& wizard = static_cast<TfrmKibWizardFTPAccountSetup&>(window);
+        const TCloseOnExit close{wizard};
+        // A new account starts at the services.
+        ASSERT_EQ(WizardTitle(wizard), "Supported Service Provider");
+        const QList<QTreeWidgetItem*> token =
+            wizard.lstProviders->findItems(QStringLiteral("Token Albums"), Qt::MatchExactly);
+        ASSERT_EQ(token.size(), 1);
+        wizard.lstProviders->setCurrentItem(token.front());
+        Next(wizard);
+        Type(wizard.edtAccountName, QStringLiteral("Holiday photos"));
+        Type(wizard.edtUserName, QStringLiteral("alice"));
+        Type(wizard.edtPassword, QStringLiteral("secret"));
+        Next(wizard);
+        ASSERT_TRUE(WaitFor([&] { return WizardTitle(wizard) == "Back Up Photos"; },
+                            std::chrono::seconds(30)));
+        Next(wizard);
+        ASSERT_TRUE(WaitFor([&] { return WizardTitle(wizard) == "Web Album List"; },
+                            std::chrono::seconds(30)));
+        Next(wizard);
+    });
+    Shot(QStringLiteral("webalbum-ribbon-empty"));
+    ASSERT_TRUE(ClickRibbon(*main, QStringLiteral("dxblbAddWebAlbum")))
+        << "no Add Web Album on the ribbon";
+    ASSERT_TRUE(WaitFor([&] { return add.Answered(); }));
+    const int32_t account = StoreScalar(QStringLiteral("select CVKDWPA_ID from "
+                                                       "JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_NAME "
+                                                       "= 'Holiday photos'"))
+                                .toInt();
+    ASSERT_NE(account, 0);
+    const int32_t holiday = StoreScalar(QStringLiteral("select CVKDWPAB_ID from "
+                                                       "JEB_VKD_WEB_PHOTO_ALBUM where "
+                                                       "CVKDWPAB_ALBUM_ID = 'a1'"))
+                                .toInt();
+    ASSERT_NE(holiday, 0);
+
+    // An album: its address can be copied and opened; the account's
+    // commands are off.
+    TVeySelectedAlbumRec album;
+    ASSERT_TRUE(WaitFor([&] {
+        web->Tree()->SelectAlbumById(holiday);
+        web->Tree()->GetFocusedAlbum(album);
+        return album.Id == holiday;
+    }));
+    ASSERT_FALSE(album.Permalink.isEmpty());
+    const auto enabled = [main](const char* item) {
+        QAction* action = main->Action(QString::fromLatin1(item));
+        return action && action->isVisible() && action->isEnabled();
+    };
+    EXPECT_TRUE(enabled("dxblbAddWebAlbum"));
+    EXPECT_TRUE(enabled("dxblbCopyWebAlbumURL"));
+    EXPECT_TRUE(enabled("dxblbViewWebAlbumHomepage"));
+    EXPECT_FALSE(enabled("dxblbConfigureWebAlbum"));
+    EXPECT_FALSE(enabled("dxblbDeleteWebAlbum"));
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(ClickRibbon(*main, QStringLiteral("dxblbCopyWebAlbumURL")));
+    EXPECT_EQ(QApplication::clipboard()->text(), album.Permalink);
+    Shot(QStringLiteral("webalbum-ribbon-album"));
+    web->Tree()->OnAlbumContextPopup(album.AlbumType, 200, 200);
+    QMenu* albumMenu = main->Menu(QStringLiteral("dxbpmenuAlbumNode"));
+    ASSERT_NE(albumMenu, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return albumMenu->isVisible(); }, std::chrono::seconds(5)));
+    QStringList albumItems;
+    for (QAction* action : albumMenu->actions())
+        if (!action->isSeparator())
+            albumItems << action->text();
+    EXPECT_EQ(albumItems, QStringList({"View Album Homepage", "Copy URL to clipboard"}));
+    Shot(QStringLiteral("webalbum-album-menu"), albumMenu);
+    albumMenu->close();
+
+    // The account: configured, refreshed and deleted from the ribbon and its
+    // pop-up.
+    ASSERT_TRUE(WaitFor([&] {
+        web->Tree()->SelectAlbumById(album.Pid);
+        web->Tree()->GetFocusedAlbum(album);
+        return album.AlbumType == 3;
+    }));
+    EXPECT_EQ(album.Id, account);
+    EXPECT_TRUE(enabled("dxblbConfigureWebAlbum"));
+    EXPECT_TRUE(enabled("dxblbRefreshWebAlbum"));
+    EXPECT_TRUE(enabled("dxblbDeleteWebAlbum"));
+    web->Tree()->OnAlbumContextPopup(album.AlbumType, 200, 200);
+    QMenu* accountMenu = main->Menu(QStringLiteral("dxbpmenuPhotoOnlineAlbum"));
+    ASSERT_NE(accountMenu, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return accountMenu->isVisible(); }, std::chrono::seconds(5)));
+    Shot(QStringLiteral("webalbum-account-menu"), accountMenu);
+    accountMenu->close();
+    for (const char* item : {"dxblbConfigureWebAlbum", "dxblbRefreshWebAlbum"}) {
+        QString title;
+        TModalAnswer opened(Named(QStringLiteral("frmKibWizardFTPAccountSetup")),
+                            [&](QWidget& window) {
+                                auto& wizard = static_cast<TfrmKibWizardFTPAccountSetup&>(window);
+                                title = WizardTitle(wizard);
+                                Shot(QStringLiteral("webalbum-%1").arg(QLatin1String(item)),
+                                     &wizard);
+                                wizard.CancelWizard();
+                            });
+        ASSERT_TRUE(ClickRibbon(*main, QString::fromLatin1(item))) << item;
+        ASSERT_TRUE(WaitFor([&] { return opened.Answered(); })) << item;
+        EXPECT_FALSE(title.isEmpty()) << item;
+    }
+    SetMessageAnswers({{QStringLiteral("Are you sure you want to remove"), 6}});
+    ASSERT_TRUE(ClickRibbon(*main, QStringLiteral("dxblbDeleteWebAlbum")));
+    EXPECT_TRUE(WaitFor([] {
+        return StoreScalar(QStringLiteral("select count(*) from JEB_VKD_WEB_PHOTO_ACC where "
+                                          "CVKDWPA_NAME = 'Holiday photos'"))
+                   .toInt() == 0;
+    }));
+    Shot(QStringLiteral("webalbum-ribbon-deleted"));
+    SetMessageAnswers({});
 }
 
 // An entry with a picture shared to the WordPress peer while the blog's

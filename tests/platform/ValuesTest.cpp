@@ -75,6 +75,36 @@ TEST(CodePage, EmptyTextIsEmptyInEveryPage) {
     }
 }
 
+// Mark, then UTF-8, then the system code page (936 here); what none of
+// them reads comes back replaced and says so.
+TEST(CodePage, UndeclaredTextTakesMarkThenUtf8ThenCodePage) {
+    const QString mixed = QStringLiteral("\u00E4\u00F6\u00FC \u4E2D\u6587");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"ascii", "plain", QStringLiteral("plain"), false},
+        {"empty", QByteArray(), QString(), false},
+        {"utf-8 without mark", mixed.toUtf8(), mixed, false},
+        {"utf-8 mark", "\xEF\xBB\xBF" + mixed.toUtf8(), mixed, false},
+        {"utf-16le mark", QByteArray("\xFF\xFEh\0i\0", 6), QStringLiteral("hi"), false},
+        {"gbk", "\xD6\xD0\xCE\xC4 ok", QStringLiteral("\u4E2D\u6587 ok"), false},
+        // GBK would take "\xE4\xB8" as one character; UTF-8 is tried first.
+        {"utf-8 that is also gbk", "\xE4\xB8\xAD", QStringLiteral("\u4E2D"), false},
+        {"gbk with a stray byte", "\xD6\xD0\xFF", QStringLiteral("\u4E2D\uFFFD"), true},
+        {"utf-8 with a stray byte", "\xE4\xB8\xAD\xE6\x96\x87\xFF",
+         QStringLiteral("\u4E2D\u6587\uFFFD"), true},
+    };
+    for (const Case& c : cases) {
+        bool replaced = !c.replaced;
+        EXPECT_EQ(DecodeUndeclaredText(c.bytes, &replaced), c.text) << c.name;
+        EXPECT_EQ(replaced, c.replaced) << c.name;
+    }
+}
+
 TEST(Library, LoadsByBareAndDllNamesFromAFolder) {
     const QString dir = TestOutputDir() + QStringLiteral("/../tests/");
     EXPECT_EQ(ResolveLibraryPath(QStringLiteral("x\\y.dll")), QStringLiteral("x/y.so"));

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
@@ -43,6 +44,11 @@ TfrmJovDlgInsertTable::TfrmJovDlgInsertTable(QWidget* parent) : QDialog(parent) 
     form->addRow(QStringLiteral("&Rows:"), edtRows);
     form->addRow(QStringLiteral("&Columns:"), edtColumns);
     form->addRow(OkCancel(this));
+    // Wide enough for the whole title with the program's name the window
+    // manager adds, and the frame's buttons.
+    const QString shown =
+        windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    setMinimumWidth(fontMetrics().horizontalAdvance(shown) + 160);
 }
 
 TfrmJovDlgSymbol::TfrmJovDlgSymbol(QWidget* parent) : QDialog(parent) {

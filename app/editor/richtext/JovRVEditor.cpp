@@ -12,6 +12,7 @@
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
 #include "JovRVPrinting.h"
+#include "KibDataEditorResource.h"
 #include "KibShellPolicy.h"
 #include "RichTextLog.h"
 
@@ -157,6 +158,7 @@ QTextDocument* TJovRVEditor::Document() const {
 
 void TJovRVEditor::Initialize(const TJovCreateInfoRec& info) {
     defaultFont_ = info.DefaultFont;
+    resource_ = std::make_unique<TdmEditorResource>();
     if (info.IntroImageStream)
         SetIntroImageStream(info.IntroImageStream);
     lastFindText_.clear();
@@ -618,9 +620,9 @@ void TJovRVEditor::Clear() {
 // The host's picture of the shown intro marker (PNG); without one the
 // marker is drawn as a small flag.
 void TJovRVEditor::ApplyIntroImage() {
-    if (!control_ || !introImage_)
+    if (!control_ || !resource_)
         return;
-    const QImage image = QImage::fromData(introImage_->data(), "PNG");
+    const QImage image = resource_->IntroShowImage();
     if (image.isNull())
         return;
     Document()->addResource(QTextDocument::ImageResource,
@@ -2010,6 +2012,9 @@ void TJovRVEditor::SetIntroImageStream(QIODevice* stream) {
         stream->seek(at);
     }
     introImage_->seek(0);
+    if (!resource_)
+        resource_ = std::make_unique<TdmEditorResource>();
+    resource_->SetIntroImage(introImage_.get());
     ApplyIntroImage();
 }
 

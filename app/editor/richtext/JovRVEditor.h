@@ -12,6 +12,7 @@
 #include <memory>
 
 class QBuffer;
+class TdmEditorResource;
 class QTextDocument;
 class QTextBlock;
 #include "JovRVEditControl.h"
@@ -187,19 +188,19 @@ public:
     void SetOn##Name(TJovOn##Name##Event handler) override {  \
         on##Name##_ = std::move(handler);                     \
     }
-#define JOVRV_EVENTS(X)                                                                         \
-    X(CaretMove)                                                                                \
-    X(FontChange)                                                                               \
-    X(ParagraphChange)                                                                          \
-    X(GetPictureById)                                                                           \
-    X(GetPictureBySource)                                                                       \
-    X(GetPictureByStoreId) X(GetPictureByFile) X(GetNextPictureNumber) X(GetPlaceholderPicture) \
-        X(EmoticonReplaced) X(GetEmoticonByTag) X(GetEmoticonURL) X(IsEmoticonShortcut)         \
-            X(GetEmoticonByShortcut) X(Change) X(Enter) X(Exit) X(ContextMenu) X(StateChange)   \
-                X(SourceViewNotify) X(LinkHint) X(LinkLeave) X(SelectionFontChange)             \
-                    X(GetPictureSize) X(ReservedEvent) X(FindResult) X(ReplaceResult)           \
-                        X(ProcessHTML) X(DropFiles) X(PastePictureFile) X(GetPictureFileName)   \
-                            X(PreviewPageChange) X(GetVideoHTML)
+#define JOVRV_EVENTS(X)                                                                            \
+    X(CaretMove)                                                                                   \
+    X(FontChange)                                                                                  \
+    X(ParagraphChange)                                                                             \
+    X(GetPictureById)                                                                              \
+    X(GetPictureBySource)                                                                          \
+    X(GetPictureByStoreId)                                                                         \
+    X(GetPictureByFile) X(GetNextPictureNumber) X(GetPlaceholderPicture) X(EmoticonReplaced)       \
+        X(GetEmoticonByTag) X(GetEmoticonURL) X(IsEmoticonShortcut) X(GetEmoticonByShortcut)       \
+            X(Change) X(Enter) X(Exit) X(ContextMenu) X(StateChange) X(SourceViewNotify)           \
+                X(LinkHint) X(LinkLeave) X(SelectionFontChange) X(GetPictureSize) X(ReservedEvent) \
+                    X(FindResult) X(ReplaceResult) X(ProcessHTML) X(DropFiles) X(PastePictureFile) \
+                        X(GetPictureFileName) X(PreviewPageChange) X(GetVideoHTML)
     JOVRV_EVENTS(JOVRV_EVENT)
 #undef JOVRV_EVENT
 
@@ -226,7 +227,7 @@ public:
     // True when the host shows its own menu.
     bool HandleContextMenu(const QPoint& pos);
     bool HandleDroppedFiles(QStringList& files);
-        void AfterTyping(const QString& text);
+    void AfterTyping(const QString& text);
     // Links that the control read from pasted HTML get their hyperlink tags.
     void TagReadLinks(int from, int to);
 
@@ -244,7 +245,7 @@ private:
     QTextCharFormat ConvertedStyle(const QTextCharFormat& format, int code) const;
     void ConvertParagraphs(int code);
     void SetCaretStyle(const std::function<void(QTextCharFormat&)>& change);
-        void LeaveLinkStyle();
+    void LeaveLinkStyle();
     [[nodiscard]] QTextCharFormat PlainStyleBeforeCaret() const;
     [[nodiscard]] bool CaretAtLinkEnd() const;
     void ReplaceEmoticonShortcut();
@@ -265,6 +266,8 @@ private:
 
     QImage LoadPictureFile(const QString& file) const;
     QTextCharFormat PreparePicture(const TJovArticlePictureRec& picture);
+    // The width a picture is shown at most: the page's, 0 while no page is on screen.
+    [[nodiscard]] int PictureRoom() const;
     void InsertItem(const QTextCharFormat& format);
     void SetItemFormat(int position, const QTextCharFormat& format);
 
@@ -286,6 +289,7 @@ private:
     bool tableCommandRunning_ = false;
     bool viewConnected_ = false;
     std::unique_ptr<QBuffer> introImage_;
+    std::unique_ptr<TdmEditorResource> resource_;
 
     QString pendingFontName_;
     int32_t pendingFontSize_ = 0;

@@ -13,12 +13,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QUuid>
+#include <QtMath>
 #include <stdexcept>
 
 namespace M = JovContentMarkers;
@@ -459,6 +462,18 @@ bool TJovRVEditor::GetPictureAtCaret(TJovArticlePictureRec& picture) {
     return ReadPictureRecord(SelectAt(Document(), position), picture);
 }
 
+int TJovRVEditor::PictureRoom() const {
+    if (!control_ || !control_->isVisible())
+        return 0;
+    // A tall picture brings the vertical scroll bar: room for it too.
+    const int bar = control_->verticalScrollBar()->isVisible()
+                        ? 0
+                        : control_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room =
+        control_->viewport()->width() - bar - 2 * qCeil(Document()->documentMargin()) - 2;
+    return room >= 100 ? room : 0;
+}
+
 QTextCharFormat TJovRVEditor::PreparePicture(const TJovArticlePictureRec& picture) {
     TJovEditorTagUtilsClass tag;
     const QString text = tag.BuildPictureTag(picture);
@@ -472,8 +487,19 @@ QTextCharFormat TJovRVEditor::PreparePicture(const TJovArticlePictureRec& pictur
     if (image.isNull())
         RaiseFileError(file);
     QTextCharFormat format = JovRVItems::NewItem(Kind::Picture, text);
-    format.setProperty(JovRVItems::PropHeight, tag.GetInteger(QStringLiteral("height"), 0));
-    format.setProperty(JovRVItems::PropWidth, tag.GetInteger(QStringLiteral("width"), 0));
+    int height = tag.GetInteger(QStringLiteral("height"), 0);
+    int width = tag.GetInteger(QStringLiteral("width"), 0);
+    // A picture wider than the page is shown at the page's width; the file
+    // stays whole and the post takes the shown size.
+    const int room = PictureRoom();
+    const int shownWidth = width > 0 ? width : image.width();
+    if (room > 0 && shownWidth > room && image.width() > 0) {
+        const int shownHeight = width > 0 && height > 0 ? height : image.height();
+        height = qMax(1, qRound(double(shownHeight) * room / shownWidth));
+        width = room;
+    }
+    format.setProperty(JovRVItems::PropHeight, height);
+    format.setProperty(JovRVItems::PropWidth, width);
     format.setProperty(JovRVItems::PropResizable, true);
     ApplyVAlign(format, AlignOf(tag));
     format.setProperty(JovRVItems::PropImageKey, JovRVNative::StoreImage(*Document(), image));

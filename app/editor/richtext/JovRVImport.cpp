@@ -1,6 +1,7 @@
 #include "JovRVImport.h"
 
 #include "CodePage.h"
+#include "HtmlTokenizer.h"
 #include "JovContentMarkers.h"
 #include "JovEditorTagUtils.h"
 #include "JovRVEditor.h"
@@ -188,14 +189,13 @@ void ConvertPictures(TJovRVEditor& editor, THtmlReadDocument& read, QTextDocumen
 }
 
 // Inserts a read document at the editor's caret as one undo step and gives
-// its text links their tags.
-void InsertDocument(TJovRVEditor& editor, const QTextDocument& read) {
+// its text links their tags. An imported file keeps its paragraphs apart.
+void InsertDocument(TJovRVEditor& editor, const QTextDocument& read, bool imported) {
     TJovRVEditControl* control = editor.Control();
     QTextCursor cursor = control->textCursor();
     cursor.beginEditBlock();
-    const int from = cursor.selectionStart();
-    cursor.insertFragment(QTextDocumentFragment(&read));
-    const int to = cursor.position();
+    const auto [from, to] =
+        InsertFragment(cursor, QTextDocumentFragment(&read), imported && read.blockCount() > 1);
     cursor.endEditBlock();
     control->setTextCursor(cursor);
     editor.TagReadLinks(from, to);
@@ -229,17 +229,21 @@ QByteArray ReadAll(const QString& fileName, bool& ok) {
     return ok ? file.readAll() : QByteArray();
 }
 
-bool InsertText(TJovRVEditor& editor, const QString& fileName) {
+bool InsertText(TJovRVEditor& editor, const QString& fileName, bool& replaced) {
     bool ok = false;
     const QByteArray bytes = ReadAll(fileName, ok);
     if (!ok)
         return false;
-    QString text = DecodeText(bytes);
+    QString text = DecodeText(bytes, &replaced);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The file's own last line end closes its last paragraph.
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     QTextCursor cursor = editor.Control()->textCursor();
     cursor.beginEditBlock();
-    cursor.insertText(text, QTextCharFormat());
+    (void)InsertFragment(cursor, QTextDocumentFragment::fromPlainText(text),
+                         text.contains(QLatin1Char('\n')));
     cursor.endEditBlock();
     editor.Control()->setTextCursor(cursor);
     return true;
@@ -271,22 +275,19 @@ bool InsertNative(TJovRVEditor& editor, const QString& fileName) {
     }
     // The pictures move with their keys into the editor's document.
     JovRVNative::CopyImages(read, read, target);
-    InsertDocument(editor, read);
+    InsertDocument(editor, read, true);
     return true;
 }
 
 // Once, over the window that imported, without holding up the import; an
 // editor that no one sees (a batch import) only logs it.
-void ShowLeftOut(TJovRVEditor& editor, const QString& fileName, const QStringList& leftOut) {
+void ShowImportNote(TJovRVEditor& editor, const QString& name, const QString& text) {
     QWidget* control = editor.Control();
     if (!control || !control->isVisible())
         return;
-    auto* box =
-        new QMessageBox(QMessageBox::Information, QStringLiteral("Import"),
-                        QStringLiteral("\"%1\" was imported in part. Left out:\n%2")
-                            .arg(QFileInfo(fileName).fileName(), leftOut.join(QLatin1Char('\n'))),
-                        QMessageBox::Ok, control->window());
-    box->setObjectName(QStringLiteral("ImportLeftOut"));
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Import"), text,
+                                QMessageBox::Ok, control->window());
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
@@ -299,22 +300,60 @@ bool InsertRtf(TJovRVEditor& editor, const QString& fileName, QStringList& leftO
     qCWarning(lcRichText) << "The RTF file" << fileName
                           << "was read in part; left out:" << leftOut.join(QLatin1Char(' '));
     if (ok)
-        ShowLeftOut(editor, fileName, leftOut);
+        ShowImportNote(editor, QStringLiteral("ImportLeftOut"),
+                       QStringLiteral("\"%1\" was imported in part. Left out:\n%2")
+                           .arg(QFileInfo(fileName).fileName(), leftOut.join(QLatin1Char('\n'))));
     return ok;
+}
+
+bool InsertTextFile(TJovRVEditor& editor, const QString& fileName, QStringList& leftOut) {
+    bool replaced = false;
+    if (!InsertText(editor, fileName, replaced))
+        return false;
+    if (!replaced)
+        return true;
+    const QString note = ReplacedBytesNote(fileName);
+    qCWarning(lcRichText) << note;
+    leftOut.append(note);
+    ShowImportNote(editor, QStringLiteral("ImportReplacedBytes"), note);
+    return true;
 }
 
 }  // namespace
 
-QString DecodeText(const QByteArray& bytes) {
-    if (std::optional<QString> marked = DecodeByByteOrderMark(bytes))
-        return *marked;
+std::pair<int, int> InsertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment,
+                                   bool paragraphs) {
+    cursor.removeSelectedText();
+    if (paragraphs && !cursor.atBlockStart())
+        cursor.insertBlock();
+    const int from = cursor.position();
+    cursor.insertFragment(fragment);
+    const int to = cursor.position();
+    if (paragraphs && !cursor.atBlockEnd()) {
+        cursor.insertBlock();
+        cursor.movePosition(QTextCursor::PreviousBlock);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+    }
+    return {from, to};
+}
+
+QString DecodeText(const QByteArray& bytes, bool* replaced) {
+    if (replaced)
+        *replaced = false;
     bool bigEndian = false;
-    if (LooksUtf16(bytes, bigEndian)) {
+    if (!DecodeByByteOrderMark(bytes) && LooksUtf16(bytes, bigEndian)) {
         auto decoder =
             QStringDecoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
         return decoder.decode(bytes);
     }
-    return DecodeFromCodePage(bytes);
+    return DecodeUndeclaredText(bytes, replaced);
+}
+
+QString ReplacedBytesNote(const QString& fileName) {
+    return QStringLiteral(
+               "Some bytes of \"%1\" are neither UTF-8 nor text of the system code page; "
+               "they were imported as \uFFFD.")
+        .arg(QFileInfo(fileName).fileName());
 }
 
 namespace {
@@ -417,8 +456,10 @@ QString FlattenDeepNesting(const QString& html, int maxDepth, bool& flattened) {
     return out;
 }
 
-void InsertHtml(TJovRVEditor& editor, const QString& html, const QString& folder,
-                const TJovArticlePictureArray& pictures) {
+namespace {
+
+void ReadHtml(TJovRVEditor& editor, const QString& html, const QString& folder,
+              const TJovArticlePictureArray& pictures, bool imported) {
     THtmlReadDocument read(editor, folder);
     read.setDefaultFont(editor.Document()->defaultFont());
     bool flattened = false;
@@ -427,19 +468,41 @@ void InsertHtml(TJovRVEditor& editor, const QString& html, const QString& folder
         qCWarning(lcRichText) << "HTML nested more than" << MaxHtmlNesting
                               << "elements deep was read flattened";
     ConvertPictures(editor, read, *editor.Document(), pictures);
-    InsertDocument(editor, read);
+    InsertDocument(editor, read, imported);
 }
 
-bool InsertHtmlFile(TJovRVEditor& editor, const QString& fileName,
-                    const TJovArticlePictureArray& pictures) {
+bool ReadHtmlFile(TJovRVEditor& editor, const QString& fileName,
+                  const TJovArticlePictureArray& pictures, bool imported) {
     bool ok = false;
     const QByteArray bytes = ReadAll(fileName, ok);
     if (!ok)
         return false;
-    // Our own files are UTF-8 with or without mark; others may say so.
-    QString html = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    InsertHtml(editor, html, QFileInfo(fileName).absolutePath(), pictures);
+    ReadHtml(editor, DecodeHtmlFile(bytes), QFileInfo(fileName).absolutePath(), pictures, imported);
     return true;
+}
+
+}  // namespace
+
+void InsertHtml(TJovRVEditor& editor, const QString& html, const QString& folder,
+                const TJovArticlePictureArray& pictures) {
+    ReadHtml(editor, html, folder, pictures, false);
+}
+
+bool InsertHtmlFile(TJovRVEditor& editor, const QString& fileName,
+                    const TJovArticlePictureArray& pictures) {
+    return ReadHtmlFile(editor, fileName, pictures, false);
+}
+
+QString DecodeHtmlFile(const QByteArray& bytes, bool* replaced) {
+    if (replaced)
+        *replaced = false;
+    if (!DecodeByByteOrderMark(bytes)) {
+        const QByteArray declared =
+            THtmlDocument::ConverterName(THtmlDocument::FindDeclaredCharset(bytes));
+        if (!declared.isEmpty())
+            return QStringDecoder(declared.constData()).decode(bytes);
+    }
+    return DecodeUndeclaredText(bytes, replaced);
 }
 
 bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst,
@@ -458,11 +521,11 @@ bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, boo
             case 1:
                 return InsertNative(editor, fileName);
             case 2:
-                return InsertText(editor, fileName);
+                return InsertTextFile(editor, fileName, parts);
             case 3:
                 return InsertRtf(editor, fileName, parts);
             case 4:
-                return InsertHtmlFile(editor, fileName);
+                return ReadHtmlFile(editor, fileName, {}, true);
             default:
                 return false;
         }

@@ -10,7 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class TJovRVEditor;
+class QTextCursor;
+class QTextDocumentFragment;
 
 namespace JovRVImport {
 
@@ -28,13 +32,25 @@ bool InsertHtmlFile(TJovRVEditor& editor, const QString& fileName,
 [[nodiscard]] QString FlattenDeepNesting(const QString& html, int maxDepth, bool& flattened);
 inline constexpr int MaxHtmlNesting = 200;
 
-// UTF-16 by byte-order mark or by its look in the first 500 bytes, UTF-8
-// by mark, otherwise the system code page.
-[[nodiscard]] QString DecodeText(const QByteArray& bytes);
+// A byte-order mark, UTF-16 by its look in the first 500 bytes, then the
+// order of DecodeUndeclaredText; replaced tells whether bytes became U+FFFD.
+[[nodiscard]] QString DecodeText(const QByteArray& bytes, bool* replaced = nullptr);
+// An HTML file: a mark, else the set its page declares, else as DecodeText.
+[[nodiscard]] QString DecodeHtmlFile(const QByteArray& bytes, bool* replaced = nullptr);
+// What an import says of a file whose bytes were replaced.
+[[nodiscard]] QString ReplacedBytesNote(const QString& fileName);
+
+// Inserts at the cursor; with paragraphs the text around the cursor is
+// split off before and after, never joined to the fragment's first or last
+// paragraph (a file of several paragraphs; a one-line file goes in as
+// words). Returns where the fragment went.
+std::pair<int, int> InsertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment,
+                                   bool paragraphs);
 
 // Kinds: 1 native file, 2 plain text, 3 RTF, 4 HTML. Never throws. What a
-// damaged RTF file left out goes to leftOut, one line each, and is shown in
-// a message over the editor's window when that is on screen.
+// damaged RTF file left out, or the note that a text file's undecodable
+// bytes were replaced, goes to leftOut, one line each, and is shown in a
+// message over the editor's window when that is on screen.
 bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst,
                 QStringList* leftOut = nullptr);
 

@@ -1,5 +1,7 @@
 #include "JovRVRtfReader.h"
 
+#include "JovRVImport.h"
+
 #include "CodePage.h"
 #include "EskrowIntf.h"
 #include "JovContentMarkers.h"
@@ -825,7 +827,7 @@ bool InsertFile(TJovRVEditor& editor, const QString& fileName, QStringList* left
     JovRVNative::CopyImages(read, read, target);
     QTextCursor cursor = editor.Control()->textCursor();
     cursor.beginEditBlock();
-    cursor.insertFragment(QTextDocumentFragment(&read));
+    (void)JovRVImport::InsertFragment(cursor, QTextDocumentFragment(&read), read.blockCount() > 1);
     cursor.endEditBlock();
     editor.Control()->setTextCursor(cursor);
     return true;

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "JebLibUtils.h"
+#include "JovArticleLimits.h"
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
 #include "LannixBlogPostIntf.h"
@@ -308,6 +309,9 @@ void TJovArticleTaskProperties::LoadArticle(int32_t ArticleId) {
 }
 
 bool TJovArticleTaskProperties::Save(QString& ErrorText) {
+    ErrorText = ArticleFieldTooLong(GetArticleInfo());
+    if (!ErrorText.isEmpty())
+        return false;
     if (!modifiedGiven_) {
         const TDateTime now = Now();
         article_.ModifiedDate = std::floor(now);

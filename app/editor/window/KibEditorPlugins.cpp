@@ -7,6 +7,7 @@
 #include "JovArticleTaskIntf.h"
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovOptionFrames.h"
+#include "KibEffectShownSize.h"
 #include "KibLibDlg.h"
 
 #include <QAction>
@@ -266,13 +267,25 @@ void TKibEditorPluginBars::RunPicture(int32_t index) {
     manager_->CallImageFunction(index, input, output);
     if (output.FileName.trimmed().isEmpty())
         return;
+    // The result's own size is the picture's; the entry keeps showing it at
+    // the size it had.
+    QSize before(record.Picture.DisplayWidth, record.Picture.DisplayHeight);
+    for (const TJovHTMLPropertyRec& attribute : record.Picture.HTMLAttributes) {
+        if (before.width() <= 0 && attribute.Name.compare(u"width", Qt::CaseInsensitive) == 0)
+            before.setWidth(attribute.Value.toInt());
+        if (before.height() <= 0 && attribute.Name.compare(u"height", Qt::CaseInsensitive) == 0)
+            before.setHeight(attribute.Value.toInt());
+    }
+    const QSize shown = KibEffectShownSize(before, {output.Width, output.Height});
     record.Picture.LocalFile = output.FileName;
     record.Picture.Height = output.Height;
     record.Picture.Width = output.Width;
+    record.Picture.DisplayHeight = shown.height();
+    record.Picture.DisplayWidth = shown.width();
     const QList<std::pair<QString, QString>> changed = {
         {QStringLiteral("src"), output.FileName},
-        {QStringLiteral("height"), QString::number(output.Height)},
-        {QStringLiteral("width"), QString::number(output.Width)}};
+        {QStringLiteral("height"), QString::number(shown.height())},
+        {QStringLiteral("width"), QString::number(shown.width())}};
     for (const auto& [name, value] : changed)
         for (TJovHTMLPropertyRec& attribute : record.Picture.HTMLAttributes)
             if (attribute.Name.compare(name, Qt::CaseInsensitive) == 0)

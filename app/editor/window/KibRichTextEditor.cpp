@@ -9,6 +9,7 @@
 #include "JebRibbon.h"
 #include "JebRibbonStatusBar.h"
 #include "JebSymbolGridView.h"
+#include "JovArticleLimits.h"
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
@@ -58,6 +59,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -450,6 +453,8 @@ void TfrmKibRichTextEditor::CreateActions() {
             &QAction::triggered, this, [this] { PublishArticle(false, 0); });
     connect(MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, [this] { PrintArticle(false); });
+    connect(MakeCommand("acPrintPreviewDialog", QStringLiteral("Print Preview")),
+            &QAction::triggered, this, [this] { ShowPrintPreview(); });
     connect(MakeCommand("acImport", QStringLiteral("Import")), &QAction::triggered, this,
             [this] { ImportFileIntoArticle(); });
     connect(MakeCommand("acExport", QStringLiteral("Export")), &QAction::triggered, this,
@@ -670,7 +675,8 @@ void TfrmKibRichTextEditor::CreateRibbon() {
         quick->addAction(Action(QString::fromLatin1(name)));
 
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
-    for (const char* name : {"acNewArticle", "acSave", "acExport", "acImport"})
+    for (const char* name :
+         {"acNewArticle", "acSave", "acExport", "acImport", "acPrint", "acPrintPreviewDialog"})
         backstage->AddCommand(Action(QString::fromLatin1(name)));
     auto* recent = new QWidget;
     auto* recentLayout = new QVBoxLayout(recent);
@@ -731,6 +737,13 @@ constexpr TEditorImageRec kEditorImages[] = {
     {"acDraft", 87, -1},
     {"acCloseEditor", 1, -1},
     {"acPicProperties", 29, 100},
+    {"acUndo", 57, -1},
+    {"acImport", 10, -1},
+    {"acExport", 9, -1},
+    {"acPrintPreviewDialog", 7, 58},
+    {"acInfoBarShowHide", 11, -1},
+    {"acRibbonShowHide", 41, -1},
+    {"acReplace", 112, -1},
 };
 
 }  // namespace
@@ -752,6 +765,7 @@ void TfrmKibRichTextEditor::CreateWorkspace() {
     titleLayout->setContentsMargins(12, 8, 12, 4);
     edtTitle_ = new QLineEdit(titlePanel_);
     edtTitle_->setObjectName(QStringLiteral("edtTitle"));
+    edtTitle_->setMaxLength(kArticleTitleMaxLength);
     edtTitle_->setFrame(false);
     QFont titleFont = edtTitle_->font();
     titleFont.setPointSize(16);
@@ -869,9 +883,11 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     edtPassword_ = new QLineEdit(wordPress);
     edtPassword_->setObjectName(QStringLiteral("edtPostPassword"));
     edtPassword_->setEchoMode(QLineEdit::Password);
+    edtPassword_->setMaxLength(kArticlePasswordMaxLength);
     wordPressForm->addRow(QStringLiteral("Password:"), edtPassword_);
     edtSlug_ = new QLineEdit(wordPress);
     edtSlug_->setObjectName(QStringLiteral("edtSlug"));
+    edtSlug_->setMaxLength(kArticleSlugMaxLength);
     wordPressForm->addRow(QStringLiteral("Custom post URL (Slug):"), edtSlug_);
     for (QLineEdit* box : {edtPassword_, edtSlug_})
         connect(box, &QLineEdit::textChanged, this, [this] { SetModified(true); });
@@ -923,6 +939,7 @@ QWidget* TfrmKibRichTextEditor::CreateTagPage() {
     auto* box = new QHBoxLayout;
     edtTag_ = new QLineEdit(page);
     edtTag_->setObjectName(QStringLiteral("edtTag"));
+    edtTag_->setMaxLength(kArticleTagMaxLength);
     edtTag_->installEventFilter(this);
     auto* add = new QToolButton(page);
     add->setObjectName(QStringLiteral("btnAddTag"));
@@ -1909,6 +1926,8 @@ void TfrmKibRichTextEditor::ApplyEditorKindToCommands() {
     IPtr<IJovArticleTaskProperties> properties = Properties();
     const uint8_t kind = properties ? properties->GetArticleType() : 0;
     Action(QStringLiteral("acPageBreak"))->setEnabled(IsRichTextKind(kind));
+    // The preview draws the rich-text body; an HTML entry prints through Print.
+    Action(QStringLiteral("acPrintPreviewDialog"))->setEnabled(IsRichTextKind(kind));
     for (QAction* action : std::as_const(actions_)) {
         const int code = action->data().toInt();
         if (code >= 0 && code <= KibCommand::LastModeCode && action->data().isValid() &&
@@ -2291,6 +2310,24 @@ bool TfrmKibRichTextEditor::CheckTitle() {
     return false;
 }
 
+bool TfrmKibRichTextEditor::CheckFieldLengths(const TJovArticleInfoRec& article) {
+    QString field;
+    const QString tooLong = ArticleFieldTooLong(article, &field);
+    if (tooLong.isEmpty())
+        return true;
+    ShowErrorMessage(QStringLiteral("The entry could not be saved. %1 Your changes are kept in "
+                                    "the window.")
+                         .arg(tooLong),
+                     this);
+    QLineEdit* box = field == u"slug"       ? edtSlug_
+                     : field == u"password" ? edtPassword_
+                     : field == u"tag"      ? edtTag_
+                                            : edtTitle_;
+    if (box->isVisible())
+        box->setFocus();
+    return false;
+}
+
 bool TfrmKibRichTextEditor::SaveArticle() {
     if (!task_)
         return false;
@@ -2303,12 +2340,14 @@ bool TfrmKibRichTextEditor::SaveArticle() {
     IPtr<IJovArticleTaskProperties> properties = Properties();
     if (properties)
         SaveArticleProperties(*properties);
+    // A save the store refused stays unsaved, so the close question keeps the window.
+    if (properties && !CheckFieldLengths(properties->GetArticleInfo()))
+        return false;
     if (!task_->SaveArticle()) {
-        // A save the store refused stays unsaved, so the close question keeps the window.
-        ShowErrorMessage(
-            QStringLiteral("The entry could not be saved. Your changes are kept in the "
-                           "window; please try again."),
-            this);
+        ShowErrorMessage(QStringLiteral("The entry could not be saved: the journal refused to "
+                                        "store it (the log names the reason). Your changes are "
+                                        "kept in the window."),
+                         this);
         return false;
     }
     SetModified(false);
@@ -3155,6 +3194,31 @@ bool TfrmKibRichTextEditor::SaveFirst(const QString& noAskOption, const QString&
             options->SetBoolOption(noAskOption, always);
     }
     return SaveArticle();
+}
+
+void TfrmKibRichTextEditor::ShowPrintPreview() {
+    auto* body = findChild<QTextEdit*>();
+    if (!body)
+        return;
+    QPrintPreviewDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    const QString title = IsTitleEmpty() ? QString() : edtTitle_->text().trimmed();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [body, title](QPrinter* printer) {
+        printer->setDocName(title);
+        // A copy: the page size the printer sets must not reflow the body.
+        std::unique_ptr<QTextDocument> copy(body->document()->clone());
+        if (!title.isEmpty()) {
+            QTextCursor top(copy.get());
+            QTextCharFormat heading;
+            heading.setFontPointSize(16);
+            heading.setFontWeight(QFont::Bold);
+            top.insertText(title, heading);
+            top.insertBlock();
+        }
+        copy->print(printer);
+    });
+    (void)dialog.exec();
 }
 
 void TfrmKibRichTextEditor::PrintArticle(bool quick) {

@@ -204,6 +204,7 @@ public:
     void RestoreEditorFocus();
     bool SaveArticle();
     [[nodiscard]] bool CheckTitle();
+    [[nodiscard]] bool CheckFieldLengths(const TJovArticleInfoRec& article);
     void SetModified(bool value);
     [[nodiscard]] bool IsModified() const { return modified_; }
     [[nodiscard]] bool IsTitleEmpty() const;
@@ -230,6 +231,8 @@ public:
     void PublishArticle(bool specificBlog, int32_t blogId);
     void ShowPostStatus(const QString& text, bool busy, bool show);
     void PrintArticle(bool quick);
+    // The entry in Qt's print preview, printable from there.
+    void ShowPrintPreview();
     bool InsertPictureByWizard(uint8_t mode);
     void InsertVideo();
     // Properties (mode 0) or resize (mode 1) of the selected picture.

@@ -120,18 +120,51 @@ void TVeyArticleInfo::SetArticleManager(IJovArticleManager* manager) {
 
 void TVeyArticleInfo::ReleaseArticleManager() {
     std::lock_guard guard(lock_);
+    sharedTask_ = nullptr;
     manager_ = nullptr;
 }
 
-void TVeyArticleInfo::Initialize(const TJovDBAuthenticateToken& token,
-                                 IJovArticleManager* manager) {
-    if (!manager)
+void TVeyArticleInfo::Initialize(const TJovDBAuthenticateToken& token, IInterface* manager) {
+    const IPtr<IJovArticleManager> articles = IntfCast<IJovArticleManager>(manager);
+    if (!articles)
         throw Exception(QStringLiteral("The article manager is not an IJovArticleManager"));
     {
         std::lock_guard guard(lock_);
         token_ = token;
     }
-    SetArticleManager(manager);
+    SetArticleManager(articles.get());
+}
+
+IPtr<IJovArticleTaskBlog> TVeyArticleInfo::NewSharedTask() {
+    IPtr<IJovArticleTaskBlog> task;
+    Manager()->NewBlogRichTextArticle(task);
+    if (!task)
+        throw Exception(QStringLiteral("The article manager made no blog task"));
+    return task;
+}
+
+void TVeyArticleInfo::KeepSharedTask() {
+    IPtr<IJovArticleTaskBlog> task = NewSharedTask();
+    std::lock_guard guard(lock_);
+    sharedTask_ = std::move(task);
+}
+
+void TVeyArticleInfo::ForwardToSharedTask(int32_t a, int32_t b) {
+    IPtr<IJovArticleTaskBlog> task;
+    {
+        std::lock_guard guard(lock_);
+        task = sharedTask_;
+    }
+    if (!task)
+        task = NewSharedTask();
+    // The host's blog task has no editor of its own to take the two values.
+    qCDebug(lcOskelle, "Editor values %d, %d for the shared blog task: not taken", a, b);
+}
+
+void TVeyArticleInfo::ReleaseSharedTask() {
+    IPtr<IJovArticleTaskBlog> task;
+    std::lock_guard guard(lock_);
+    task = std::move(sharedTask_);
 }
 
 void TVeyArticleInfo::SetPublishOptions(const std::array<uint8_t, 5>& options) {

@@ -91,7 +91,7 @@ TVeyBlogManager::TVeyBlogManager() {
         QStringLiteral("BlogManagerMediaEventName") + TJebLibUtils::NowUnixMsStr(),
         QStringLiteral("BlogManagerMediaSemaphoreName") + TJebLibUtils::NowUnixMsStr(),
         kMediaQueueSlots, gMediaQueueLock);
-    articleInfo_ = std::make_unique<TVeyArticleInfo>(*systemInfo_, dbTaskInfo_.get());
+    articleInfo_ = MakeInterfaced<TVeyArticleInfo>(*systemInfo_, dbTaskInfo_.get());
     articleInfo_->SetTimeZoneOffset(systemInfo_->GetTimeZoneOffset());
     blogInfo_ = std::make_unique<TVeyBlogInfo>();
     blogInfo_->SetCapabilities(SupportInfoCapabilities(LibrarySupportInfo));
@@ -211,7 +211,7 @@ TVeyBlogManager::~TVeyBlogManager() {
     });
     DestroyStep("services", [this] {
         articleManager_ = nullptr;
-        articleInfo_.reset();
+        articleInfo_ = nullptr;
         scheduleOper_.reset();
         blogInfo_.reset();
         overlapControl_ = nullptr;

@@ -13,7 +13,7 @@
 #include <mutex>
 
 class TKibBlogAutoThread;
-class TVeyArticleInfo;
+struct IVeyArticleInfo;
 class TVeyBlogDownloadQueue;
 class TVeyBlogInfo;
 class TVeyBlogUploadQueue;
@@ -139,7 +139,7 @@ public:
     [[nodiscard]] TVeyBlogInfo& BlogInfo() {
         return *blogInfo_;
     }
-    [[nodiscard]] TVeyArticleInfo& ArticleInfo() {
+    [[nodiscard]] IVeyArticleInfo& ArticleInfo() {
         return *articleInfo_;
     }
     [[nodiscard]] TVeyBlogUploadQueue& UploadQueue() {
@@ -206,7 +206,7 @@ private:
     IPtr<IJovArticleManager> articleManager_;
     // Publishing: the article conversion, the picture queues and the thread
     // that serves the photo-upload queue.
-    std::unique_ptr<TVeyArticleInfo> articleInfo_;
+    IPtr<IVeyArticleInfo> articleInfo_;
     std::unique_ptr<TVeyBlogUploadQueue> uploadQueue_;
     std::unique_ptr<TVeyBlogDownloadQueue> downloadQueue_;
     TVeyUploadPhotoThread* photoThread_ = nullptr;

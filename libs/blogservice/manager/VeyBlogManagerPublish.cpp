@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "KibTesterClass.h"
+#include "LannixOnlineStorageIntf.h"
 #include "OskelleLog.h"
 #include "VeyArticleInfo.h"
 #include "VeyBlogInfo.h"
@@ -16,9 +17,13 @@
 #include "VeyParserHTML.h"
 #include "VeyUploadPhoto.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+
+#include <cmath>
 
 #include <list>
 
@@ -48,10 +53,68 @@ QString FailedPictures(const TVeyPhotoArray& photos, TVeyExecutionStatusRec& fir
     return lines.join(QLatin1Char('\n'));
 }
 
+// The digest of a picture's content, as the photo library keys its photos.
+QString ContentDigest(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex().toUpper());
+}
+
+// A picture shown smaller and linked to its full size has two addresses;
+// the second is kept under a digest of its own.
+bool HasFullSizeCopy(const TVeyPhotoRec& photo) {
+    return photo.LinkKind == kVeyPictureLinkSelf && photo.Variant == kVeyPhotoVariantFullSize;
+}
+
+QString FullSizeDigest(const QString& digest) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((digest + QStringLiteral("/full")).toLatin1(),
+                                 QCryptographicHash::Sha1)
+            .toHex()
+            .toUpper());
+}
+
+// The store of the blog's copies, when the blog keeps its pictures in its
+// own media library; an FTP folder or a web album given to the blog keeps
+// its copies itself, and a picture goes there even when the blog has one.
+IPtr<ILannixOnlineStorage> BlogPictureStore(IVeyDBTaskInfo* store, int32_t blogID) {
+    IPtr<ILannixOnlineStorage> storage;
+    if (!store)
+        return storage;
+    IPtr<ILannix> root;
+    store->GetRoot(root);
+    if (root)
+        root->GetOnlineStorage(storage.put());
+    if (!storage)
+        return storage;
+    int32_t id = 0;
+    uint8_t kind = 0;
+    TJovExecResultRec read;
+    storage->ReadBlogPhotoStorage(blogID, id, kind, read);
+    if (read.Result != 0 || kind != 0)
+        storage = nullptr;
+    return storage;
+}
+
+// An edit keeps the post's first date (it sends none) unless the user gave
+// the entry a publish time other than the date the post has: the entry's
+// own date, or a schedule the post went out at, is no new date for it.
+bool ChoseAPublishTime(const TVeyArticleInfoRec& article) {
+    return article.DateSetting == 0 && (article.DateKind & 3) == 0;
+}
+
+bool SameMinute(TDateTime a, TDateTime b) {
+    return !IsNoDateTime(a) && !IsNoDateTime(b) && std::abs(a - b) < 1.0 / 1440.0;
+}
+
 }  // namespace
 
 struct TVeyBlogManagerQueue::TPublishState {
-    TVeyArticleInfo* Articles = nullptr;
+    IPtr<IVeyArticleInfo> Articles;
     TVeyBlogUploadQueue* Uploads = nullptr;
     std::mutex TrackerLock;
     std::list<std::unique_ptr<TVeyUploadPhoto>> Trackers;
@@ -68,9 +131,9 @@ void TVeyBlogManagerQueue::SetUseUTC(uint8_t flag) {
         state->Articles->SetUseUTC(flag);
 }
 
-void TVeyBlogManagerQueue::SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads) {
+void TVeyBlogManagerQueue::SetPublishing(IVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads) {
     auto state = std::make_shared<TPublishState>();
-    state->Articles = articles;
+    state->Articles = IPtr<IVeyArticleInfo>(articles);
     state->Uploads = uploads;
     if (uploads)
         uploads->SetOnPhotosUploaded(
@@ -177,6 +240,14 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         if (step.Blog.DisplayText.isEmpty() || step.Blog.DisplayText == blog.Account.UserName)
             step.Blog.DisplayText = info.BlogList.Name;
         const bool edit = !info.PostKey.isEmpty();
+        // A scheduled post is dated at the moment the user chose, also when
+        // it goes out late (the program was not running then).
+        if (!edit && !IsNoDateTime(request.Blog.ScheduledAt)) {
+            TVeyArticleInfoRec& article = step.Post.Article;
+            article.CreationDate = (article.DateKind & 4) != 0
+                                       ? request.Blog.ScheduledAt - article.TimeZoneOffset
+                                       : request.Blog.ScheduledAt;
+        }
         step.Property.PostDate =
             edit ? step.Post.Article.PublishDate : step.Post.Article.CreationDate;
         step.Property.Draft = 0;
@@ -207,7 +278,21 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         Trace(taskID,
               QStringLiteral("BlogMangerQueue 2186 TaskID: %1").arg(step.Header.ReferenceID));
 
-        if (step.Post.Photos.isEmpty()) {
+        if (edit) {
+            TVeyArticleInfoRec& article = step.Post.Article;
+            const TDateTime asStored = (article.DateKind & 4) != 0
+                                           ? article.CreationDate + article.TimeZoneOffset
+                                           : article.CreationDate;
+            if (!ChoseAPublishTime(article) || SameMinute(article.CreationDate, info.PostDate) ||
+                SameMinute(asStored, info.PostDate))
+                article.CreationDate = NoDateTime;
+        }
+
+        ReuseBlogPictures(request.Blog.BlogID, step.Post.Photos);
+        const bool allThere =
+            std::all_of(step.Post.Photos.cbegin(), step.Post.Photos.cend(),
+                        [](const TVeyPhotoRec& photo) { return photo.Uploaded != 0; });
+        if (allThere) {
             step.PhotosDone = 1;
             PublishPostProcess(step, done);
             return;
@@ -221,6 +306,8 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         upload.Blog = {blog.BlogType, blog.BlogURL, blog.BlogID, blog.Text1,
                        blog.Text2,    blog.Text3,   blog.Account};
         for (const TVeyPhotoRec& photo : step.Post.Photos) {
+            if (photo.Uploaded != 0)
+                continue;
             upload.Photos.append({photo.StoredPictureID, photo.FilePath, photo.Variant});
             upload.Varieties.append({photo.PictureID, photo.StoredPictureID, photo.Width,
                                      photo.Height, photo.LinkKind, photo.Variant});
@@ -296,6 +383,8 @@ void TVeyBlogManagerQueue::PublishPostProcess(TKibPostUploadPhotoCompleteRec ste
             FailPublishStep(step, done);
             return;
         }
+        // Kept before anything can fail, so a retry does not send them again.
+        KeepBlogPictures(step.Blog.BlogID, step.Post.Photos);
         TVeyExecutionStatusRec first;
         const QString failed = FailedPictures(step.Post.Photos, first);
         if (!failed.isEmpty()) {
@@ -320,6 +409,62 @@ void TVeyBlogManagerQueue::PublishPostProcess(TKibPostUploadPhotoCompleteRec ste
     } catch (...) {
         step.Header.Status = FailureOfCurrent();
         FailPublishStep(step, done);
+    }
+}
+
+void TVeyBlogManagerQueue::ReuseBlogPictures(int32_t blogID, TVeyPhotoArray& photos) {
+    const bool any = std::any_of(photos.cbegin(), photos.cend(),
+                                 [](const TVeyPhotoRec& p) { return p.StoredPictureID > 0; });
+    const IPtr<ILannixOnlineStorage> storage = any ? BlogPictureStore(store_, blogID) : nullptr;
+    if (!storage)
+        return;
+    for (TVeyPhotoRec& photo : photos) {
+        if (photo.StoredPictureID <= 0 || photo.Uploaded != 0)
+            continue;
+        const QString digest = ContentDigest(photo.FilePath);
+        if (digest.isEmpty())
+            continue;
+        TJovExecResultRec read;
+        QString shown;
+        storage->ReadBlogPictureCopy(photo.StoredPictureID, blogID, digest, shown, read);
+        if (read.Result != 0 || shown.isEmpty())
+            continue;
+        QString full;
+        if (HasFullSizeCopy(photo)) {
+            storage->ReadBlogPictureCopy(photo.StoredPictureID, blogID, FullSizeDigest(digest),
+                                         full, read);
+            if (read.Result != 0 || full.isEmpty())
+                continue;
+        } else if (photo.LinkKind == kVeyPictureLinkSelf) {
+            full = shown;
+        }
+        photo.Link1 = {shown, 1};
+        photo.Link2 = {full, uint8_t(full.isEmpty() ? 0 : 1)};
+        photo.Uploaded = 1;
+    }
+}
+
+void TVeyBlogManagerQueue::KeepBlogPictures(int32_t blogID, const TVeyPhotoArray& photos) {
+    IPtr<ILannixOnlineStorage> storage;
+    for (const TVeyPhotoRec& photo : photos) {
+        if (photo.Uploaded == 0 || photo.StoredPictureID <= 0 || photo.Link1.URL.isEmpty())
+            continue;
+        if (!storage)
+            storage = BlogPictureStore(store_, blogID);
+        if (!storage)
+            return;
+        const QString digest = ContentDigest(photo.FilePath);
+        if (digest.isEmpty())
+            continue;
+        TJovExecResultRec saved;
+        storage->SaveBlogPictureCopy(photo.StoredPictureID, blogID, digest, photo.Link1.URL, saved);
+        if (saved.Result == 0 && HasFullSizeCopy(photo) && !photo.Link2.URL.isEmpty())
+            storage->SaveBlogPictureCopy(photo.StoredPictureID, blogID, FullSizeDigest(digest),
+                                         photo.Link2.URL, saved);
+        // Only the next publish loses by it: it sends the picture again.
+        if (saved.Result != 0)
+            qCDebug(lcOskelle, "The blog copy of picture %d is not kept: %s", photo.StoredPictureID,
+                    qPrintable(saved.Error.ErrorMessage));
     }
 }
 

@@ -17,7 +17,7 @@
 
 struct IVeyPostProcessPool;
 
-class TVeyArticleInfo;
+struct IVeyArticleInfo;
 class TVeyBlogInfo;
 class TVeyBlogUploadQueue;
 class TVeyBlogDownloadQueue;
@@ -99,7 +99,7 @@ public:
     [[nodiscard]] int WaitingDeletions();
 
     // Publishing: the article conversion and the picture uploads it uses.
-    void SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
+    void SetPublishing(IVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
     // Where imported posts fetch their pictures, and the folder they stay in
     // (empty: the pool's own).
     void SetDownloads(TVeyBlogDownloadQueue* downloads, const QString& pictureFolder = {});
@@ -181,6 +181,10 @@ private:
     void PhotosUploaded(TVeyBlogArticleUploadInfoRec& job);
     void PublishPostProcess(TKibPostUploadPhotoCompleteRec step, const TVeyCompletionPtr& done);
     void RewritePostBody(TKibPostUploadPhotoCompleteRec& step);
+    // Pictures the blog has from an earlier publish keep their addresses and
+    // are not sent again; new ones are remembered for the next publish.
+    void ReuseBlogPictures(int32_t blogID, TVeyPhotoArray& photos);
+    void KeepBlogPictures(int32_t blogID, const TVeyPhotoArray& photos);
     void StartPostTask(const TKibPostUploadPhotoCompleteRec& step, const TVeyCompletionPtr& done);
     void ReportPost(TVeyTaskNewPostCompleteRec& record, bool edit);
     void CancelPublishUploads(int32_t taskID, bool all);

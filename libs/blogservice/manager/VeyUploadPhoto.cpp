@@ -52,13 +52,20 @@ bool TVeyUploadPhoto::MergeArticleResult(const TVeyBlogArticleUploadInfoRec& res
     return true;
 }
 
-void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
-                                TVeyPhotoArray& photos) {
+void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results, TVeyPhotoArray& photos,
+                                bool keepReused) {
+    QList<bool> sent;
     for (TVeyPhotoRec& photo : photos) {
+        sent.append(!keepReused || photo.Uploaded == 0);
+        if (!sent.last())
+            continue;
         photo.Link1.URL.clear();
         photo.Link2.URL.clear();
     }
-    for (TVeyPhotoRec& photo : photos)
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        TVeyPhotoRec& photo = photos[i];
+        if (!sent[i])
+            continue;
         for (const TVeyBlogUploadPhotoInfoRec& result : results) {
             if (result.PictureID != photo.PictureID || !Succeeded(result))
                 continue;
@@ -83,10 +90,12 @@ void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
                 photo.Link1 = link;
             }
         }
+    }
     // A picture whose upload failed carries the peer's reason.
-    for (TVeyPhotoRec& photo : photos)
+    for (qsizetype i = 0; i < photos.size(); ++i)
         for (const TVeyBlogUploadPhotoInfoRec& result : results)
-            if (result.PictureID == photo.PictureID && result.State == kVeyUploadFailed) {
+            if (TVeyPhotoRec& photo = photos[i]; sent[i] && result.PictureID == photo.PictureID &&
+                                                 result.State == kVeyUploadFailed) {
                 photo.Uploaded = 0;
                 photo.Status = result.Status;
                 if (photo.Status.Success)
@@ -103,7 +112,7 @@ bool TVeyUploadPhoto::MergeUploadResult(const TVeyBlogArticleUploadInfoRec& resu
     if (!Matches(result.Header.ReferenceID, result.BlogListID))
         return false;
     if (result.Header.Status.Success)
-        MergeInto(result.Pictures, single_.Post.Photos);
+        MergeInto(result.Pictures, single_.Post.Photos, true);
     else
         single_.Header.Status = result.Header.Status;
     single_.PhotosDone = 1;

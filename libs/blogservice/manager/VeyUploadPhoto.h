@@ -61,7 +61,10 @@ public:
     bool MergeUploadResult(const TVeyBlogArticleUploadInfoRec& result);
 
     // Writes the uploaded addresses into the photos.
-    static void MergeInto(const TVeyBlogUploadPhotoInfoArray& results, TVeyPhotoArray& photos);
+    // With keepReused, a picture marked uploaded before the upload (one the
+    // blog had already) keeps its addresses.
+    static void MergeInto(const TVeyBlogUploadPhotoInfoArray& results, TVeyPhotoArray& photos,
+                          bool keepReused = false);
 
 private:
     bool MergeArticleResult(const TVeyBlogArticleUploadInfoRec& result);

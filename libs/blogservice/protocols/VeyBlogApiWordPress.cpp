@@ -190,7 +190,9 @@ IPtr<IJebRpcStruct> TVeyBlogApi::BuildWPPageStruct(const TJebWPPageInfoRec& page
     }
     if (!page.ConvertBreaks.isEmpty())
         st->AddString(S("mt_convert_breaks"), page.ConvertBreaks);
-    st->AddBoolean(S("sticky"), page.Sticky);
+    // Refused from authors even when false; pages are never sticky anyway.
+    if (page.Sticky)
+        st->AddBoolean(S("sticky"), true);
     return st;
 }
 

@@ -128,8 +128,9 @@ void TVeyConvertBlogApi::MetaWeblogEditPost(TVeyHostRec host, TVeyUIEditPostInfo
     call.Password = host.Password;
     FillContent(host, request, call.Content);
     call.PostStatus = request.PostStatus;
-    // The edit carries the post as the user has it now, unsticking included.
-    call.StickyChanged = true;
+    // Only a post the user made sticky says so: blogs refuse the member from
+    // users who may not edit others' posts, even when it is false.
+    call.StickyChanged = false;
     Trace(host, "BlogConvert 1664");
     bool done = false;
     client->MetaWeblogEditPost(call, done);

@@ -167,7 +167,7 @@ QString VeyReadHTMLFileText(const QString& fileName) {
     if (LooksLikeUTF16LE(bytes))
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
                                   bytes.size() / 2);
-    return QString::fromUtf8(bytes);
+    return DecodeUndeclaredText(bytes);
 }
 
 TVeyEditor::TVeyEditor(IPtr<IKibHTMLSpellCheck> spellCheck)
@@ -756,9 +756,7 @@ bool TVeyEditor::ImportFile(const QString& fileName, uint8_t kind, bool clearFir
     if (QFileInfo::exists(fileName)) {
         QFile file(fileName);
         if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            const auto marked = DecodeByByteOrderMark(bytes);
-            text = marked ? *marked : DecodeFromCodePage(bytes);
+            text = DecodeUndeclaredText(file.readAll());
         }
     }
     fileHTML_ = text;

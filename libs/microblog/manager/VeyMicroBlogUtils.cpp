@@ -69,6 +69,8 @@ void GetUserHomepage(const TVeyMicroBlogGetUserHomepageRec& request, QString& ad
 
 void GetStatusPermalink(const TVeyMicroBlogGetStatusPermalinkRec& request, QString& address) {
     address.clear();
+    // The user's hosts as they are now (read again only after a change).
+    ReloadMicroBlogHostSettings();
     const int32_t type = request.ServiceType;
     // Sina and Sohu show a forward under its own address.
     const bool forwarded = !request.RetweetStatusId.isEmpty() && type != kKibMBSina &&

@@ -7,9 +7,8 @@
 #include "QuissetLog.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
-#include <QGuiApplication>
+#include <QJsonObject>
 #include <QUrl>
 #include <chrono>
 #include <mutex>
@@ -41,18 +40,16 @@ TProgramWide& ProgramWide() {
     return wide;
 }
 
+// Only a host that asks is told: this runs on a task thread, and the
+// account wizard opens the page itself, once, on the UI thread.
 void OpenInBrowser(const QString& url) {
     TKibOpenURLEvent handler;
     {
         const std::lock_guard guard(ProgramWide().lock);
         handler = ProgramWide().openURL;
     }
-    if (handler) {
+    if (handler)
         handler(url);
-        return;
-    }
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QDesktopServices::openUrl(QUrl(url));
 }
 
 // The answer of a token step as form pairs, in any order.
@@ -256,9 +253,10 @@ void TKibMicroBlogOAuthApi::SendRequest(const QString& url, uint8_t method, QByt
         requestCaller_.GetText(answer);
         return;
     }
-    if (plurkLogin)
+    // An empty verifier is not signed; the header still carries its item.
+    if (plurkLogin && !form.isEmpty())
         request_.AddParameter(QStringLiteral("oauth_verifier"), form);
-    else if (!form.isEmpty())
+    else if (!plurkLogin && !form.isEmpty())
         request_.SetBodyParams(form);
     request_.Sign();
     requestLines_ << AuthorizationLine(formText);
@@ -1354,6 +1352,34 @@ void TKibMicroBlogOAuthApi::DestroyDirectMessage(
     } catch (const std::exception& e) {
         RecordFailure(e);
     }
+}
+
+namespace {
+
+// An element's children as members: text for a leaf, an object for a parent.
+QJsonObject ElementMembers(pugi::xml_node node) {
+    QJsonObject members;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const QString name = QString::fromUtf8(child.name());
+        if (child.first_child().type() == pugi::node_element)
+            members.insert(name, ElementMembers(child));
+        else
+            members.insert(name, QString::fromUtf8(child.child_value()));
+    }
+    return members;
+}
+
+}  // namespace
+
+void TKibMicroBlogOAuthApi::ParseXmlComment(pugi::xml_node node,
+                                            TJebMBMicroBlogCommentInfoRec& comment) {
+    if (ServiceType() != kKibMBSohu) {
+        TKibMicroBlogCommonApi::ParseXmlComment(node, comment);
+        return;
+    }
+    ParseJsonComment(ElementMembers(node), comment);
 }
 
 uint8_t TKibMicroBlogOAuthApi::CommentFormat(const QByteArray& answer) const {

@@ -120,6 +120,10 @@ public:
     void SendMultipart(const QString& url, const QString& contentType, const QString& formText,
                        QIODevice* stream, QByteArray& answer);
 
+protected:
+    // Sohu's XML comments have the keys of its JSON ones.
+    void ParseXmlComment(pugi::xml_node node, TJebMBMicroBlogCommentInfoRec& comment) override;
+
 private:
     [[nodiscard]] QString TokenEndpoint(const char* path, const char* plurkPath) const;
     [[nodiscard]] QString AuthorizationLine(const QString& formText) const;

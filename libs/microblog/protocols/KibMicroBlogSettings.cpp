@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -41,6 +42,29 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
     for (TKibMicroBlogServiceSettings& settings : table)
         settings.TokenHost.Scheme.clear();
     table[kKibMBQQ - 1].TokenHost.Scheme = QStringLiteral("https");
+    // The public addresses each service documents for its API, picture
+    // upload and token steps; a user's host file or registry values replace
+    // any of them.
+    const auto api = [&table](int32_t type, const char* host) {
+        table[type - 1].ApiHost.Host = QString::fromLatin1(host);
+    };
+    api(kKibMBTwitter, "api.twitter.com");
+    table[kKibMBTwitter - 1].UploadHost.Host = QStringLiteral("upload.twitter.com");
+    api(kKibMBJiwai, "api.jiwai.de");
+    api(kKibMBFanfou, "api.fanfou.com");
+    // Fanfou's token steps are on its web host.
+    table[kKibMBFanfou - 1].TokenHost.Host = QStringLiteral("fanfou.com");
+    api(kKibMBZuosa, "api.zuosa.com");
+    api(kKibMBMinicloud, "api.minicloud.com.cn");
+    api(kKibMBMinicloud2, "api.minicloud.com.cn");
+    api(kKibMBFollow5, "api.follow5.com");
+    api(kKibMBSina, "api.t.sina.com.cn");
+    api(kKibMBSina2, "api.t.sina.com.cn");
+    api(kKibMBQQ, "open.t.qq.com");
+    api(kKibMB163, "api.t.163.com");
+    api(kKibMBSohu, "api.t.sohu.com");
+    api(kKibMBPlurk, "www.plurk.com");
+    api(kKibMBRenren, "api.renren.com");
     // The public sites that profile, status and picture links point to.
     const auto web = [&table](int32_t type, const char* scheme, const char* host) {
         table[type - 1].WebHost = {QString::fromLatin1(scheme), QString::fromLatin1(host)};
@@ -69,11 +93,41 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
 // A host value of the registry: role -> "scheme://host[:port]".
 using THostValues = std::map<QString, TKibMicroBlogHostRec>;
 
+// What a settings file was when it was last read: a rewrite changes its
+// size or its time (nanoseconds).
+struct TFileStamp {
+    QString Path;
+    bool Exists = false;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Time{};
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const QString& path) {
+    TFileStamp stamp;
+    stamp.Path = path;
+    if (path.isEmpty())
+        return stamp;
+    std::error_code error;
+    const std::filesystem::path file(path.toStdString());
+    stamp.Time = std::filesystem::last_write_time(file, error);
+    if (error)
+        return {path};
+    stamp.Size = std::filesystem::file_size(file, error);
+    stamp.Exists = !error;
+    return stamp;
+}
+
 struct TStore {
     std::mutex lock;
     std::array<TKibMicroBlogServiceSettings, ServiceCount> table = Defaults();
     std::array<THostValues, ServiceCount> stored;
     TKibMicroBlogMediaHosts media;
+    // One reader at a time; the others find the files read.
+    std::mutex reload;
+    bool read = false;
+    TFileStamp registryStamp;
+    TFileStamp fileStamp;
 };
 
 const QString HostsKey = QStringLiteral("Software\\Tesmar\\Pennolo\\MicroBlogHosts");
@@ -109,17 +163,25 @@ bool ParseHost(const QString& text, TKibMicroBlogHostRec& host) {
            !host.Host.isEmpty() && !host.Host.contains(u'/');
 }
 
-// An optional file beside the user's data overrides the registry's hosts,
-// so that a whole set-up (a test service, a mirror) is one file to drop in.
-void ReadHostFile(std::array<THostValues, ServiceCount>& stored) {
+QString HostFilePath() {
     IPtr<IHolvane> holvane;
-    GetSystemService(holvane);
+    try {
+        GetSystemService(holvane);
+    } catch (const std::exception& e) {
+        // Without the system service there is no user folder and no file.
+        qCDebug(lcQuisset) << "micro-blog host file unread:" << e.what();
+    }
     if (!holvane)
-        return;
+        return {};
     QString folder;
     holvane->GetUserDataFolder(folder);
-    const QString path = folder + QStringLiteral("/") + MicroBlogHostFileName;
-    if (folder.isEmpty() || !QFileInfo::exists(path))
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/") + MicroBlogHostFileName;
+}
+
+// An optional file beside the user's data overrides the registry's hosts,
+// so that a whole set-up (a test service, a mirror) is one file to drop in.
+void ReadHostFile(const QString& path, std::array<THostValues, ServiceCount>& stored) {
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     const TIniFile ini(path);
     for (int i = 0; i < ServiceCount; ++i) {
@@ -162,11 +224,11 @@ void ReadRegistryHosts(std::array<THostValues, ServiceCount>& stored) {
     }
 }
 
-std::array<THostValues, ServiceCount> ReadStoredHosts() {
+std::array<THostValues, ServiceCount> ReadStoredHosts(const QString& hostFile) {
     std::array<THostValues, ServiceCount> stored;
     ReadRegistryHosts(stored);
     try {
-        ReadHostFile(stored);
+        ReadHostFile(hostFile, stored);
     } catch (const std::exception& e) {
         qCDebug(lcQuisset) << "micro-blog host file unread:" << e.what();
     }
@@ -192,8 +254,17 @@ TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType) {
 }
 
 void ReloadMicroBlogHostSettings() {
-    auto stored = ReadStoredHosts();
     TStore& store = Stored();
+    const std::lock_guard reading(store.reload);
+    const QString hostFile = HostFilePath();
+    const TFileStamp registry = StampOf(TRegistry::StoreFileName());
+    const TFileStamp file = StampOf(hostFile);
+    if (store.read && registry == store.registryStamp && file == store.fileStamp)
+        return;
+    auto stored = ReadStoredHosts(hostFile);
+    store.read = true;
+    store.registryStamp = registry;
+    store.fileStamp = file;
     const std::lock_guard guard(store.lock);
     store.stored = std::move(stored);
 }

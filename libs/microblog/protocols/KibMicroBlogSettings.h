@@ -2,8 +2,9 @@
 
 // Where each micro-blog service lives, by host role, and the application
 // keys it issued. Program-wide; any thread may read or replace a service's
-// table whole. A role whose host is empty is not configured, and a request
-// to it fails before anything is sent.
+// table whole. Every service's roles have the public hosts it documents as
+// defaults; a role whose host is empty is not configured, and a request to
+// it fails before anything is sent.
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,8 @@ void SetMicroBlogMediaHosts(const TKibMicroBlogMediaHosts& hosts);
 // The table of the process, with the user's host values over it.
 [[nodiscard]] TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType);
 void SetMicroBlogServiceSettings(int32_t serviceType, const TKibMicroBlogServiceSettings& settings);
-// Reads the user's host values again: "Software\Tesmar\Pennolo\MicroBlogHosts"
+// Reads the user's host values again when their files changed since the
+// last read: "Software\Tesmar\Pennolo\MicroBlogHosts"
 // in the registry store, one value "<Service>.<Role>" = "scheme://host[:port]"
 // per role (Api, Upload, Web, Token, Link; services Twitter, Fanfou, Sina,
 // Sina2, QQ, NetEase, Sohu, Plurk and the others by name). Every copy of this

@@ -16,9 +16,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMutex>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
@@ -216,6 +219,36 @@ TEST_F(ManagerUtils, TheBrowsersFindLooksThroughTheShownEntryFromTheTop) {
     browser->UpdateActions();
     EXPECT_EQ(browser->cxpcArticleEditor()->currentIndex(), 0);
     EXPECT_FALSE(find->isEnabled());
+}
+
+// The shown rich-text entry opens in Qt's print preview from the ribbon.
+TEST_F(ManagerUtils, TheBrowserPreviewsTheShownEntryForPrinting) {
+    dmArticleManagerUtils()->OpenInBrowser({{4, "Delta"}}, 4, QString());
+    ASSERT_EQ(Browsers().size(), 1);
+    TfrmKibArticleBrowser* browser = Browsers().first();
+    QWidget* editPanel = nullptr;
+    for (QWidget* panel : maker.Last()->Containers)
+        if (panel && panel->property("Tag").toInt() == 1)
+            editPanel = panel;
+    ASSERT_NE(editPanel, nullptr);
+    auto* body = new QTextEdit(editPanel);  // what the task shows there
+    body->setPlainText(QStringLiteral("High water at noon"));
+    browser->UpdateActions();
+    QAction* preview = browser->Action(QStringLiteral("dxblbPrintPreview"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->isEnabled(), browser->cxpcArticleEditor()->currentIndex() == 2);
+    if (!preview->isEnabled())
+        GTEST_SKIP() << "the browser shows no rich-text page";
+    int pages = 0;
+    QTimer::singleShot(0, browser, [&] {
+        auto* dialog = browser->findChild<QPrintPreviewDialog*>(QStringLiteral("dlgPrintPreview"));
+        ASSERT_NE(dialog, nullptr);
+        if (auto* widget = dialog->findChild<QPrintPreviewWidget*>())
+            pages = widget->pageCount();
+        dialog->reject();
+    });
+    preview->trigger();
+    EXPECT_GE(pages, 1);
 }
 
 TEST_F(ManagerUtils, PrintsQueueTheTitlesWithTheChosenOptions) {

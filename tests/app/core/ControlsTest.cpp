@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -147,4 +150,34 @@ TEST(SmallControls, HeaderTextCursorAndReadOnlyButtons) {
     EXPECT_TRUE(edit.isReadOnly());
     button->click();
     EXPECT_EQ(clicks, 1);
+    // Laid out, each button draws its glyph alone.
+    EXPECT_TRUE(TJebcxButtonEditViewData::IsTransparent(*button));
+    EXPECT_TRUE(button->autoRaise());
+}
+
+TEST(SmallControls, TheProgressBarPaintsNativeAndThePopupOpensOnAClickOnlyWithTheCursorHidden) {
+    TJebcxProgressBar bar;
+    bar.resize(120, 16);
+    bar.setValue(40);
+    EXPECT_FALSE(bar.Properties().NativeStyle());
+    (void)bar.grab();
+    EXPECT_TRUE(bar.Properties().NativeStyle());
+
+    TJebcxPopupEdit edit;
+    auto* popup = new QWidget(&edit);
+    edit.SetPopupControl(popup);
+    EXPECT_FALSE(edit.NativeLook());
+    using Style = TJebcxPopupEditProperties::TEditingStyle;
+    for (const bool hidden : {false, true}) {
+        edit.SetHideCursor(hidden);
+        EXPECT_EQ(edit.Properties().EditingStyle(), Style::Editable);
+        EXPECT_FALSE(edit.Properties().ClickOpensPopup(Qt::RightButton));
+        EXPECT_EQ(edit.Properties().ClickOpensPopup(Qt::LeftButton), hidden);
+        popup->hide();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &press);
+        EXPECT_EQ(popup->isVisible(), hidden);
+    }
+    popup->hide();
 }

@@ -479,6 +479,11 @@ TEST_F(DataModulesTest, ArticleDaysAreCountsPerDayThatFollowSavesAndDeletes) {
     EXPECT_EQ(days(), (QMap<QDate, int>{{today.addDays(-2), 1}, {today, 2}}));
     a.RemoveArticles({{1, QStringLiteral("Entry 1")}, {3, QStringLiteral("Entry 3")}});
     EXPECT_EQ(days(), (QMap<QDate, int>{{today, 1}}));
+    // "My Recent Entries" lists what is left.
+    ASSERT_EQ(a.cdsMostRecentArticleUI.RecordCount(), 1);
+    EXPECT_EQ(a.cdsMostRecentArticleUI.ValueAt(
+                  0, a.cdsMostRecentArticleUI.FieldIndex(QStringLiteral("CVKDAR_ID"))),
+              2);
 }
 
 // Today's list read ahead for the first view must still be the store's when

@@ -209,6 +209,10 @@ TEST_F(PhotoAlbumModuleTest, WebAccountsAlbumsAndCopyAddresses) {
     QString name;
     ASSERT_TRUE(module_->FindAccount(3, QStringLiteral("WALKER"), id, name));
     EXPECT_EQ(id, 501);
+    EXPECT_FALSE(module_->FindAccount(4, QStringLiteral("walker"), id, name));
+    id = 0;
+    ASSERT_TRUE(module_->FindAccount(3, QStringLiteral("walker"), id, name));
+    EXPECT_EQ(id, 501);
     module_->FocusAccount(501);
     EXPECT_EQ(module_->PhotoServiceAcc().FieldValue(QStringLiteral("Password")).toString(),
               QStringLiteral("pa55"));

@@ -385,6 +385,46 @@ TEST_F(RichTextEditorTest, SavingGivesThePicturesFreshKeysInOrderButNotTheEmotic
     EXPECT_FALSE(stream.data().isEmpty());
 }
 
+// A picture wider than the page shows at the page's width, its height in
+// proportion; the file stays whole and the saved record (what the post
+// says) carries the shown size. A narrow one keeps its own size, and so
+// does any picture while no page is on screen.
+TEST_F(RichTextEditorTest, APictureWiderThanThePageIsShownAndPostedAtThePageWidth) {
+    const auto insert = [&](const QString& name, int width, int height) {
+        Paragraphs({QString()});
+        TJovArticlePictureRec picture;
+        picture.Picture.PictureKind = kJovPictureLocalFile;
+        picture.Picture.HTMLAttributes = {
+            {QStringLiteral("src"), WritePicture(folder_.path(), name, Qt::blue, width, height)},
+            {QStringLiteral("width"), QString::number(width)},
+            {QStringLiteral("height"), QString::number(height)}};
+        editor_->InsertPicture(picture, false);
+        return FormatOfChar(0);
+    };
+    const QTextCharFormat offPage = insert(QStringLiteral("off.png"), 2400, 1600);
+    EXPECT_EQ(offPage.intProperty(JovRVItems::PropWidth), 2400);
+
+    container_->show();
+    QCoreApplication::processEvents();
+    const int page = Edit().viewport()->width();
+    ASSERT_GT(page, 200);
+    const QTextCharFormat wide = insert(QStringLiteral("wide.png"), 2400, 1600);
+    const int width = wide.intProperty(JovRVItems::PropWidth);
+    EXPECT_LE(width, page);
+    EXPECT_GT(width, page - 40);
+    EXPECT_EQ(wide.intProperty(JovRVItems::PropHeight), qRound(1600.0 * width / 2400));
+    EXPECT_EQ(QImage(folder_.filePath(QStringLiteral("wide.png"))).width(), 2400);
+    TJovContentSaveInfoRec info;
+    editor_->SaveToStream(info);
+    ASSERT_EQ(info.Pictures.size(), 1);
+    EXPECT_EQ(info.Pictures.first().Picture.Width, 2400);
+    EXPECT_EQ(info.Pictures.first().Picture.DisplayWidth, width);
+
+    const QTextCharFormat narrow = insert(QStringLiteral("narrow.png"), 120, 80);
+    EXPECT_EQ(narrow.intProperty(JovRVItems::PropWidth), 120);
+    EXPECT_EQ(narrow.intProperty(JovRVItems::PropHeight), 80);
+}
+
 TEST_F(RichTextEditorTest, PictureLinkedToItselfPointsAtItsPublishAddress) {
     Paragraphs({QString()});
     TJovArticlePictureRec picture;

@@ -164,6 +164,71 @@ TEST_F(ImportTest, TextFilesAreDecodedByMarkLookOrCodePage) {
     }
 }
 
+// A GBK machine reading a UTF-8 file without mark, a GBK file, and a file
+// that is neither: the last one imports with its bad bytes replaced and
+// says so.
+TEST_F(ImportTest, UnmarkedTextIsUtf8ThenCodePageElseReplacedAndSaid) {
+    SetSystemCodePage(936);
+    const QString mixed = QStringLiteral("\u00E4\u00F6\u00FC \u4E2D\u6587");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        bool said;
+    };
+    const Case cases[] = {
+        {"utf-8", mixed.toUtf8(), mixed, false},
+        {"gbk", "\xD6\xD0\xCE\xC4", QStringLiteral("\u4E2D\u6587"), false},
+        {"neither", "\xD6\xD0\xFF", QStringLiteral("\u4E2D\uFFFD"), true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteBytes(Path("t.txt"), test.bytes);
+        QStringList notes;
+        ASSERT_TRUE(JovRVImport::ImportFile(*editor_, Path("t.txt"), 2, true, &notes));
+        EXPECT_EQ(Doc().toPlainText(), test.text);
+        EXPECT_EQ(notes, test.said ? QStringList{JovRVImport::ReplacedBytesNote(Path("t.txt"))}
+                                   : QStringList{});
+    }
+    // An HTML file's declared set wins over the look of its bytes.
+    WriteBytes(Path("p.html"),
+               "<html><head><meta charset=\"gbk\"></head><body><p>\xD6\xD0</p></body></html>");
+    ASSERT_TRUE(editor_->ImportFile(Path("p.html"), 4, true));
+    EXPECT_EQ(Doc().toPlainText(), QStringLiteral("\u4E2D"));
+}
+
+// The file's paragraphs go in as paragraphs wherever the caret stands; a
+// one-line file goes in as words.
+TEST_F(ImportTest, ImportedParagraphsAreNotJoinedToTheTextAround) {
+    WriteBytes(Path("two.txt"), "one\r\ntwo\r\n");
+    WriteBytes(Path("two.html"), "<p>one</p><p>two</p>");
+    WriteBytes(Path("two.rtf"), "{\\rtf1 one\\par two}");
+    WriteBytes(Path("word.txt"), "word");
+    struct Case {
+        const char* file;
+        uint8_t kind;
+        int caret;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"two.txt", 2, 0, "one\ntwo\nPlain start"},   {"two.txt", 2, 5, "Plain\none\ntwo\n start"},
+        {"two.txt", 2, 11, "Plain start\none\ntwo"},  {"two.html", 4, 0, "one\ntwo\nPlain start"},
+        {"two.rtf", 3, 5, "Plain\none\ntwo\n start"}, {"word.txt", 2, 5, "Plainword start"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.file) + " at " + std::to_string(test.caret));
+        Doc().clear();
+        QTextCursor(&Doc()).insertText("Plain start");
+        QTextCursor caret(&Doc());
+        caret.setPosition(test.caret);
+        editor_->Control()->setTextCursor(caret);
+        ASSERT_TRUE(editor_->ImportFile(Path(test.file), test.kind, false));
+        EXPECT_EQ(Doc().toPlainText().replace(QChar::ParagraphSeparator, '\n'), test.expected);
+        editor_->Undo();
+        EXPECT_EQ(Doc().toPlainText(), "Plain start");
+    }
+}
+
 TEST_F(ImportTest, UnknownKindsAndMissingFilesReadNothing) {
     QTextCursor(&Doc()).insertText("kept");
     WriteBytes(Path("t.txt"), "text");

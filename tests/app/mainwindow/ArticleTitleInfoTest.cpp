@@ -11,11 +11,15 @@
 #include "KibFrameMyArticle.h"
 #include "KibFrmArticleBrowser.h"
 #include "KibMainRecentEntries.h"
+#include "KibWizardImportFile.h"
 #include "TestProgramState.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QListWidget>
 #include <QTableView>
+#include <QTreeView>
+#include <functional>
 
 namespace {
 
@@ -117,6 +121,32 @@ TEST_F(ArticleTitleInfo, RecordsCarryTheRowsStateIntoTheBrowser) {
     EXPECT_EQ(int(shown.FieldValue(QStringLiteral("LastPublished")).toDouble()),
               int(EncodeDateTime(2024, 3, 2)));
     EXPECT_TRUE(shown.FieldValue(QStringLiteral("ArticleDateTime")).isNull());
+}
+
+// The import wizard's Tag page offers the store's tags to tick.
+TEST_F(ArticleTitleInfo, TheImportWizardsTagPageListsTheStoresTags) {
+    Execute("insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) values ('harbour')");
+    dmArticleTag()->Reload();
+    TfrmKibWizardImportFile wizard(TKibImportSteps{}, nullptr);
+    wizard.SetFreeOnClose(false);
+    wizard.Prepare(false);
+    wizard.show();
+    QApplication::processEvents();
+    QStringList shown;
+    for (QTreeView* tree : wizard.findChildren<QTreeView*>()) {
+        QAbstractItemModel* model = tree->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; model && row < model->rowCount(parent); ++row) {
+                for (int column = 0; column < model->columnCount(parent); ++column)
+                    shown << model->index(row, column, parent).data().toString();
+                walk(model->index(row, 0, parent));
+            }
+        };
+        walk({});
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("harbour")))
+        << wizard.findChildren<QTreeView*>().size()
+        << " trees: " << shown.join(QLatin1Char('|')).toStdString();
 }
 
 // The recent entries read the same store.

@@ -207,6 +207,23 @@ TEST_F(MainWindowTest, StatusPanels) {
     EXPECT_FALSE(status.IsBusy());
 }
 
+TEST_F(MainWindowTest, TheCalendarShowsItsOwnCountInPlaceOfTheLists) {
+    TJebRibbonStatusBar& status = *window_->StatusBar();
+    window_->ShowModule(kModuleArticle, false);
+    window_->ShowTotal(2);
+    window_->ShowModule(kModuleScheduler, false);
+    EXPECT_FALSE(status.IsItemVisible(QStringLiteral("dxribsbMainPanel0")));
+    ASSERT_TRUE(status.IsItemVisible(QStringLiteral("dxribsbSchedulerTotal")));
+    EXPECT_EQ(status.Item(QStringLiteral("dxribsbSchedulerTotal"))->text(),
+              QStringLiteral("Total: 0"));
+    window_->ShowSchedulerTotal(3);
+    EXPECT_EQ(status.Item(QStringLiteral("dxribsbSchedulerTotal"))->text(),
+              QStringLiteral("Total: 3"));
+    window_->ShowModule(kModuleArticle, false);
+    EXPECT_TRUE(status.IsItemVisible(QStringLiteral("dxribsbMainPanel0")));
+    EXPECT_FALSE(status.IsItemVisible(QStringLiteral("dxribsbSchedulerTotal")));
+}
+
 TEST_F(MainWindowTest, NavigationPaneAndRibbonToggles) {
     // The first start shows module 0, the organizer.
     EXPECT_EQ(window_->GetActiveModule(), kModuleScheduler);

@@ -248,6 +248,37 @@ TEST_F(Friends, CardsShowTheirKindsButtonsAndOpenOnlyWebLinks) {
     EXPECT_TRUE(followed.isEmpty());
 }
 
+// A follower the account follows already has no "+" to press.
+TEST_F(Friends, FollowIsOfferedOnlyForFollowersNotFollowed) {
+    People(2, 2, QStringLiteral("g"));
+    TVeyMicroBlogPostUserRec both;
+    both.UserId = QStringLiteral("id-g00");
+    both.UserName = QStringLiteral("g00");
+    both.DisplayName = QStringLiteral("Person 0");
+    ASSERT_GT(accounts_->SaveFriend(60, both, 1), 0);
+    TdmMicroBlogFriends followers;
+    int loaded = 0;
+    int total = 0;
+    ASSERT_TRUE(followers.LoadPage(60, kFriendGroupFollowers, false, loaded, total, true, 0));
+    ASSERT_EQ(loaded, 2);
+    TframMicroblogFriendCard cards(nullptr, 2, false);
+    cards.resize(500, 600);
+    cards.SetDataSource(&followers.cdsFriends());
+    cards.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cards));
+    QList<int32_t> followed;
+    cards.OnFollow = [&](TframMicroblogFriendCard*, int32_t id) { followed.append(id); };
+    QWidget* viewport = cards.cxgdbcvFriends()->viewport();
+    const int known = cards.TextOf(0, "Username") == QLatin1String("g00") ? 0 : 1;
+    EXPECT_FALSE(cards.ButtonShown(known, 3));
+    EXPECT_TRUE(cards.ButtonShown(1 - known, 3));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cards.ButtonRect(known, 3).center());
+    EXPECT_TRUE(followed.isEmpty());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cards.ButtonRect(1 - known, 3).center());
+    ASSERT_EQ(followed.size(), 1);
+    EXPECT_EQ(followers.GetFriend(followed.first()).Username, QStringLiteral("g01"));
+}
+
 TEST_F(Friends, FollowWizardAsksForANameAndTakesOnlyItsOwnAnswer) {
     {
         TfrmKibWizardAddFriend wizard(nullptr, Tasks());

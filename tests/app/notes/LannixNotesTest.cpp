@@ -143,10 +143,13 @@ TEST_F(LannixNotes, FriendsComeInPagesByNameAndAreFoundByPartOfTheirName) {
     accounts_->LoadFriends(60, 2, 0, 20, friends, result);
     EXPECT_EQ(friends.size(), 5);
     EXPECT_EQ(accounts_->GetUserGroupCount(60, 1), 20);
-    accounts_->SearchFriends(60, QStringLiteral("lucky"), friends, result);
+    accounts_->SearchFriends(60, QStringLiteral("lucky"), false, friends, result);
     ASSERT_EQ(friends.size(), 1);
     EXPECT_EQ(friends.first().UserId, QStringLiteral("id7"));
-    accounts_->SearchFriends(61, QStringLiteral("user"), friends, result);
+    // The store's own columns come along: when it met them, whether protected.
+    EXPECT_GT(friends.first().DateTimeCreated, 40000.0);
+    EXPECT_FALSE(friends.first().ProtectUpdate);
+    accounts_->SearchFriends(61, QStringLiteral("user"), false, friends, result);
     EXPECT_TRUE(friends.isEmpty());
     EXPECT_TRUE(accounts_->DeleteFriend(60, QStringLiteral("id7")));
     EXPECT_FALSE(accounts_->DeleteFriend(60, QStringLiteral("id7")));

@@ -247,6 +247,7 @@ protected:
         delete editor_;
         SetKibMessageAnswerHook(nullptr);
         KibNoteEditorHooks().PublishStatuses = nullptr;
+        KibNoteEditorHooks().WatchJobs = nullptr;
         SetKibRecipientAccountListFactory(nullptr);
         SetdmMicroBlogAccount(nullptr);
         SetdmMicroBlogList(nullptr);
@@ -368,6 +369,37 @@ TEST_F(NoteEditor, EachTargetAnswersOnceAndThePublishingEndsOnce) {
     EXPECT_TRUE(editor_->cxmmContent()->isEnabled());
     (void)SendMessage(editor_->Handle(), 3451, note, 61);
     EXPECT_EQ(editor_->FinishedTargets(), 2);
+}
+
+// A job cancelled before it ran sends no alert: the job list's change ends
+// its target; the other ends are the alerts' to count.
+TEST_F(NoteEditor, AJobCancelledInTheJobListEndsItsTarget) {
+    int32_t watched = 0;
+    int unwatched = 0;
+    std::function<void(uint8_t)> changed;
+    KibNoteEditorHooks().WatchJobs = [&](int32_t noteId, std::function<void(uint8_t)> c) {
+        watched = noteId;
+        changed = std::move(c);
+        return std::function<void()>([&unwatched] { ++unwatched; });
+    };
+    editor_->ShowNote({}, 0);
+    ToAccounts({60, 61});
+    Write(QStringLiteral("hello"));
+    editor_->PublishNote();
+    ASSERT_TRUE(editor_->Publishing());
+    ASSERT_EQ(watched, editor_->Note().NoteId);
+    ASSERT_TRUE(changed);
+    changed(1);  // running
+    changed(3);  // done: its alert counts it
+    EXPECT_EQ(editor_->FinishedTargets(), 0);
+    changed(6);  // cancelled
+    EXPECT_EQ(editor_->FinishedTargets(), 1);
+    EXPECT_EQ(editor_->FailedTargets(), 1);
+    (void)SendMessage(editor_->Handle(), 3451, WPARAM(editor_->Note().NoteId), 61);
+    EXPECT_FALSE(editor_->Publishing());
+    EXPECT_EQ(editor_->FinishedTargets(), 2);
+    delete std::exchange(editor_, nullptr);
+    EXPECT_EQ(unwatched, 1);
 }
 
 // "[Enter] to publish": Enter publishes without a line break, Ctrl+Enter

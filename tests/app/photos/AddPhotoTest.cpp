@@ -14,6 +14,8 @@
 #include "TestProgramState.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -365,6 +367,52 @@ TEST_F(AddPhoto, WizardWhoseEveryPhotoFailsSaysOnlySo) {
     ASSERT_TRUE(WaitUntil([&] { return !wizard.Data().IsBusy(); }));
     EXPECT_EQ(wizard.SummaryText(), QStringLiteral("1 photos failed to be added."));
     EXPECT_EQ(wizard.ResultPhotoId(), 0);
+}
+
+// A folder brings its pictures in name order and nothing else; its
+// sub-folders only when asked. Each failed file is named with its reason.
+TEST_F(AddPhoto, AFolderAddsItsPicturesAndEachFailedFileSaysWhy) {
+    const QStringList pictures = FivePictures();
+    (void)Write(QStringLiteral("notes.txt"), QByteArray("text"));
+    const QString broken = Write(QStringLiteral("broken.JPG"), QByteArray("not a picture"));
+    ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("inner")));
+    const QString inner = Write(QStringLiteral("inner/deep.png"), Encode(HalvesImage(20, 20), "PNG"));
+    const QString empty = QDir(files_.path()).filePath(QStringLiteral("inner/none"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+
+    QStringList flat = pictures;
+    flat << broken;
+    std::sort(flat.begin(), flat.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(TfrmKibWizardAddPhoto::PicturesInFolder(files_.path(), false), flat);
+    QStringList deep = flat;
+    deep << inner;
+    std::sort(deep.begin(), deep.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(TfrmKibWizardAddPhoto::PicturesInFolder(files_.path(), true), deep);
+
+    TfrmKibWizardAddPhoto wizard;
+    wizard.Prepare(1);
+    wizard.cxbeLink->setText(empty);
+    wizard.AddSource();
+    EXPECT_EQ(Asked.value(0), QStringLiteral("The folder \"%1\" holds no pictures.").arg(empty));
+    EXPECT_EQ(wizard.Data().cdsSelectedPhoto.RecordCount(), 0);
+    TfrmKibWizardAddPhoto::SetFolderChooser([this](QWidget*) { return files_.path(); });
+    wizard.btnBrowseFolder->click();
+    TfrmKibWizardAddPhoto::SetFolderChooser({});
+    ASSERT_EQ(wizard.Data().cdsSelectedPhoto.RecordCount(), 6);
+    for (int page = 0; page < 3; ++page)
+        wizard.acNext()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !wizard.Data().IsBusy(); }));
+    EXPECT_EQ(wizard.SummaryText(), QStringLiteral("5 photos have been successfully added.\r\n1 "
+                                                   "photos failed to be added."));
+    ASSERT_EQ(wizard.Data().Failures().size(), 1);
+    EXPECT_EQ(wizard.Data().Failures().first(),
+              broken + QStringLiteral(": The file is not a picture that can be read."));
+    EXPECT_TRUE(Asked.last().endsWith(wizard.Data().Failures().first())) << Asked.last().toStdString();
+    EXPECT_TRUE(Asked.last().startsWith(wizard.SummaryText()));
 }
 
 TEST_F(AddPhoto, WizardClosedAfterAnAbortGivesOkWithoutIds) {

@@ -10,6 +10,7 @@
 #include "KibEditorPlugins.h"
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
+#include "KibFrameAttachment.h"
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
@@ -351,6 +352,50 @@ TEST_F(PhotoEditor, TheRefereeFrameListsAddsOpensAndRemovesItsPhotos) {
     frame.DeleteSelected();
     EXPECT_TRUE(frame.IsEmpty());
     EXPECT_EQ(frame.Cards()->model()->rowCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhotoEditor, TheAttachmentFrameActsOnItsPhotoPageAndReportsEmptyOnTheFilePage) {
+    TframAttachment frame;
+    TKibResourceInfoRec beach;
+    beach.RefereeId = store_.IdOf(QStringLiteral("Beach"));
+    beach.RefereeType = 3;
+    TKibAttachmentInfoRec info;
+    info.First = {beach};
+    frame.LoadLinks(1, 7, info);
+    ASSERT_TRUE(frame.OnPhotoPage());
+    EXPECT_FALSE(frame.IsEmpty());
+    EXPECT_FALSE(frame.IsPhotoSelectionEmpty());
+    int asked = 0;
+    KibPhotoHooks().InsertPhotos = [&](QList<int32_t>& ids, QWidget*) {
+        ++asked;
+        ids = {store_.IdOf(QStringLiteral("Harbour"))};
+        return true;
+    };
+    EXPECT_TRUE(frame.InsertPhotos());
+    TKibAttachmentInfoRec saved;
+    saved.Value = 5;
+    frame.GetAttachmentInfo(saved);
+    EXPECT_EQ(saved.Value, 5) << "only the photo links are the frame's";
+    ASSERT_EQ(saved.First.size(), 2);
+    EXPECT_EQ(saved.First[0].RefereeId, beach.RefereeId);
+    EXPECT_EQ(saved.First[1].RefereeId, store_.IdOf(QStringLiteral("Harbour")));
+
+    // The "File" page: empty, nothing inserted, nothing deleted.
+    frame.cxpcAttachmentType->setCurrentWidget(frame.cxtsFileAttachment);
+    EXPECT_TRUE(frame.IsEmpty());
+    EXPECT_TRUE(frame.IsPhotoSelectionEmpty());
+    EXPECT_FALSE(frame.InsertPhotos());
+    EXPECT_EQ(asked, 1);
+    frame.DeleteSelected();
+    frame.cxpcAttachmentType->setCurrentWidget(frame.cxtsPhotoAttachment);
+    EXPECT_EQ(frame.Referee()->Cards()->model()->rowCount(), 2);
+    frame.DeleteSelected();
+    EXPECT_EQ(frame.Referee()->Cards()->model()->rowCount(), 1);
+    KibPhotoHooks().InsertPhotos = nullptr;
 }
 
 }  // namespace

@@ -672,6 +672,12 @@ TEST_F(ExistingAccountWizard, ConfiguringStoresTheNameAndCredentialsAndVerifiesA
     Next();
     ASSERT_EQ(Page(), 9);
     EXPECT_FALSE(wizard_->btnDeleteAccount()->isVisibleTo(wizard_.get()));
+    // The user's own accounts: not the tree's fixed web-diary groups.
+    QAbstractItemModel* accounts = wizard_->cxgBlogAccount()->model();
+    QStringList names;
+    for (int row = 0; row < accounts->rowCount(); ++row)
+        names << accounts->index(row, 0).data().toString();
+    EXPECT_EQ(names, (QStringList{"Account One", "Account Two", "Stored"}));
     FocusGridRow("Stored");
     SaveWidgetShot(*wizard_, "account-09-configure");
     Next();

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -133,6 +134,27 @@ TEST_F(ScheduleDialog, ApplyModesAndIntervals) {
     EXPECT_EQ(mode, 7);
 }
 
+// Typing over the whole time or date starts at its first section.
+TEST_F(ScheduleDialog, TypedTimesAndDatesReplaceTheSelectedOnes) {
+    TDateTime time = NoDateTime;
+    int interval = -1;
+    int mode = -1;
+    ASSERT_TRUE(Run(
+        [&](TfrmKibDlgSetScheduleTime& d) {
+            d.cxdeDate()->setFocus();
+            d.cxdeDate()->selectAll();
+            QTest::keyClicks(d.cxdeDate(), QStringLiteral("20261219"));
+            d.cxteTime()->setFocus();
+            d.cxteTime()->selectAll();
+            QTest::keyClicks(d.cxteTime(), QStringLiteral("09:05"));
+            EXPECT_EQ(d.cxteTime()->time(), QTime(9, 5));
+            EXPECT_EQ(d.cxdeDate()->date(), QDate(2026, 12, 19));
+            d.btnOk()->click();
+        },
+        time, interval, mode));
+    EXPECT_DOUBLE_EQ(time, EncodeDateTime(2026, 12, 19, 9, 5));
+}
+
 class PublishWindows : public BlogSideStore {
 protected:
     void TearDown() override {
@@ -226,6 +248,49 @@ TEST_F(PublishWindows, EveryNodeOfTheBlogTreeShowsThePictureOfItsRow) {
         << pictures.size();
     Shot(tree, "blog-tree-icons");
     SetdmImages(nullptr);
+}
+
+// In the share window a click on a name selects its row and keeps its tick;
+// "Set time to publish" on an account row sets the ticked blogs, or says
+// what it needs.
+TEST_F(PublishWindows, AClickSelectsAndTheTimeGoesToTheTickedBlogsOfAnAccountRow) {
+    const TDateTime noon = EncodeDateTime(2026, 12, 17, 12, 0);
+    TframSelectBlogListTree::SetScheduleAsker([&](QWidget*, TDateTime& time, int&, int& mode) {
+        time = noon;
+        mode = 0;
+        return true;
+    });
+    TKibUploadWizardArgs args;
+    args.ArticleCount = 1;
+    args.Targets.resize(1);
+    args.Targets[0].BlogId = 12;
+    TfrmKibWizardUploadBlog wizard;
+    wizard.SetFreeOnClose(false);
+    wizard.Load(args);
+    wizard.show();
+    QApplication::processEvents();
+    TframSelectBlogListTree& tree = *wizard.Tree();
+    EXPECT_EQ(tree.CountChecked(), 1);
+    TJebDBTreeList& view = *tree.cxdbtlBlogList();
+    tree.FocusBlogByKey(12);
+    const QModelIndex ticked = view.currentIndex().siblingAtColumn(0);
+    tree.FocusBlogByKey(11);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(ticked).center());
+    QApplication::processEvents();
+    TVeyFocusedBlogList focused;
+    tree.GetFocusedBlog(focused);
+    EXPECT_EQ(focused.Id, 12);
+    EXPECT_EQ(tree.CountChecked(), 1);
+
+    view.setCurrentIndex(view.currentIndex().parent());
+    QApplication::processEvents();
+    tree.SetScheduleTime();
+    EXPECT_EQ(Times(tree), (QList<TDateTime>{NoDateTime, noon, NoDateTime}));
+    tree.UncheckAll();
+    tree.SetScheduleTime();  // still on the account row
+    EXPECT_EQ(Shown,
+              QStringList({"Please select or tick a web diary to set its time to publish."}));
+    wizard.hide();
 }
 
 TEST_F(PublishWindows, WizardHandsBackTheTickedBlogsOrNothing) {

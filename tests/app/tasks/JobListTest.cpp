@@ -238,7 +238,7 @@ TEST_F(JobListTest, StatusRulesRemoveFinishedJobs) {
         bool stays;
     } rows[] = {
         {"failed blog job", kKibJobPublish, kKibJobFail, false, true},
-        {"failed micro-blog job", kKibJobMicroBlog, kKibJobFail, false, false},
+        {"failed status, to resume or delete", kKibJobMicroBlog, kKibJobFail, false, true},
         {"failed other micro-blog job", kKibJobMicroBlogOther, kKibJobFail, false, false},
         {"succeeded", kKibJobEdit, kKibJobSuccess, false, false},
         {"succeeded, pings pending", kKibJobPublish, kKibJobSuccess, true, true},

@@ -233,6 +233,31 @@ TEST_F(PublishFlowTest, TheChosenSignatureGoesWithThePostNowAndAtItsTime) {
     EXPECT_EQ(due.Signature.Text1, signedNow.Signature.Text1);
 }
 
+// A scheduled post is dated at the moment chosen for it: when it comes due,
+// when the program was closed at that moment and started later, and on the
+// next try of a due job. A post sent now carries no such moment.
+TEST_F(PublishFlowTest, AScheduledJobGoesOutWithTheMomentChosenForIt) {
+    const TDateTime at = TdmApplicationMain::TruncateToMinute(Now()) + 10.0 / 1440;
+    PublishArticles(*module_, {1}, kBlog, 0, at);
+    PublishArticles(*module_, {2}, kBlog, 0, at + 20.0 / 1440);
+    PublishArticles(*module_, {3}, kBlog, 0, NoDateTime);
+    ASSERT_EQ(blog_->Publishes.size(), 1u);
+    EXPECT_TRUE(IsNoDateTime(blog_->Publishes[0].Tasks[0].Blogs[0].ScheduledAt));
+
+    clock_ = at + 1.0 / 1440;
+    scheduler_->Check();
+    ASSERT_EQ(blog_->Publishes.size(), 2u);
+    EXPECT_NEAR(blog_->Publishes[1].Tasks[0].Blogs[0].ScheduledAt, at, 1e-9);
+
+    // Closed over the second one's moment; the next start sends it late.
+    OpenModule();
+    clock_ = at + 90.0 / 1440;
+    scheduler_->Check();
+    ASSERT_EQ(blog_->Publishes.size(), 3u);
+    EXPECT_EQ(blog_->Publishes[2].Tasks[0].ArticleID, 2);
+    EXPECT_NEAR(blog_->Publishes[2].Tasks[0].Blogs[0].ScheduledAt, at + 20.0 / 1440, 1e-9);
+}
+
 // The post archive reads from the job whether the post is a draft there.
 TEST_F(PublishFlowTest, EachJobSaysWhetherItsArticleGoesOutAsADraft) {
     TVeyNMPublishBlogToRec order;

@@ -5,6 +5,7 @@
 #include "JebSystemManagerIntf.h"
 #include "JovDesktopAlert.h"
 #include "KibLibraryGetters.h"
+#include "KibRoTaskDebuggerManager.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskMessages.h"
 #include "TestProgramState.h"
@@ -157,6 +158,9 @@ TEST_F(RoTaskManagerTest, CreationRegistersTheCallbacksAndDestructionClearsThem)
     ASSERT_TRUE(download);
     EXPECT_TRUE(ftp->GetOnTestResult());
     EXPECT_TRUE(download->GetOnProgress());
+    // The debugger list is there from the start and nothing fills it.
+    ASSERT_NE(module_->DebuggerManager(), nullptr);
+    EXPECT_EQ(module_->DebuggerManager()->Count(), 0);
 
     module_.reset();
     for (const auto& [name, set] : EventStates(*blogManager_))

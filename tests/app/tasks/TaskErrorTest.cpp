@@ -133,6 +133,66 @@ INSTANTIATE_TEST_SUITE_P(Codes, TaskErrorTable, ::testing::ValuesIn(kCases), [](
     return name;
 });
 
+// One code, one text per library: the library that raised the status picks.
+struct TLibraryCase {
+    const char* Name;
+    TKibErrorLibrary Library;
+    uint8_t Code;
+    QString ServerText;
+    QString Message;
+};
+
+const TLibraryCase kLibraryCases[] = {
+    {"136 from the blog manager is a failed captcha", TKibErrorLibrary::BlogManager, 136,
+     QString(), QStringLiteral("Captcha authetication failed.")},
+    {"136 from the photo manager is an unknown user", TKibErrorLibrary::PhotoManager, 136,
+     QStringLiteral("no such user"),
+     QStringLiteral("The photo service knows no such user. Please check the user name.")},
+    {"136 from the micro-blog manager keeps the common text", TKibErrorLibrary::MicroBlogManager,
+     136, QString(), QStringLiteral("Captcha authetication failed.")},
+    {"90 from the photo manager names the address", TKibErrorLibrary::PhotoManager, 90,
+     QStringLiteral("http://127.0.0.1:9/albums"),
+     QStringLiteral("The album service did not answer at http://127.0.0.1:9/albums.")},
+    {"90 from the blog manager", TKibErrorLibrary::BlogManager, 90,
+     QStringLiteral("http://127.0.0.1:9/xmlrpc.php"),
+     QStringLiteral("The specified server could not be reached.")},
+    {"a common code reads the same in every library", TKibErrorLibrary::PhotoManager, 43,
+     QString(), kLogin},
+};
+
+class TaskErrorByLibrary : public ::testing::TestWithParam<TLibraryCase> {
+protected:
+    void SetUp() override { EnsureWidgetTestApp(); }
+    void TearDown() override { ResetProgramState(); }
+};
+
+TEST_P(TaskErrorByLibrary, TheRaisingLibraryChoosesTheText) {
+    const TLibraryCase& c = GetParam();
+    TVeyExecutionStatusRec status;
+    status.Success = false;
+    status.ErrorCode = c.Code;
+    status.ErrorMessage = c.ServerText;
+    TKibErrorInfoRec info;
+    TdmRoTaskManager::CreateTaskError(status, c.Library)->GetErrorInfo(info);
+    EXPECT_EQ(info.ErrorType, c.Code);
+    EXPECT_EQ(info.Message, c.Message);
+    EXPECT_TRUE(info.IsKnown);
+    EXPECT_EQ(info.Details, c.ServerText.isEmpty() ? c.Message : c.ServerText);
+    // The task status of a completion carries the same choice.
+    const TKibTaskStatusInfoRec task = TaskStatusFrom(status, c.Library);
+    ASSERT_TRUE(task.Error);
+    EXPECT_EQ(task.Error->GetText(), c.Message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, TaskErrorByLibrary, ::testing::ValuesIn(kLibraryCases),
+                         [](const auto& info) {
+                             std::string name = info.param.Name;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
 class TaskErrorFromText : public ::testing::Test {
 protected:
     void SetUp() override { EnsureWidgetTestApp(); }

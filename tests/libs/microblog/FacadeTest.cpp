@@ -75,6 +75,12 @@ TEST_F(Facade, ChoosesTheProtocolByServiceType) {
         if (c.basic)
             continue;
         // With no token host configured the sign-in fails rather than succeed empty.
+        // The service's public hosts are the defaults: none of them here.
+        TKibMicroBlogServiceSettings none = MicroBlogServiceSettings(c.type);
+        none.ApiHost.Host.clear();
+        none.UploadHost.Host.clear();
+        none.TokenHost.Host.clear();
+        const TScopedServiceSettings unconfigured(c.type, none);
         TKibMicroBlogPrepareLoginResultRec login;
         facade->PrepareLogin(login);
         EXPECT_FALSE(StatusOf(*facade).Success) << c.type << ": no empty sign-in";

@@ -132,6 +132,25 @@ TEST_F(OAuthApi, SignInFailuresAnswerCode107) {
     }
 }
 
+// Plurk with nothing typed: the access step still posts, with an empty body
+// and an empty verifier item in its header.
+TEST_F(OAuthApi, PlurkWithAnEmptyVerifierStillPosts) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBPlurk));
+    const TScopedServiceSettings scoped(kKibMBPlurk, OAuthSettings(fake, kKibMBPlurk));
+    const TSignIn run = SignIn(kKibMBPlurk, {}, false);
+    EXPECT_TRUE(run.prepare.Success) << Text(run.prepare);
+    EXPECT_FALSE(run.login.Success);
+    EXPECT_EQ(run.login.ErrorCode, 107);
+    const QList<QJsonObject> requests = fake.Requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].value("path").toString(), "/OAuth/access_token");
+    EXPECT_EQ(requests[1].value("method").toString(), "POST");
+    EXPECT_EQ(requests[1].value("body").toString(), "");
+    const QString header =
+        requests[1].value("headers").toObject().value("Authorization").toString();
+    EXPECT_TRUE(header.contains("oauth_verifier=\"\"")) << header.toStdString();
+}
+
 TEST_F(OAuthApi, OwnConsumerKeyWithTheDefaultSecret) {
     TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter, {{"consumer_key", "own-key"}}));
     const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));

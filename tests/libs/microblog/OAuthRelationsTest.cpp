@@ -435,6 +435,21 @@ TEST_F(OAuthApi, CommentsAreReadAnsweredAndDeleted) {
         TFakeMicroBlogService fake(script);
         const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
         auto facade = SignedFacade(kKibMBSohu);
+        // Read in Sohu's own form: the comment, its author, the status it answers.
+        TJebMBMicroBlogGetCommentsRec read;
+        read.Url = fake.Url("/statuses/comments_timeline.xml?page=%d");
+        TJebMBMicroBlogGetCommentsResultRec comments;
+        facade->GetComments(read, comments);
+        EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+        ASSERT_EQ(comments.Comments.size(), 1);
+        const TJebMBMicroBlogCommentInfoRec& comment = comments.Comments.front();
+        EXPECT_EQ(comment.Comment.Id, QStringLiteral("c1"));
+        EXPECT_EQ(comment.Comment.Text, QStringLiteral("x"));
+        EXPECT_EQ(comment.Comment.User.Id, QStringLiteral("bob"));
+        EXPECT_FALSE(comment.Comment.User.ScreenName.isEmpty());
+        EXPECT_EQ(comment.Status.Id, QStringLiteral("5"));
+        EXPECT_FALSE(comment.Status.User.Id.isEmpty());
+
         TJebMBMicroBlogDeleteCommentRec remove;
         remove.Url = fake.Url("/statuses/comment_destroy/c1.xml");
         TJebMBMicroBlogDeleteCommentResultRec removed;

@@ -24,6 +24,8 @@
 #include "VeyPhotoManagerIntf.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <QAction>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -429,6 +431,71 @@ TEST_F(WebAlbumAccountTest, AThumbnailTheServiceDoesNotServeIsNamedAfterTheBacku
                   "p.CVKDP_ID = w.CVKDWP_CVKDP_ID join JEB_VKD_WEB_PHOTO_ALBUM a on "
                   "a.CVKDWPAB_ID = w.CVKDWP_ALBUM_ID where a.CVKDWPAB_ALBUM_ID = 'b1'")),
               QStringList{QStringLiteral("Beach")});
+}
+
+// A second backup of an album's thumbnails fetches and adds nothing: the
+// photos are known by their ids on the service. A backup of the originals
+// puts each original in its thumbnail's place: the album still holds one
+// copy of each photo.
+TEST_F(WebAlbumAccountTest, BackingUpAnAlbumAgainSkipsThePhotosAlreadyBackedUp) {
+    TfrmKibWizardFTPAccountSetup wizard;
+    wizard.Start(0);
+    ChooseProvider(wizard, QStringLiteral("Token Albums"));
+    wizard.GoNext();
+    Details(wizard, QStringLiteral("Twice"), QStringLiteral("alice"), QStringLiteral("secret"));
+    wizard.GoNext();
+    ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsBackupPhotoSkipOrNext));
+    wizard.GoNext();
+    ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsPhotoAlbumList));
+    const QString copies = QStringLiteral(
+        "select count(*) from JEB_VKD_WEB_PHOTO w join JEB_VKD_WEB_PHOTO_ALBUM a on "
+        "a.CVKDWPAB_ID = w.CVKDWP_ALBUM_ID where a.CVKDWPAB_ALBUM_ID = 'a1'");
+    const QString photos = QStringLiteral("select count(*) from JEB_VKD_PHOTO");
+    ASSERT_EQ(Scalar(copies), "2");
+    const QString photosBefore = Scalar(photos);
+    const int32_t album = Scalar(QStringLiteral("select CVKDWPAB_ID from JEB_VKD_WEB_PHOTO_ALBUM "
+                                                "where CVKDWPAB_ALBUM_ID = 'a1'"))
+                              .toInt();
+
+    PhotoManager pm;
+    ASSERT_TRUE(pm.Bound());
+    std::atomic<int> finished{0};
+    pm.Manager()->SetOnBackupPhotosFinished([&](int32_t, int32_t) { ++finished; });
+    TVeyPMSelectedAlbumRec a1;
+    a1.Id = album;
+    a1.ServerAlbumId = QStringLiteral("a1");
+    a1.Name = QStringLiteral("Holiday");
+    a1.AlbumType = 5;
+    const auto backUp = [&](int32_t originals) {
+        TVeyPMBackupPhotoRec request;
+        request.Header.TaskID = 77 + finished.load();
+        request.Value = originals ? 0 : 1;
+        request.Accounts = {{wizard.AccountId(), {a1}}};
+        const int before = finished.load();
+        peer_.ClearTranscript();
+        (void)pm.Manager()->BackupPhotos(request);
+        return ProcessEventsUntil([&] { return finished.load() > before; });
+    };
+    ASSERT_TRUE(backUp(false));
+    EXPECT_EQ(Scalar(copies), "2");
+    EXPECT_EQ(Scalar(photos), photosBefore);
+    EXPECT_EQ(peer_.Transcript(),
+              QStringList{QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a1\"}")});
+
+    // The originals: Beach's is served and replaces its thumbnail's copy;
+    // Dunes' is not and keeps its thumbnail.
+    ASSERT_TRUE(backUp(true));
+    EXPECT_EQ(peer_.Transcript(),
+              (QStringList{QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a1\"}"),
+                           QStringLiteral("GET /alice/holiday/p1"),
+                           QStringLiteral("GET /alice/holiday/p2")}));
+    EXPECT_EQ(Scalar(copies), "2");
+    EXPECT_EQ(Scalar(photos).toInt(), photosBefore.toInt() + 1);
+    // Backed up once more, the originals are known too: nothing doubles.
+    ASSERT_TRUE(backUp(true));
+    EXPECT_EQ(Scalar(copies), "2");
+    EXPECT_EQ(Scalar(photos).toInt(), photosBefore.toInt() + 1);
+    pm.Manager()->SetOnBackupPhotosFinished({});
 }
 
 // Method 2: the album list is asked for with the user's own credentials. An

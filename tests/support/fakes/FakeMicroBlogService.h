@@ -49,6 +49,8 @@ public:
         settings.UploadHost = host("upload");
         settings.WebHost = host("web");
         settings.PictureHosts = {host("picture"), host("picture"), host("picture")};
+        // The token steps on the API port, unless TLS serves them there.
+        settings.TokenHost = {QString(), QString()};
         if (tls_) {
             settings.TokenHost = host("api");
             settings.TokenHost.Scheme = QStringLiteral("https");

@@ -1102,6 +1102,18 @@ class Handler(BaseHTTPRequestHandler):
         def one(c):
             status = service_status(service, c.get("status", "")) or {
                 "id": c.get("status", ""), "user": c["user"], "text": "", "created": 0}
+            if service.type == 12:
+                # Sohu's comments name the status they answer in their own keys.
+                author = service.user(status["user"])
+                return "<comment>%s</comment>" % "".join((
+                    xml_el("created_at", date_text(service, c.get("created", 0))),
+                    xml_el("id", c["id"]), xml_el("text", c["text"]),
+                    xml_el("source", "web"), xml_el("truncated", "false"),
+                    xml_el("favorited", "false"), xml_el("in_reply_to_status_id", status["id"]),
+                    xml_el("in_reply_to_status_text", status["text"]),
+                    xml_el("in_reply_to_user_id", status["user"]),
+                    xml_el("in_reply_to_screen_name", author.get("name", status["user"])),
+                    xml_user(service, c["user"])))
             return "<comment>%s%s%s%s%s</comment>" % (
                 xml_el("created_at", date_text(service, c.get("created", 0))), xml_el("id", c["id"]),
                 xml_el("text", c["text"]), xml_user(service, c["user"]),

@@ -24,9 +24,7 @@ namespace {
 constexpr uint8_t kFolderNotMade = 146;
 
 QString DecodePage(const QByteArray& bytes) {
-    if (const auto marked = DecodeByByteOrderMark(bytes))
-        return *marked;
-    return QString::fromUtf8(bytes);
+    return DecodeUndeclaredText(bytes);
 }
 
 bool IsWebAddress(const QString& address) {

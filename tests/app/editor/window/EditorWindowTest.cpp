@@ -1,4 +1,5 @@
 #include "EditorWindowFixture.h"
+#include "JovArticleLimits.h"
 #include "KibDataImages.h"
 
 #include <QIcon>
@@ -204,6 +205,41 @@ TEST_F(EditorWindow, ATitleOfSpacesGivesThePlaceholderAndRefusesTheSave) {
     EXPECT_EQ(answers_.Shown[0].Icon, TKibMessageIcon::Warning);
     EXPECT_EQ(QApplication::focusWidget(), window.TitleBox());
     EXPECT_TRUE(reloaded_.empty());
+}
+
+// The store's title column holds 254 characters: the box takes no more, a
+// title of 254 Chinese characters is stored whole, and a longer one set
+// from elsewhere is refused by name before the store would cut it.
+TEST_F(EditorWindow, BoundedBoxesTakeWhatTheirColumnsHoldAndALongerFieldIsNamed) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    TypeTitle(QStringLiteral("x"));
+    window.TitleBox()->selectAll();
+    window.TitleBox()->insert(QString(300, QChar(0x4E2D)));  // as a paste does
+    EXPECT_EQ(window.TitleBox()->text(), QString(kArticleTitleMaxLength, QChar(0x4E2D)));
+    for (const char* name : {"edtSlug", "edtPostPassword", "edtTag"})
+        EXPECT_GT(window.findChild<QLineEdit*>(QString::fromLatin1(name))->maxLength(), 0) << name;
+    ASSERT_TRUE(window.SaveArticle());
+    EXPECT_TRUE(answers_.Shown.empty());
+
+    IPtr<IJovArticleTaskProperties> properties;
+    task_->GetProperties(properties);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->GetTitle().size(), kArticleTitleMaxLength);
+    properties->SetTitle(QString(300, QLatin1Char('t')));
+    QString error;
+    EXPECT_FALSE(properties->Save(error));
+    EXPECT_EQ(error, QStringLiteral("The title holds at most 254 characters; this one has 300."));
+
+    TJovArticleInfoRec article;
+    article.Title = QStringLiteral("fits");
+    article.Tags = {{QString(kArticleTagMaxLength + 1, QLatin1Char('g'))}};
+    QString field;
+    EXPECT_EQ(ArticleFieldTooLong(article, &field),
+              QStringLiteral("The tag holds at most 200 characters; this one has 201."));
+    EXPECT_EQ(field, QStringLiteral("tag"));
+    article.Tags.clear();
+    article.Slug = QString(kArticleSlugMaxLength, QLatin1Char('s'));
+    EXPECT_TRUE(ArticleFieldTooLong(article).isEmpty());
 }
 
 TEST_F(EditorWindow, LoadingLeavesTheArticleUnmodifiedAndTheFirstKeyModifiesIt) {

@@ -7,6 +7,10 @@
 
 #include "../../../support/TestWait.h"
 
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
 namespace {
 
 class PrintFromWindow : public EditorWithArchive {
@@ -55,6 +59,29 @@ TEST_F(PrintFromWindow, ARichTextArticlePrintsItsTextAfterTheSaveQuestion) {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("High water at the north quay")))
         << printed.toStdString();
+}
+
+// File offers Print and Print Preview; the preview shows the entry's pages
+// in Qt's preview window.
+TEST_F(PrintFromWindow, FileOffersPrintAndAPreviewOfTheEntry) {
+    TfrmKibRichTextEditor& window = OpenStored(QStringLiteral("Tide Tables"));
+    TypeIntoEditor(QStringLiteral("Low water at noon"));
+    QAction* preview = window.findChild<QAction*>(QStringLiteral("acPrintPreviewDialog"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isEnabled());
+    int pages = 0;
+    QTimer::singleShot(0, &window, [&] {
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            return window.findChild<QPrintPreviewDialog*>(QStringLiteral("dlgPrintPreview")) !=
+                   nullptr;
+        }));
+        auto* dialog = window.findChild<QPrintPreviewDialog*>(QStringLiteral("dlgPrintPreview"));
+        if (auto* widget = dialog->findChild<QPrintPreviewWidget*>())
+            pages = widget->pageCount();
+        dialog->reject();
+    });
+    preview->trigger();
+    EXPECT_GE(pages, 1);
 }
 
 }  // namespace

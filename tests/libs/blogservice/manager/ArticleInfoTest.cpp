@@ -223,3 +223,29 @@ TEST_F(ArticleInfo, TheListFormHoldsOneArticleAndEmptiesThePostProperties) {
 }
 
 }  // namespace
+
+// The conversion is reached by its interface; the manager handed over with
+// the login token must be an article manager.
+TEST_F(ArticleInfo, IsReachedByItsInterfaceAndTakesOnlyAnArticleManager) {
+    const IPtr<TVeyArticleInfo> made = MakeInterfaced<TVeyArticleInfo>(*system, nullptr);
+    IPtr<IVeyArticleInfo> info;
+    ASSERT_TRUE(Supports<IVeyArticleInfo>(made.get(), info));
+    info->SetUseUTC(1);
+    info->SetTimeZoneOffset(-0.25);
+    EXPECT_EQ(info->GetUseUTC(), 1);
+    EXPECT_DOUBLE_EQ(info->GetTimeZoneOffset(), -0.25);
+
+    const IPtr<TRecordingPostList> notAManager = MakeInterfaced<TRecordingPostList>();
+    EXPECT_THROW(info->Initialize({}, notAManager.get()), std::exception);
+    QString text;
+    EXPECT_THROW(info->ConvertImportFiles({}, 0, text, nullptr), std::exception)
+        << "nothing was kept from the refused manager";
+
+    TFakeArticleManager manager;
+    info->Initialize({}, &manager);
+    TKibPostArticleRec post;
+    EXPECT_THROW(info->GetPostArticle(99, 1, {}, 0, QStringLiteral("PublishPost"), post),
+                 std::exception)
+        << "an unknown article";
+    info->ReleaseArticleManager();
+}

@@ -28,7 +28,9 @@ struct TFakeArticle {
     QString Picture;  // empty: none
     bool NoContent = false;
     TVeyTagInfoArray Tags;
-    int32_t PictureKey = 1;  // 0: a picture the editor has not keyed yet
+    int32_t PictureKey = 1;            // 0: a picture the editor has not keyed yet
+    int32_t PhotoId = 0;               // the picture's photo in the store; 0: none
+    TDateTime PublishAt = NoDateTime;  // a publish time the user set; none: none
 };
 
 class TFakeArticleProperties final : public TNullArticleProperties {
@@ -38,7 +40,11 @@ public:
     QString GetTitle() override { return article_.Title; }
     TVeyTagInfoArray GetTags() override { return article_.Tags; }
     QString GetExcerpt() override { return QStringLiteral("excerpt"); }
-    TJovPublishTimeRec GetPublishTime() override { return {1, NoDateTime}; }
+    TJovPublishTimeRec GetPublishTime() override {
+        if (IsNoDateTime(article_.PublishAt))
+            return {1, NoDateTime};
+        return {0, article_.PublishAt};
+    }
     uint8_t GetAllowPing() override { return 255; }
     uint8_t GetAllowComment() override { return 255; }
     TDateTime GetEntryDate() override { return 46000.5; }
@@ -70,6 +76,7 @@ public:
             picture.ItemId = article_.PictureKey;
             picture.Picture.LocalFile = article_.Picture;
             picture.Picture.PictureKind = kJovPictureLocalFile;
+            picture.Picture.PhotoId = article_.PhotoId;
             files.Pictures.append(picture);
         }
     }

@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <condition_variable>
 
 namespace {
@@ -48,6 +49,8 @@ struct TPublishScript {
     std::atomic<int> EditPosts{0};
     std::atomic<bool> Holding{false};
     QString LastBody;
+    TDateTime LastEditDate = NoDateTime;
+    TDateTime LastNewDate = NoDateTime;
     std::mutex Lock;
 };
 
@@ -83,6 +86,7 @@ public:
         {
             std::lock_guard guard(Script().Lock);
             Script().LastBody = request.Description;
+            Script().LastNewDate = request.DateCreated;
         }
         if (Hold(THold::NewPost, result.Status))
             return;
@@ -95,6 +99,11 @@ public:
     void EditPost(TVeyUIEditPostInfoRec request, uint8_t, TVeyUIEditPostResultRec& result,
                   int32_t) override {
         ++Script().EditPosts;
+        {
+            std::lock_guard guard(Script().Lock);
+            Script().LastBody = request.Description;
+            Script().LastEditDate = request.DateCreated;
+        }
         result.Done = true;
         result.PostId = request.PostId;
     }
@@ -406,9 +415,10 @@ protected:
         void ConvertText(const QString& text, QString& result) override { result = text; }
     };
 
-    int32_t Submit(int32_t articleID, int32_t jobID) {
+    int32_t Submit(int32_t articleID, int32_t jobID, TDateTime scheduledAt = NoDateTime) {
         TVeyPublishPostRec request;
         TKibPostBlogListInfoRec target;
+        target.ScheduledAt = scheduledAt;
         target.BlogID = kBlog;
         target.JobID = jobID;
         target.JobType = 1;
@@ -576,6 +586,84 @@ TEST_F(PublishTest, APictureNamedByItsKeyIsPostedAtItsUploadedAddress) {
         EXPECT_FALSE(Script().LastBody.contains(QStringLiteral("jebhttp:")))
             << Script().LastBody.toStdString();
     }
+}
+
+// An update of a post finds its picture on the blog already: the body keeps
+// the address, nothing is sent again and the post keeps its date. Changed
+// content is a new picture.
+TEST_F(PublishTest, AnUpdateReusesThePicturesTheBlogHasAndKeepsThePostsDate) {
+    IPtr<IVeyDBTaskPhoto> photos;
+    loaded_->GetPhoto(photos.put());
+    ASSERT_TRUE(photos);
+    QFile file(picture_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TJovPhotoInfoRec photo;
+    photo.Name = QStringLiteral("pic.png");
+    photo.Photo = file.readAll();
+    photo.Format = QStringLiteral("png");
+    file.close();
+    TJovExecResultRec saved;
+    uint8_t flag = 0;
+    photos->SavePhoto(1, photo, saved, 0, flag);
+    ASSERT_EQ(saved.Result, 0) << saved.Error.ErrorMessage.toStdString();
+    ASSERT_GT(photo.PhotoId, 0);
+
+    TFakeArticle article{QStringLiteral("t"),
+                         QStringLiteral("<p><img src=\"jebhttp://P:1\"></p>"),
+                         picture_,
+                         false,
+                         {}};
+    article.PhotoId = photo.PhotoId;
+    articles_->Put(1, article);
+    (void)Submit(1, 401);
+    ASSERT_TRUE(Settled(1));
+    ASSERT_TRUE(Reports().value(0).Header.Status.Success);
+    ASSERT_EQ(photos_->uploads.load(), 1);
+
+    (void)Submit(1, 402);
+    ASSERT_TRUE(Settled(2));
+    ASSERT_TRUE(Reports().value(1).Header.Status.Success);
+    EXPECT_EQ(Reports().value(1).NewPost, 0);
+    EXPECT_EQ(photos_->uploads.load(), 1) << "the picture went out again";
+    {
+        std::lock_guard guard(Script().Lock);
+        EXPECT_TRUE(Script().LastBody.contains(QStringLiteral("http://127.0.0.1/up/1.png")))
+            << Script().LastBody.toStdString();
+        EXPECT_TRUE(IsNoDateTime(Script().LastEditDate)) << "the edit moved the post's date";
+    }
+
+    QImage other(4, 4, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    ASSERT_TRUE(other.save(picture_, "PNG"));
+    (void)Submit(1, 403);
+    ASSERT_TRUE(Settled(3));
+    EXPECT_TRUE(Reports().value(2).Header.Status.Success);
+    EXPECT_EQ(photos_->uploads.load(), 2) << "changed content is a new picture";
+
+    // A publish time the user gives the entry moves the post.
+    article.PublishAt = 46200.25;
+    articles_->Put(1, article);
+    (void)Submit(1, 404);
+    ASSERT_TRUE(Settled(4));
+    std::lock_guard guard(Script().Lock);
+    EXPECT_DOUBLE_EQ(Script().LastEditDate, 46200.25);
+}
+
+// A scheduled post is dated at its chosen moment, not at the entry's date.
+TEST_F(PublishTest, AScheduledPostIsDatedAtItsChosenMoment) {
+    articles_->Put(1, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
+    articles_->Put(2, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
+    const TDateTime at = 46123.75;
+    (void)Submit(1, 501, at);
+    ASSERT_TRUE(Settled(1));
+    {
+        std::lock_guard guard(Script().Lock);
+        EXPECT_DOUBLE_EQ(Script().LastNewDate, at);
+    }
+    (void)Submit(2, 502);
+    ASSERT_TRUE(Settled(2));
+    std::lock_guard guard(Script().Lock);
+    EXPECT_EQ(std::floor(Script().LastNewDate), 46000.0) << "the entry's own day";
 }
 
 TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {

@@ -191,6 +191,37 @@ TEST_F(MapperWordPress, EditGetRecentAndMovableTypeCalls) {
     ExpectSuccess(published.Status);
 }
 
+// An author may not send "sticky" at all, even false: an edit that the
+// author did not make sticky goes through on every MetaWeblog kind.
+TEST_F(MapperWordPress, AnAuthorEditsItsOwnPostOnEveryMetaWeblogKind) {
+    ASSERT_FALSE(peer_.Value("WP_AUTHOR_USER").isEmpty()) << "the peer has no author account";
+    for (const int32_t kind : {2001, 3001}) {
+        SCOPED_TRACE(kind);
+        auto mapper =
+            Mapper(Host(kind, peer_.Value("WP_AUTHOR_USER"), peer_.Value("WP_AUTHOR_PASSWORD")));
+        TVeyUINewPostInfoRec post;
+        post.BlogId = QStringLiteral("1");
+        post.Title = QStringLiteral("Author's own %1").arg(kind);
+        post.Description = QStringLiteral("first");
+        TVeyUINewPostResultRec created;
+        mapper->NewPost(post, 0, created, 0);
+        ExpectSuccess(created.Status);
+        ASSERT_FALSE(created.PostId.isEmpty());
+
+        TVeyUIEditPostInfoRec edit;
+        edit.BlogId = post.BlogId;
+        edit.PostId = created.PostId;
+        edit.Title = post.Title + QStringLiteral(", edited");
+        edit.Description = QStringLiteral("second");
+        TVeyUIEditPostResultRec edited;
+        mapper->EditPost(edit, 0, edited, 0);
+        ExpectSuccess(edited.Status);
+        EXPECT_TRUE(edited.Done);
+        EXPECT_EQ(Column(QStringLiteral("post_title"), created.PostId), edit.Title);
+        EXPECT_EQ(Column(QStringLiteral("post_content"), created.PostId), edit.Description);
+    }
+}
+
 TEST_F(MapperWordPress, UploadsMedia) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
