@@ -16,8 +16,22 @@ shift 2
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
+
+# Debian 12's clang 16: clang 14 lacks std::source_location. The fuzzer and
+# sanitizer runtimes come with libclang-rt-16-dev, the symbolizer with llvm-16.
+FUZZ_PACKAGES="clang-16 libclang-rt-16-dev llvm-16"
+missing=""
+for p in $FUZZ_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
+export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}
 if [ ! -f "$build/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTARNWICK_FUZZ=ON \
+    CC=${FUZZ_CC:-clang-16} CXX=${FUZZ_CXX:-clang++-16} cmake -S "$root" -B "$build" -G Ninja -DTARNWICK_FUZZ=ON \
         -DTARNWICK_BENCH=OFF
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}" --target "fuzz_$name"

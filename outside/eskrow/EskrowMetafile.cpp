@@ -14,6 +14,8 @@ extern "C" {
 
 namespace {
 
+constexpr int kMaxMetafileSide = 4096;
+
 quint32 Le32(const QByteArray& data, qsizetype at) {
     if (data.size() < at + 4)
         return 0;
@@ -40,7 +42,21 @@ QByteArray EmfSvg(const QByteArray& data) {
     return svg;
 }
 
+// libwmf allocates the largest record that the header names, so a header
+// naming one larger than the file itself is refused before it is read.
+bool WmfHeaderFits(const QByteArray& data) {
+    const qsizetype start = Le32(data, 0) == 0x9AC6CDD7 ? 22 : 0;
+    if (data.size() < start + 18)
+        return false;
+    const quint64 maxRecordBytes = quint64(Le32(data, start + 12)) * 2;
+    return maxRecordBytes <= quint64(data.size() - start);
+}
+
 QByteArray WmfSvg(const QByteArray& data) {
+    if (!WmfHeaderFits(data)) {
+        qCDebug(lcEskrow) << "A metafile names a record larger than itself";
+        return {};
+    }
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_svg_function;
@@ -114,6 +130,10 @@ QImage EskrowMetafileImage(const QByteArray& data, QSize size) {
         size.setWidth(own.width());
     if (size.height() <= 0)
         size.setHeight(own.height());
+    // The header names the size; a picture in a post is never drawn larger.
+    if (size.width() > kMaxMetafileSide || size.height() > kMaxMetafileSide)
+        size.scale(kMaxMetafileSide, kMaxMetafileSide, Qt::KeepAspectRatio);
+    size = size.expandedTo(QSize(1, 1));
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -5,6 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+// The HTTP caller and the FTP client reach loopback only, as in the tests:
+// a reader that follows an address from its input must not leave the machine.
+inline const bool kFuzzLoopbackOnly = [] {
+    ::setenv("TARNWICK_LOOPBACK_ONLY", "1", 1);
+    return true;
+}();
 
 // The fuzzer's bytes as the readers receive them from a file or a reply.
 inline QByteArray FuzzBytes(const uint8_t* data, size_t size) {

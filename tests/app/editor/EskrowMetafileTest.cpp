@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 const QString MetafileDir = TestDataDir() + QStringLiteral("/editor/metafile");
@@ -97,3 +99,23 @@ TEST(EskrowMetafile, RtfPicturesKeepTheirSizeAndJpegStaysJpeg) {
 }
 
 }  // namespace
+
+// libwmf allocates the largest record the header names (3.3 GB for this
+// 49-byte file), so such a header is refused before the file is read.
+TEST(EskrowMetafile, AHeaderNamingARecordLargerThanTheFileIsRefused) {
+    const QByteArray data = ReadFile(MetafileDir + "/record-larger-than-file.wmf");
+    ASSERT_EQ(data.size(), 49);
+    EXPECT_EQ(EskrowMetafileFormat(data), QByteArray("wmf"));
+    EXPECT_TRUE(EskrowMetafileImage(data, QSize(64, 64)).isNull());
+}
+
+// A header may name any frame; drawn at its own size it keeps within the
+// largest picture a post shows instead of taking gigabytes.
+TEST(EskrowMetafile, AHugeFrameIsDrawnWithinTheLargestSide) {
+    EnsureWidgetTestApp();
+    const QByteArray data = ReadFile(MetafileDir + "/huge-frame.emf");
+    ASSERT_EQ(EskrowMetafileFormat(data), QByteArray("emf"));
+    const QImage image = EskrowMetafileImage(data);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LE(std::max(image.width(), image.height()), 4096);
+}
