@@ -949,30 +949,26 @@ void TVeyBlogListDataController::ApplyScheduleTime(int mode, int interval, TDate
     if (mode != 1 && mode != 2)
         return;
     const int32_t focused = GetFocusedId();
-    bool first = true;
-    TDateTime next = time;
-    for (view_->First(); !view_->Eof(); view_->Next()) {
-        if (!IsBlogType(Int(*view_, "BlogListType")))
-            continue;
-        if (mode == 1 && Int(*view_, "Id") != focused &&
-            !view_->FieldValue(QStringLiteral("ScheduleTime")).isNull())
-            continue;
-        if (!first)
-            next = interval >= 1 ? next + interval / 1440.0 : time;
-        first = false;
-        StoreSchedule(next);
-    }
-    RefindFocused(focused);
+    StoreSchedulesWhere(interval, time, [this, mode, focused] {
+        return mode != 1 || Int(*view_, "Id") == focused ||
+               view_->FieldValue(QStringLiteral("ScheduleTime")).isNull();
+    });
 }
 
 void TVeyBlogListDataController::ApplyScheduleTimeToSelected(int interval, TDateTime time) {
     TKibWaitCursor busy;
+    StoreSchedulesWhere(interval, time, [this] {
+        return view_->FieldValue(QStringLiteral("Selected")).toBool();
+    });
+}
+
+void TVeyBlogListDataController::StoreSchedulesWhere(int interval, TDateTime time,
+                                                     const std::function<bool()>& takes) {
     const int32_t focused = GetFocusedId();
     bool first = true;
     TDateTime next = time;
     for (view_->First(); !view_->Eof(); view_->Next()) {
-        if (!IsBlogType(Int(*view_, "BlogListType")) ||
-            !view_->FieldValue(QStringLiteral("Selected")).toBool())
+        if (!IsBlogType(Int(*view_, "BlogListType")) || !takes())
             continue;
         if (!first)
             next = interval >= 1 ? next + interval / 1440.0 : time;

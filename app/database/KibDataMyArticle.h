@@ -176,6 +176,10 @@ private:
     void AddSubNodes(int32_t blogId, int32_t accountId);
     void DeleteDescendants(int32_t id);
     void StoreSchedule(TDateTime time);
+    // The blog rows in tree order for which takes() holds (the view stands on
+    // the row): the first gets time, each next the previous plus interval
+    // minutes (the same time below 1).
+    void StoreSchedulesWhere(int interval, TDateTime time, const std::function<bool()>& takes);
 
     TdmMyArticle& module_;
     std::unique_ptr<TClientDataSet> view_;

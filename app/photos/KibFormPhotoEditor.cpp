@@ -738,20 +738,8 @@ void TfrmKibPhotoEditor::Share() {
     if (!SaveProperties())
         return;
     const TKibPhotoHooks& hooks = KibPhotoHooks();
-    const auto configured = [&hooks] {
-        return hooks.HasConfiguredWebAlbum && hooks.HasConfiguredWebAlbum();
-    };
-    if (!configured()) {
-        if (AskYesNo(S("You have not yet set up your web album account. Do you want to set up "
-                       "now?"),
-                     this) != 6 ||
-            !hooks.SetUpWebAlbum)
-            return;
-        hooks.SetUpWebAlbum(this);
-        // The share goes on once the set-up made an account.
-        if (!configured())
-            return;
-    }
+    if (!EnsureWebAlbumAccount(this))
+        return;
     TKibWaitCursor wait;
     if (hooks.SharePhotos)
         hooks.SharePhotos({currentPhotoId_}, this);

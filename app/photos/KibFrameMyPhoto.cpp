@@ -361,20 +361,8 @@ void TframMyPhoto::BrowseOnlinePhoto() {
 
 void TframMyPhoto::SharePhotos() {
     const TKibPhotoHooks& hooks = KibPhotoHooks();
-    const auto configured = [&hooks] {
-        return hooks.HasConfiguredWebAlbum && hooks.HasConfiguredWebAlbum();
-    };
-    if (!configured()) {
-        if (AskYesNo(Fs("You have not yet set up your web album account. Do you want to set up "
-                        "now?"),
-                     this) != 6 ||
-            !hooks.SetUpWebAlbum)
-            return;
-        hooks.SetUpWebAlbum(this);
-        // The share goes on once the set-up made an account.
-        if (!configured())
-            return;
-    }
+    if (!EnsureWebAlbumAccount(this))
+        return;
     TKibWaitCursor wait;
     QList<int32_t> photos;
     int skipped = 0;

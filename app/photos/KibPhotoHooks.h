@@ -103,3 +103,7 @@ struct TKibPhotoHooks {
     std::function<bool(QList<int32_t>& photoIds, QWidget* owner)> InsertPhotos;
 };
 [[nodiscard]] TKibPhotoHooks& KibPhotoHooks();
+
+// True when a web album account exists; otherwise offers its set-up and
+// answers whether the set-up made one, so a share can go on.
+[[nodiscard]] bool EnsureWebAlbumAccount(QWidget* owner);
