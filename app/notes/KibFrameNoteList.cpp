@@ -1,6 +1,7 @@
 #include "KibFrameNoteList.h"
 
 #include "DataSetModel.h"
+#include "Exception.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
 #include "KibDataNotes.h"
@@ -138,6 +139,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         none->setAlignment(Qt::AlignCenter);
         pages_->addWidget(none);
     }
+    BuildListRoot();
     if (TdmNotes* notes = dmNotes()) {
         notes->OnPostCountsChanged = [this](const TJovPostCountsRec& counts) {
             if (counts.RowKind != 0)
@@ -209,6 +211,93 @@ TframNoteList::~TframNoteList() {
         dmNotes()->OnPostCountsChanged = nullptr;
     grid_->setModel(nullptr);
     delete model_;
+    roots_->setModel(nullptr);
+    delete rootModel_;
+    if (rootLists_ && dmMicroBlogList())
+        dmMicroBlogList()->RemoveListController(rootLists_);
+}
+
+// The lists below the root or an account, on a cursor of their own: the
+// navigation tree keeps its focus.
+void TframNoteList::BuildListRoot() {
+    roots_ = new QTableView(pages_);
+    roots_->setObjectName(QStringLiteral("cxgdbtvNotesRootMicroBlogList"));
+    roots_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    roots_->setSelectionMode(QAbstractItemView::SingleSelection);
+    roots_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    roots_->verticalHeader()->hide();
+    pages_->insertWidget(kListRootPage, roots_);
+    TdmMicroBlogList* module = dmMicroBlogList();
+    if (!module)
+        return;
+    rootLists_ = module->CreateListController(0);
+    rootLists_->ShowNothing();
+    rootModel_ = new TDataSetModel(rootLists_->View(), {QStringLiteral("MicroBlogListName")});
+    rootModel_->SetCaptions({tr("Microblog")});
+    roots_->setModel(rootModel_);
+    roots_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(roots_, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        const int32_t id = ListOfRootRow(at.row()).Id;
+        if (id != 0 && OnListChosen)
+            OnListChosen(id);
+    });
+}
+
+TVeyNoteMicroBlogListInfoRec TframNoteList::ListOfRootRow(int row) const {
+    TVeyNoteMicroBlogListInfoRec list;
+    const TBookmark mark = rootModel_ && row >= 0 ? rootModel_->BookmarkOfRow(row) : 0;
+    if (mark == 0)
+        return list;
+    TClientDataSet& set = rootLists_->View();
+    const auto value = [&](const char* name) {
+        return set.ValueByBookmark(mark, set.FieldIndex(QString::fromLatin1(name)));
+    };
+    list.Id = value("Id").toInt();
+    list.Pid = value("Pid").toInt();
+    list.Name = value("MicroBlogListName").toString();
+    list.ListType = value("MicroBlogListType").toInt();
+    list.Permalink = value("Permalink").toString();
+    list.UserId = value("UserId").toString();
+    list.AccountId = value("AccountId").toInt();
+    list.HostId = value("HostId").toInt();
+    return list;
+}
+
+TVeyNoteMicroBlogListInfoRec TframNoteList::GetFocusedList() const {
+    if (pages_->currentIndex() != kListRootPage)
+        throw Exception(QStringLiteral("Active View not a Microblog List View."));
+    return ListOfRootRow(roots_->currentIndex().row());
+}
+
+void TframNoteList::ExcludeListKinds(uint16_t mask) {
+    if (!rootLists_)
+        return;
+    rootLists_->ExcludeKinds(mask);
+    if (rootModel_->rowCount() > 0)
+        roots_->selectRow(0);
+}
+
+void TframNoteList::ShowListRoot(const TVeyNoteMicroBlogListInfoRec& list) {
+    account_ = 0;
+    archive_ = false;
+    // No account's messages stay behind for the next account shown.
+    for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind) {
+        panel_->SetDataSource(kind, nullptr);
+        panel_->SetCounts(kind, 0, 0);
+    }
+    pages_->setCurrentIndex(kListRootPage);
+    if (rootLists_) {
+        if (list.Id == 0)
+            rootLists_->ShowNothing();
+        else if (list.ListType == kMicroBlogAccountListType)
+            rootLists_->FilterChildren(list.Id);
+        else
+            rootLists_->ShowTopLevel();
+        if (rootModel_->rowCount() > 0)
+            roots_->selectRow(0);
+    }
+    if (OnMessageSelected)
+        OnMessageSelected({});
 }
 
 int TframNoteList::NoteStateOfTag(int type) {
@@ -404,8 +493,11 @@ void TframNoteList::ShowPage(int index) {
 }
 
 void TframNoteList::ShowList(const TVeyNoteMicroBlogListInfoRec& list) {
-    const bool messages = list.ListType == kMicroBlogAccountListType ||
-                          list.ListType == kMicroBlogLatestListType ||
+    if (list.Id == 0 || list.ListType == 0 || list.ListType == kMicroBlogAccountListType) {
+        ShowListRoot(list);
+        return;
+    }
+    const bool messages = list.ListType == kMicroBlogLatestListType ||
                           list.ListType == kMicroBlogArchiveListType;
     if (list.Id != 0 && list.ListType == kMicroBlogOutboxListType) {
         account_ = 0;
