@@ -102,7 +102,7 @@ void TframNoteList::SetTaskListFactory(TKibNoteTaskListFactory factory) {
     TaskListFactory() = std::move(factory);
 }
 
-TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
+TframNoteList::TframNoteList(QWidget* parent, bool full) : QWidget(parent), full_(full) {
     setObjectName(QStringLiteral("framNoteList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +125,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         pages_->addWidget(panel);
         BindPanel(panel);
     }
-    if (TaskListFactory())
+    if (full && TaskListFactory())
         tasks_ = TaskListFactory()(pages_);
     if (tasks_) {
         pages_->addWidget(tasks_->Widget());
@@ -140,7 +140,8 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         pages_->addWidget(none);
     }
     BuildListRoot();
-    if (TdmNotes* notes = dmNotes()) {
+    TdmNotes* notes = dmNotes();
+    if (notes && full) {
         notes->OnPostCountsChanged = [this](const TJovPostCountsRec& counts) {
             if (counts.RowKind != 0)
                 return;
@@ -154,6 +155,8 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
                     panel_->SetNewMessageCount(kind, byKind[kind - 1]);
             }
         };
+    }
+    if (notes) {
         model_ = new TDataSetModel(notes->cdsNotes(), {QStringLiteral("CVKDN_CONTENT"),
                                                        QStringLiteral("CVKDN_DATE_TIME_MODIFIED"),
                                                        QStringLiteral("CVKDN_PRIORITY")});
@@ -207,7 +210,7 @@ void TframNoteList::BindPanel(TfrmMicroblogStatusPanel* panel) {
 }
 
 TframNoteList::~TframNoteList() {
-    if (dmNotes())
+    if (full_ && dmNotes())
         dmNotes()->OnPostCountsChanged = nullptr;
     grid_->setModel(nullptr);
     delete model_;
@@ -278,7 +281,9 @@ void TframNoteList::ExcludeListKinds(uint16_t mask) {
 }
 
 void TframNoteList::ShowListRoot(const TVeyNoteMicroBlogListInfoRec& list) {
-    account_ = 0;
+    // An account's row stays its account's: a focus chosen for it reads the
+    // account's messages again.
+    account_ = list.Id != 0 && list.ListType == kMicroBlogAccountListType ? list.AccountId : 0;
     archive_ = false;
     // No account's messages stay behind for the next account shown.
     for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind) {

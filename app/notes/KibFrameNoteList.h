@@ -53,7 +53,9 @@ using TKibNoteTaskListFactory = std::function<std::unique_ptr<IKibNoteTaskList>(
 
 class TframNoteList : public QWidget {
 public:
-    explicit TframNoteList(QWidget* parent = nullptr);
+    // A light frame (not full) leaves the notes module's new-message counts
+    // and the scheduled jobs to the full one.
+    explicit TframNoteList(QWidget* parent = nullptr, bool full = true);
     ~TframNoteList() override;
 
     // A fixed tag shows a note state (type 10 every note, 1 important, 5 not
@@ -189,4 +191,5 @@ private:
     bool pressed_ = false;
     uint8_t displayMode_ = 1;
     uint8_t kind_ = 1;
+    bool full_ = true;
 };
