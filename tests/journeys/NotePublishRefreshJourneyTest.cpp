@@ -1,6 +1,6 @@
-// A note written and left under "Not yet Published" is published from its
-// editor to a Twitter account on the loopback service: the list the user is
-// looking at drops it by itself, and "Published" lists it.
+// A note written and left under "Not yet Published" is opened again from
+// that list and published to a Twitter account on the loopback service: the
+// list the user is looking at drops it by itself, and "Published" lists it.
 
 #include "JebNavBar.h"
 #include "JourneyHarness.h"
@@ -115,6 +115,21 @@ TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsSh
     ASSERT_GT(editor->Note().NoteId, 0) << MessagesShown().join(u'|').toStdString();
     ASSERT_TRUE(Shown().contains(text));
     Shot(QStringLiteral("publish-refresh-1-not-yet-published"), Window());
+    // The user opens the stored note again from the list to publish it.
+    editor->CloseByProgram();
+    ASSERT_TRUE(WaitFor([&] { return !editor->isVisible(); }, std::chrono::seconds(10)));
+    editor = nullptr;
+    QTableView* grid = TJovCustomNoteViewController::NoteListFrame()->cxgdbtvNotes();
+    DoubleClickRow(grid, FindRow(grid, text));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+                    editor = e;
+            return editor != nullptr;
+        },
+        std::chrono::seconds(10)));
+    ASSERT_EQ(editor->cxmmContent()->toPlainText(), text);
 
     TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
