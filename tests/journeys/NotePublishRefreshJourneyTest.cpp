@@ -56,6 +56,26 @@ QStringList Shown() {
     return shown;
 }
 
+TfrmKibNoteEditor* ShownEditor() {
+    TfrmKibNoteEditor* editor = nullptr;
+    (void)WaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+                    editor = e;
+            return editor != nullptr;
+        },
+        std::chrono::seconds(10));
+    return editor;
+}
+
+int UpdatesPosted(const TFakeMicroBlogService& fake) {
+    int updates = 0;
+    for (const QJsonObject& r : fake.Requests())
+        updates += r.value("path").toString() == "/1/statuses/update.xml";
+    return updates;
+}
+
 class NotePublishRefreshJourney : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,6 +91,30 @@ protected:
         QString error;
         if (account_ > 0 && dmMicroBlogAccount())
             (void)dmMicroBlogAccount()->DeleteAccount(account_, error);
+    }
+    void StoreAccount() {
+        TVeyMicroBlogAccountRec account;
+        account.AccountName = QStringLiteral("Carol on Twitter");
+        account.ServiceProvider = 1;
+        account.AccountUserId = QStringLiteral("carol");
+        account.Username = QStringLiteral("carol");
+        account.DisplayName = QStringLiteral("Carol");
+        account.Token = QStringLiteral("ct0");
+        account.TokenSecret = QStringLiteral("cts0");
+        QString error;
+        ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+        account_ = account.AccountId;
+    }
+    // Publish in the editor, to the account when the targets are asked for.
+    void Publish(TfrmKibNoteEditor& editor) {
+        TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")),
+                            [&](QWidget& w) {
+                                auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+                                wizard.AccountList()->SelectAccounts({{account_, NoDateTime}});
+                                wizard.acNext()->trigger();
+                            });
+        editor.Item("acPublish")->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !editor.Publishing(); }, std::chrono::seconds(60)));
     }
     int32_t account_ = 0;
 };
@@ -158,6 +202,39 @@ TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsSh
     TagView()->SelectTag(7, QStringLiteral("Published"));
     TagView()->ApplySelection();
     EXPECT_TRUE(Shown().contains(text));
+}
+
+// The first try meets a stopped service; published again from the same
+// window once the service is back, the note leaves the list shown.
+TEST_F(NotePublishRefreshJourney, ANoteThatFailedAndIsPublishedAgainLeavesNotYetPublished) {
+    auto fake = std::make_unique<TFakeMicroBlogService>(Script());
+    ASSERT_NE(fake->Port(), 0);
+    ASSERT_TRUE(PointQuissetAt(*fake));
+    fake.reset();
+    ASSERT_TRUE(dmMicroBlogAccount());
+    StoreAccount();
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->NavBar(kModuleNote)->SetActiveGroup(1);
+    TagView()->SelectTag(5, QStringLiteral("Not yet Published"));
+    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+    TfrmKibNoteEditor* editor = ShownEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString text = QStringLiteral("Second try at the pier");
+    editor->cxmmContent()->setPlainText(text);
+    Publish(*editor);
+    EXPECT_EQ(editor->FailedTargets(), 1);
+    ASSERT_TRUE(Shown().contains(text)) << Shown().join(u'|').toStdString();
+
+    TFakeMicroBlogService back(Script());
+    ASSERT_NE(back.Port(), 0);
+    ASSERT_TRUE(PointQuissetAt(back));
+    ClearMessages();
+    Publish(*editor);
+    ASSERT_TRUE(WaitFor([&] { return UpdatesPosted(back) == 1; }, std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !Shown().contains(text); }, std::chrono::seconds(20)))
+        << Shown().join(u'|').toStdString();
+    Shot(QStringLiteral("publish-refresh-3-again-dropped"), Window());
 }
 
 }  // namespace note_publish_journey
