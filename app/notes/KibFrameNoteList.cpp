@@ -502,8 +502,8 @@ void TframNoteList::ShowList(const TVeyNoteMicroBlogListInfoRec& list) {
         ShowListRoot(list);
         return;
     }
-    const bool messages = list.ListType == kMicroBlogLatestListType ||
-                          list.ListType == kMicroBlogArchiveListType;
+    const bool messages =
+        list.ListType == kMicroBlogLatestListType || list.ListType == kMicroBlogArchiveListType;
     if (list.Id != 0 && list.ListType == kMicroBlogOutboxListType) {
         account_ = 0;
         archive_ = false;

@@ -5,9 +5,9 @@
 #include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JovMyNotes.h"
+#include "KibDataAddPhoto.h"
 #include "KibFormMain.h"
 #include "KibFrmNoteEditor.h"
-#include "KibDataAddPhoto.h"
 #include "KibLibDlg.h"
 #include "KibWizardAddPhoto.h"
 #include "KibWizardInsertAlbumPicture.h"
@@ -77,39 +77,42 @@ TEST_F(NotePhotoJourney, AddInTheNoteEditorAttachesAPhotoFromItsTag) {
     bool added = false;
     bool backEnabled = true;
     int cards = -1;
-    TModalAnswer insert(Named(QStringLiteral("frmKibWizardInsertAlbumPicture")), [&](QWidget& shown) {
-        auto& w = static_cast<TfrmKibWizardInsertAlbumPicture&>(shown);
-        const TRejectOnExit reject{shown};
-        title = WizardTitle(shown);
-        backEnabled = w.acBack()->isEnabled();
-        Shot(QStringLiteral("note-photo-1-insert-photo"), &shown);
-        TModalAnswer wizard(Named(QStringLiteral("frmKibWizardAddPhoto")), [&](QWidget& window) {
-            auto& a = static_cast<TfrmKibWizardAddPhoto&>(window);
-            a.acNext()->trigger();
-            Click(a.btnBrowse);
-            a.acNext()->trigger();
-            a.acNext()->trigger();
-            TModalAnswer name(Named(QStringLiteral("frmKibDlgRename")), [](QWidget& dialog) {
-                Type(Find<QLineEdit>(QStringLiteral("cxedNewName"), &dialog),
-                     QStringLiteral("Harbour"));
-                Click(Find<QPushButton>(QStringLiteral("btnOk"), &dialog));
-            });
-            Click(a.btnAddTag);
-            a.acNext()->trigger();
-            added = WaitFor([&] { return !a.Data().IsBusy(); }, std::chrono::seconds(60));
-            a.acCancel()->trigger();
+    TModalAnswer insert(
+        Named(QStringLiteral("frmKibWizardInsertAlbumPicture")), [&](QWidget& shown) {
+            auto& w = static_cast<TfrmKibWizardInsertAlbumPicture&>(shown);
+            const TRejectOnExit reject{shown};
+            title = WizardTitle(shown);
+            backEnabled = w.acBack()->isEnabled();
+            Shot(QStringLiteral("note-photo-1-insert-photo"), &shown);
+            TModalAnswer wizard(
+                Named(QStringLiteral("frmKibWizardAddPhoto")), [&](QWidget& window) {
+                    auto& a = static_cast<TfrmKibWizardAddPhoto&>(window);
+                    a.acNext()->trigger();
+                    Click(a.btnBrowse);
+                    a.acNext()->trigger();
+                    a.acNext()->trigger();
+                    TModalAnswer name(
+                        Named(QStringLiteral("frmKibDlgRename")), [](QWidget& dialog) {
+                            Type(Find<QLineEdit>(QStringLiteral("cxedNewName"), &dialog),
+                                 QStringLiteral("Harbour"));
+                            Click(Find<QPushButton>(QStringLiteral("btnOk"), &dialog));
+                        });
+                    Click(a.btnAddTag);
+                    a.acNext()->trigger();
+                    added = WaitFor([&] { return !a.Data().IsBusy(); }, std::chrono::seconds(60));
+                    a.acCancel()->trigger();
+                });
+            Click(w.btnAddPhoto);
+            const QList<QTreeWidgetItem*> harbour = w.tvChooser->findItems(
+                QStringLiteral("Harbour"), Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(harbour.size(), 1) << "the new tag is not offered";
+            for (QTreeWidgetItemIterator it(w.tvChooser); *it; ++it)
+                offered.append((*it)->text(0));
+            w.tvChooser->setCurrentItem(harbour.first());
+            cards = w.cxgPhotos->model()->rowCount();
+            Shot(QStringLiteral("note-photo-2-tag-photos"), &shown);
+            w.acNext()->trigger();
         });
-        Click(w.btnAddPhoto);
-        const QList<QTreeWidgetItem*> harbour = w.tvChooser->findItems(
-            QStringLiteral("Harbour"), Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(harbour.size(), 1) << "the new tag is not offered";
-        for (QTreeWidgetItemIterator it(w.tvChooser); *it; ++it)
-            offered.append((*it)->text(0));
-        w.tvChooser->setCurrentItem(harbour.first());
-        cards = w.cxgPhotos->model()->rowCount();
-        Shot(QStringLiteral("note-photo-2-tag-photos"), &shown);
-        w.acNext()->trigger();
-    });
     add->trigger();
     ASSERT_TRUE(WaitFor([&] { return insert.Answered(); }, std::chrono::seconds(20)));
     EXPECT_EQ(title, QStringLiteral("Tag"));

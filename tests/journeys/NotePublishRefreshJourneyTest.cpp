@@ -107,12 +107,11 @@ protected:
     }
     // Publish in the editor, to the account when the targets are asked for.
     void Publish(TfrmKibNoteEditor& editor) {
-        TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")),
-                            [&](QWidget& w) {
-                                auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-                                wizard.AccountList()->SelectAccounts({{account_, NoDateTime}});
-                                wizard.acNext()->trigger();
-                            });
+        TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+            auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+            wizard.AccountList()->SelectAccounts({{account_, NoDateTime}});
+            wizard.acNext()->trigger();
+        });
         editor.Item("acPublish")->trigger();
         ASSERT_TRUE(WaitFor([&] { return !editor.Publishing(); }, std::chrono::seconds(60)));
     }
