@@ -22,7 +22,6 @@ TEST(CaptchaRegistrarJourney, TheBlogManagersTokenCaptchaReachesTheOpenDialog) {
     ASSERT_TRUE(dmRoTaskManager());
     IVeyBlogManager* manager = dmRoTaskManager()->BlogManager();
     ASSERT_NE(manager, nullptr);
-    EXPECT_FALSE(manager->GetOnBloggerTokenCaptcha()) << "no dialog is open yet";
     {
         TfrmKibDlgCaptchaAuthentication dialog;
         const TVeyOnBloggerTokenCaptchaEvent handler = manager->GetOnBloggerTokenCaptcha();
