@@ -1,7 +1,6 @@
 # The program's areas in one order, lowest first. An area may link, include
 # or add the include path of an area of a lower rank only; areas of one rank
-# stand beside each other and reach neither. Folders of subsystems still to
-# come are named, so they land in place.
+# stand beside each other and reach neither.
 set(TARNWICK_AREA_RANKS
     "core"
     "database"
@@ -14,6 +13,11 @@ set(TARNWICK_AREA_RANKS
     "microblog"
     "mainwindow"
     "main")
+
+# Areas ranked ahead of their landing, so that they land in place. Each must
+# not exist yet: the one that lands takes its name off this list.
+set(TARNWICK_AREAS_TO_COME
+    "microblog")
 
 # Sets <area>_rank for every area and TARNWICK_AREAS to all of them.
 macro(tarnwick_area_ranks)
@@ -28,6 +32,25 @@ macro(tarnwick_area_ranks)
         math(EXPR rank "${rank} + 1")
     endforeach()
 endmacro()
+
+# Lists in out every area whose folder is missing though ranked, or exists
+# though marked as still to come.
+function(tarnwick_area_folder_faults app_dir out)
+    tarnwick_area_ranks()
+    set(faults "")
+    foreach(area IN LISTS TARNWICK_AREAS)
+        set(to_come FALSE)
+        if(area IN_LIST TARNWICK_AREAS_TO_COME)
+            set(to_come TRUE)
+        endif()
+        if(IS_DIRECTORY ${app_dir}/${area} AND to_come)
+            list(APPEND faults "app/${area} has landed: take it off TARNWICK_AREAS_TO_COME")
+        elseif(NOT EXISTS ${app_dir}/${area}/CMakeLists.txt AND NOT to_come)
+            list(APPEND faults "app/${area} is ranked but has no CMakeLists.txt")
+        endif()
+    endforeach()
+    set(${out} "${faults}" PARENT_SCOPE)
+endfunction()
 
 # The area whose folder holds path (absolute), or "" outside the areas. The
 # program's own main.cpp counts as main.

@@ -213,6 +213,10 @@ public:
                     OnOpenNote();
             });
         }
+        // The lists below a group node; light, so the main window keeps its
+        // counts and jobs.
+        lists_ = new TframNoteList(pages_.get(), false);
+        pages_->addWidget(lists_);
         grid_->setObjectName(QStringLiteral("cxgdbtvInsertNotes"));
         messages_->setObjectName(QStringLiteral("cxgdbtvInsertMessages"));
         messageModel_->setHorizontalHeaderLabels(
@@ -240,6 +244,9 @@ public:
     bool IsEmpty() override {
         if (pages_->currentWidget() == messages_)
             return messageModel_->rowCount() == 0;
+        if (pages_->currentWidget() == lists_)
+            return lists_->cxgdbtvNotesRootMicroBlogList()->model() == nullptr ||
+                   lists_->cxgdbtvNotesRootMicroBlogList()->model()->rowCount() == 0;
         return !model_ || model_->rowCount() == 0;
     }
 
@@ -280,9 +287,18 @@ public:
         if (OnChange)
             OnChange();
     }
+    // The lists below the root or an account.
+    void ShowLists(const TVeyNoteMicroBlogListInfoRec& list) {
+        pages_->setCurrentWidget(lists_);
+        lists_->ShowList(list);
+        if (OnChange)
+            OnChange();
+    }
+    [[nodiscard]] TframNoteList* Lists() const { return lists_; }
+    [[nodiscard]] bool ShowsLists() const { return pages_->currentWidget() == lists_; }
     [[nodiscard]] TJovNoteInfoArray Selected() const {
         TJovNoteInfoArray notes;
-        if (!dmNotes())
+        if (!dmNotes() || ShowsLists())
             return notes;
         QTableView* view = pages_->currentWidget() == messages_ ? messages_ : grid_;
         if (!view->selectionModel())
@@ -336,6 +352,7 @@ private:
     std::unique_ptr<QStackedWidget> pages_;
     QTableView* grid_;      // owned by pages_
     QTableView* messages_;  // owned by pages_
+    TframNoteList* lists_;  // owned by pages_
     QStandardItemModel* messageModel_;
     std::unique_ptr<TDataSetModel> model_;
     bool showedNotes_ = false;
@@ -348,17 +365,16 @@ class TInsertListView final : public IKibNoteViewController {
 public:
     explicit TInsertListView(TInsertNoteList& list)
         : list_(list), lists_(std::make_unique<TframMicroBlogList>()) {
-        // Neither the outbox nor the connections hold published notes.
-        lists_->ExcludeKinds(static_cast<uint16_t>((1u << kMicroBlogOutboxListType) |
-                                                   (1u << kMicroBlogConnectionsListType)));
+        lists_->ExcludeKinds(kNoNoteKinds);
         lists_->OnListSelected = [this](const TVeyNoteMicroBlogListInfoRec& shown) {
             if (quiet_)
                 return;
             if (active_)
-                list_.LoadMessages(shown);
+                Show(shown);
             if (OnNodeFocused)
                 OnNodeFocused(FocusedText(), static_cast<uint8_t>(shown.ListType));
         };
+        list_.Lists()->OnListChosen = [this](int32_t id) { (void)lists_->LocateId(id); };
         QTreeView* tree = lists_->Tree();
         QObject::connect(tree, &QTreeView::doubleClicked, tree, [this] {
             if (OnNodeChosen)
@@ -393,17 +409,32 @@ public:
             quiet_ = false;
         }
     }
-    void Refresh() override { list_.LoadMessages(lists_->GetFocusedList()); }
+    void Refresh() override { Show(lists_->GetFocusedList()); }
+    // The list focused among those the group shows is focused in the tree.
     void OpenFocusedNode() override {
-        QTreeView* tree = lists_->Tree();
-        const QModelIndex at = tree->currentIndex();
-        tree->expand(at);
-        if (const QModelIndex child = tree->model()->index(0, 0, at); child.isValid())
-            tree->setCurrentIndex(child);
+        if (!list_.ShowsLists())
+            return;
+        const TVeyNoteMicroBlogListInfoRec chosen = list_.Lists()->GetFocusedList();
+        if (chosen.Id != 0)
+            (void)lists_->LocateId(chosen.Id);
     }
     TJovNoteInfoArray SelectedNotes() override { return list_.Selected(); }
 
 private:
+    // A group (the root, an account) lists its lists, any other list its
+    // messages.
+    void Show(const TVeyNoteMicroBlogListInfoRec& shown) {
+        if (shown.ListType == 0 || shown.ListType == kMicroBlogAccountListType) {
+            list_.ShowLists(shown);
+            // Neither the outbox nor the connections hold published notes.
+            list_.Lists()->ExcludeListKinds(kNoNoteKinds);
+        } else {
+            list_.LoadMessages(shown);
+        }
+    }
+    static constexpr uint16_t kNoNoteKinds =
+        (1u << kMicroBlogOutboxListType) | (1u << kMicroBlogConnectionsListType);
+
     // The kind of a row is the list's type, found by focusing it quietly.
     QModelIndex FindKind(const QAbstractItemModel* model, const QModelIndex& parent, uint8_t kind) {
         if (!model)

@@ -394,6 +394,10 @@ TJovMicroBlogListViewController::TJovMicroBlogListViewController()
         if (Active())
             SetCurrentList(list);
     };
+    lists_->OnContextMenu = [this](int kind, int x, int y) {
+        if (OnContextMenu)
+            OnContextMenu(kind, x, y);
+    };
     lists_->OnDeleteKey = [this](const TVeyNoteMicroBlogListInfoRec&) { ExecuteAction(3); };
     lists_->OnSetupAccount = [] {
         if (AccountWizard())
@@ -568,6 +572,11 @@ void TJovMicroBlogListViewController::LocateListId(int32_t id) {
     (void)lists_->LocateId(id);
 }
 
+TVeyNoteMicroBlogListInfoRec TJovMicroBlogListViewController::GetDataPaneFocusedList() const {
+    TframNoteList* list = NoteListFrame();
+    return list ? list->GetFocusedList() : TVeyNoteMicroBlogListInfoRec();
+}
+
 void TJovMicroBlogListViewController::HideBackupKinds() {
     mask_ = 24576;
     lists_->ExcludeKinds(mask_);
@@ -585,6 +594,8 @@ void TJovMicroBlogListViewController::ShowCurrentList() {
         // A list starts with every friend's messages, as its focus editor.
         list->SetFriendFilter(0, 0);
         list->ShowList(current_);
+        if (current_.Id != 0 && current_.ListType == kMicroBlogAccountListType && mask_ != 0)
+            list->ExcludeListKinds(mask_);
     }
     if (current_.Id != 0 && current_.ListType == kMicroBlogLatestListType)
         PostNewCount(current_.AccountId, 0);
@@ -617,6 +628,10 @@ void TJovMicroBlogListViewController::HookDataPaneEvents() {
     list->OnAnswerMessage = [this](const TJovNoteInfoRec& note, uint8_t mode) {
         if (OnOpenNotes)
             OnOpenNotes({note}, mode);
+    };
+    list->OnListChosen = [this](int32_t listId) {
+        if (Active())
+            LocateListId(listId);
     };
     list->OnPostCounts = [this](int32_t accountId, int32_t count) {
         PostNewCount(accountId, count);

@@ -124,6 +124,9 @@ public:
     [[nodiscard]] TVeyNoteMicroBlogListInfoRec GetFocusedList() const;
     void LocateList(int32_t accountId, int kind);
     void LocateListId(int32_t id);
+    // The list focused in the data pane's list root; raises while the data
+    // pane shows no list root.
+    [[nodiscard]] TVeyNoteMicroBlogListInfoRec GetDataPaneFocusedList() const;
     void SetCurrentList(const TVeyNoteMicroBlogListInfoRec& list);
     [[nodiscard]] const TVeyNoteMicroBlogListInfoRec& CurrentList() const { return current_; }
     void ShowCurrentList();
@@ -152,6 +155,8 @@ public:
     static void SetFriendCommands(TFriendCommands commands);
     [[nodiscard]] static bool IsFriendCommand(int tag);
 
+    // A right click on a row of the tree: its list kind and where.
+    std::function<void(int kind, int x, int y)> OnContextMenu;
     // The message focused in the list; NoteId 0 when none is.
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
     // A list was shown in the data pane.

@@ -890,7 +890,7 @@ void TfrmKibMain::BindMicroBlogCommands(TJovMicroBlogListViewController& view) {
     messageMenu->addSeparator();
     messageMenu->addAction(view.NoteAction(2));
     if (TframMicroBlogList* tree = view.ListFrame())
-        tree->OnContextMenu = [&view, tree, accountMenu, messageMenu](int kind, int x, int y) {
+        view.OnContextMenu = [&view, tree, accountMenu, messageMenu](int kind, int x, int y) {
             view.UpdateActions();
             QMenu* menu = kind == kMicroBlogLatestListType || kind == kMicroBlogArchiveListType
                               ? messageMenu

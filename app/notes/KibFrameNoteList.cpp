@@ -1,6 +1,7 @@
 #include "KibFrameNoteList.h"
 
 #include "DataSetModel.h"
+#include "Exception.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
 #include "KibDataNotes.h"
@@ -101,7 +102,7 @@ void TframNoteList::SetTaskListFactory(TKibNoteTaskListFactory factory) {
     TaskListFactory() = std::move(factory);
 }
 
-TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
+TframNoteList::TframNoteList(QWidget* parent, bool full) : QWidget(parent), full_(full) {
     setObjectName(QStringLiteral("framNoteList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +125,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         pages_->addWidget(panel);
         BindPanel(panel);
     }
-    if (TaskListFactory())
+    if (full && TaskListFactory())
         tasks_ = TaskListFactory()(pages_);
     if (tasks_) {
         pages_->addWidget(tasks_->Widget());
@@ -138,7 +139,9 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         none->setAlignment(Qt::AlignCenter);
         pages_->addWidget(none);
     }
-    if (TdmNotes* notes = dmNotes()) {
+    BuildListRoot();
+    TdmNotes* notes = dmNotes();
+    if (notes && full) {
         notes->OnPostCountsChanged = [this](const TJovPostCountsRec& counts) {
             if (counts.RowKind != 0)
                 return;
@@ -152,6 +155,8 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
                     panel_->SetNewMessageCount(kind, byKind[kind - 1]);
             }
         };
+    }
+    if (notes) {
         model_ = new TDataSetModel(notes->cdsNotes(), {QStringLiteral("CVKDN_CONTENT"),
                                                        QStringLiteral("CVKDN_DATE_TIME_MODIFIED"),
                                                        QStringLiteral("CVKDN_PRIORITY")});
@@ -205,10 +210,99 @@ void TframNoteList::BindPanel(TfrmMicroblogStatusPanel* panel) {
 }
 
 TframNoteList::~TframNoteList() {
-    if (dmNotes())
+    if (full_ && dmNotes())
         dmNotes()->OnPostCountsChanged = nullptr;
     grid_->setModel(nullptr);
     delete model_;
+    roots_->setModel(nullptr);
+    delete rootModel_;
+    if (rootLists_ && dmMicroBlogList())
+        dmMicroBlogList()->RemoveListController(rootLists_);
+}
+
+// The lists below the root or an account, on a cursor of their own: the
+// navigation tree keeps its focus.
+void TframNoteList::BuildListRoot() {
+    roots_ = new QTableView(pages_);
+    roots_->setObjectName(QStringLiteral("cxgdbtvNotesRootMicroBlogList"));
+    roots_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    roots_->setSelectionMode(QAbstractItemView::SingleSelection);
+    roots_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    roots_->verticalHeader()->hide();
+    pages_->insertWidget(kListRootPage, roots_);
+    TdmMicroBlogList* module = dmMicroBlogList();
+    if (!module)
+        return;
+    rootLists_ = module->CreateListController(0);
+    rootLists_->ShowNothing();
+    rootModel_ = new TDataSetModel(rootLists_->View(), {QStringLiteral("MicroBlogListName")});
+    rootModel_->SetCaptions({tr("Microblog")});
+    roots_->setModel(rootModel_);
+    roots_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(roots_, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        const int32_t id = ListOfRootRow(at.row()).Id;
+        if (id != 0 && OnListChosen)
+            OnListChosen(id);
+    });
+}
+
+TVeyNoteMicroBlogListInfoRec TframNoteList::ListOfRootRow(int row) const {
+    TVeyNoteMicroBlogListInfoRec list;
+    const TBookmark mark = rootModel_ && row >= 0 ? rootModel_->BookmarkOfRow(row) : 0;
+    if (mark == 0)
+        return list;
+    TClientDataSet& set = rootLists_->View();
+    const auto value = [&](const char* name) {
+        return set.ValueByBookmark(mark, set.FieldIndex(QString::fromLatin1(name)));
+    };
+    list.Id = value("Id").toInt();
+    list.Pid = value("Pid").toInt();
+    list.Name = value("MicroBlogListName").toString();
+    list.ListType = value("MicroBlogListType").toInt();
+    list.Permalink = value("Permalink").toString();
+    list.UserId = value("UserId").toString();
+    list.AccountId = value("AccountId").toInt();
+    list.HostId = value("HostId").toInt();
+    return list;
+}
+
+TVeyNoteMicroBlogListInfoRec TframNoteList::GetFocusedList() const {
+    if (pages_->currentIndex() != kListRootPage)
+        throw Exception(QStringLiteral("Active View not a Microblog List View."));
+    return ListOfRootRow(roots_->currentIndex().row());
+}
+
+void TframNoteList::ExcludeListKinds(uint16_t mask) {
+    if (!rootLists_)
+        return;
+    rootLists_->ExcludeKinds(mask);
+    if (rootModel_->rowCount() > 0)
+        roots_->selectRow(0);
+}
+
+void TframNoteList::ShowListRoot(const TVeyNoteMicroBlogListInfoRec& list) {
+    // An account's row stays its account's: a focus chosen for it reads the
+    // account's messages again.
+    account_ = list.Id != 0 && list.ListType == kMicroBlogAccountListType ? list.AccountId : 0;
+    archive_ = false;
+    // No account's messages stay behind for the next account shown.
+    for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind) {
+        panel_->SetDataSource(kind, nullptr);
+        panel_->SetCounts(kind, 0, 0);
+    }
+    pages_->setCurrentIndex(kListRootPage);
+    if (rootLists_) {
+        if (list.Id == 0)
+            rootLists_->ShowNothing();
+        else if (list.ListType == kMicroBlogAccountListType)
+            rootLists_->FilterChildren(list.Id);
+        else
+            rootLists_->ShowTopLevel();
+        if (rootModel_->rowCount() > 0)
+            roots_->selectRow(0);
+    }
+    if (OnMessageSelected)
+        OnMessageSelected({});
 }
 
 int TframNoteList::NoteStateOfTag(int type) {
@@ -404,9 +498,12 @@ void TframNoteList::ShowPage(int index) {
 }
 
 void TframNoteList::ShowList(const TVeyNoteMicroBlogListInfoRec& list) {
-    const bool messages = list.ListType == kMicroBlogAccountListType ||
-                          list.ListType == kMicroBlogLatestListType ||
-                          list.ListType == kMicroBlogArchiveListType;
+    if (list.Id == 0 || list.ListType == 0 || list.ListType == kMicroBlogAccountListType) {
+        ShowListRoot(list);
+        return;
+    }
+    const bool messages =
+        list.ListType == kMicroBlogLatestListType || list.ListType == kMicroBlogArchiveListType;
     if (list.Id != 0 && list.ListType == kMicroBlogOutboxListType) {
         account_ = 0;
         archive_ = false;

@@ -20,6 +20,7 @@ class TDataSetModel;
 class TfrmMicroblogStatusPanel;
 class TframWebBrowser;
 class TJovNoteTagDragRecordControlObject;
+class TVeyNoteMicroBlogListDataController;
 struct TVeyNoteMicroBlogListInfoRec;
 struct TVeyMicroBlogFocusFriendFilterInfoRec;
 
@@ -52,7 +53,9 @@ using TKibNoteTaskListFactory = std::function<std::unique_ptr<IKibNoteTaskList>(
 
 class TframNoteList : public QWidget {
 public:
-    explicit TframNoteList(QWidget* parent = nullptr);
+    // A light frame (not full) leaves the notes module's new-message counts
+    // and the scheduled jobs to the full one.
+    explicit TframNoteList(QWidget* parent = nullptr, bool full = true);
     ~TframNoteList() override;
 
     // A fixed tag shows a note state (type 10 every note, 1 important, 5 not
@@ -70,9 +73,15 @@ public:
     // are shown under; none when no note is selected.
     [[nodiscard]] TJovNoteTagDragRecordControlObject* NewNoteDrag(bool specialDrop) const;
 
-    // An account (3), its Latest (4) or Archive (5) shows the account's
-    // messages; any other list shows nothing of its own yet.
+    // The root (0) lists the top level and an account (3) its own lists in
+    // the list root, a list without id none; an account's Latest (4) or
+    // Archive (5) shows its messages.
     void ShowList(const TVeyNoteMicroBlogListInfoRec& list);
+    // The list root's focused row; raises when the list root is not shown.
+    [[nodiscard]] TVeyNoteMicroBlogListInfoRec GetFocusedList() const;
+    // The list root hides the kinds whose bits are set.
+    void ExcludeListKinds(uint16_t mask);
+    [[nodiscard]] QTableView* cxgdbtvNotesRootMicroBlogList() const { return roots_; }
     // Display mode 0 shows the columns and loads the five kinds, 1 the one
     // column of the kind (1 to 5) and loads it alone.
     void SetDisplayMode(uint8_t mode, uint8_t kind, bool reload = true);
@@ -91,6 +100,7 @@ public:
     static constexpr int kLatestPage = 1;
     static constexpr int kArchivePage = 2;
     static constexpr int kTaskListPage = 3;
+    static constexpr int kListRootPage = 4;
 
     // Pages 1 and 2: the messages selected in the panel's active column,
     // read whole; their pages on their services (a reply's is the page of
@@ -134,6 +144,8 @@ public:
     std::function<void(const TJovNoteInfoRec& note, bool& focused,
                        TVeyMicroBlogFocusFriendFilterInfoRec& filter)>
         OnFocusSender;
+    // A row of the list root was opened: its list id.
+    std::function<void(int32_t listId)> OnListChosen;
     // New messages of an account that arrived while it was shown or not.
     std::function<void(int32_t accountId, int32_t count)> OnPostCounts;
     // A list that is not of messages; true when another view showed it.
@@ -148,6 +160,9 @@ protected:
 
 private:
     [[nodiscard]] int32_t IdAt(int row) const;
+    void BuildListRoot();
+    void ShowListRoot(const TVeyNoteMicroBlogListInfoRec& list);
+    [[nodiscard]] TVeyNoteMicroBlogListInfoRec ListOfRootRow(int row) const;
     void LoadKind(int kind, bool reset, int count);
     void LoadMessages();
     void MessageFocused(int kind, int32_t messageId);
@@ -160,6 +175,9 @@ private:
     QStackedWidget* pages_ = nullptr;
     QTableView* grid_ = nullptr;
     TDataSetModel* model_ = nullptr;
+    QTableView* roots_ = nullptr;
+    TDataSetModel* rootModel_ = nullptr;
+    TVeyNoteMicroBlogListDataController* rootLists_ = nullptr;
     TfrmMicroblogStatusPanel* panel_ = nullptr;
     TfrmMicroblogStatusPanel* archivePanel_ = nullptr;
     std::unique_ptr<IKibNoteTaskList> tasks_;
@@ -173,4 +191,5 @@ private:
     bool pressed_ = false;
     uint8_t displayMode_ = 1;
     uint8_t kind_ = 1;
+    bool full_ = true;
 };

@@ -7,8 +7,8 @@
 #include "LannixArticleIntf.h"
 #include "LannixPhotoIntf.h"
 #include "OskelleLog.h"
+#include "VeyBlogSystemInfo.h"
 #include "VeyDBTaskInfo.h"
-#include "VeySystemInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,12 +10,12 @@
 #include "VeyArticleInfo.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManagerQueue.h"
+#include "VeyBlogOverlapControl.h"
 #include "VeyBlogRuleManager.h"
+#include "VeyBlogSystemInfo.h"
 #include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
-#include "VeyOverlapControl.h"
 #include "VeySchedulePlan.h"
-#include "VeySystemInfo.h"
 #include "VeyUploadPhotoThread.h"
 
 #include <QFileInfo>

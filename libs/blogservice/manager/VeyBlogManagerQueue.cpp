@@ -6,11 +6,11 @@
 #include "OskelleLog.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManagerSettings.h"
+#include "VeyBlogOverlapControl.h"
 #include "VeyBlogTask.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyFailure.h"
 #include "VeyNetTask.h"
-#include "VeyOverlapControl.h"
 #include "VeyPostProcessPool.h"
 
 QString TVeyBlogManagerQueue::MainThreadName() {

@@ -9,8 +9,8 @@
 #include "LannixMicroBlogAccountIntf.h"
 #include "LannixOptionsIntf.h"
 #include "OskelleLog.h"
+#include "VeyBlogSystemInfo.h"
 #include "VeyBlogTaskIntf.h"
-#include "VeySystemInfo.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "Exception.h"
 #include "OskelleLog.h"
-#include "VeySystemInfo.h"
+#include "VeyBlogSystemInfo.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "JebHTMLEditorUtils.h"
 
-#include "../../system/JebClipboardUtilsHTML.h"
+#include "JebClipboardUtilsHTML.h"
 #include "JebLibUtils.h"
 
 #include <QRegularExpression>

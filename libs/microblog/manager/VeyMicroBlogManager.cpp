@@ -10,10 +10,9 @@
 #include "VeyMicroBlogUtils.h"
 #include "VeyOverlapControl.h"
 #include "VeyRuleIntf.h"
+#include "VeySchedulePlan.h"
 #include "VeySystemInfo.h"
 #include "VeyUserPicDownload.h"
-// Quisset's copy of the blog manager's schedule plan.
-#include "../../blogservice/manager/VeySchedulePlan.h"
 
 namespace {
 

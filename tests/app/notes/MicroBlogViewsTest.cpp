@@ -1,6 +1,7 @@
 // The status panel's columns and footers, the note list's message page over
 // a real store, and the account tree's new-message counts.
 
+#include "Exception.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
 #include "KibDataNotes.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -209,6 +211,69 @@ TEST_F(MicroBlogViews, TheLatestRowShowsNewMessagesInBoldUntilRead) {
     tree.SetNewUpdateCount(60, 2);
     EXPECT_EQ(tree.GetFocusedId(), latest);
     EXPECT_EQ(tree.GetFocusedList().AccountId, 60);
+}
+
+// The root lists the top level, an account its own lists, a list without
+// an id nothing; the root's focused row is readable only while it shows.
+TEST_F(MicroBlogViews, TheListRootShowsTheListsBelowTheChosenRow) {
+    TframMicroBlogList tree;
+    const int32_t root = tree.IdOfKind(0, 0);
+    const int32_t account = tree.IdOfKind(60, kMicroBlogAccountListType);
+    const int32_t archive = tree.IdOfKind(60, kMicroBlogArchiveListType);
+    ASSERT_NE(account, 0);
+    TframNoteList list;
+    EXPECT_THROW((void)list.GetFocusedList(), Exception);
+    QAbstractItemModel& rows = *list.cxgdbtvNotesRootMicroBlogList()->model();
+    const auto names = [&rows] {
+        QStringList shown;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            shown.append(rows.index(row, 0).data().toString());
+        return shown;
+    };
+    const struct {
+        int32_t Id;
+        int ListType;
+        QStringList Names;
+    } cases[] = {{0, kMicroBlogAccountListType, {}},
+                 {root, 0, {"Time Machine", "Stream 60"}},
+                 {account, kMicroBlogAccountListType, {"Latest", "Archive", "Connections"}}};
+    for (const auto& c : cases) {
+        TVeyNoteMicroBlogListInfoRec shown;
+        shown.Id = c.Id;
+        shown.ListType = c.ListType;
+        shown.AccountId = c.ListType == 0 ? 0 : 60;
+        list.ShowList(shown);
+        EXPECT_EQ(list.ActivePage(), TframNoteList::kListRootPage) << c.Id;
+        for (const QString& name : c.Names) {
+            EXPECT_TRUE(names().contains(name)) << name.toStdString();
+        }
+        if (c.Names.isEmpty()) {
+            EXPECT_TRUE(names().isEmpty());
+        }
+    }
+    const TVeyNoteMicroBlogListInfoRec focused = list.GetFocusedList();
+    EXPECT_EQ(focused.Pid, account);
+    EXPECT_EQ(focused.AccountId, 60);
+
+    list.ExcludeListKinds(1u << kMicroBlogArchiveListType);
+    EXPECT_FALSE(names().contains(QStringLiteral("Archive")));
+    list.ShowList({account, 0, QString(), kMicroBlogAccountListType, {}, {}, 60});
+    const int archiveRow = names().indexOf(QStringLiteral("Archive"));
+    ASSERT_GE(archiveRow, 0) << "a list shown again starts with every kind";
+
+    QList<int32_t> chosen;
+    list.OnListChosen = [&chosen](int32_t id) { chosen.append(id); };
+    list.resize(500, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QTableView* grid = list.cxgdbtvNotesRootMicroBlogList();
+    const QPoint at = grid->visualRect(rows.index(archiveRow, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(chosen, QList<int32_t>{archive});
+
+    list.ShowList(Latest());
+    EXPECT_THROW((void)list.GetFocusedList(), Exception);
 }
 
 // A reply's link is the page of the message it answers; one link per card

@@ -5,7 +5,7 @@
 #include "LannixTestStore.h"
 #include "PublishFakes.h"
 #include "VeyArticleInfo.h"
-#include "VeySystemInfo.h"
+#include "VeyBlogSystemInfo.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "KibTesterClass.h"
 #include "TestPaths.h"
 #include "VeyBlogManager.h"
-#include "VeyOverlapControl.h"
+#include "VeyBlogOverlapControl.h"
 #include "VeySchedulePlan.h"
 
 #include <gtest/gtest.h>

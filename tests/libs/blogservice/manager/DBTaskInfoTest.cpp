@@ -11,9 +11,9 @@
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "VeyBlogManager.h"
+#include "VeyBlogSystemInfo.h"
 #include "VeyBlogTaskIntf.h"
 #include "VeyDBTaskInfo.h"
-#include "VeySystemInfo.h"
 
 #include <gtest/gtest.h>
 

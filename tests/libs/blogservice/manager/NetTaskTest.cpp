@@ -1,6 +1,6 @@
 #include "Holvane.h"
+#include "VeyBlogSystemInfo.h"
 #include "VeyNetTask.h"
-#include "VeySystemInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VeyOverlapControl.h"
+#include "VeyBlogOverlapControl.h"
 
 #include <gtest/gtest.h>
 

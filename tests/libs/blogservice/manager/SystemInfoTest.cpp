@@ -1,6 +1,6 @@
 #include "Holvane.h"
 #include "KibLibraryGetters.h"
-#include "VeySystemInfo.h"
+#include "VeyBlogSystemInfo.h"
 
 #include <gtest/gtest.h>
 

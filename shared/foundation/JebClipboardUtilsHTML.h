@@ -2,8 +2,7 @@
 
 // Takes clipboard HTML apart without raising: the byte offsets of an
 // "HTML Format" block when present and sane, else the fragment markers.
-// Header-only so that the editing engine shares it without linking the
-// system library.
+// The system library's clipboard and the editing engine both read it.
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "VeySchedulePlan.h"
 
 #include "Exception.h"
-#include "OskelleLog.h"
+#include "FoundationLog.h"
 
 #include <QTimer>
 
@@ -21,7 +21,7 @@ void TVeySchedulePlan::Start(int seconds) {
             try {
                 Tick();
             } catch (...) {
-                qCWarning(lcOskelle, "A schedule tick failed: %s",
+                qCWarning(lcFoundation, "A schedule tick failed: %s",
                           qPrintable(CurrentExceptionText()));
             }
         });
@@ -29,7 +29,7 @@ void TVeySchedulePlan::Start(int seconds) {
         running_ = true;
         Tick();
     } catch (...) {
-        qCWarning(lcOskelle, "Starting the schedule failed: %s",
+        qCWarning(lcFoundation, "Starting the schedule failed: %s",
                   qPrintable(CurrentExceptionText()));
         // A timer that was made is stopped with the plan, not left ticking.
         timer_.reset();
@@ -41,7 +41,7 @@ void TVeySchedulePlan::Stop() {
     try {
         timer_.reset();
     } catch (...) {
-        qCWarning(lcOskelle, "Stopping the schedule failed: %s",
+        qCWarning(lcFoundation, "Stopping the schedule failed: %s",
                   qPrintable(CurrentExceptionText()));
     }
     running_ = false;

@@ -1,4 +1,4 @@
-#include "VeySystemInfo.h"
+#include "VeyBlogSystemInfo.h"
 
 #include "Exception.h"
 #include "HolvaneIntf.h"

@@ -1,4 +1,4 @@
-#include "VeyOverlapControl.h"
+#include "VeyBlogOverlapControl.h"
 
 bool TVeyOverlapControl::Register(int32_t key, int32_t total) {
     return RegisterWithValue(key, total, 0);

@@ -1,0 +1,239 @@
+// A note written and left under "Not yet Published" is opened again from
+// that list and published to a Twitter account on the loopback service: the
+// list the user is looking at drops it by itself, and "Published" lists it.
+
+#include "JebNavBar.h"
+#include "JourneyHarness.h"
+#include "JovMyNotes.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibFormMain.h"
+#include "KibFrameNoteList.h"
+#include "KibFrmNoteEditor.h"
+#include "KibWizardSelectRecipient.h"
+#include "MicroBlogJourneySupport.h"
+#include "fakes/FakeMicroBlogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace journey;
+
+namespace note_publish_journey {
+
+QJsonObject Script() {
+    const auto user = [](const char* screen, const char* name) {
+        return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
+    };
+    return QJsonObject{
+        {"service", 1},
+        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
+                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
+                              {"user", "carol"},
+                              {"tokens", QJsonObject{{"ct0", QJsonArray{"cts0", "carol"}}}}}},
+        {"users", QJsonArray{user("carol", "Carol")}}};
+}
+
+TfrmKibMain* Window() {
+    return static_cast<TfrmKibMain*>(MainWindow());
+}
+
+TJovNoteTagViewController* TagView() {
+    return static_cast<TJovNoteTagViewController*>(Window()->NoteView(1));
+}
+
+// What the note list shows now, without choosing its tag again.
+QStringList Shown() {
+    QStringList shown;
+    QTableView* grid = TJovCustomNoteViewController::NoteListFrame()->cxgdbtvNotes();
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        shown.append(grid->model()->index(row, 0).data().toString());
+    return shown;
+}
+
+TfrmKibNoteEditor* ShownEditor() {
+    TfrmKibNoteEditor* editor = nullptr;
+    (void)WaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+                    editor = e;
+            return editor != nullptr;
+        },
+        std::chrono::seconds(10));
+    return editor;
+}
+
+int UpdatesPosted(const TFakeMicroBlogService& fake) {
+    int updates = 0;
+    for (const QJsonObject& r : fake.Requests())
+        updates += r.value("path").toString() == "/1/statuses/update.xml";
+    return updates;
+}
+
+class NotePublishRefreshJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP() << "the program did not start";
+        SetMessageAnswers({});
+        ClearMessages();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
+                e->CloseByProgram();
+        QString error;
+        if (account_ > 0 && dmMicroBlogAccount())
+            (void)dmMicroBlogAccount()->DeleteAccount(account_, error);
+    }
+    void StoreAccount() {
+        TVeyMicroBlogAccountRec account;
+        account.AccountName = QStringLiteral("Carol on Twitter");
+        account.ServiceProvider = 1;
+        account.AccountUserId = QStringLiteral("carol");
+        account.Username = QStringLiteral("carol");
+        account.DisplayName = QStringLiteral("Carol");
+        account.Token = QStringLiteral("ct0");
+        account.TokenSecret = QStringLiteral("cts0");
+        QString error;
+        ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+        account_ = account.AccountId;
+    }
+    // Publish in the editor, to the account when the targets are asked for.
+    void Publish(TfrmKibNoteEditor& editor) {
+        TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+            auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+            wizard.AccountList()->SelectAccounts({{account_, NoDateTime}});
+            wizard.acNext()->trigger();
+        });
+        editor.Item("acPublish")->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !editor.Publishing(); }, std::chrono::seconds(60)));
+    }
+    int32_t account_ = 0;
+};
+
+TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsShown) {
+    TFakeMicroBlogService fake(Script());
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+    TVeyMicroBlogAccountRec account;
+    account.AccountName = QStringLiteral("Carol on Twitter");
+    account.ServiceProvider = 1;
+    account.AccountUserId = QStringLiteral("carol");
+    account.Username = QStringLiteral("carol");
+    account.DisplayName = QStringLiteral("Carol");
+    account.Token = QStringLiteral("ct0");
+    account.TokenSecret = QStringLiteral("cts0");
+    QString error;
+    ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+    account_ = account.AccountId;
+
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->NavBar(kModuleNote)->SetActiveGroup(1);
+    ASSERT_TRUE(TagView()->Active());
+    TagView()->SelectTag(5, QStringLiteral("Not yet Published"));
+
+    QAction* newNote = Window()->Action(QStringLiteral("dxblbNewNote"));
+    newNote->trigger();
+    TfrmKibNoteEditor* editor = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+                    editor = e;
+            return editor != nullptr;
+        },
+        std::chrono::seconds(10)));
+    const QString text = QStringLiteral("Kettle on, back at five");
+    editor->cxmmContent()->setFocus();
+    QTest::keyClicks(editor->cxmmContent(), text);
+    editor->Item("acSave")->trigger();
+    ASSERT_GT(editor->Note().NoteId, 0) << MessagesShown().join(u'|').toStdString();
+    ASSERT_TRUE(Shown().contains(text));
+    Shot(QStringLiteral("publish-refresh-1-not-yet-published"), Window());
+    // The user opens the stored note again from the list to publish it.
+    editor->CloseByProgram();
+    ASSERT_TRUE(WaitFor([&] { return !editor->isVisible(); }, std::chrono::seconds(10)));
+    editor = nullptr;
+    QTableView* grid = TJovCustomNoteViewController::NoteListFrame()->cxgdbtvNotes();
+    DoubleClickRow(grid, FindRow(grid, text));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+                    editor = e;
+            return editor != nullptr;
+        },
+        std::chrono::seconds(10)));
+    ASSERT_EQ(editor->cxmmContent()->toPlainText(), text);
+
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account_, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QJsonObject& r : fake.Requests())
+                if (r.value("path").toString() == "/1/statuses/update.xml")
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(editor->FailedTargets(), 0);
+
+    // The main window's list, still on "Not yet Published", was not chosen again.
+    EXPECT_TRUE(WaitFor([&] { return !Shown().contains(text); }, std::chrono::seconds(20)))
+        << Shown().join(u'|').toStdString();
+    Shot(QStringLiteral("publish-refresh-2-dropped"), Window());
+
+    TagView()->SelectTag(7, QStringLiteral("Published"));
+    TagView()->ApplySelection();
+    EXPECT_TRUE(Shown().contains(text));
+}
+
+// The first try meets a stopped service; published again from the same
+// window once the service is back, the note leaves the list shown.
+TEST_F(NotePublishRefreshJourney, ANoteThatFailedAndIsPublishedAgainLeavesNotYetPublished) {
+    auto fake = std::make_unique<TFakeMicroBlogService>(Script());
+    ASSERT_NE(fake->Port(), 0);
+    ASSERT_TRUE(PointQuissetAt(*fake));
+    fake.reset();
+    ASSERT_TRUE(dmMicroBlogAccount());
+    StoreAccount();
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->NavBar(kModuleNote)->SetActiveGroup(1);
+    TagView()->SelectTag(5, QStringLiteral("Not yet Published"));
+    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+    TfrmKibNoteEditor* editor = ShownEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString text = QStringLiteral("Second try at the pier");
+    editor->cxmmContent()->setPlainText(text);
+    Publish(*editor);
+    EXPECT_EQ(editor->FailedTargets(), 1);
+    ASSERT_TRUE(Shown().contains(text)) << Shown().join(u'|').toStdString();
+
+    TFakeMicroBlogService back(Script());
+    ASSERT_NE(back.Port(), 0);
+    ASSERT_TRUE(PointQuissetAt(back));
+    ClearMessages();
+    Publish(*editor);
+    ASSERT_TRUE(WaitFor([&] { return UpdatesPosted(back) == 1; }, std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !Shown().contains(text); }, std::chrono::seconds(20)))
+        << Shown().join(u'|').toStdString();
+    Shot(QStringLiteral("publish-refresh-3-again-dropped"), Window());
+}
+
+}  // namespace note_publish_journey
