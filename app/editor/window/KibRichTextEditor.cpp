@@ -14,6 +14,7 @@
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
 #include "JovOptions.h"
+#include "JovRVPrintPreview.h"
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
 #include "KibDataImages.h"
@@ -24,7 +25,6 @@
 #include "KibDlgFindReplace.h"
 #include "KibDlgHyperlinkEditor.h"
 #include "KibDlgPictureProperties.h"
-#include "JovRVPrintPreview.h"
 #include "KibEditorCommandSet.h"
 #include "KibEditorPlugins.h"
 #include "KibEditorPublishHandOver.h"
@@ -54,6 +54,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -747,12 +748,34 @@ constexpr TEditorImageRec kEditorImages[] = {
     {"acReplace", 112, -1},
 };
 
+// The formatting commands the image lists have no picture for: drawn
+// pictures of the editor's own, scaled for small and large buttons alike.
+constexpr struct {
+    const char* Command;
+    const char* File;
+} kEditorDrawnImages[] = {
+    {"acBold", "bold"},
+    {"acItalic", "italic"},
+    {"acAlignLeft", "align-left"},
+    {"acAlignCenter", "align-center"},
+    {"acAlignRight", "align-right"},
+    {"acAlignJustify", "align-justify"},
+    {"acBullet", "bullets"},
+    {"acNumbering", "numbering"},
+    {"acTable", "table"},
+    {"acEmoticon", "emoticon"},
+};
+
 }  // namespace
 
 void TfrmKibRichTextEditor::SetRibbonImages() {
     for (const TEditorImageRec& rec : kEditorImages)
         SetRibbonCommandImages(*ribbon_, Action(QString::fromLatin1(rec.Command)), rec.Small,
                                rec.Large);
+    for (const auto& drawn : kEditorDrawnImages)
+        if (QAction* action = Action(QString::fromLatin1(drawn.Command)))
+            action->setIcon(
+                QIcon(QStringLiteral(":/editor/%1.svg").arg(QLatin1String(drawn.File))));
 }
 
 void TfrmKibRichTextEditor::CreateWorkspace() {
