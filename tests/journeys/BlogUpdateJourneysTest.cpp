@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimeZone>
+#include <utility>
 
 using namespace journey;
 
@@ -144,6 +148,71 @@ TEST_F(BlogUpdateJourney, AnEditSharedAgainSendsNoPictureAgainAndKeepsItsDate) {
     EXPECT_EQ(ImageSources(content), first) << content.toStdString();
     EXPECT_EQ(PostColumn(QStringLiteral("post_date_gmt"), title), dated);
     EXPECT_EQ(PostCount(title), 1);
+}
+
+// The blog refuses the post after its picture went up: the picture goes
+// with it, and the next share, once the blog takes the post, sends it again.
+TEST_F(BlogUpdateJourney, ARefusedPostLeavesNoPictureOnTheBlog) {
+    // A picture of its own: one an earlier journey sent would be found on
+    // the blog and not sent at all.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("refused.png"));
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xFFFFFF));
+    ASSERT_TRUE(image.save(picture));
+    SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
+        files = {picture};
+        return true;
+    });
+    const QString title = UniqueTitle(QStringLiteral("Refused picture"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Look: "));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
+    ASSERT_TRUE(WaitFor(
+        [window] {
+            return Body(*window)->document()->toRawText().contains(
+                QChar::ObjectReplacementCharacter);
+        },
+        std::chrono::seconds(10)))
+        << "no picture in the body";
+    ASSERT_TRUE(Save(*window));
+
+    // The blog's database refuses this post and nothing else (the blog makes
+    // a draft row first and writes the post into it).
+    struct TRefusal {
+        explicit TRefusal(const QString& title)
+            : Made(Peer().Execute(
+                  QStringLiteral("DELIMITER //\nCREATE TRIGGER tarnwick_refuse BEFORE UPDATE ON "
+                                 "wp_posts FOR EACH ROW BEGIN IF NEW.post_type = 'post' AND "
+                                 "NEW.post_title = '%1' THEN SIGNAL SQLSTATE '45000' SET "
+                                 "MESSAGE_TEXT = 'refused'; END IF; END//")
+                      .arg(title))) {}
+        ~TRefusal() { Lift(); }
+        void Lift() {
+            if (std::exchange(Made, false))
+                (void)Peer().Execute(QStringLiteral("DROP TRIGGER tarnwick_refuse"));
+        }
+        bool Made;
+    } refusal(title);
+    ASSERT_TRUE(refusal.Made);
+    const int before = Attachments();
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
+    EXPECT_FALSE(JobDone(title, std::chrono::seconds(150))) << Jobs().toStdString();
+    Shot(QStringLiteral("refused-post-failed"), window);
+    EXPECT_FALSE(JobFailure(title).isEmpty()) << Jobs().toStdString();
+    EXPECT_EQ(PostCount(title), 0);
+    EXPECT_EQ(Attachments(), before) << "the refused post left its picture on the blog";
+
+    refusal.Lift();
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
+    EXPECT_EQ(PostCount(title), 1);
+    EXPECT_EQ(Attachments(), before + 1);
+    const QStringList sources = ImageSources(PostColumn(QStringLiteral("post_content"), title));
+    ASSERT_EQ(sources.size(), 1) << PostColumn(QStringLiteral("post_content"), title).toStdString();
+    EXPECT_FALSE(QImage::fromData(HttpGet(sources.first())).isNull())
+        << sources.first().toStdString();
 }
 
 // Runs in the machine zone the process was started with (the journeys run
