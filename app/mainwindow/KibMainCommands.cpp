@@ -83,6 +83,7 @@ const TBinding kArticleCommands[] = {
     {"dxbbGridMenuPrint", "acPrintSelected", "Print", "Print"},
     {"dxblbPrintSelected", "acPrintSelected", "Print Selected", "Print Selected"},
     {"dxblbPrintAllArticle", "acPrintAll", "Print All", "Print All"},
+    {"dxblbArticlePrintPreview", "acPrintPreview", "Print Preview", "Print Preview"},
     {"dxblbDeleteArticle", "acDeleteArticle", "Delete", ""},
     {"dxblbChangeCollection", "acChangeArticleCollection", "", ""},
     {"dxblbSelectTemplate", "acNewWithTemplate", "", ""},
@@ -384,6 +385,7 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
         {"dxblbPrintArticleDefault", 7, 58},
         {"dxblbPrintSelected", 7, -1},
         {"dxblbPrintAllArticle", 91, -1},
+        {"dxblbArticlePrintPreview", 7, 58},
         {"dxblbBrowsePostRibbon", 89, -1},
         {"dxblbDeletePostRibbon", 1, -1},
         {"dxblbPublishBlogRibbon", 14, 4},
@@ -463,7 +465,8 @@ void TfrmKibMain::BuildMainMenus() {
                NewMenu("dxpmenuFacebook", {"dxblbFacebookFanPage", "dxblbTellAFriend"}));
     AttachMenu(
         "dxblbPrintArticleDefault",
-        NewMenu("dxpmenuPrintArticle", {"dxblbPrintSelected", nullptr, "dxblbPrintAllArticle"}));
+        NewMenu("dxpmenuPrintArticle", {"dxblbPrintSelected", nullptr, "dxblbPrintAllArticle",
+                                        nullptr, "dxblbArticlePrintPreview"}));
     AttachMenu("dxbsiCancelTask",
                NewMenu("dxpmenuCancelTask", {"dxblbCancelAllTask", "dxblbCancelSelectedTask",
                                              "dxblbCancelScheduledTask"}));
