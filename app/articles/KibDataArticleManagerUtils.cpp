@@ -232,12 +232,15 @@ void TdmArticleManagerUtils::PreviewArticle(const TKibArticleTitleInfoRec& Title
     manager_->OpenArticleForView(Title.Id, task);
     if (!task)
         return;
-    // A panel of its own that no one sees: the task makes its editor there.
+    // Panels of its own that no one sees: the task makes each view in the
+    // panel tagged with the view's mode (1 editing, 3 browser preview).
+    constexpr int kEditViewMode = 1;
+    constexpr int kBrowserViewMode = 3;
     QWidget panel;
-    panel.setProperty("Tag", 1);
+    panel.setProperty("Tag", kEditViewMode);
     (void)new QVBoxLayout(&panel);
     QWidget browser;
-    browser.setProperty("Tag", 3);
+    browser.setProperty("Tag", kBrowserViewMode);
     struct TRelease {
         IPtr<IJovArticleTaskUI>& Task;
         ~TRelease() { Task->CloseEditor(true); }

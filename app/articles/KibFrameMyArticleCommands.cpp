@@ -633,15 +633,13 @@ void TframMyArticle::Print(bool All) {
     utils->PrintArticles(titles, false);
 }
 
-// The entry with the focus: the one the preview shows.
+// The first entry chosen is the one the preview shows.
 void TframMyArticle::PrintPreview() {
     TdmArticleManagerUtils* utils = dmArticleManagerUtils();
     TKibArticleTitleInfoArray titles;
     GetSelectedTitleInfos(titles);
-    if (!utils || titles.isEmpty())
-        return;
-    TKibWaitCursor cursor;
-    utils->PreviewArticle(titles.first(), this);
+    if (utils && !titles.isEmpty())
+        utils->PreviewArticle(titles.first(), this);
 }
 
 void TframMyArticle::BrowsePosts() {

@@ -385,7 +385,7 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
         {"dxblbPrintArticleDefault", 7, 58},
         {"dxblbPrintSelected", 7, -1},
         {"dxblbPrintAllArticle", 91, -1},
-        {"dxblbArticlePrintPreview", 7, 58},
+        {"dxblbArticlePrintPreview", 7, -1},
         {"dxblbBrowsePostRibbon", 89, -1},
         {"dxblbDeletePostRibbon", 1, -1},
         {"dxblbPublishBlogRibbon", 14, 4},
@@ -465,8 +465,7 @@ void TfrmKibMain::BuildMainMenus() {
                NewMenu("dxpmenuFacebook", {"dxblbFacebookFanPage", "dxblbTellAFriend"}));
     AttachMenu(
         "dxblbPrintArticleDefault",
-        NewMenu("dxpmenuPrintArticle", {"dxblbPrintSelected", nullptr, "dxblbPrintAllArticle",
-                                        nullptr, "dxblbArticlePrintPreview"}));
+        NewMenu("dxpmenuPrintArticle", {"dxblbPrintSelected", nullptr, "dxblbPrintAllArticle"}));
     AttachMenu("dxbsiCancelTask",
                NewMenu("dxpmenuCancelTask", {"dxblbCancelAllTask", "dxblbCancelSelectedTask",
                                              "dxblbCancelScheduledTask"}));
