@@ -772,10 +772,18 @@ void TfrmKibRichTextEditor::SetRibbonImages() {
     for (const TEditorImageRec& rec : kEditorImages)
         SetRibbonCommandImages(*ribbon_, Action(QString::fromLatin1(rec.Command)), rec.Small,
                                rec.Large);
-    for (const auto& drawn : kEditorDrawnImages)
-        if (QAction* action = Action(QString::fromLatin1(drawn.Command)))
-            action->setIcon(
-                QIcon(QStringLiteral(":/editor/%1.svg").arg(QLatin1String(drawn.File))));
+    // Drawn, they scale: a large button shows them at the large size.
+    const QList<QToolButton*> buttons = ribbon_->findChildren<QToolButton*>();
+    for (const auto& drawn : kEditorDrawnImages) {
+        QAction* action = Action(QString::fromLatin1(drawn.Command));
+        if (!action)
+            continue;
+        action->setIcon(QIcon(QStringLiteral(":/editor/%1.svg").arg(QLatin1String(drawn.File))));
+        for (QToolButton* button : buttons)
+            if (button->defaultAction() == action &&
+                button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                button->setIconSize(QSize(32, 32));
+    }
 }
 
 void TfrmKibRichTextEditor::CreateWorkspace() {
