@@ -246,8 +246,10 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
             step.Blog.DisplayText = info.BlogList.Name;
         const bool edit = !info.PostKey.isEmpty();
         // A scheduled post is dated at the moment the user chose, also when
-        // it goes out late (the program was not running then).
-        if (!edit && !IsNoDateTime(request.Blog.ScheduledAt)) {
+        // it goes out late (the program was not running then), and when an
+        // earlier try made the post and it goes out now at a new time.
+        const bool scheduled = !IsNoDateTime(request.Blog.ScheduledAt);
+        if (scheduled) {
             TVeyArticleInfoRec& article = step.Post.Article;
             article.CreationDate = (article.DateKind & 4) != 0
                                        ? request.Blog.ScheduledAt - article.TimeZoneOffset
@@ -288,7 +290,8 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
             const TDateTime asStored = (article.DateKind & 4) != 0
                                            ? article.CreationDate + article.TimeZoneOffset
                                            : article.CreationDate;
-            if (!ChoseAPublishTime(article) || SameMinute(article.CreationDate, info.PostDate) ||
+            if (!(scheduled || ChoseAPublishTime(article)) ||
+                SameMinute(article.CreationDate, info.PostDate) ||
                 SameMinute(asStored, info.PostDate))
                 article.CreationDate = NoDateTime;
         }
