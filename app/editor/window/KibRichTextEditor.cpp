@@ -60,12 +60,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -766,6 +768,22 @@ constexpr struct {
     {"acEmoticon", "emoticon"},
 };
 
+// Drawn here, at both sizes, rather than by Qt's icon plug-in, which an
+// installation may lack.
+QIcon DrawnIcon(const QString& file) {
+    QSvgRenderer picture(file);
+    QIcon icon;
+    for (const int side : {16, 32}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        picture.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 }  // namespace
 
 void TfrmKibRichTextEditor::SetRibbonImages() {
@@ -778,7 +796,8 @@ void TfrmKibRichTextEditor::SetRibbonImages() {
         QAction* action = Action(QString::fromLatin1(drawn.Command));
         if (!action)
             continue;
-        action->setIcon(QIcon(QStringLiteral(":/editor/%1.svg").arg(QLatin1String(drawn.File))));
+        action->setIcon(
+            DrawnIcon(QStringLiteral(":/editor/%1.svg").arg(QLatin1String(drawn.File))));
         for (QToolButton* button : buttons)
             if (button->defaultAction() == action &&
                 button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
