@@ -54,6 +54,27 @@ QStringList ImageSources(const QString& content) {
     return sources;
 }
 
+// The blog's database refuses the post of that title and nothing else
+// while it lasts (the blog makes a draft row first and writes the post
+// into it).
+struct TPostRefusal {
+    explicit TPostRefusal(const QString& title)
+        : Made(Peer().Execute(
+              QStringLiteral("DELIMITER //\nCREATE TRIGGER tarnwick_refuse BEFORE UPDATE ON "
+                             "wp_posts FOR EACH ROW BEGIN IF NEW.post_type = 'post' AND "
+                             "NEW.post_title = '%1' THEN SIGNAL SQLSTATE '45000' SET "
+                             "MESSAGE_TEXT = 'refused'; END IF; END//")
+                  .arg(title))) {}
+    ~TPostRefusal() { Lift(); }
+    TPostRefusal(const TPostRefusal&) = delete;
+    TPostRefusal& operator=(const TPostRefusal&) = delete;
+    void Lift() {
+        if (std::exchange(Made, false))
+            (void)Peer().Execute(QStringLiteral("DROP TRIGGER tarnwick_refuse"));
+    }
+    bool Made;
+};
+
 class BlogUpdateJourney : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -178,23 +199,7 @@ TEST_F(BlogUpdateJourney, ARefusedPostLeavesNoPictureOnTheBlog) {
         << "no picture in the body";
     ASSERT_TRUE(Save(*window));
 
-    // The blog's database refuses this post and nothing else (the blog makes
-    // a draft row first and writes the post into it).
-    struct TRefusal {
-        explicit TRefusal(const QString& title)
-            : Made(Peer().Execute(
-                  QStringLiteral("DELIMITER //\nCREATE TRIGGER tarnwick_refuse BEFORE UPDATE ON "
-                                 "wp_posts FOR EACH ROW BEGIN IF NEW.post_type = 'post' AND "
-                                 "NEW.post_title = '%1' THEN SIGNAL SQLSTATE '45000' SET "
-                                 "MESSAGE_TEXT = 'refused'; END IF; END//")
-                      .arg(title))) {}
-        ~TRefusal() { Lift(); }
-        void Lift() {
-            if (std::exchange(Made, false))
-                (void)Peer().Execute(QStringLiteral("DROP TRIGGER tarnwick_refuse"));
-        }
-        bool Made;
-    } refusal(title);
+    TPostRefusal refusal(title);
     ASSERT_TRUE(refusal.Made);
     const int before = Attachments();
     ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
@@ -255,6 +260,39 @@ TEST_F(BlogScheduleJourney, AScheduledPostIsDatedAtTheChosenMomentInEveryBlogZon
         EXPECT_TRUE(Peer().Execute(
             QStringLiteral("delete from wp_posts where post_title = '%1'").arg(title)));
     }
+}
+
+// A scheduled post the blog refused goes out at the new time the user
+// shares it with, dated at that time.
+TEST_F(BlogScheduleJourney, ASharedAgainFailedPostIsDatedAtItsNewTime) {
+    const QString title = UniqueTitle(QStringLiteral("Timed again"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Sent at its second time."));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Save(*window));
+    const auto nextMinuteButOne = [] {
+        QDateTime at = QDateTime::currentDateTime().addSecs(120);
+        at.setTime(QTime(at.time().hour(), at.time().minute()));
+        return at;
+    };
+    TPostRefusal refusal(title);
+    ASSERT_TRUE(refusal.Made);
+    const QDateTime first = nextMinuteButOne();
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, first}));
+    EXPECT_FALSE(JobDone(title, std::chrono::minutes(4))) << Jobs().toStdString();
+    ASSERT_FALSE(JobFailure(title).isEmpty()) << Jobs().toStdString();
+    refusal.Lift();
+
+    const QDateTime second = nextMinuteButOne();
+    ASSERT_GT(second, first);
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, second}));
+    EXPECT_EQ(PostCount(title), 0) << "sent before its new time";
+    ASSERT_TRUE(JobDone(title, std::chrono::minutes(4))) << JobFailure(title).toStdString();
+    Shot(QStringLiteral("rescheduled-post-sent"), window);
+    ASSERT_EQ(PostCount(title), 1);
+    EXPECT_EQ(UtcColumn(PostColumn(QStringLiteral("post_date_gmt"), title)), second.toUTC());
+    CloseEditors();
+    EXPECT_TRUE(
+        Peer().Execute(QStringLiteral("delete from wp_posts where post_title = '%1'").arg(title)));
 }
 
 }  // namespace
