@@ -1,6 +1,8 @@
 #include "KibDataArticleManagerUtils.h"
 
 #include <QApplication>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 #include "CoreLog.h"
 #include "JovArticleManager.h"
@@ -8,6 +10,7 @@
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovEditorIntf.h"
 #include "JovFileDataUtils.h"
+#include "JovRVPrintPreview.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrmArticleBrowser.h"
 #include "KibThreadPrint.h"
@@ -222,6 +225,34 @@ void TdmArticleManagerUtils::PrintArticle(int32_t ArticleId, const QString& Titl
                                           bool SkipWizard) {
     Q_UNUSED(Format);
     PrintArticles({{ArticleId, Title}}, SkipWizard);
+}
+
+void TdmArticleManagerUtils::PreviewArticle(const TKibArticleTitleInfoRec& Title, QWidget* Owner) {
+    IPtr<IJovArticleTaskUI> task;
+    manager_->OpenArticleForView(Title.Id, task);
+    if (!task)
+        return;
+    // Panels of its own that no one sees: the task makes each view in the
+    // panel tagged with the view's mode (1 editing, 3 browser preview).
+    constexpr int kEditViewMode = 1;
+    constexpr int kBrowserViewMode = 3;
+    QWidget panel;
+    panel.setProperty("Tag", kEditViewMode);
+    (void)new QVBoxLayout(&panel);
+    QWidget browser;
+    browser.setProperty("Tag", kBrowserViewMode);
+    struct TRelease {
+        IPtr<IJovArticleTaskUI>& Task;
+        ~TRelease() { Task->CloseEditor(true); }
+    } release{task};
+    task->SetContainerList({&browser, &panel});
+    task->LoadContent(false);
+    task->SetReadOnly(true);
+    IPtr<IJovArticleTaskProperties> properties;
+    task->GetProperties(properties);
+    const QString title = properties ? properties->GetTitle() : Title.Title;
+    if (const auto* body = panel.findChild<QTextEdit*>())
+        ShowEntryPrintPreview(Owner, *body->document(), title.trimmed());
 }
 
 void TdmArticleManagerUtils::SetAuthenticateToken(const TJovDBAuthenticateToken& Token) {

@@ -50,6 +50,9 @@ public:
     void NewArticle(uint8_t EditorKind = 0);
     void OpenArticle(int32_t ArticleId);
     void PrintArticle(int32_t ArticleId, const QString& Title, uint8_t Format, bool SkipWizard);
+    // The print preview of a word-processor entry, laid out as the editor
+    // shows it.
+    void PreviewArticle(const TKibArticleTitleInfoRec& Title, QWidget* Owner);
     void PrintArticles(const TKibArticleTitleInfoArray& Titles, bool SkipWizard);
     // Runs the file import wizard modally over the active window; returns
     // when it has closed.

@@ -130,6 +130,7 @@ public:
     void LockOrDraft(int Kind);
     void ChangeCollection();
     void Print(bool All);
+    void PrintPreview();
     void BrowsePosts();
     void CopyPostPermalinks();
     void DeleteTasks();

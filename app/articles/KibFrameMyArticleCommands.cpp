@@ -114,6 +114,8 @@ void TframMyArticle::BuildActions() {
     AddAction(QStringLiteral("acPrintSelected"), tr("Print Selected"), QString(),
               [this] { Print(false); });
     AddAction(QStringLiteral("acPrintDefault"), tr("Print"), QString(), [this] { Print(false); });
+    AddAction(QStringLiteral("acPrintPreview"), tr("Print Preview"), QString(),
+              [this] { PrintPreview(); });
     AddAction(QStringLiteral("acBrowseBlog"), tr("Browse Post"), tr("Browse Diary Post"),
               [this] { BrowsePosts(); });
     AddAction(QStringLiteral("acCopyPostPermalink"), tr("&Copy URL to clipboard"), QString(),
@@ -280,6 +282,12 @@ void TframMyArticle::UpdateActions() {
     set("acPrintAll", printing);
     set("acPrintSelected", printing && kind != 10 && HasArticleRows());
     set("acPrintDefault", printing && n > 0 && In(kind, {0, 1, 6, 11, 12}));
+    // The preview lays out a word-processor entry; an HTML one prints only.
+    TKibArticleTitleInfoArray selected;
+    if (n > 0 && kind != 10 && HasArticleRows())
+        GetSelectedTitleInfos(selected);
+    set("acPrintPreview",
+        dmArticleManagerUtils() && !selected.isEmpty() && selected.first().Format == 0);
     const bool posts = n > 0 && In(kind, {11, 12});
     set("acBrowseBlog", posts);
     set("acCopyPostPermalink", posts);
@@ -623,6 +631,15 @@ void TframMyArticle::Print(bool All) {
     else
         GetSelectedTitleInfos(titles);
     utils->PrintArticles(titles, false);
+}
+
+// The first entry chosen is the one the preview shows.
+void TframMyArticle::PrintPreview() {
+    TdmArticleManagerUtils* utils = dmArticleManagerUtils();
+    TKibArticleTitleInfoArray titles;
+    GetSelectedTitleInfos(titles);
+    if (utils && !titles.isEmpty())
+        utils->PreviewArticle(titles.first(), this);
 }
 
 void TframMyArticle::BrowsePosts() {

@@ -320,6 +320,7 @@ void TfrmKibMain::BuildRibbon() {
     add(entry, "dxblbBrowseArticle", "Browse", false);
     add(entry, "dxblbSearchArticleData", "Search", false);
     add(entry, "dxblbPrintArticleDefault", "Print");
+    add(entry, "dxblbArticlePrintPreview", "Print Preview", false);
     auto* viewMode = new QWidget(entry);
     auto* viewModeLayout = new QHBoxLayout(viewMode);
     viewModeLayout->setContentsMargins(0, 0, 0, 0);

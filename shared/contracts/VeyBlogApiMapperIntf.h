@@ -36,6 +36,10 @@ struct IVeyBlogApiMapper : IInterface {
     // Type 1 plain ping, 2 extended ping, any other: nothing happens.
     virtual void WeblogUpdatesPing(TVeyUIWeblogUpdatesPingInfoRec request,
                                    TVeyUIWeblogUpdatesPingResultRec& result, uint8_t pingType) = 0;
+    // Removes a media item that UploadMedia made (its MediaId); false, with
+    // nothing sent, where the blog's protocol cannot remove media.
+    virtual bool DeleteMedia(const QString& blogId, const QString& mediaId,
+                             TVeyExecutionStatusRec& status) = 0;
 
     VEY_MAP(GetBlogListCategories, TVeyUIGetBlogListCategoriesInfoRec,
             TVeyUIGetBlogListCategoriesResultRec);

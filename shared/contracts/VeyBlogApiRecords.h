@@ -384,6 +384,7 @@ struct TVeyMetaWeblogNewPostResultRec {
 
 struct TVeyMetaWeblogNewMediaObjectResultRec {
     QString URL;
+    QString Id;  // the media item, where the blog names one
 };
 
 struct TVeyMetaWeblogGetRecentPostsResultRec {

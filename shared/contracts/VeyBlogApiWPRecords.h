@@ -76,6 +76,7 @@ struct TJebWPUploadFileResultRec {
     QString URL;
     QString File;
     QString Type;
+    QString Id;  // the attachment the blog made; empty when it names none
 };
 
 struct TJebWPPageInfoRec {
@@ -175,6 +176,8 @@ struct TJebWPGetPageRec {
     QString PageId;
 };
 using TJebWPDeletePageRec = TJebWPGetPageRec;
+// Any item of the blog: a post, a page or a media attachment.
+using TJebWPDeletePostRec = TJebWPGetPageRec;
 
 struct TJebWPGetPagesRec {
     QString UserName;

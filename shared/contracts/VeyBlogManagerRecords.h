@@ -701,6 +701,7 @@ struct TVeyUploadMediaFileCompleteRec {
     int32_t Value4 = 0;
     QString Text;
     QString URL;  // empty on failure
+    QString MediaId;
 };
 
 struct TVeyPingResultRec {

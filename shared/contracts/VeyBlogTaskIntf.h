@@ -224,6 +224,9 @@ struct TVeyPostPropertyRec {
     int32_t HostValue2 = 0;
     QString PublishKey;         // the host's mark of a new post
     uint8_t SeekPublished = 0;  // 1: a post with the mark may exist already
+    // Media the blog made for this post only: removed again when the post
+    // call fails.
+    TVeyStringArray UploadedMedia;
 };
 
 struct TVeyTaskNewPostInfoRec : TVeyTaskRequestRec {
@@ -273,6 +276,7 @@ struct TVeyTaskNewPostCompleteRec {
     TVeyPingBackResultArray PingResults;
     // Pictures that could not be sent, one line each, for the job's alert.
     QString PictureFailures;
+    uint8_t MediaRemoved = 0;  // 1: the post failed and its uploaded media went
 };
 
 struct TVeyTaskEditPostCompleteRec : TVeyTaskNewPostCompleteRec {

@@ -390,6 +390,7 @@ struct TVeyUIUploadMediaInfoRec {
 struct TVeyUIUploadMediaResultRec {
     TVeyExecutionStatusRec Status;
     QString URL;
+    QString MediaId;  // what DeleteMedia removes; empty when the blog names none
 };
 
 struct TVeyUIWeblogUpdatesPingInfoRec {

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimeZone>
+#include <utility>
 
 using namespace journey;
 
@@ -49,6 +53,27 @@ QStringList ImageSources(const QString& content) {
         sources << it.next().captured(1);
     return sources;
 }
+
+// The blog's database refuses the post of that title and nothing else
+// while it lasts (the blog makes a draft row first and writes the post
+// into it).
+struct TPostRefusal {
+    explicit TPostRefusal(const QString& title)
+        : Made(Peer().Execute(
+              QStringLiteral("DELIMITER //\nCREATE TRIGGER tarnwick_refuse BEFORE UPDATE ON "
+                             "wp_posts FOR EACH ROW BEGIN IF NEW.post_type = 'post' AND "
+                             "NEW.post_title = '%1' THEN SIGNAL SQLSTATE '45000' SET "
+                             "MESSAGE_TEXT = 'refused'; END IF; END//")
+                  .arg(title))) {}
+    ~TPostRefusal() { Lift(); }
+    TPostRefusal(const TPostRefusal&) = delete;
+    TPostRefusal& operator=(const TPostRefusal&) = delete;
+    void Lift() {
+        if (std::exchange(Made, false))
+            (void)Peer().Execute(QStringLiteral("DROP TRIGGER tarnwick_refuse"));
+    }
+    bool Made;
+};
 
 class BlogUpdateJourney : public ::testing::Test {
 protected:
@@ -146,6 +171,55 @@ TEST_F(BlogUpdateJourney, AnEditSharedAgainSendsNoPictureAgainAndKeepsItsDate) {
     EXPECT_EQ(PostCount(title), 1);
 }
 
+// The blog refuses the post after its picture went up: the picture goes
+// with it, and the next share, once the blog takes the post, sends it again.
+TEST_F(BlogUpdateJourney, ARefusedPostLeavesNoPictureOnTheBlog) {
+    // A picture of its own: one an earlier journey sent would be found on
+    // the blog and not sent at all.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("refused.png"));
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xFFFFFF));
+    ASSERT_TRUE(image.save(picture));
+    SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
+        files = {picture};
+        return true;
+    });
+    const QString title = UniqueTitle(QStringLiteral("Refused picture"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Look: "));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
+    ASSERT_TRUE(WaitFor(
+        [window] {
+            return Body(*window)->document()->toRawText().contains(
+                QChar::ObjectReplacementCharacter);
+        },
+        std::chrono::seconds(10)))
+        << "no picture in the body";
+    ASSERT_TRUE(Save(*window));
+
+    TPostRefusal refusal(title);
+    ASSERT_TRUE(refusal.Made);
+    const int before = Attachments();
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
+    EXPECT_FALSE(JobDone(title, std::chrono::seconds(150))) << Jobs().toStdString();
+    Shot(QStringLiteral("refused-post-failed"), window);
+    EXPECT_FALSE(JobFailure(title).isEmpty()) << Jobs().toStdString();
+    EXPECT_EQ(PostCount(title), 0);
+    EXPECT_EQ(Attachments(), before) << "the refused post left its picture on the blog";
+
+    refusal.Lift();
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
+    EXPECT_EQ(PostCount(title), 1);
+    EXPECT_EQ(Attachments(), before + 1);
+    const QStringList sources = ImageSources(PostColumn(QStringLiteral("post_content"), title));
+    ASSERT_EQ(sources.size(), 1) << PostColumn(QStringLiteral("post_content"), title).toStdString();
+    EXPECT_FALSE(QImage::fromData(HttpGet(sources.first())).isNull())
+        << sources.first().toStdString();
+}
+
 // Runs in the machine zone the process was started with (the journeys run
 // in UTC and, as their own test, in Asia/Shanghai); each blog zone in turn.
 class BlogScheduleJourney : public BlogUpdateJourney {
@@ -186,6 +260,39 @@ TEST_F(BlogScheduleJourney, AScheduledPostIsDatedAtTheChosenMomentInEveryBlogZon
         EXPECT_TRUE(Peer().Execute(
             QStringLiteral("delete from wp_posts where post_title = '%1'").arg(title)));
     }
+}
+
+// A scheduled post the blog refused goes out at the new time the user
+// shares it with, dated at that time.
+TEST_F(BlogScheduleJourney, ASharedAgainFailedPostIsDatedAtItsNewTime) {
+    const QString title = UniqueTitle(QStringLiteral("Timed again"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Sent at its second time."));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Save(*window));
+    const auto nextMinuteButOne = [] {
+        QDateTime at = QDateTime::currentDateTime().addSecs(120);
+        at.setTime(QTime(at.time().hour(), at.time().minute()));
+        return at;
+    };
+    TPostRefusal refusal(title);
+    ASSERT_TRUE(refusal.Made);
+    const QDateTime first = nextMinuteButOne();
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, first}));
+    EXPECT_FALSE(JobDone(title, std::chrono::minutes(4))) << Jobs().toStdString();
+    ASSERT_FALSE(JobFailure(title).isEmpty()) << Jobs().toStdString();
+    refusal.Lift();
+
+    const QDateTime second = nextMinuteButOne();
+    ASSERT_GT(second, first);
+    ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, second}));
+    EXPECT_EQ(PostCount(title), 0) << "sent before its new time";
+    ASSERT_TRUE(JobDone(title, std::chrono::minutes(4))) << JobFailure(title).toStdString();
+    Shot(QStringLiteral("rescheduled-post-sent"), window);
+    ASSERT_EQ(PostCount(title), 1);
+    EXPECT_EQ(UtcColumn(PostColumn(QStringLiteral("post_date_gmt"), title)), second.toUTC());
+    CloseEditors();
+    EXPECT_TRUE(
+        Peer().Execute(QStringLiteral("delete from wp_posts where post_title = '%1'").arg(title)));
 }
 
 }  // namespace

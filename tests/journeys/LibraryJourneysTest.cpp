@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -219,6 +220,34 @@ TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
     Shot(QStringLiteral("browser"), browser);
     if (browser)
         browser->close();
+}
+
+// The print button's menu previews the entry chosen in the list, laid out
+// for the page, without opening it anywhere else.
+TEST_F(LibraryJourney, PrintPreviewShowsTheChosenEntry) {
+    const QString title = UniqueTitle(QStringLiteral("Previewed"));
+    ASSERT_TRUE(SavedEntry(title, QStringLiteral("Preview me on paper.")));
+    ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
+    SelectRow(LibraryGrid(), FindRow(LibraryGrid(), title));
+    int pages = -1;
+    QString shownTitle;
+    TModalAnswer preview(Named(QStringLiteral("dlgPrintPreview")), [&](QWidget& dialog) {
+        auto* view = dialog.findChild<QPrintPreviewWidget*>();
+        if (view) {
+            view->updatePreview();
+            pages = view->pageCount();
+        }
+        shownTitle = dialog.windowTitle();
+        Shot(QStringLiteral("library-print-preview"), &dialog);
+        QMetaObject::invokeMethod(&dialog, "reject", Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("dxblbArticlePrintPreview"), MainWindow()))
+        << "Print Preview is not enabled";
+    EXPECT_TRUE(WaitFor([&] { return preview.Answered(); }, std::chrono::seconds(20)))
+        << "no preview came up";
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(shownTitle, QStringLiteral("Print Preview"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(LibraryJourney, ADoubleClickOnAnEntryBrowsesThatEntry) {

@@ -14,6 +14,7 @@
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
 #include "JovOptions.h"
+#include "JovRVPrintPreview.h"
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
 #include "KibDataImages.h"
@@ -24,7 +25,6 @@
 #include "KibDlgFindReplace.h"
 #include "KibDlgHyperlinkEditor.h"
 #include "KibDlgPictureProperties.h"
-#include "JovRVPrintPreview.h"
 #include "KibEditorCommandSet.h"
 #include "KibEditorPlugins.h"
 #include "KibEditorPublishHandOver.h"
@@ -54,17 +54,20 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -747,12 +750,59 @@ constexpr TEditorImageRec kEditorImages[] = {
     {"acReplace", 112, -1},
 };
 
+// The formatting commands the image lists have no picture for: drawn
+// pictures of the editor's own, scaled for small and large buttons alike.
+constexpr struct {
+    const char* Command;
+    const char* File;
+} kEditorDrawnImages[] = {
+    {"acBold", "bold"},
+    {"acItalic", "italic"},
+    {"acAlignLeft", "align-left"},
+    {"acAlignCenter", "align-center"},
+    {"acAlignRight", "align-right"},
+    {"acAlignJustify", "align-justify"},
+    {"acBullet", "bullets"},
+    {"acNumbering", "numbering"},
+    {"acTable", "table"},
+    {"acEmoticon", "emoticon"},
+};
+
+// Drawn here, at both sizes, rather than by Qt's icon plug-in, which an
+// installation may lack.
+QIcon DrawnIcon(const QString& file) {
+    QSvgRenderer picture(file);
+    QIcon icon;
+    for (const int side : {16, 32}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        picture.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 }  // namespace
 
 void TfrmKibRichTextEditor::SetRibbonImages() {
     for (const TEditorImageRec& rec : kEditorImages)
         SetRibbonCommandImages(*ribbon_, Action(QString::fromLatin1(rec.Command)), rec.Small,
                                rec.Large);
+    // Drawn, they scale: a large button shows them at the large size.
+    const QList<QToolButton*> buttons = ribbon_->findChildren<QToolButton*>();
+    for (const auto& drawn : kEditorDrawnImages) {
+        QAction* action = Action(QString::fromLatin1(drawn.Command));
+        if (!action)
+            continue;
+        action->setIcon(
+            DrawnIcon(QStringLiteral(":/editor/%1.svg").arg(QLatin1String(drawn.File))));
+        for (QToolButton* button : buttons)
+            if (button->defaultAction() == action &&
+                button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                button->setIconSize(QSize(32, 32));
+    }
 }
 
 void TfrmKibRichTextEditor::CreateWorkspace() {

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 
 #include <cmath>
@@ -118,6 +119,10 @@ struct TVeyBlogManagerQueue::TPublishState {
     TVeyBlogUploadQueue* Uploads = nullptr;
     std::mutex TrackerLock;
     std::list<std::unique_ptr<TVeyUploadPhoto>> Trackers;
+    // The media items the blogs named for the pictures sent, by address,
+    // until a post takes them.
+    std::mutex MediaLock;
+    QHash<QString, QString> UploadedMedia;
 };
 
 void TVeyBlogManagerQueue::SetUseUTC(uint8_t flag) {
@@ -241,8 +246,10 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
             step.Blog.DisplayText = info.BlogList.Name;
         const bool edit = !info.PostKey.isEmpty();
         // A scheduled post is dated at the moment the user chose, also when
-        // it goes out late (the program was not running then).
-        if (!edit && !IsNoDateTime(request.Blog.ScheduledAt)) {
+        // it goes out late (the program was not running then), and when an
+        // earlier try made the post and it goes out now at a new time.
+        const bool scheduled = !IsNoDateTime(request.Blog.ScheduledAt);
+        if (scheduled) {
             TVeyArticleInfoRec& article = step.Post.Article;
             article.CreationDate = (article.DateKind & 4) != 0
                                        ? request.Blog.ScheduledAt - article.TimeZoneOffset
@@ -283,7 +290,8 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
             const TDateTime asStored = (article.DateKind & 4) != 0
                                            ? article.CreationDate + article.TimeZoneOffset
                                            : article.CreationDate;
-            if (!ChoseAPublishTime(article) || SameMinute(article.CreationDate, info.PostDate) ||
+            if (!(scheduled || ChoseAPublishTime(article)) ||
+                SameMinute(article.CreationDate, info.PostDate) ||
                 SameMinute(asStored, info.PostDate))
                 article.CreationDate = NoDateTime;
         }
@@ -384,11 +392,11 @@ void TVeyBlogManagerQueue::PublishPostProcess(TKibPostUploadPhotoCompleteRec ste
             FailPublishStep(step, done);
             return;
         }
-        // Kept before anything can fail, so a retry does not send them again.
-        KeepBlogPictures(step.Blog.BlogID, step.Post.Photos);
         TVeyExecutionStatusRec first;
         const QString failed = FailedPictures(step.Post.Photos, first);
         if (!failed.isEmpty()) {
+            // The ones that went are kept, so a retry does not send them again.
+            KeepBlogPictures(step.Blog.BlogID, step.Post.Photos);
             step.Header.Status = first;
             step.Header.Status.Success = false;
             step.Header.Status.ErrorMessage =
@@ -409,8 +417,34 @@ void TVeyBlogManagerQueue::PublishPostProcess(TKibPostUploadPhotoCompleteRec ste
         StartPostTask(step, done);
     } catch (...) {
         step.Header.Status = FailureOfCurrent();
+        KeepBlogPictures(step.Blog.BlogID, step.Post.Photos);
         FailPublishStep(step, done);
     }
+}
+
+void TVeyBlogManagerQueue::NoteUploadedMedia(const QString& url, const QString& mediaId) {
+    const auto state = Publishing();
+    if (!state || url.isEmpty() || mediaId.isEmpty())
+        return;
+    std::lock_guard guard(state->MediaLock);
+    state->UploadedMedia.insert(url, mediaId);
+}
+
+// The media items sent for these pictures in this step; a picture found on
+// the blog from before has none here and stays whatever the post does.
+TVeyStringArray TVeyBlogManagerQueue::TakeUploadedMedia(const TVeyPhotoArray& photos) {
+    TVeyStringArray media;
+    const auto state = Publishing();
+    if (!state)
+        return media;
+    std::lock_guard guard(state->MediaLock);
+    for (const TVeyPhotoRec& photo : photos)
+        for (const QString& url : {photo.Link1.URL, photo.Link2.URL}) {
+            const QString id = state->UploadedMedia.take(url);
+            if (!id.isEmpty() && !media.contains(id))
+                media.append(id);
+        }
+    return media;
 }
 
 void TVeyBlogManagerQueue::ReuseBlogPictures(int32_t blogID, TVeyPhotoArray& photos) {
@@ -502,7 +536,14 @@ void TVeyBlogManagerQueue::StartPostTask(const TKibPostUploadPhotoCompleteRec& s
     task.Property = step.Property;
     task.Article = step.Post.Article;
     task.Signature = step.Signature;
+    task.Property.UploadedMedia = TakeUploadedMedia(step.Post.Photos);
     const bool edit = !step.Property.PostKey.isEmpty();
+    // The blog's copies are kept unless the refused post took them with it.
+    const auto keep = [this, blogID = step.Blog.BlogID,
+                       photos = step.Post.Photos](const TVeyTaskNewPostCompleteRec& record) {
+        if (record.Header.Status.Success || record.MediaRemoved == 0)
+            KeepBlogPictures(blogID, photos);
+    };
     TKibBlogTaskEventRec events = Bundle(done);
     if (edit) {
         Trace(task.Header.TaskID, QStringLiteral("BlogMangerQueue 2928 TaskID: %1 EditPost")
@@ -511,7 +552,8 @@ void TVeyBlogManagerQueue::StartPostTask(const TKibPostUploadPhotoCompleteRec& s
             return;  // the keeper reports the step aborted
         if (store_)
             store_->UpdatePostRecord(task.Article.ArticleID, task.Blog.BlogID, kPostStatusEditing);
-        events.OnEditPostComplete = [this, done](TVeyTaskEditPostCompleteRec& record) {
+        events.OnEditPostComplete = [this, done, keep](TVeyTaskEditPostCompleteRec& record) {
+            keep(record);
             TVeyTaskEditPostCompleteRec copy = record;
             done->Fire([this, &copy] { ReportPost(copy, true); });
         };
@@ -522,7 +564,8 @@ void TVeyBlogManagerQueue::StartPostTask(const TKibPostUploadPhotoCompleteRec& s
           QStringLiteral("BlogMangerQueue 3197 TaskID: %1 NewPost").arg(task.Header.ReferenceID));
     if (store_)
         store_->UpdatePostRecord(task.Article.ArticleID, task.Blog.BlogID, kPostStatusPublishing);
-    events.OnNewPostComplete = [this, done](TVeyTaskNewPostCompleteRec& record) {
+    events.OnNewPostComplete = [this, done, keep](TVeyTaskNewPostCompleteRec& record) {
+        keep(record);
         TVeyTaskNewPostCompleteRec copy = record;
         done->Fire([this, &copy] { ReportPost(copy, false); });
     };
@@ -660,7 +703,10 @@ void TVeyBlogManagerQueue::StartUploadMedia(const TVeyTaskUploadMediaFileRec& re
             return;
         }
         TKibBlogTaskEventRec events = Bundle(done);
-        events.OnUploadMediaFileComplete = [done, fire](TVeyTaskUploadMediaFileCompleteRec& r) {
+        events.OnUploadMediaFileComplete = [this, done,
+                                            fire](TVeyTaskUploadMediaFileCompleteRec& r) {
+            if (r.Header.Status.Success)
+                NoteUploadedMedia(r.URL, r.MediaId);
             const TVeyTaskUploadMediaFileCompleteRec copy = r;
             done->Fire([&] { fire(copy); });
         };

@@ -185,6 +185,8 @@ private:
     // are not sent again; new ones are remembered for the next publish.
     void ReuseBlogPictures(int32_t blogID, TVeyPhotoArray& photos);
     void KeepBlogPictures(int32_t blogID, const TVeyPhotoArray& photos);
+    void NoteUploadedMedia(const QString& url, const QString& mediaId);
+    [[nodiscard]] TVeyStringArray TakeUploadedMedia(const TVeyPhotoArray& photos);
     void StartPostTask(const TKibPostUploadPhotoCompleteRec& step, const TVeyCompletionPtr& done);
     void ReportPost(TVeyTaskNewPostCompleteRec& record, bool edit);
     void CancelPublishUploads(int32_t taskID, bool all);

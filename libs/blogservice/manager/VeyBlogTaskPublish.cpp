@@ -113,6 +113,25 @@ bool FindMarkedPost(IVeyBlogApiMapper& mapper, uint8_t pageFlag, const QString& 
     return false;
 }
 
+// A refused post leaves no picture behind on a blog that can remove media:
+// the next try uploads them again. True when every one went.
+bool RemoveUploadedMedia(IVeyBlogApiMapper& mapper, int32_t taskID, const QString& blogId,
+                         const TVeyStringArray& media) {
+    if (media.isEmpty())
+        return false;
+    bool all = true;
+    for (const QString& id : media) {
+        TVeyExecutionStatusRec status;
+        if (mapper.DeleteMedia(blogId, id, status))
+            continue;
+        all = false;
+        Trace(
+            taskID,
+            QStringLiteral("The media item %1 stays on the blog: %2").arg(id, status.ErrorMessage));
+    }
+    return all;
+}
+
 QString PingMessage(const TVeyExecutionStatusRec& status, const QString& message) {
     if (!message.isEmpty() || status.Success)
         return message;
@@ -368,8 +387,13 @@ void TVeyBlogTask::SetNewPost(const TVeyTaskNewPostInfoRec& request) {
             }
             record.Header.Status = result.Status;
             TakeStatus(result.Status);
-            if (!result.Status.Success)
+            if (!result.Status.Success) {
+                record.MediaRemoved =
+                    RemoveUploadedMedia(mapper, taskID, info.BlogId, request.Property.UploadedMedia)
+                        ? 1
+                        : 0;
                 return;
+            }
             // From here on the post exists: whatever follows, the completion
             // carries its id, so that a retry edits it.
             record.PostKey = result.PostId;
@@ -458,8 +482,13 @@ void TVeyBlogTask::SetEditPost(const TVeyTaskEditPostInfoRec& request) {
                 mapper.SetPostCategories({info.BlogId, record.PostKey, assignments_}, 0, assigned,
                                          0);
             }
-            if (!result.Status.Success)
+            if (!result.Status.Success) {
+                record.MediaRemoved =
+                    RemoveUploadedMedia(mapper, taskID, info.BlogId, request.Property.UploadedMedia)
+                        ? 1
+                        : 0;
                 return;
+            }
             if (!Stopping()) {
                 const TDateTime readDate = request.Article.CreationDate != NoDateTime
                                                ? request.Article.CreationDate
@@ -500,8 +529,10 @@ void TVeyBlogTask::SetUploadMediaFile(const TVeyTaskUploadMediaInfoRec& request)
             TVeyUIUploadMediaResultRec result;
             mapper.UploadMedia(info, 0, result, 0);
             record.Header.Status = result.Status;
-            if (result.Status.Success)
+            if (result.Status.Success) {
                 record.URL = result.URL;
+                record.MediaId = result.MediaId;
+            }
             RemoveConvertedCopy(request.FilePath);
         });
 }

@@ -181,6 +181,8 @@ public:
     void WPSuggestCategories(TJebWPSuggestCategoriesRec request,
                              TJebWPCategoryInfoArray& result) override;
     void WPUploadFile(TJebWPUploadFileRec request, TJebWPUploadFileResultRec& result) override;
+    // wp.deletePost: the one WordPress call that removes an attachment.
+    void WPDeletePost(TJebWPDeletePostRec request, bool& result);
     void WPGetComment(TJebWPGetCommentRec request, TJebWPGetCommentResultRec& result) override;
     void WPGetComments(TJebWPGetCommentsRec request, TJebWPGetCommentsResultRec& result) override;
     void LumivoGetUserInfo(TVeyLumivoGetUserInfoRec request,

@@ -429,12 +429,16 @@ void TVeyBlogApi::MetaWeblogNewMediaObject(TVeyMetaWeblogNewMediaObjectRec reque
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        if (answer->IsStruct())
-            result.URL = Text(Get(answer->AsStruct().get(), "url"));
-        else if (answer->IsString())
+        if (answer->IsStruct()) {
+            const auto reply = answer->AsStruct();
+            result.URL = Text(Get(reply.get(), "url"));
+            if (Has(reply.get(), "id"))
+                result.Id = Text(Get(reply.get(), "id"));
+        } else if (answer->IsString()) {
             result.URL = answer->AsString();
-        else
+        } else {
             result.URL.clear();
+        }
     });
 }
 

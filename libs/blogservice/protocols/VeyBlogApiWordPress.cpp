@@ -495,5 +495,18 @@ void TVeyBlogApi::WPUploadFile(TJebWPUploadFileRec request, TJebWPUploadFileResu
         result.URL = Required(reply.get(), "url");
         result.File = Required(reply.get(), "file");
         result.Type = Required(reply.get(), "type");
+        if (Has(reply.get(), "id"))
+            result.Id = Text(reply.get(), "id");
+    });
+}
+
+void TVeyBlogApi::WPDeletePost(TJebWPDeletePostRec request, bool& result) {
+    result = false;
+    Operation([&] {
+        auto call = BlogCall("wp.deletePost", request.BlogId, request.UserName, request.Password);
+        call->AddInteger(ToInt(request.PageId));
+        IPtr<IJebRpcResult> answer;
+        if (Call(call.get(), answer))
+            result = answer->AsBoolean();
     });
 }

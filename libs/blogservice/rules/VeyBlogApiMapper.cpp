@@ -132,6 +132,21 @@ void TVeyBlogApiMapper::WeblogUpdatesPing(TVeyUIWeblogUpdatesPingInfoRec request
         converter_->WeblogUpdatesExtendedPing(host_, request, result);
 }
 
+// Only WordPress removes media over XML-RPC; its attachments are posts.
+bool TVeyBlogApiMapper::DeleteMedia(const QString& blogId, const QString& mediaId,
+                                    TVeyExecutionStatusRec& status) {
+    status = {};
+    if (mediaId.isEmpty() || !IsWordPressHost())
+        return false;
+    const int32_t code = ChooseCode(VeyOp::UploadMedia, 0, 0);
+    if (code != VeyApi::MetaWeblogNewMediaObject && code != VeyApi::WPNewMediaObject)
+        return false;
+    // The upload's own end point: the blog's one XML-RPC address.
+    const uint8_t endPoint = VeyEndPointKind::MetaWeblog;
+    converter_->WPDeleteMedia(host_, blogId, mediaId, endPoint, status);
+    return status.Success;
+}
+
 bool TVeyBlogApiMapper::IsWordPressHost() const {
     return VeyIsWordPressHost(host_);
 }

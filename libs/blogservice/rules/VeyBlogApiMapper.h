@@ -31,6 +31,8 @@ public:
                        TVeyExecutionStatusRec& status) override;
     void WeblogUpdatesPing(TVeyUIWeblogUpdatesPingInfoRec request,
                            TVeyUIWeblogUpdatesPingResultRec& result, uint8_t pingType) override;
+    bool DeleteMedia(const QString& blogId, const QString& mediaId,
+                     TVeyExecutionStatusRec& status) override;
 
     VEY_MAP(GetBlogListCategories, TVeyUIGetBlogListCategoriesInfoRec,
             TVeyUIGetBlogListCategoriesResultRec);

@@ -175,6 +175,9 @@ public:
              TVeyUIGetBlogListCategoriesResultRec);
     VEY_CONV(WPNewCategory, TVeyUINewCategoryInfoRec, TVeyUINewCategoryResultRec);
     VEY_CONV(WPUploadFile, TVeyUIUploadMediaInfoRec, TVeyUIUploadMediaResultRec);
+    // wp.deletePost on an attachment, at the end point the upload went to.
+    void WPDeleteMedia(TVeyHostRec host, const QString& blogId, const QString& mediaId,
+                       uint8_t endPoint, TVeyExecutionStatusRec& status);
     VEY_CONV(WPGetComment, TVeyUIGetCommentInfoRec, TVeyUIGetCommentResultRec);
     VEY_CONV(WPGetComments, TVeyUIGetCommentsInfoRec, TVeyUIGetCommentsResultRec);
     VEY_CONV(WPGetPostComments, TVeyUIGetPostCommentsInfoRec, TVeyUIGetPostCommentsResultRec);

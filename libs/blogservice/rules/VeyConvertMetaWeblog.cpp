@@ -322,6 +322,7 @@ void TVeyConvertBlogApi::MetaWeblogNewMediaObject(TVeyHostRec host,
     if (!result.Status.Success)
         return;
     result.URL = answer.URL;
+    result.MediaId = answer.Id;
     if (host.HostKind == 2009 && !HasScheme(result.URL))
         result.URL = QLatin1String("http://") + host.HostName + result.URL;
 }

@@ -315,8 +315,21 @@ void TVeyConvertBlogApi::WPUploadFile(TVeyHostRec host, TVeyUIUploadMediaInfoRec
          {request.Media.Name, request.Media.MimeType, request.Media.FilePath, true}},
         answer);
     CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.URL = answer.URL;
+    if (!result.Status.Success)
+        return;
+    result.URL = answer.URL;
+    result.MediaId = answer.Id;
+}
+
+void TVeyConvertBlogApi::WPDeleteMedia(TVeyHostRec host, const QString& blogId,
+                                       const QString& mediaId, uint8_t endPoint,
+                                       TVeyExecutionStatusRec& status) {
+    bool done = false;
+    CallForDone(host, endPoint, done, status, [&](TVeyBlogApi& client, bool& removed) {
+        client.WPDeletePost({host.UserName, host.Password, blogId, mediaId}, removed);
+    });
+    if (status.Success && !done)
+        status = {false, 0, QString(), QStringLiteral("The blog kept media item %1").arg(mediaId)};
 }
 
 void TVeyConvertBlogApi::WPDeleteComment(TVeyHostRec host, TVeyUIDeleteCommentInfoRec request,

@@ -258,6 +258,42 @@ TEST_F(PublishFlowTest, AScheduledJobGoesOutWithTheMomentChosenForIt) {
     EXPECT_NEAR(blog_->Publishes[2].Tasks[0].Blogs[0].ScheduledAt, at + 20.0 / 1440, 1e-9);
 }
 
+// A job shared again takes the moment given this time: a new time, while
+// it waits or after it failed, dates the post then; a share without one
+// sends it as of now.
+TEST_F(PublishFlowTest, AJobSharedAgainTakesTheNewMoment) {
+    const TDateTime first = TdmApplicationMain::TruncateToMinute(Now()) + 10.0 / 1440;
+    const TDateTime second = first + 30.0 / 1440;
+    const TDateTime third = second + 30.0 / 1440;
+    const auto due = [this](TDateTime at) {
+        clock_ = at + 1.0 / 1440;
+        scheduler_->Check();
+    };
+    PublishArticles(*module_, {1}, kBlog, 0, first);
+    PublishArticles(*module_, {1}, kBlog, 0, second);
+    due(first);
+    EXPECT_TRUE(blog_->Publishes.empty()) << "sent at the time it no longer has";
+    due(second);
+    ASSERT_EQ(blog_->Publishes.size(), 1u);
+    EXPECT_NEAR(blog_->Publishes[0].Tasks[0].Blogs[0].ScheduledAt, second, 1e-9);
+
+    const auto fail = [this] {
+        const TVeyPublishPostCompleteRec c = Completion(Jobs()[1], false, 43);
+        Deliver(WM_KIB_PUBLISH_POST_COMPLETE, &c);
+    };
+    fail();
+    PublishArticles(*module_, {1}, kBlog, 0, third);
+    ASSERT_EQ(blog_->Publishes.size(), 1u) << "sent before its new time";
+    due(third);
+    ASSERT_EQ(blog_->Publishes.size(), 2u);
+    EXPECT_NEAR(blog_->Publishes[1].Tasks[0].Blogs[0].ScheduledAt, third, 1e-9);
+
+    fail();
+    PublishArticles(*module_, {1}, kBlog, 0, NoDateTime);
+    ASSERT_EQ(blog_->Publishes.size(), 3u);
+    EXPECT_TRUE(IsNoDateTime(blog_->Publishes[2].Tasks[0].Blogs[0].ScheduledAt));
+}
+
 // The post archive reads from the job whether the post is a draft there.
 TEST_F(PublishFlowTest, EachJobSaysWhetherItsArticleGoesOutAsADraft) {
     TVeyNMPublishBlogToRec order;

@@ -649,7 +649,8 @@ TEST_F(PublishTest, AnUpdateReusesThePicturesTheBlogHasAndKeepsThePostsDate) {
     EXPECT_DOUBLE_EQ(Script().LastEditDate, 46200.25);
 }
 
-// A scheduled post is dated at its chosen moment, not at the entry's date.
+// A scheduled post is dated at its chosen moment, not at the entry's date;
+// one the blog has already goes out again dated at the new moment given it.
 TEST_F(PublishTest, AScheduledPostIsDatedAtItsChosenMoment) {
     articles_->Put(1, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
     articles_->Put(2, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
@@ -662,8 +663,16 @@ TEST_F(PublishTest, AScheduledPostIsDatedAtItsChosenMoment) {
     }
     (void)Submit(2, 502);
     ASSERT_TRUE(Settled(2));
+    {
+        std::lock_guard guard(Script().Lock);
+        EXPECT_EQ(std::floor(Script().LastNewDate), 46000.0) << "the entry's own day";
+    }
+    const TDateTime later = at + 1.0 / 24;
+    (void)Submit(1, 503, later);
+    ASSERT_TRUE(Settled(3));
+    ASSERT_EQ(Reports().value(2).NewPost, 0);
     std::lock_guard guard(Script().Lock);
-    EXPECT_EQ(std::floor(Script().LastNewDate), 46000.0) << "the entry's own day";
+    EXPECT_DOUBLE_EQ(Script().LastEditDate, later);
 }
 
 TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
