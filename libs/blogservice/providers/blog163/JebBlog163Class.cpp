@@ -5,6 +5,7 @@
 #include "JebRegExpr.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeyProviderHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QUrl>
 
@@ -615,3 +616,16 @@ void TJebBlog163Class::DoHTMLText(const QString&, const QString&, const QString&
     blogItem_.BlogName = text.trimmed();
     parseState_ = 0;
 }
+
+constexpr int32_t kBlog163HostIds[] = {3005, 3014, 3016, 3017};
+constexpr TProviderHostDefault kBlog163Hosts[] = {
+    {VeyRole163::Blog, "http://blog.163.com"},
+    {VeyRole163::Account, "https://reg.163.com"},
+    {VeyRole163::Api, "http://api.blog.163.com"},
+    {VeyRole163::Domain163, "163.com"},
+    {VeyRole163::Domain126, "126.com"},
+    {VeyRole163::DomainYeah, "yeah.net"},
+    {VeyRole163::DomainPopo, "popo.163.com"},
+};
+
+VEY_SITE_PROVIDER(TJebBlog163Class, .HostIds = kBlog163HostIds, .Hosts = kBlog163Hosts);

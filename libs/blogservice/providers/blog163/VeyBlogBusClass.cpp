@@ -7,6 +7,7 @@
 #include "OskelleLog.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeyProviderHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -746,3 +747,14 @@ void TVeyBlogBusClass::DoHTMLRaw(const QString& raw) {
     else if (parseState_ == kBusAbstract)
         rawAbstract_ += raw;
 }
+
+constexpr int32_t kBlogBusHostIds[] = {67};
+constexpr TProviderHostDefault kBlogBusHosts[] = {
+    {VeyRoleBlogBus::Passport, "http://passport.blogbus.com"},
+    {VeyRoleBlogBus::Main, "http://www.blogbus.com"},
+    {VeyRoleBlogBus::App, "http://app.blogbus.com"},
+    {VeyRoleBlogBus::Admin, "http://blog.blogbus.com"},
+    {VeyRoleBlogBus::Files, "http://files.blogbus.com"},
+};
+
+VEY_SITE_PROVIDER(TVeyBlogBusClass, .HostIds = kBlogBusHostIds, .Hosts = kBlogBusHosts);

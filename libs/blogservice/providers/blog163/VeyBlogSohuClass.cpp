@@ -8,6 +8,7 @@
 #include "VeyBlogTaskOps.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeyProviderHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -730,3 +731,14 @@ void TVeyBlogSohuClass::DoHTMLText(const QString& tagName, const QString&, const
             break;
     }
 }
+
+constexpr int32_t kBlogSohuHostIds[] = {3004};
+constexpr TProviderHostDefault kBlogSohuHosts[] = {
+    {VeyRoleSohu::Passport, "http://passport.sohu.com"},
+    {VeyRoleSohu::Blog, "http://blog.sohu.com"},
+    {VeyRoleSohu::Upload, "http://upload.blog.sohu.com"},
+    {VeyRoleSohu::ServiceDomain, "blog.sohu.com"},
+    {VeyRoleSohu::MailDomain, "sohu.com"},
+};
+
+VEY_SITE_PROVIDER(TVeyBlogSohuClass, .HostIds = kBlogSohuHostIds, .Hosts = kBlogSohuHosts);

@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -716,3 +717,11 @@ void TKibBlog39Class::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kB39Edit && parseState_ == kB39Body)
         bodyHTML_ += raw;
 }
+
+constexpr int32_t kBlog39HostIds[] = {8013};
+constexpr TProviderHostDefault kBlog39Hosts[] = {
+    {VeyProviderRole::Blog39Passport, "http://passport.39.net"},
+    {VeyProviderRole::Blog39Blog, "http://blog.39.net"},
+};
+
+VEY_SITE_PROVIDER(TKibBlog39Class, .HostIds = kBlog39HostIds, .Hosts = kBlog39Hosts);

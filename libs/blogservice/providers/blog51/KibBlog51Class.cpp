@@ -7,6 +7,7 @@
 #include "JebRegExpr.h"
 #include "KibBlog51BBCode.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QUrl>
@@ -905,3 +906,15 @@ void TKibBlog51Class::DoHTMLText(const QString&, const QString&, const QString&,
     }
     parseState_ = 0;
 }
+
+constexpr int32_t kBlog51HostIds[] = {3025};
+constexpr TProviderHostDefault kBlog51Hosts[] = {
+    {VeyProviderRole::Blog51Portal, "http://www.51.com"},
+    {VeyProviderRole::Blog51Passport, "http://passport.51.com"},
+    {VeyProviderRole::Blog51Member, "http://my.51.com"},
+    {VeyProviderRole::Blog51Home, "http://home.51.com"},
+    {VeyProviderRole::Blog51Diary, "http://diary.51.com"},
+    {VeyProviderRole::Blog51Photo, "http://photo.51.com"},
+};
+
+VEY_SITE_PROVIDER(TKibBlog51Class, .HostIds = kBlog51HostIds, .Hosts = kBlog51Hosts);

@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -940,3 +941,12 @@ void TKibBlogCNTVClass::DoHTMLText(const QString&, const QString&, const QString
             return;
     }
 }
+
+constexpr int32_t kBlogCNTVHostIds[] = {3026};
+constexpr TProviderHostDefault kBlogCNTVHosts[] = {
+    {VeyProviderRole::CNTVPassport, "http://passport.cntv.cn"},
+    {VeyProviderRole::CNTVBlog, "http://blog.cntv.cn"},
+    {VeyProviderRole::CNTVMember, "http://my.cntv.cn"},
+};
+
+VEY_SITE_PROVIDER(TKibBlogCNTVClass, .HostIds = kBlogCNTVHostIds, .Hosts = kBlogCNTVHosts);

@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -587,3 +588,13 @@ void TKib10JQKAClass::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kJqkEdit && parseState_ == kJqkBody)
         rawContent_ += raw;
 }
+
+constexpr int32_t k10JQKAHostIds[] = {8010};
+constexpr TProviderHostDefault k10JQKAHosts[] = {
+    {VeyProviderRole::TenJQKAPassport, "http://upass.10jqka.com.cn"},
+    {VeyProviderRole::TenJQKABlog, "http://blog.10jqka.com.cn"},
+    {VeyProviderRole::TenJQKAPost, "http://post.blog.10jqka.com.cn"},
+    {VeyProviderRole::TenJQKAPortal, "http://www.10jqka.com.cn"},
+};
+
+VEY_SITE_PROVIDER(TKib10JQKAClass, .HostIds = k10JQKAHostIds, .Hosts = k10JQKAHosts);

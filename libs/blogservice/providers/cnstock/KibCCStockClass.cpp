@@ -3,6 +3,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QUrl>
@@ -653,3 +654,11 @@ void TKibCCStockClass::DoHTMLText(const QString&, const QString&, const QString&
         parseState_ = 0;
     }
 }
+
+constexpr int32_t kCCStockHostIds[] = {8011};
+constexpr TProviderHostDefault kCCStockHosts[] = {
+    {VeyProviderRole::CCStockPassport, "http://passport.ccstock.cn"},
+    {VeyProviderRole::CCStockBlog, "http://blog.ccstock.cn"},
+};
+
+VEY_SITE_PROVIDER(TKibCCStockClass, .HostIds = kCCStockHostIds, .Hosts = kCCStockHosts);

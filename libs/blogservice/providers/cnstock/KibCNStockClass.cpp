@@ -6,6 +6,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -799,3 +800,12 @@ void TKibCNStockClass::DoHTMLText(const QString&, const QString&, const QString&
     }
     parseState_ = 0;
 }
+
+constexpr int32_t kCNStockHostIds[] = {8009};
+constexpr TProviderHostDefault kCNStockHosts[] = {
+    {VeyProviderRole::CNStockPortal, "http://www.cnstock.com"},
+    {VeyProviderRole::CNStockPassport, "http://passport.cnstock.com"},
+    {VeyProviderRole::CNStockBlog, "http://blog.cnstock.com"},
+};
+
+VEY_SITE_PROVIDER(TKibCNStockClass, .HostIds = kCNStockHostIds, .Hosts = kCNStockHosts);

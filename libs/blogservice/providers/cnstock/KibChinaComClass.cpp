@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -570,3 +571,10 @@ void TKibChinaComClass::DoHTMLText(const QString&, const QString&, const QString
         parseState_ = 0;
     }
 }
+
+constexpr int32_t kChinaComHostIds[] = {3024};
+constexpr TProviderHostDefault kChinaComHosts[] = {
+    {VeyProviderRole::ChinaComBlog, "http://blog.china.com"},
+};
+
+VEY_SITE_PROVIDER(TKibChinaComClass, .HostIds = kChinaComHostIds, .Hosts = kChinaComHosts);

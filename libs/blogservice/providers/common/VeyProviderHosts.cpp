@@ -2,40 +2,19 @@
 
 #include "OskelleLog.h"
 #include "Registry.h"
-#include "VeySiteGroups.h"
+#include "VeySiteRegistration.h"
 
 namespace {
-
-struct TRoleHost {
-    const char* Role;
-    const char* Host;
-};
-
-constexpr TRoleHost kDefaults[] = {
-    {VeyProviderRole::CSDNBlog, "http://blog.csdn.net"},
-    {VeyProviderRole::BloggerService, "http://www.blogger.com"},
-    {VeyProviderRole::BloggerAccounts, "https://www.google.com"},
-    {VeyProviderRole::BloggerTerms, "http://www.picasa.com"},
-};
 
 const QString kKey = QStringLiteral("Software\\Tesmar\\Pennolo\\SiteHosts");
 
 }  // namespace
 
 QString DefaultProviderHost(const char* role) {
-    for (const TRoleHost& row : kDefaults)
-        if (qstrcmp(row.Role, role) == 0)
-            return QString::fromLatin1(row.Host);
-    for (const auto& group :
-         {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
-          HeXunIFengTianYaCNFOLHostDefaults(), DedeCMSDiscuzHostDefaults(),
-          EastMoneyAlibabaRenRenHostDefaults(), JRJBabyTreeKaiXin001HostDefaults(),
-          Blog51CNTVBlog39HostDefaults(), DianDianQingWeiBoHostDefaults(), QQZoneHostDefaults(),
-          TaoBaoBokeeHiMopSouFunHostDefaults(), MySpaceStockStarBanDaoHostDefaults(),
-          CNStockChinaCom10JQKACCStockHostDefaults()})
-        for (const TProviderHostDefault& row : group)
-            if (qstrcmp(row.Role, role) == 0)
-                return QString::fromLatin1(row.Host);
+    for (const TVeySiteProviderRow* row : SiteProviderRows())
+        for (const TProviderHostDefault& host : row->Hosts)
+            if (qstrcmp(host.Role, role) == 0)
+                return QString::fromLatin1(host.Host);
     return {};
 }
 

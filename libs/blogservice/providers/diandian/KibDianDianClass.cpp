@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyDianDianQingWeiBoHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -606,3 +607,12 @@ void TKibDianDianClass::DoHTMLTag(const QString& tagName, int32_t, const QString
         parseState_ = 0;
     }
 }
+
+constexpr int32_t kDianDianHostIds[] = {3028};
+constexpr TProviderHostDefault kDianDianHosts[] = {
+    {VeyProviderRole::DianDianMain, "http://www.diandian.com"},
+    {VeyProviderRole::DianDianDomain, "diandian.com"},
+    {VeyProviderRole::DianDianStatic, "http://s.libdd.com"},
+};
+
+VEY_SITE_PROVIDER(TKibDianDianClass, .HostIds = kDianDianHostIds, .Hosts = kDianDianHosts);

@@ -8,6 +8,7 @@
 #include "OskelleLog.h"
 #include "VeyDianDianQingWeiBoHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QUrl>
@@ -605,3 +606,17 @@ void TKibQingWeiBoClass::DoHTMLTag(const QString& tagName, int32_t, const QStrin
         parseState_ = 0;
     }
 }
+
+constexpr int32_t kQingWeiBoHostIds[] = {3029};
+constexpr TProviderHostDefault kQingWeiBoHosts[] = {
+    {VeyProviderRole::QingWeiBoQing, "http://qing.weibo.com"},
+    {VeyProviderRole::QingWeiBoSso, "https://login.sina.com.cn"},
+    {VeyProviderRole::QingWeiBoSsoHttp, "http://login.sina.com.cn"},
+    {VeyProviderRole::QingWeiBoApi, "http://api.t.sina.com.cn"},
+    {VeyProviderRole::QingWeiBoSinaBlog, "http://blog.sina.com.cn"},
+    {VeyProviderRole::QingWeiBoIcon, "http://qing.weibo.com/favicon.ico"},
+    {VeyProviderRole::QingWeiBoAgentAddress, "http://www.tesmar-pennolo.example"},
+    {VeyProviderRole::QingWeiBoUploadKey, "5820731649"},
+};
+
+VEY_SITE_PROVIDER(TKibQingWeiBoClass, .HostIds = kQingWeiBoHostIds, .Hosts = kQingWeiBoHosts);

@@ -4,6 +4,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -801,3 +802,14 @@ void TJebBlogAlibabaClass::DoHTMLText(const QString&, const QString&, const QStr
             return;
     }
 }
+
+constexpr int32_t kBlogAlibabaHostIds[] = {8003};
+constexpr TProviderHostDefault kBlogAlibabaHosts[] = {
+    {VeyProviderRole::AlibabaLogin, "https://login.china.alibaba.com"},
+    {VeyProviderRole::AlibabaWorkbench, "http://work.china.alibaba.com"},
+    {VeyProviderRole::AlibabaBlog, "http://blog.china.alibaba.com"},
+    {VeyProviderRole::AlibabaPicture, "http://picture.china.alibaba.com"},
+    {VeyProviderRole::AlibabaBlogDomain, "blog.china.alibaba.com"},
+};
+
+VEY_SITE_PROVIDER(TJebBlogAlibabaClass, .HostIds = kBlogAlibabaHostIds, .Hosts = kBlogAlibabaHosts);

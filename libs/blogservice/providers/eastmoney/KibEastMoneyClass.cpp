@@ -4,6 +4,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -664,3 +665,13 @@ void TKibEastMoneyClass::DoHTMLText(const QString&, const QString&, const QStrin
             return;
     }
 }
+
+constexpr int32_t kEastMoneyHostIds[] = {8002};
+constexpr TProviderHostDefault kEastMoneyHosts[] = {
+    {VeyProviderRole::EastMoneyPassport, "http://passport.eastmoney.com"},
+    {VeyProviderRole::EastMoneyBlog, "http://blog.eastmoney.com"},
+    {VeyProviderRole::EastMoneyControl, "http://control.blog.eastmoney.com"},
+    {VeyProviderRole::EastMoneyVerifyCode, "http://vcode.eastmoney.com"},
+};
+
+VEY_SITE_PROVIDER(TKibEastMoneyClass, .HostIds = kEastMoneyHostIds, .Hosts = kEastMoneyHosts);

@@ -5,6 +5,7 @@
 #include "JebRegExpr.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -888,3 +889,16 @@ void TKibRenRenClass::DoHTMLText(const QString&, const QString&, const QString&,
             return;
     }
 }
+
+constexpr int32_t kRenRenHostIds[] = {3019};
+constexpr TProviderHostDefault kRenRenHosts[] = {
+    {VeyProviderRole::RenRenMain, "http://www.renren.com"},
+    {VeyProviderRole::RenRenGuide, "http://guide.renren.com"},
+    {VeyProviderRole::RenRenBlog, "http://blog.renren.com"},
+    {VeyProviderRole::RenRenCaptcha, "http://icode.renren.com"},
+    {VeyProviderRole::RenRenUpload, "http://upload.renren.com"},
+    {VeyProviderRole::RenRenStatic, "http://s.xnimg.cn"},
+    {VeyProviderRole::RenRenDomain, "renren.com"},
+};
+
+VEY_SITE_PROVIDER(TKibRenRenClass, .HostIds = kRenRenHostIds, .Hosts = kRenRenHosts);

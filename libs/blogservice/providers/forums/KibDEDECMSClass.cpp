@@ -3,6 +3,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -813,3 +814,5 @@ void TKibDEDECMSClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     }
     result.URL = siteRoot_ + address;
 }
+
+VEY_SITE_PROVIDER(TKibDEDECMSClass, .HostKind = 2033);

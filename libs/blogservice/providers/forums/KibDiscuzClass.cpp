@@ -3,6 +3,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -908,3 +909,21 @@ void TKibDiscuzClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     }
     result.URL = siteURL_ + QLatin1Char('/') + address;
 }
+
+constexpr int32_t kDiscuzHostIds[] = {4001, 4002, 4003, 8014};
+// The forums' addresses; the fourth forum has none until the user sets it.
+constexpr TProviderHostDefault kDiscuzHosts[] = {
+    {VeyProviderRole::LidroidForum, "http://bbs.lidroid.com"},
+    {VeyProviderRole::FuLingForum, "http://bbs.fuling.com"},
+    {VeyProviderRole::HFTogoForum, "http://www.hftogo.com"},
+    {VeyProviderRole::DiscuzForum, ""},
+};
+
+// Each forum is made with its own row of the variant table.
+template <>
+IPtr<IVeyCBACommon> MakeSiteProvider<TKibDiscuzClass>(int32_t hostId) {
+    return IPtr<IVeyCBACommon>(
+        static_cast<IVeyCBACommon*>(MakeInterfaced<TKibDiscuzClass>(*DiscuzVariant(hostId)).get()));
+}
+
+VEY_SITE_PROVIDER(TKibDiscuzClass, .HostIds = kDiscuzHostIds, .Hosts = kDiscuzHosts, .PerHost = true);

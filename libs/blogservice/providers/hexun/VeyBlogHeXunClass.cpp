@@ -4,6 +4,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -849,3 +850,14 @@ void TVeyBlogHeXunClass::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kHxPostPage && parseState_ == kHxInTitle)
         collector_ += raw;
 }
+
+constexpr int32_t kBlogHeXunHostIds[] = {3015};
+constexpr TProviderHostDefault kBlogHeXunHosts[] = {
+    {VeyProviderRole::HeXunLogin, "http://reg.hexun.com"},
+    {VeyProviderRole::HeXunHome, "http://home.hexun.com"},
+    {VeyProviderRole::HeXunPost, "http://post.blog.hexun.com"},
+    {VeyProviderRole::HeXunPhoto, "http://photo.hexun.com"},
+    {VeyProviderRole::HeXunBlogDomain, "blog.hexun.com"},
+};
+
+VEY_SITE_PROVIDER(TVeyBlogHeXunClass, .HostIds = kBlogHeXunHostIds, .Hosts = kBlogHeXunHosts);

@@ -5,6 +5,7 @@
 #include "JebRegExpr.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -679,3 +680,10 @@ void TVeyBlogIFengClass::DoHTMLText(const QString&, const QString&, const QStrin
         collecting_ = false;
     }
 }
+
+constexpr int32_t kBlogIFengHostIds[] = {3018};
+constexpr TProviderHostDefault kBlogIFengHosts[] = {
+    {VeyProviderRole::IFengBlog, "http://blog.ifeng.com"},
+};
+
+VEY_SITE_PROVIDER(TVeyBlogIFengClass, .HostIds = kBlogIFengHostIds, .Hosts = kBlogIFengHosts);

@@ -4,6 +4,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -860,3 +861,15 @@ void TVeyBlogTianYaClass::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kTyEditPage && section_ == kTyContent)
         collector_ += raw;
 }
+
+constexpr int32_t kBlogTianYaHostIds[] = {3007};
+constexpr TProviderHostDefault kBlogTianYaHosts[] = {
+    {VeyProviderRole::TianYaPassport, "http://passport.tianya.cn"},
+    {VeyProviderRole::TianYaBlog, "http://blog.tianya.cn"},
+    {VeyProviderRole::TianYaPersonal, "http://my.tianya.cn"},
+    {VeyProviderRole::TianYaPhoto, "http://photo.tianya.cn"},
+    {VeyProviderRole::TianYaImageCode, "http://code.tianya.cn"},
+    {VeyProviderRole::TianYaAlbumCaption, "Blog pictures"},
+};
+
+VEY_SITE_PROVIDER(TVeyBlogTianYaClass, .HostIds = kBlogTianYaHostIds, .Hosts = kBlogTianYaHosts);

@@ -5,6 +5,7 @@
 #include "JebRegExpr.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 #include "VeySitePages.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -814,3 +815,12 @@ void TVeyCNFOLClass::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kCfEditPage && section_ == kCfContent)
         collector_ += raw;
 }
+
+constexpr int32_t kCNFOLHostIds[] = {8001};
+constexpr TProviderHostDefault kCNFOLHosts[] = {
+    {VeyProviderRole::CNFOLPassport, "http://passport.cnfol.com"},
+    {VeyProviderRole::CNFOLBlog, "http://blog.cnfol.com"},
+    {VeyProviderRole::CNFOLUploadResult, "upload.cnfol.com"},
+};
+
+VEY_SITE_PROVIDER(TVeyCNFOLClass, .HostIds = kCNFOLHostIds, .Hosts = kCNFOLHosts);

@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 
@@ -726,3 +727,13 @@ void TKibBabyTreeClass::DoHTMLText(const QString&, const QString&, const QString
         post_.Post.FirstCategory = text.trimmed();
     optionPending_ = false;
 }
+
+constexpr int32_t kBabyTreeHostIds[] = {3021};
+constexpr TProviderHostDefault kBabyTreeHosts[] = {
+    {VeyProviderRole::BabyTreeMain, "http://www.babytree.com"},
+    {VeyProviderRole::BabyTreeHome, "http://home.babytree.com"},
+    {VeyProviderRole::BabyTreeUpload, "http://upload.babytree.com"},
+    {VeyProviderRole::BabyTreeStatic, "http://static.babytree.com"},
+};
+
+VEY_SITE_PROVIDER(TKibBabyTreeClass, .HostIds = kBabyTreeHostIds, .Hosts = kBabyTreeHosts);

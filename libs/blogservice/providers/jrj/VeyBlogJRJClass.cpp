@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 
@@ -756,3 +757,14 @@ void TKibBlogJRJClass::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kJrjView)
         rawHTML_ += raw;
 }
+
+constexpr int32_t kBlogJRJHostIds[] = {8004};
+constexpr TProviderHostDefault kBlogJRJHosts[] = {
+    {VeyProviderRole::JRJSignOn, "https://sso.jrj.com.cn"},
+    {VeyProviderRole::JRJMember, "http://i.jrj.com.cn"},
+    {VeyProviderRole::JRJBlog, "http://blog.jrj.com.cn"},
+    {VeyProviderRole::JRJUpload, "http://upload.jrj.com.cn"},
+    {VeyProviderRole::JRJPicture, "http://pic.jrj.com.cn"},
+};
+
+VEY_SITE_PROVIDER(TKibBlogJRJClass, .HostIds = kBlogJRJHostIds, .Hosts = kBlogJRJHosts);

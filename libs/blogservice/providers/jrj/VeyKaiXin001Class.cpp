@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 
@@ -703,3 +704,12 @@ void TKibKaiXin001Class::DoHTMLText(const QString&, const QString&, const QStrin
         post_.Post.FirstCategory = text.trimmed();
     }
 }
+
+constexpr int32_t kKaiXin001HostIds[] = {3020};
+constexpr TProviderHostDefault kKaiXin001Hosts[] = {
+    {VeyProviderRole::KaiXin001Main, "http://www.kaixin001.com"},
+    {VeyProviderRole::KaiXin001Security, "https://security.kaixin001.com"},
+    {VeyProviderRole::KaiXin001Static, "http://img.kaixin001.com.cn"},
+};
+
+VEY_SITE_PROVIDER(TKibKaiXin001Class, .HostIds = kKaiXin001HostIds, .Hosts = kKaiXin001Hosts);

@@ -4,6 +4,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyAspNetFormState.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QFile>
 
@@ -732,3 +733,10 @@ void TKibBanDaoClass::DoHTMLText(const QString&, const QString&, const QString&,
     }
     parseState_ = 0;
 }
+
+constexpr int32_t kBanDaoHostIds[] = {3027};
+constexpr TProviderHostDefault kBanDaoHosts[] = {
+    {VeyProviderRole::BanDaoBlog, "http://blog.bandao.cn"},
+};
+
+VEY_SITE_PROVIDER(TKibBanDaoClass, .HostIds = kBanDaoHostIds, .Hosts = kBanDaoHosts);

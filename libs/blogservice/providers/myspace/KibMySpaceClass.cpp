@@ -5,6 +5,7 @@
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -684,3 +685,17 @@ void TKibMySpaceClass::DoHTMLText(const QString&, const QString&, const QString&
             return;
     }
 }
+
+constexpr int32_t kMySpaceHostIds[] = {3023};
+constexpr TProviderHostDefault kMySpaceHosts[] = {
+    {VeyProviderRole::MySpaceBlog, "http://blog.myspace.cn"},
+    {VeyProviderRole::MySpaceLogin, "http://passport.myspace.cn"},
+    {VeyProviderRole::MySpaceHome, "http://home.myspace.cn"},
+    {VeyProviderRole::MySpacePhoto, "http://photo.myspace.cn"},
+    {VeyProviderRole::MySpaceUpload, "http://upload.myspace.cn"},
+    {VeyProviderRole::MySpaceAjax, "http://www.myspace.cn"},
+    {VeyProviderRole::MySpacePicture, "http://pic.myspace.cn"},
+    {VeyProviderRole::MySpaceIcon, "http://static.myspace.cn"},
+};
+
+VEY_SITE_PROVIDER(TKibMySpaceClass, .HostIds = kMySpaceHostIds, .Hosts = kMySpaceHosts);

@@ -5,6 +5,7 @@
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -586,3 +587,12 @@ void TKibStockStarClass::DoHTMLText(const QString&, const QString&, const QStrin
         parseState_ = 0;
     }
 }
+
+constexpr int32_t kStockStarHostIds[] = {8012};
+constexpr TProviderHostDefault kStockStarHosts[] = {
+    {VeyProviderRole::StockStarMember, "http://members.stockstar.com"},
+    {VeyProviderRole::StockStarBlog, "http://blog.stockstar.com"},
+    {VeyProviderRole::StockStarPortal, "http://www.stockstar.com"},
+};
+
+VEY_SITE_PROVIDER(TKibStockStarClass, .HostIds = kStockStarHostIds, .Hosts = kStockStarHosts);

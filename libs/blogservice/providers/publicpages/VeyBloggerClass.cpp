@@ -2,6 +2,7 @@
 
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -189,3 +190,12 @@ void TVeyBloggerClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         dropLogin();
     }
 }
+
+constexpr int32_t kBloggerHostIds[] = {1, 10001};
+constexpr TProviderHostDefault kBloggerHosts[] = {
+    {VeyProviderRole::BloggerService, "http://www.blogger.com"},
+    {VeyProviderRole::BloggerAccounts, "https://www.google.com"},
+    {VeyProviderRole::BloggerTerms, "http://www.picasa.com"},
+};
+
+VEY_SITE_PROVIDER(TVeyBloggerClass, .HostIds = kBloggerHostIds, .Hosts = kBloggerHosts);

@@ -1,6 +1,7 @@
 #include "VeyCSDNBlogClass.h"
 
 #include "VeyProviderHosts.h"
+#include "VeySiteRegistration.h"
 
 namespace {
 
@@ -198,3 +199,10 @@ void TVeyCSDNBlogClass::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kCsdnPostPage && parseState_ == kCsdnBody)
         collector_ += raw;
 }
+
+constexpr int32_t kCSDNBlogHostIds[] = {78};
+constexpr TProviderHostDefault kCSDNBlogHosts[] = {
+    {VeyProviderRole::CSDNBlog, "http://blog.csdn.net"},
+};
+
+VEY_SITE_PROVIDER(TVeyCSDNBlogClass, .HostIds = kCSDNBlogHostIds, .Hosts = kCSDNBlogHosts);

@@ -1,6 +1,7 @@
 #include "VeyMSNLiveClass.h"
 
 #include "JebLibUtils.h"
+#include "VeySiteRegistration.h"
 
 namespace {
 
@@ -237,3 +238,7 @@ void TVeyMSNLiveClass::DoHTMLRaw(const QString& raw) {
     if (parseMode_ == kMsnPostPage && parseState_ == kMsnBody)
         collector_ += raw;
 }
+
+constexpr int32_t kMSNLiveHostIds[] = {12, 10003};
+
+VEY_SITE_PROVIDER(TVeyMSNLiveClass, .HostIds = kMSNLiveHostIds);

@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "VeyCustomGetTemplateClass.h"
 #include "VeyQQZoneHosts.h"
+#include "VeySiteRegistration.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -1187,3 +1188,24 @@ void TVeyBlogQQZoneClass::DoHTMLText(const QString& tagName, const QString&, con
 }
 
 void TVeyBlogQQZoneClass::DoHTMLRaw(const QString&) {}
+
+constexpr int32_t kBlogQQZoneHostIds[] = {3003};
+constexpr TProviderHostDefault kBlogQQZoneHosts[] = {
+    {VeyProviderRole::QQZoneCheck, "http://check.ptlogin2.qq.com"},
+    {VeyProviderRole::QQZoneLogin, "http://ptlogin2.qq.com"},
+    {VeyProviderRole::QQZoneLoginPage, "http://xui.ptlogin2.qq.com"},
+    {VeyProviderRole::QQZoneCaptcha, "http://captcha.qq.com"},
+    {VeyProviderRole::QQZoneRoot, "http://qzone.qq.com"},
+    {VeyProviderRole::QQZoneBlogData, "http://b1.qzone.qq.com"},
+    {VeyProviderRole::QQZoneRoute, "http://route.qzone.qq.com"},
+    {VeyProviderRole::QQZoneUserPage, "http://user.qzone.qq.com"},
+    {VeyProviderRole::QQZoneStatic, "http://qzs.qq.com"},
+    {VeyProviderRole::QQZoneImageCache, "http://imgcache.qq.com"},
+    {VeyProviderRole::QQZoneUpload1, "http://up.photo.qq.com"},
+    {VeyProviderRole::QQZoneUpload2, "http://up2.photo.qq.com"},
+    {VeyProviderRole::QQZoneUpload3, "http://up3.photo.qq.com"},
+    {VeyProviderRole::QQZoneUpload4, "http://up4.photo.qq.com"},
+    {VeyProviderRole::QQZoneGuardKey, "qzblog7"},
+};
+
+VEY_SITE_PROVIDER(TVeyBlogQQZoneClass, .HostIds = kBlogQQZoneHostIds, .Hosts = kBlogQQZoneHosts);

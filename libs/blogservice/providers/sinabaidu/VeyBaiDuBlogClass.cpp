@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
 #include "VeySinaBaiduHosts.h"
+#include "VeySiteRegistration.h"
 #include "VeySiteTag_p.h"
 
 #include <QFile>
@@ -1629,3 +1630,17 @@ void TVeyBaiDuBlogClass::DoHTMLText(const QString&, const QString&, const QStrin
             return;
     }
 }
+
+constexpr int32_t kBaiDuBlogHostIds[] = {3002};
+constexpr TProviderHostDefault kBaiDuBlogHosts[] = {
+    {VeyProviderRole::BaiDuBlog, "http://hi.baidu.com"},
+    {VeyProviderRole::BaiDuPassport, "https://passport.baidu.com"},
+    {VeyProviderRole::BaiDuUpload, "http://upload.hi.baidu.com"},
+    {VeyProviderRole::BaiDuPhoto, "http://hiphotos.baidu.com"},
+    {VeyProviderRole::BaiDuStatic, "http://img.baidu.com"},
+    {VeyProviderRole::BaiDuCookieDomain, ".baidu.com"},
+    {VeyProviderRole::BaiDuPublicSpace, "http://hi.baidu.com/baidu"},
+    {VeyProviderRole::BaiDuAlbum, "lumivo"},
+};
+
+VEY_SITE_PROVIDER(TVeyBaiDuBlogClass, .HostIds = kBaiDuBlogHostIds, .Hosts = kBaiDuBlogHosts);

@@ -6,6 +6,7 @@
 #include "JebRegExpr.h"
 #include "VeyProviderHosts.h"
 #include "VeySinaBaiduHosts.h"
+#include "VeySiteRegistration.h"
 #include "VeySiteTag_p.h"
 
 #include <QFile>
@@ -1048,3 +1049,17 @@ void TVeySinaBlogClass::DoHTMLText(const QString& tagName, const QString&, const
             return;
     }
 }
+
+constexpr int32_t kSinaBlogHostIds[] = {3001};
+constexpr TProviderHostDefault kSinaBlogHosts[] = {
+    {VeyProviderRole::SinaLogin, "http://login.sina.com.cn"},
+    {VeyProviderRole::SinaLoginSecure, "https://login.sina.com.cn"},
+    {VeyProviderRole::SinaBlog, "http://blog.sina.com.cn"},
+    {VeyProviderRole::SinaControl, "http://control.blog.sina.com.cn"},
+    {VeyProviderRole::SinaCategory, "http://blogcnf.sinajs.cn"},
+    {VeyProviderRole::SinaUpload, "http://upload.photo.sina.com.cn"},
+    {VeyProviderRole::SinaPicture, "http://static.photo.sina.com.cn"},
+    {VeyProviderRole::SinaNumberedPicture, "http://s%1.sinaimg.cn"},
+};
+
+VEY_SITE_PROVIDER(TVeySinaBlogClass, .HostIds = kSinaBlogHostIds, .Hosts = kSinaBlogHosts);

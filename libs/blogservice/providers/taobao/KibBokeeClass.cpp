@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
+#include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
 #include <QBuffer>
@@ -1011,3 +1012,10 @@ void TKibBokeeClass::DoHTMLText(const QString&, const QString&, const QString&, 
             return;
     }
 }
+
+constexpr int32_t kBokeeHostIds[] = {8006, 8007};
+constexpr TProviderHostDefault kBokeeHosts[] = {
+    {VeyProviderRole::BokeeHost, "http://www.bokee.net"},
+};
+
+VEY_SITE_PROVIDER(TKibBokeeClass, .HostIds = kBokeeHostIds, .Hosts = kBokeeHosts);

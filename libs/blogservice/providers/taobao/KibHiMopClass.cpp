@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
 #include <QBuffer>
@@ -719,3 +720,15 @@ void TKibHiMopClass::DoHTMLRaw(const QString& raw) {
     if (end >= 0)
         posts_.last().Title = raw_.mid(at + marker.size(), end - at - marker.size());
 }
+
+constexpr int32_t kHiMopHostIds[] = {3022};
+constexpr TProviderHostDefault kHiMopHosts[] = {
+    {VeyProviderRole::HiMopHi, "http://hi.mop.com"},
+    {VeyProviderRole::HiMopLogin, "http://passport.mop.com"},
+    {VeyProviderRole::HiMopHome, "http://home.hi.mop.com"},
+    {VeyProviderRole::HiMopBlog, "http://blog.hi.mop.com"},
+    {VeyProviderRole::HiMopUpload, "http://upload.hi.mop.com"},
+    {VeyProviderRole::HiMopIcon, "http://hi.mop.com"},
+};
+
+VEY_SITE_PROVIDER(TKibHiMopClass, .HostIds = kHiMopHostIds, .Hosts = kHiMopHosts);

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
 #include <QBuffer>
@@ -659,3 +660,12 @@ void TKibSouFunClass::DoHTMLText(const QString&, const QString&, const QString&,
         parseState_ = 0;
     }
 }
+
+constexpr int32_t kSouFunHostIds[] = {8008};
+constexpr TProviderHostDefault kSouFunHosts[] = {
+    {VeyProviderRole::SouFunBlog, "http://blog.soufun.com"},
+    {VeyProviderRole::SouFunUpload, "http://upload.soufun.com"},
+    {VeyProviderRole::SouFunIcon, "http://www.soufun.com"},
+};
+
+VEY_SITE_PROVIDER(TKibSouFunClass, .HostIds = kSouFunHostIds, .Hosts = kSouFunHosts);

@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyPwdIntensity.h"
+#include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
 #include <QBuffer>
@@ -780,3 +781,14 @@ void TVeyBlogTaoBaoClass::DoHTMLText(const QString&, const QString&, const QStri
         parseState_ = 0;
     }
 }
+
+constexpr int32_t kBlogTaoBaoHostIds[] = {8005};
+constexpr TProviderHostDefault kBlogTaoBaoHosts[] = {
+    {VeyProviderRole::TaoBaoLogin, "https://login.taobao.com"},
+    {VeyProviderRole::TaoBaoBlog, "http://jianghu.taobao.com"},
+    {VeyProviderRole::TaoBaoCaptcha, "http://comment.taobao.com"},
+    {VeyProviderRole::TaoBaoHome, "http://www.taobao.com"},
+    {VeyProviderRole::TaoBaoIcon, "http://www.taobao.com"},
+};
+
+VEY_SITE_PROVIDER(TVeyBlogTaoBaoClass, .HostIds = kBlogTaoBaoHostIds, .Hosts = kBlogTaoBaoHosts);
