@@ -157,10 +157,6 @@ QString TJebBlog163Class::RemoveBlanks(const QString& text) {
     return out;
 }
 
-void TJebBlog163Class::SiteFailure(const QString& message) {
-    SetFailure(CodeSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 void TJebBlog163Class::RaiseProgress(int32_t percent) {
     percent = std::min(percent, 100);
     if (percent > progressValue_)

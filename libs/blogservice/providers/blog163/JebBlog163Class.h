@@ -4,9 +4,9 @@
 // four mail services): its account sign-in, its blog pages and the remote
 // calls (DWR) of its blog pages. No pictures and no categories of its own.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TJebBlog163Class : public TVeyCommonParser {
+class TJebBlog163Class : public TVeySiteParser {
 public:
     TJebBlog163Class();
 
@@ -63,7 +63,6 @@ protected:
 private:
     bool AskVerifyCode(const QString& answer, QString& code);
     void RaiseProgress(int32_t percent);
-    void SiteFailure(const QString& message);
     void ReadPosts(const QString& answer, TVeyCBAPostInfoArray& posts);
 
     QString blogHost_;

@@ -136,10 +136,6 @@ uint8_t TVeyBlogBusClass::LastCode() const {
     return status_.Success ? 0 : status_.ErrorCode;
 }
 
-void TVeyBlogBusClass::SiteFailure(const QString& message) {
-    SetFailure(CodeSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 void TVeyBlogBusClass::SetBrowserHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
     caller.SetReferer(referer);
@@ -547,11 +543,8 @@ void TVeyBlogBusClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     blogName_ = BlogNameOf(request.BlogId);
     const QString session = SessionId();
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     const QString fileName = request.Media.FileName.isEmpty()
                                  ? QFileInfo(request.Media.LocalFile).fileName()
                                  : request.Media.FileName;

@@ -4,9 +4,9 @@
 // administration. A redirect is the site's way of saying "done", so some
 // requests run with redirects off and take code 9 as the success answer.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TVeyBlogBusClass : public TVeyCommonParser {
+class TVeyBlogBusClass : public TVeySiteParser {
 public:
     TVeyBlogBusClass();
 
@@ -62,7 +62,6 @@ private:
     [[nodiscard]] TPostTexts EncodePost(const TVeyCBAPostInfoRec& post, uint8_t state,
                                         const char* timeFormat);
     [[nodiscard]] uint8_t LastCode() const;
-    void SiteFailure(const QString& message);
     void SetBrowserHeaders(const QString& referer);
     [[nodiscard]] QString SessionId();
     [[nodiscard]] QString Admin(const QString& path) const;
@@ -70,7 +69,6 @@ private:
     QString passport_, main_, app_, admin_, files_;
     QString blog_;
     QString blogName_;
-    int32_t pageCount_ = 0;
     QString titleSought_;
     bool titleWanted_ = false;
     QString pendingInput_;
@@ -79,7 +77,5 @@ private:
     QString rawContent_;
     QString rawAbstract_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
     TVeyCBAPostInfoRec post_;
 };

@@ -112,10 +112,6 @@ TDateTime TVeyBlogSohuClass::ParseDateTime(const QString& text) {
     return NowValue();
 }
 
-void TVeyBlogSohuClass::SiteFailure(const QString& message) {
-    SetFailure(CodeSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 uint8_t TVeyBlogSohuClass::LastCode() const {
     std::lock_guard guard(statusLock_);
     return status_.Success ? 0 : status_.ErrorCode;
@@ -565,11 +561,8 @@ void TVeyBlogSohuClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(insertPage, page))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     const QString fileName = request.Media.FileName.isEmpty()
                                  ? QFileInfo(request.Media.LocalFile).fileName()
                                  : request.Media.FileName;

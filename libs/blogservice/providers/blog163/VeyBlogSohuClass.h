@@ -5,14 +5,14 @@
 // client with a sign-on of its own; while that runs, Cancel and IsCancelled
 // reach the small client.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 #include <memory>
 #include <mutex>
 
 class TJebWininet;
 
-class TVeyBlogSohuClass : public TVeyCommonParser {
+class TVeyBlogSohuClass : public TVeySiteParser {
 public:
     TVeyBlogSohuClass();
     ~TVeyBlogSohuClass() override;
@@ -77,7 +77,6 @@ private:
                             const TVeyCBANewPostInfoRec& request, TVeyCBANewPostResultRec& result);
     // Keeps the password's digest out of a failure text that quotes the address.
     void HideDigest(const QString& digest);
-    void SiteFailure(const QString& message);
     [[nodiscard]] uint8_t LastCode() const;
     [[nodiscard]] std::shared_ptr<TJebWininet> SmallClient() const;
 
@@ -87,8 +86,6 @@ private:
     bool captchaShown_ = false;
     QString pendingInput_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
     TVeyCBAPostInfoRec post_;
     mutable std::mutex smallLock_;
     std::shared_ptr<TJebWininet> small_;

@@ -87,10 +87,6 @@ TKibBlog39Class::TKibBlog39Class() {
     Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
 }
 
-void TKibBlog39Class::SiteFailure(const QString& message) {
-    SetFailure(kB39SiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 std::pair<QString, QString> TKibBlog39Class::FindChannel(const QString& tags) {
     return vsp::FirstNamedIn(kB39Channels, tags, {"106", "医生博客"});
 }
@@ -541,11 +537,8 @@ void TKibBlog39Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);

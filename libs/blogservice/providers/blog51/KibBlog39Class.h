@@ -4,12 +4,11 @@
 // service, articles through the blog's JSON services, lists from its
 // administration pages.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
-class TKibBlog39Class : public TVeyCommonParser {
+class TKibBlog39Class : public TVeySiteParser {
 public:
     TKibBlog39Class();
 
@@ -63,16 +62,10 @@ private:
     bool PostJson(const QString& path, const QString& body, QString& answer);
     bool ReadList(const QString& path, int32_t page, uint8_t mode);
     void TakeArticle(const QString& answer, QString& postId, QString& link) const;
-    void SiteFailure(const QString& message);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void EditTag(const QString& attrName, const QString& attrValue, bool& wantText, bool& wantRaw);
 
     QString passport_, blog_;
     QString userTypeId_;
     QString bodyHTML_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

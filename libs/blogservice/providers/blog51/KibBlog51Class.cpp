@@ -88,10 +88,6 @@ void TKibBlog51Class::SetFormHeaders(const QString& referer) {
     vsp::SetBrowserHeaders(Caller(), referer, false);
 }
 
-void TKibBlog51Class::SiteFailure(const QString& message) {
-    SetFailure(kB51SiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 bool TKibBlog51Class::GetPage(const QString& address, QByteArray& bytes) {
     return HttpGetText(address, bytes);
 }
@@ -702,11 +698,8 @@ void TKibBlog51Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     const QString album =
         TJebLibUtils::GetBetween(albums, QStringLiteral("value='"), QStringLiteral("'"), true);
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("groupid"), album);

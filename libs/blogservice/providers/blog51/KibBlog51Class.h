@@ -3,12 +3,11 @@
 // The 51 social site's diary (host 3025): pages and forms as a browser
 // sends them, the diary text as BBCode, a mood in place of tags.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
-class TKibBlog51Class : public TVeyCommonParser {
+class TKibBlog51Class : public TVeySiteParser {
 public:
     TKibBlog51Class();
 
@@ -58,7 +57,6 @@ private:
     void SetFormHeaders(const QString& referer);
     bool GetPage(const QString& address, QByteArray& bytes);
     void Parse(const QByteArray& bytes, uint8_t mode);
-    void SiteFailure(const QString& message);
     void ReadCategoryPage();
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void EditTag(bool& wantText);
@@ -69,12 +67,7 @@ private:
     [[nodiscard]] QString Diary(const QString& path) const;
 
     QString portal_, passport_, member_, home_, diary_, photo_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     // What the edit page holds for the form sent back.
     QString randVerify_, oldGroup_, homeHidden_, content_, ip_, oldShareFlag_, shareUsers_,
         draftKey_, status_, memo_;
-    int32_t pageCount_ = 0;
 };

@@ -89,10 +89,6 @@ void TKibBlogCNTVClass::SetPlainHeaders() {
     caller.SetConnection(QStringLiteral("Keep-Alive"));
 }
 
-void TKibBlogCNTVClass::SiteFailure(const QString& message) {
-    SetFailure(kTvSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 bool TKibBlogCNTVClass::GetText(const QString& address, QString& text, bool utf8) {
     QByteArray bytes;
     const bool read = HttpGetText(address, bytes);

@@ -3,14 +3,13 @@
 // The CNTV blog (host 3026): the passport's sign-in chain, the control
 // panel's multipart forms, a site channel carried in the tags.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
 class TJebMultiPartFormDataStream;
 
-class TKibBlogCNTVClass : public TVeyCommonParser {
+class TKibBlogCNTVClass : public TVeySiteParser {
 public:
     TKibBlogCNTVClass();
 
@@ -67,7 +66,6 @@ private:
     bool PostForm(const QString& address, const QString& referer, const QString& body,
                   QString& answer, bool utf8);
     void Parse(const QString& text, uint8_t mode);
-    void SiteFailure(const QString& message);
     bool ReadFormPage(const QString& address, QString& hash, QString& page);
     void BuildForm(TFormKind kind, const TPostForm& form, TJebMultiPartFormDataStream& body);
     bool SendForm(const QString& target, const QString& referer, TFormKind kind,
@@ -81,10 +79,5 @@ private:
 
     QString passport_, blog_, member_;
     QString captchaURL_;
-    TVeySiteTag tag_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

@@ -58,10 +58,6 @@ TKib10JQKAClass::TKib10JQKAClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKib10JQKAClass::SiteFailure(const QString& message) {
-    SetFailure(kJqkSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 QString TKib10JQKAClass::FindChannel(const QString& text) {
     return vsp::FirstNamedIn(kJqkChannels, text, {"杂谈", "杂谈"}).first;
 }
@@ -163,17 +159,6 @@ void TKib10JQKAClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
     blog.Tags = GetChannelNames();
     if (CheckBlogID(blog.BlogId))
         result.Blogs = {blog};
-}
-
-bool TKib10JQKAClass::ParsePage(const QString& url, uint8_t mode) {
-    QByteArray bytes;
-    if (!HttpGetText(url, bytes))
-        return false;
-    parseMode_ = mode;
-    parseState_ = 0;
-    tag_ = TVeySiteTag{};
-    ParseHTMLText(RawToText(bytes));
-    return true;
 }
 
 void TKib10JQKAClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
@@ -401,11 +386,8 @@ void TKib10JQKAClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.AddFormField(QStringLiteral("do"), QStringLiteral("up"));
     body.AddFile(QStringLiteral("upfile"), request.Media.FileName, &file, request.Media.MimeType);

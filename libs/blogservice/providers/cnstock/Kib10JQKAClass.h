@@ -4,12 +4,11 @@
 // a redirect, the blog's management pages, a post handler on its own host,
 // an AJAX category handler and the picture upload page.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
-class TKib10JQKAClass : public TVeyCommonParser {
+class TKib10JQKAClass : public TVeySiteParser {
 public:
     TKib10JQKAClass();
 
@@ -55,8 +54,6 @@ protected:
 
 private:
     void SetFormHeaders(const QString& referer);
-    void SiteFailure(const QString& message);
-    bool ParsePage(const QString& url, uint8_t mode);
     bool Save(const TVeyCBACustomHostInfoRec& host, const QString& postId, TVeyCBAPostInfoRec& post,
               uint8_t publishState, TVeyCBAGetCategoriesItemResultArray& created, QString& answer);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
@@ -65,9 +62,4 @@ private:
     QString passport_, blog_, postHost_, portal_, blogHost_;
     QString rawContent_;
     QString scratchValue_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

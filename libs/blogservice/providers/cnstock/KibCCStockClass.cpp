@@ -54,10 +54,6 @@ TKibCCStockClass::TKibCCStockClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKibCCStockClass::SiteFailure(const QString& message) {
-    SetFailure(kCcsSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 QString TKibCCStockClass::Address(const QString& path) const {
     return blog_ + path;
 }
@@ -463,11 +459,8 @@ void TKibCCStockClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     const QDateTime now = QDateTimeFromDateTime(NowValue());
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);

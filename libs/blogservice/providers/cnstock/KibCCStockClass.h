@@ -4,12 +4,11 @@
 // blog's panel, the administration forms and their AJAX handlers, and lists
 // of published posts and drafts read from the blog's pages.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
-class TKibCCStockClass : public TVeyCommonParser {
+class TKibCCStockClass : public TVeySiteParser {
 public:
     TKibCCStockClass();
 
@@ -57,7 +56,6 @@ private:
     struct TPostForm;
     void SetFormHeaders(const QString& referer);
     void SetAjaxHeaders(const QString& referer);
-    void SiteFailure(const QString& message);
     bool ParsePage(const QString& url, uint8_t mode);
     void PrepareForm(TVeyCBAPostInfoRec& post, uint8_t publishState,
                      TVeyCBAGetCategoriesItemResultArray& created, TPostForm& form);
@@ -69,8 +67,4 @@ private:
 
     QString passport_, blog_;
     QString scratchValue_;
-    TVeySiteTag tag_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

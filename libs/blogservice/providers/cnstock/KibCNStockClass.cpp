@@ -72,10 +72,6 @@ TKibCNStockClass::TKibCNStockClass() {
     Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
 }
 
-void TKibCNStockClass::SiteFailure(const QString& message) {
-    SetFailure(kCnsSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 std::pair<QString, QString> TKibCNStockClass::FindChannel(const QString& text) {
     return vsp::FirstNamedIn(kCnsChannels, text, {"0", "请选择类别"});
 }
@@ -210,17 +206,6 @@ void TKibCNStockClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
                 result.Blogs = {blog};
         }
     }
-}
-
-bool TKibCNStockClass::ParsePage(const QString& url, uint8_t mode) {
-    QByteArray bytes;
-    if (!HttpGetText(url, bytes))
-        return false;
-    parseMode_ = mode;
-    parseState_ = 0;
-    tag_ = TVeySiteTag{};
-    ParseHTMLText(RawToText(bytes));
-    return true;
 }
 
 void TKibCNStockClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
@@ -548,11 +533,8 @@ void TKibCNStockClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         QStringLiteral("&photo_readme=&photo_title=") + escaped +
         QStringLiteral("&isencomment=1&ishide=0&subject=0");
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("UploadCode"), uploadCode);

@@ -5,12 +5,11 @@
 // AJAX save handler that asks a captcha for every published save, and the
 // photo upload form.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
-class TKibCNStockClass : public TVeyCommonParser {
+class TKibCNStockClass : public TVeySiteParser {
 public:
     TKibCNStockClass();
 
@@ -60,9 +59,7 @@ protected:
 
 private:
     void SetFormHeaders(const QString& referer);
-    void SiteFailure(const QString& message);
     bool RequestCode(QString& code);
-    bool ParsePage(const QString& url, uint8_t mode);
     bool Save(const TVeyCBACustomHostInfoRec& host, const QString& blogId, const QString& postId,
               TVeyCBAPostInfoRec& post, uint8_t publishState, bool edit, TDateTime& date,
               TVeyCBAGetCategoriesItemResultArray& created, QString& answer);
@@ -73,9 +70,4 @@ private:
     QString portal_, passport_, blog_, blogHost_;
     QString codeName_;
     QString scratchValue_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

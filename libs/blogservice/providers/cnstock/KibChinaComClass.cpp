@@ -49,10 +49,6 @@ TKibChinaComClass::TKibChinaComClass() {
     Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
 }
 
-void TKibChinaComClass::SiteFailure(const QString& message) {
-    SetFailure(kCcmSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 std::pair<QString, QString> TKibChinaComClass::FindChannel(const QString& text) {
     return vsp::FirstNamedIn(kCcmChannels, text, {"0", "其他"});
 }
@@ -501,11 +497,8 @@ void TKibChinaComClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("filePath"), QStringLiteral("file:///1"));

@@ -4,12 +4,11 @@
 // thread add and edit forms, thread lists sent as script data, the thread
 // type (category) page and an image upload handler, all on one host.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
-class TKibChinaComClass : public TVeyCommonParser {
+class TKibChinaComClass : public TVeySiteParser {
 public:
     TKibChinaComClass();
 
@@ -55,7 +54,6 @@ protected:
 private:
     struct TThreadForm;
     void SetFormHeaders(const QString& referer);
-    void SiteFailure(const QString& message);
     void ParseThreadList(const QString& page, uint8_t status);
     bool ReadList(const QString& kind, uint8_t status, int32_t wanted, bool withProgress);
     void PrepareForm(TVeyCBAPostInfoRec& post, TVeyCBAGetCategoriesItemResultArray& created,
@@ -64,8 +62,4 @@ private:
                     QString& link);
 
     QString blog_;
-    TVeySiteTag tag_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

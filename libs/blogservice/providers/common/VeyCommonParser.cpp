@@ -402,6 +402,14 @@ bool TVeyCommonParser::CheckBlogID(const QString& blogId) {
     return false;
 }
 
+bool TVeyCommonParser::OpenPicture(QFile& file) {
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    SetFailure(11, QStringLiteral("EJebStreamError"),
+               QStringLiteral("The picture %1 cannot be read").arg(file.fileName()));
+    return false;
+}
+
 bool TVeyCommonParser::Succeeded() const {
     std::lock_guard guard(statusLock_);
     return status_.Success;

@@ -22,6 +22,7 @@
 #include <mutex>
 
 class TJebHTMLParser;
+class QFile;
 class QIODevice;
 
 // One record of the login cache. The account is kept as a salted digest of
@@ -196,6 +197,9 @@ protected:
     void SetFailure(uint8_t code, const QString& errorClass, const QString& message);
     void SetUnsupported();
     bool CheckBlogID(const QString& blogId);
+    // Opens a picture to upload; false, with the stream failure set, when
+    // it cannot be read.
+    bool OpenPicture(QFile& file);
     [[nodiscard]] bool Succeeded() const;
 
     // HTTP: each resets the status, applies this provider's proxy and

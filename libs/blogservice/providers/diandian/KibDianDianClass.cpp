@@ -536,11 +536,8 @@ void TKibDianDianClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     (void)PostForm(main_ + QStringLiteral("/image/token"), QStringLiteral("formKey=") + formKey,
                    token);
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("tt"), token);

@@ -3,9 +3,9 @@
 // The DianDian light blog (host 3028): the site's own pages and AJAX form
 // posts; several blogs per account, each on a host under the site's domain.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TKibDianDianClass : public TVeyCommonParser {
+class TKibDianDianClass : public TVeySiteParser {
 public:
     TKibDianDianClass();
 
@@ -62,5 +62,4 @@ private:
     QString main_, domain_, static_;
     QString blogUrlName_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAPostInfoArray posts_;
 };

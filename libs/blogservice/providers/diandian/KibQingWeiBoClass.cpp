@@ -528,11 +528,8 @@ void TKibQingWeiBoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                         const TVeyCBANewMediaObjectInfoRec& request,
                                         TVeyCBANewMediaObjectResultRec& result) {
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     inNewCategory_ = true;
     if (!Login(host))
         return;

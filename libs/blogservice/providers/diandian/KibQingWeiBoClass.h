@@ -4,9 +4,9 @@
 // site's AJAX endpoints and its edit pages; one blog per account, named by
 // the account's uid.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TKibQingWeiBoClass : public TVeyCommonParser {
+class TKibQingWeiBoClass : public TVeySiteParser {
 public:
     TKibQingWeiBoClass();
 
@@ -64,7 +64,5 @@ private:
 
     QString qing_, sso_, ssoHttp_, api_, sinaBlog_, icon_, agent_, uploadKey_;
     QString privacyOptionValue_;
-    TVeyCBAPostInfoArray posts_;
     TVeyCBAGetUsersBlogsResultRec usersBlogs_;
-    TVeyCBAGetPostResultRec post_;
 };

@@ -61,10 +61,6 @@ TJebBlogAlibabaClass::TJebBlogAlibabaClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TJebBlogAlibabaClass::SiteFailure(const QString& message) {
-    SetFailure(98, QStringLiteral("EJebServerError"), message);
-}
-
 void TJebBlogAlibabaClass::SetFormHeaders(const QString& referer, bool withTypeAndCache) {
     IJebHTTPCaller& caller = Caller();
     caller.SetAccept(vsp::kBrowserAccept);
@@ -592,11 +588,8 @@ void TJebBlogAlibabaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Succeeded())
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);

@@ -3,11 +3,11 @@
 // The Alibaba business blog (host 8003): the TLS sign-in with its code, the
 // blog's article and chapter forms, drafts and the picture album.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 #include <QStringList>
 
-class TJebBlogAlibabaClass : public TVeyCommonParser {
+class TJebBlogAlibabaClass : public TVeySiteParser {
 public:
     TJebBlogAlibabaClass();
 
@@ -53,7 +53,6 @@ private:
     bool SubmitLogin(const QString& page, const QString& formSubmit, const QString& need,
                      const QString& code, const TVeyCBACustomHostInfoRec& host, QString& answer);
     void SetFormHeaders(const QString& referer, bool withTypeAndCache = true);
-    void SiteFailure(const QString& message);
     [[nodiscard]] QString FormToken(const QString& address);
     void ReadCategories(TVeyCBAGetCategoriesResultRec& result);
     void EditFormTag(const QString& tagName, const QString& attrName, const QString& attrValue,
@@ -64,12 +63,8 @@ private:
     QString login_, workbench_, blog_, picture_, blogDomain_;
     QString blogName_, captchaURL_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString tagName_, tagValue_;
     bool tagSelected_ = false;
     bool inArea_ = false, inEntry_ = false, inPager_ = false, inCategorySelect_ = false;
-    int32_t pageCount_ = 0;
     int32_t textFor_ = 0;
 };

@@ -57,10 +57,6 @@ uint8_t TKibEastMoneyClass::LastCode() const {
     return status_.Success ? 0 : status_.ErrorCode;
 }
 
-void TKibEastMoneyClass::SiteFailure(const QString& message) {
-    SetFailure(98, QStringLiteral("EJebServerError"), message);
-}
-
 bool TKibEastMoneyClass::PostRedirected(const QString& url, const QString& body,
                                         QByteArray& answer) {
     lastURL_.clear();
@@ -504,11 +500,8 @@ void TKibEastMoneyClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         return;
     const QString page = QString::fromUtf8(bytes);
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("__VIEWSTATE"), EmFormState(page, "__VIEWSTATE"));

@@ -3,9 +3,9 @@
 // The EastMoney finance blog (host 8002): the passport log-in, the user's
 // blog pages and the ASP.NET control pages; every post asks a code.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TKibEastMoneyClass : public TVeyCommonParser {
+class TKibEastMoneyClass : public TVeySiteParser {
 public:
     TKibEastMoneyClass();
 
@@ -50,7 +50,6 @@ private:
     void SetLoginHeaders();
     bool PostRedirected(const QString& url, const QString& body, QByteArray& answer);
     [[nodiscard]] uint8_t LastCode() const;
-    void SiteFailure(const QString& message);
     void ListTag(const QString& tagName, const QString& attrName, const QString& attrValue,
                  bool& wantText);
     void EditPageTag(const QString& tagName, const QString& attrName, const QString& attrValue,
@@ -58,13 +57,10 @@ private:
 
     QString passport_, blog_, control_, codeHost_;
     QString loginImage_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     // The attributes of the tag being read.
     QString tagName_, tagNameAttr_, tagId_, tagValue_;
     bool tagChecked_ = false, tagSelected_ = false;
     bool inList_ = false, afterItem_ = false, inPager_ = false, countingPages_ = false;
     bool inTypeSelect_ = false;
-    int32_t pageCount_ = 0;
     int32_t textFor_ = 0;
 };

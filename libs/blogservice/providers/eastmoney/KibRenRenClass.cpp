@@ -80,10 +80,6 @@ uint8_t TKibRenRenClass::LastCode() const {
     return status_.Success ? 0 : status_.ErrorCode;
 }
 
-void TKibRenRenClass::SiteFailure(const QString& message) {
-    SetFailure(98, QStringLiteral("EJebServerError"), message);
-}
-
 void TKibRenRenClass::SetCommonHeaders(const QString& accept, const QString& referer) {
     IJebHTTPCaller& caller = Caller();
     caller.SetAccept(accept);
@@ -690,11 +686,8 @@ void TKibRenRenClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(add, bytes))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("blog_pic_id"), QStringLiteral("0"));

@@ -3,11 +3,11 @@
 // The RenRen blog (host 3019): the AJAX log-in with its code check, the
 // member's blog pages, drafts, and codes for changing a published post.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 #include <QStringList>
 
-class TKibRenRenClass : public TVeyCommonParser {
+class TKibRenRenClass : public TVeySiteParser {
 public:
     TKibRenRenClass();
 
@@ -51,7 +51,6 @@ protected:
 
 private:
     void SetCommonHeaders(const QString& accept, const QString& referer);
-    void SiteFailure(const QString& message);
     [[nodiscard]] uint8_t LastCode() const;
     bool ReadMember(const QString& lastAnswer);
     [[nodiscard]] QString LoginTail() const;
@@ -66,8 +65,6 @@ private:
     QString main_, guide_, blog_, captcha_, upload_, static_, domain_;
     QString token_, codePostId_, codeFormId_, blacklist_;
     QStringList blacklistPairs_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString tagName_, tagValue_, tagId_;
     bool tagSelected_ = false, tagChecked_ = false;
     bool inEntry_ = false, inPager_ = false, inCategorySelect_ = false, inBlacklist_ = false;

@@ -4,9 +4,9 @@
 // hosts of kind 2033): the provider works as the site's administrator does
 // in a browser, through the pages and forms of the administration folder.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TKibDEDECMSClass : public TVeyCommonParser {
+class TKibDEDECMSClass : public TVeySiteParser {
 public:
     TKibDEDECMSClass();
 
@@ -65,9 +65,7 @@ private:
     QString siteRoot_;
     QString adminFolder_;
     uint8_t pageEncoding_ = EncodingUTF8;
-    int32_t pageCount_ = 0;
     QString notPostValue_;
     QString categoriesBlogURL_;
     TVeyCBAGetRecentPostsResultRec recent_;
-    TVeyCBAGetPostResultRec post_;
 };

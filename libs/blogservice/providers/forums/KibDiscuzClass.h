@@ -4,7 +4,7 @@
 // for four forums, each a row of the variant table, reached through the
 // forum's own pages and form posts.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 struct TKibDiscuzVariant {
     enum class TCatId : uint8_t { None, Channel, FirstOption };
@@ -43,7 +43,7 @@ inline constexpr char HFTogoForum[] = "HFTogo.Forum";
 inline constexpr char DiscuzForum[] = "Discuz.Forum";
 }  // namespace VeyProviderRole
 
-class TKibDiscuzClass : public TVeyCommonParser {
+class TKibDiscuzClass : public TVeySiteParser {
 public:
     explicit TKibDiscuzClass(const TKibDiscuzVariant& variant);
 
@@ -108,10 +108,7 @@ private:
     uint8_t pageEncoding_ = 3;
     QString secHash_;
     QString siteURL_;
-    int32_t pageCount_ = 0;
     QString optionValue_;
     bool ajaxHeader_ = false;
-    TVeyCBAGetCategoriesResultRec categories_;
     TVeyCBAGetRecentPostsResultRec recent_;
-    TVeyCBAGetPostResultRec post_;
 };

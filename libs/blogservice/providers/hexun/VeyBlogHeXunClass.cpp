@@ -507,11 +507,10 @@ void TVeyBlogHeXunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         text, QStringLiteral("id=\"__EVENTVALIDATION\" value=\""), QStringLiteral("\""), true);
 
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+
+    if (!OpenPicture(file))
+
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("__VIEWSTATE"), viewState);

@@ -3,9 +3,9 @@
 // The HeXun blog (host 3015): every operation through the site's forms, a
 // captcha round on the post form when it shows one.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TVeyBlogHeXunClass : public TVeyCommonParser {
+class TVeyBlogHeXunClass : public TVeySiteParser {
 public:
     TVeyBlogHeXunClass();
 
@@ -74,9 +74,6 @@ private:
     QString formPostId_;
     QString blogSession_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString hideValue_;
     QString tagAnswer_;
     int32_t pagerMax_ = 0;

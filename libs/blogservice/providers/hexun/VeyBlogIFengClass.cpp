@@ -469,11 +469,8 @@ void TVeyBlogIFengClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     const QString bhash = QString::number(QDateTimeFromDateTime(NowValue()).toSecsSinceEpoch()) +
                           QString::number(RandomNumber(999));
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("picuploadfocus"), QString());

@@ -3,9 +3,9 @@
 // The IFeng blog (host 3018): the log-in form, the control-panel pages, the
 // post form with its token and captcha, and the picture handler.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TVeyBlogIFengClass : public TVeyCommonParser {
+class TVeyBlogIFengClass : public TVeySiteParser {
 public:
     TVeyBlogIFengClass();
 
@@ -59,13 +59,9 @@ private:
 
     QString site_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString wantedTitle_;
     QString foundId_, foundLink_, candidateId_, candidateLink_;
     bool found_ = false;
-    int32_t pageCount_ = 0;
     int32_t pageCountSeen_ = 0;
     bool skipRow_ = false;
     bool collecting_ = false;

@@ -4,11 +4,11 @@
 // cookie script, the blog's management pages with a code on every post, and
 // the photo service's album for pictures.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 #include <QStringList>
 
-class TVeyBlogTianYaClass : public TVeyCommonParser {
+class TVeyBlogTianYaClass : public TVeySiteParser {
 public:
     TVeyBlogTianYaClass();
 
@@ -78,9 +78,6 @@ private:
     QString blogTitle_, blogName_, keyId_, imageURL_;
     QString formAddress_, formReferer_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString collector_;
     QString tagValue_;
     bool titleSeen_ = false;

@@ -578,11 +578,8 @@ void TVeyCNFOLClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(upload, page))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("filename"), request.Media.FileName);

@@ -3,11 +3,11 @@
 // The CNFOL finance blog (host 8001): the passport log-in and the blog's
 // management pages and actions; every post asks a code.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 #include <QStringList>
 
-class TVeyCNFOLClass : public TVeyCommonParser {
+class TVeyCNFOLClass : public TVeySiteParser {
 public:
     TVeyCNFOLClass();
 
@@ -66,14 +66,10 @@ private:
 
     QString passport_, blog_, blogHostName_, uploadResult_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString channelText_, collector_, tagValue_;
     bool tagSelected_ = false;
     bool inArea_ = false;
     bool blogsEnded_ = false;
-    int32_t pageCount_ = 0;
     int32_t section_ = 0;
     int32_t textFor_ = 0;
 };

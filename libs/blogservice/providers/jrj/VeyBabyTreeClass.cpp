@@ -69,10 +69,6 @@ void TKibBabyTreeClass::SetFormHeaders(const QString& referer, bool withContentT
     caller.SetReferer(referer);
 }
 
-void TKibBabyTreeClass::SiteFailure(const QString& message) {
-    SetFailure(kBtSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 std::pair<QString, QString> TKibBabyTreeClass::PickChannel(const QString& tags) {
     for (const TBtChannel& channel : kBtChannels)
         if (tags.contains(BtText(channel.Name)))
@@ -581,11 +577,8 @@ void TKibBabyTreeClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
             albumId = option.section(QLatin1Char(' '), 0, 0);
     }
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("action"), QStringLiteral("do"));

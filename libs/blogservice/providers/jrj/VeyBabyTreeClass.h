@@ -3,10 +3,9 @@
 // The BabyTree diary (host 3021): the AJAX log-in, the member's pages and
 // the diary forms with their crumb, and the photo album for pictures.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
-class TKibBabyTreeClass : public TVeyCommonParser {
+class TKibBabyTreeClass : public TVeySiteParser {
 public:
     TKibBabyTreeClass();
 
@@ -62,14 +61,8 @@ private:
     bool ReadListPage(const QString& address, uint8_t mode);
     void ListTag(bool& wantText);
     void FormTag(bool& wantText);
-    void SiteFailure(const QString& message);
 
     QString main_, home_, upload_, static_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
     bool pager_ = false;
     bool entryOpen_ = false;
     bool readOption_ = false;

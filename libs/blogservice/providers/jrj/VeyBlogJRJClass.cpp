@@ -66,10 +66,6 @@ void TKibBlogJRJClass::SetFormHeaders(const QString& referer, bool withContentTy
     caller.SetReferer(referer);
 }
 
-void TKibBlogJRJClass::SiteFailure(const QString& message) {
-    SetFailure(kJrjSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 QString TKibBlogJRJClass::PublishedLink(const QString& postId) const {
     return blog_ + QStringLiteral("/%1,%2a.html").arg(blogIdText_, postId);
 }
@@ -536,11 +532,8 @@ void TKibBlogJRJClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     const QString userId = TextBetween(Caller().GetCookieString(), QStringLiteral("myjrj_userid="),
                                        QStringLiteral(";"), false);
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.AddFormField(QStringLiteral("channel"), QStringLiteral("blog_attach"));
     body.AddFormField(QStringLiteral("returnUrl"),

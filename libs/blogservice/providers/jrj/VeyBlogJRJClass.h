@@ -3,10 +3,9 @@
 // The JRJ finance blog (host 8004): the single sign-on service, the member
 // pages and plain form posts, all in the system code page.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
-class TKibBlogJRJClass : public TVeyCommonParser {
+class TKibBlogJRJClass : public TVeySiteParser {
 public:
     TKibBlogJRJClass();
 
@@ -62,17 +61,11 @@ private:
     bool ReadList(const QString& path, int32_t page, uint8_t mode);
     void ListTag(bool& wantTextAlways);
     void ViewTag(bool& wantText, bool& wantRaw);
-    void SiteFailure(const QString& message);
     [[nodiscard]] QString PublishedLink(const QString& postId) const;
 
     QString signOn_, member_, blog_, upload_, picture_;
-    TVeySiteTag tag_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString rawHTML_;
-    int32_t pageCount_ = 0;
     bool pager_ = false;
     bool pagerSeen_ = false;
     bool inEntry_ = false;

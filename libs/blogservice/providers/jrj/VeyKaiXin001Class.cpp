@@ -73,10 +73,6 @@ void TKibKaiXin001Class::SetCommonHeaders(const QString& referer, bool form) {
     caller.SetReferer(referer);
 }
 
-void TKibKaiXin001Class::SiteFailure(const QString& message) {
-    SetFailure(kKxSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 TDateTime TKibKaiXin001Class::ParseListDate(const QString& text) {
     const QString t = text.trimmed();
     const qsizetype first = t.indexOf(QLatin1Char('-'));
@@ -565,11 +561,8 @@ void TKibKaiXin001Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!read)
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFile(QStringLiteral("img"), request.Media.FileName, &file, request.Media.MimeType);

@@ -4,10 +4,9 @@
 // diary pages and forms (entries and drafts in one list), and the editor's
 // picture handler.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
-class TKibKaiXin001Class : public TVeyCommonParser {
+class TKibKaiXin001Class : public TVeySiteParser {
 public:
     TKibKaiXin001Class();
 
@@ -59,14 +58,9 @@ private:
     bool SubmitForm(const QString& referer, const QString& body, QString& answer);
     void ListTag(bool& wantText);
     void FormTag(bool& wantText);
-    void SiteFailure(const QString& message);
 
     QString main_, security_, static_;
     QString captchaKey_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     int32_t highestOffset_ = 0;
     bool pager_ = false;
     bool entryOpen_ = false;

@@ -53,10 +53,6 @@ TKibBanDaoClass::TKibBanDaoClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKibBanDaoClass::SiteFailure(const QString& message) {
-    SetFailure(kBdSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 void TKibBanDaoClass::SetFormHeaders(const QString& referer) {
     vsp::SetBrowserHeaders(Caller(), referer, true, QStringLiteral("*/*"));
 }
@@ -528,11 +524,8 @@ void TKibBanDaoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFile(QStringLiteral("NewFile"), request.Media.FileName, &file, request.Media.MimeType);

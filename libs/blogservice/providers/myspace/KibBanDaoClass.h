@@ -3,12 +3,11 @@
 // The BanDao blog (host 3027): ASP.NET forms with AJAX panels, every post
 // filed under one of the site's 21 channels besides the user's category.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <utility>
 
-class TKibBanDaoClass : public TVeyCommonParser {
+class TKibBanDaoClass : public TVeySiteParser {
 public:
     TKibBanDaoClass();
 
@@ -63,17 +62,11 @@ private:
                   TVeyCBAPostInfoRec post, uint8_t publishState, TDateTime& date,
                   TVeyCBAGetCategoriesItemResultArray& created, TSent& sent);
     void SetFormHeaders(const QString& referer);
-    void SiteFailure(const QString& message);
     void ParsePage(const QString& page, uint8_t mode);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
 
     QString blog_;
     QString mediaText_;
-    TVeySiteTag tag_;
     TVeyCBAGetUsersBlogsItemResultRec blogItem_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

@@ -56,10 +56,6 @@ TKibMySpaceClass::TKibMySpaceClass() {
     Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
 }
 
-void TKibMySpaceClass::SiteFailure(const QString& message) {
-    SetFailure(kMsSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 void TKibMySpaceClass::SetFormHeaders(const QString& referer) {
     vsp::SetBrowserHeaders(Caller(), referer, true);
 }
@@ -499,11 +495,8 @@ void TKibMySpaceClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     const QString album =
         TextBetweenRaw(bytes, QStringLiteral("xAlbum = [{\"id\":\""), QStringLiteral("\""), true);
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);

@@ -4,10 +4,9 @@
 // forms posted to the site's XHR endpoint, list pages, and the photo
 // uploader's album for pictures.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
-class TKibMySpaceClass : public TVeyCommonParser {
+class TKibMySpaceClass : public TVeySiteParser {
 public:
     TKibMySpaceClass();
 
@@ -56,7 +55,6 @@ private:
     bool ReadPage(const QString& url, uint8_t mode);
     [[nodiscard]] QString EditorPage(const QString& postId) const;
     [[nodiscard]] QString DraftList() const;
-    void SiteFailure(const QString& message);
     void FormFailure(const QString& answer);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void EditTag(const QString& attrName, bool& wantText);
@@ -64,9 +62,4 @@ private:
     QString blog_, login_, home_, photo_, upload_, ajax_, picture_, icon_;
     QString displayName_;
     uint8_t readPostState_ = 0;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
-    int32_t pageCount_ = 0;
 };

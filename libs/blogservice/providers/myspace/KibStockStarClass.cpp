@@ -53,10 +53,6 @@ TKibStockStarClass::TKibStockStarClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKibStockStarClass::SiteFailure(const QString& message) {
-    SetFailure(kSsSiteFailure, QStringLiteral("EJebServerError"), message);
-}
-
 void TKibStockStarClass::SetFormHeaders(const QString& referer) {
     vsp::SetBrowserHeaders(Caller(), referer, true);
 }
@@ -495,11 +491,8 @@ void TKibStockStarClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(false);
     body.AddFile(QStringLiteral("NewFile"), request.Media.FileName, &file, request.Media.MimeType);

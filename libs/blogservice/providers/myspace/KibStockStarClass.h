@@ -4,10 +4,9 @@
 // for sign-in and posts, the site's script methods (UTF-8 JSON) for lists,
 // categories and deletes.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
-class TKibStockStarClass : public TVeyCommonParser {
+class TKibStockStarClass : public TVeySiteParser {
 public:
     TKibStockStarClass();
 
@@ -58,11 +57,7 @@ private:
     bool ReadList(bool drafts, int32_t wanted);
     int32_t ReadRecords(const QString& answer, bool drafts);
     void SetFormHeaders(const QString& referer);
-    void SiteFailure(const QString& message);
 
     QString member_, blog_, portal_;
     QString user_;
-    TVeySiteTag tag_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
 };

@@ -1100,11 +1100,8 @@ void TVeyBlogQQZoneClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
             bytes))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     const std::pair<const char*, QString> fields[] = {{"Filename", request.Media.FileName},

@@ -5,12 +5,11 @@
 // services, posts and drafts as UBB forms on the account's route host, and
 // pictures through the photo upload hosts.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
 #include <optional>
 
-class TVeyBlogQQZoneClass : public TVeyCommonParser {
+class TVeyBlogQQZoneClass : public TVeySiteParser {
 public:
     TVeyBlogQQZoneClass();
 
@@ -101,8 +100,5 @@ private:
     QString gtk_;
     QString accountKey_;
     QString codeType_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
     QString blogName_;
 };

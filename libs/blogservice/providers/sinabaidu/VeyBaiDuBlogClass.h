@@ -4,13 +4,13 @@
 // account has. The newer one sets every capability bit and is served by the
 // Do operations; the older one keeps them clear and runs its own flows.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 #include <memory>
 
 struct TVeySiteTag;
 
-class TVeyBaiDuBlogClass : public TVeyCommonParser {
+class TVeyBaiDuBlogClass : public TVeySiteParser {
 public:
     TVeyBaiDuBlogClass();
     ~TVeyBaiDuBlogClass() override;
@@ -123,8 +123,6 @@ private:
     QString lastHref_;
     QString tagsText_;
     TVeyCBAGetUsersBlogsResultRec usersBlogs_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
     TVeyCBAPostInfoRec post_;
     QString foundId_;
     QString foundLink_;

@@ -4,13 +4,13 @@
 // pages for every operation. All public operations are its own, so the
 // capability bytes stay 0.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
 #include <memory>
 
 struct TVeySiteTag;
 
-class TVeySinaBlogClass : public TVeyCommonParser {
+class TVeySinaBlogClass : public TVeySiteParser {
 public:
     TVeySinaBlogClass();
     ~TVeySinaBlogClass() override;
@@ -88,9 +88,6 @@ private:
     QByteArray homePage_;
     QString blogName_;
     QString blogHomeURL_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString datePart_;
     int32_t totalCount_ = 0;
     int32_t listCount_ = 0;

@@ -51,10 +51,6 @@ TKibBokeeClass::TKibBokeeClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKibBokeeClass::SiteFailure(const QString& message) {
-    SetFailure(98, QStringLiteral("EJebServerError"), message);
-}
-
 bool TKibBokeeClass::CheckCompanyBlog(const TVeyCBACustomHostInfoRec& host) {
     companyBlog_ = host.HostId == CompanyHost;
     return companyBlog_;
@@ -622,11 +618,8 @@ void TKibBokeeClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFile(QStringLiteral("uploadFile"), request.Media.FileName, &file,

@@ -5,7 +5,6 @@
 // page, forms, and the site's remote calls for deletes and categories.
 
 #include "VeySiteRedirectPost.h"
-#include "VeySiteTag_p.h"
 
 class TKibBokeeClass : public TVeySiteRedirectPost {
 public:
@@ -58,7 +57,6 @@ private:
     bool ReadList(bool company, int32_t page);
     [[nodiscard]] QString CommentableOf(const TVeyCBAPostInfoRec& post) const;
     [[nodiscard]] QString DwrId();
-    void SiteFailure(const QString& message);
     void BlogsTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void CategoriesTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText,
@@ -72,9 +70,5 @@ private:
     bool companyBlog_ = false;
     int32_t totalCount_ = 0;
     uint8_t select_ = 0;
-    TVeySiteTag tag_;
-    TVeyCBAPostInfoArray posts_;
     TVeyCBAGetUsersBlogsItemResultRec items_[2];
-    TVeyCBAGetPostResultRec post_;
-    TVeyCBAGetCategoriesResultRec categories_;
 };

@@ -44,10 +44,6 @@ TKibHiMopClass::TKibHiMopClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKibHiMopClass::SiteFailure(const QString& message) {
-    SetFailure(98, QStringLiteral("EJebServerError"), message);
-}
-
 std::pair<QString, QString> TKibHiMopClass::FindChannel(QString& tags) {
     const auto found = vsp::FirstNamedIn(kHmChannels, tags, {"", ""});
     if (!found.second.isEmpty())
@@ -519,11 +515,8 @@ void TKibHiMopClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(editor, bytes))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFormField(QStringLiteral("blog_pic_id"), QString());

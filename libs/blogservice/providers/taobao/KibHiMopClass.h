@@ -5,7 +5,6 @@
 // after the site has had a moment to list them.
 
 #include "VeySiteRedirectPost.h"
-#include "VeySiteTag_p.h"
 
 #include <utility>
 
@@ -60,7 +59,6 @@ private:
     [[nodiscard]] QString EntryLink(const QString& blogId, const QString& postId) const;
     [[nodiscard]] static QString IdIn(const QString& address);
     [[nodiscard]] static QString RefusalOf(const QString& answer);
-    void SiteFailure(const QString& message);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText,
                  bool& wantTextAlways, bool& wantRaw);
     void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
@@ -73,8 +71,4 @@ private:
     bool categoryChosen_ = false;
     uint8_t select_ = 0;
     QString raw_;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
 };

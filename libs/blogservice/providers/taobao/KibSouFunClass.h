@@ -4,10 +4,9 @@
 // "%uXXXX" sequences, a code on every new post, answers in the system code
 // page.
 
-#include "VeyCommonParser.h"
-#include "VeySiteTag_p.h"
+#include "VeySiteParser.h"
 
-class TKibSouFunClass : public TVeyCommonParser {
+class TKibSouFunClass : public TVeySiteParser {
 public:
     TKibSouFunClass();
 
@@ -63,16 +62,10 @@ private:
     [[nodiscard]] QString FormBody(const TArticleForm& form);
     [[nodiscard]] QString DetailLink(const QString& postId) const;
     [[nodiscard]] static QString ResultText(const QString& answer);
-    void SiteFailure(const QString& message);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
 
     QString blog_, upload_, icon_;
     QString optionValue_;
-    int32_t pageCount_ = 0;
     bool categoryChosen_ = false;
-    TVeySiteTag tag_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
 };

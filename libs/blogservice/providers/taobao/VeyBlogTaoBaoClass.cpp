@@ -61,10 +61,6 @@ TVeyBlogTaoBaoClass::TVeyBlogTaoBaoClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TVeyBlogTaoBaoClass::SiteFailure(const QString& message) {
-    SetFailure(98, QStringLiteral("EJebServerError"), message);
-}
-
 QString TVeyBlogTaoBaoClass::PasswordStrength(const QString& password) {
     return QString::number(PwdIntensity(password, PwdIntensityWords()));
 }
@@ -555,11 +551,8 @@ void TVeyBlogTaoBaoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(editor, bytes))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The picture %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenPicture(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(false);
     body.AddFile(QStringLiteral("imgFile"), request.Media.FileName, &file, request.Media.MimeType);

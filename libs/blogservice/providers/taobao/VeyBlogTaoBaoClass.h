@@ -5,7 +5,6 @@
 // form with a code before every new one, lists and drafts from the pages.
 
 #include "VeySiteRedirectPost.h"
-#include "VeySiteTag_p.h"
 
 class TVeyBlogTaoBaoClass : public TVeySiteRedirectPost {
 public:
@@ -60,19 +59,13 @@ private:
     bool ReadList(const QString& url, uint8_t mode);
     [[nodiscard]] QString BlogIdOf(const QString& blogURL) const;
     [[nodiscard]] QString DetailLink(const QString& postId) const;
-    void SiteFailure(const QString& message);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
 
     QString login_, blog_, captcha_, home_, icon_;
     QString policyValue_;
     QString formToken_;
-    int32_t pageCount_ = 0;
     QString checkCodeSessionId_;
     bool inPostList_ = false;
-    TVeySiteTag tag_;
     TVeyCBAGetUsersBlogsItemResultRec blogItem_;
-    TVeyCBAGetCategoriesResultRec categories_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
 };

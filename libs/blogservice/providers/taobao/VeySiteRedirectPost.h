@@ -4,9 +4,9 @@
 // the caller's redirects off, so the request ends with code 9 and the target
 // stays in LastURL for the provider to judge.
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TVeySiteRedirectPost : public TVeyCommonParser {
+class TVeySiteRedirectPost : public TVeySiteParser {
 protected:
     // The status of one request sent with redirects off: true when it was
     // redirected, and the status then reads success.

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the sites read through their pages share: the page read into the
+// parser in a mode, the start tag being read, the lists a page fills, and
+// the site's own refusal.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+class TVeySiteParser : public TVeyCommonParser {
+protected:
+    // Reads the page and parses it in mode, from its first state; false
+    // when it cannot be read.
+    bool ParsePage(const QString& url, uint8_t mode);
+    void ParsePageText(const QString& text, uint8_t mode);
+    // The site turned the request down; message is what it said.
+    void SiteFailure(const QString& message);
+
+    static constexpr uint8_t CodeSiteFailure = 98;
+
+    TVeySiteTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};
