@@ -54,11 +54,7 @@ public:
 protected:
     void GetVerifyCodeURL(QString& url) override;
     void DoHTTPProgress(int32_t& percent) override;
-    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
-                   QString& attrValue, bool& wantText, bool& wantTextAlways,
-                   bool& wantRaw) override;
-    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
-                    QString& text) override;
+    VEY_SITE_PAGE_EVENTS;
 
 private:
     bool AskVerifyCode(const QString& answer, QString& code);

@@ -11,25 +11,7 @@ class TKibBanDaoClass : public TVeySiteParser {
 public:
     TKibBanDaoClass();
 
-    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
-                       TVeyCBAGetUsersBlogsResultRec& result) override;
-    void GetCategories(const TVeyCBACustomHostInfoRec& host,
-                       const TVeyCBAGetCategoriesInfoRec& request,
-                       TVeyCBAGetCategoriesResultRec& result) override;
-    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
-                 TVeyCBAGetPostResultRec& result) override;
-    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
-                        const TVeyCBAGetRecentPostsInfoRec& request,
-                        TVeyCBAGetRecentPostsResultRec& result) override;
-    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
-                 TVeyCBANewPostResultRec& result) override;
-    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
-                  TVeyCBAEditPostResultRec& result) override;
-    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
-                    const TVeyCBADeletePostInfoRec& request) override;
-    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
-                        const TVeyCBANewMediaObjectInfoRec& request,
-                        TVeyCBANewMediaObjectResultRec& result) override;
+    VEY_SITE_OPERATIONS;
 
     bool Login(const TVeyCBACustomHostInfoRec& host);
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
@@ -44,11 +26,7 @@ public:
     static constexpr uint8_t Id = 35;
 
 protected:
-    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
-                   QString& attrValue, bool& wantText, bool& wantTextAlways,
-                   bool& wantRaw) override;
-    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
-                    QString& text) override;
+    VEY_SITE_PAGE_EVENTS;
     bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                        TVeyCBAGetCategoriesItemResultArray& items) override;
 
