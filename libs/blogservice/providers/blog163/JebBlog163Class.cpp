@@ -266,12 +266,7 @@ bool TJebBlog163Class::AskVerifyCode(const QString& answer, QString& code) {
     code.clear();
     if (!NeedsVerifyCode(answer))
         return false;
-    TVeyVerifyCodeInfoRec info;
-    info.VerifyKind = 2;
-    if (!RequestVerifyCode(QString(), info))
-        return false;
-    code = info.VerifyCode;
-    return true;
+    return RequestTypedCode(code);
 }
 
 // -------------------------------------------------------------- operations

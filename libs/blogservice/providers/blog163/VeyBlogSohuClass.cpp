@@ -224,9 +224,7 @@ void TVeyBlogSohuClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TVeyBlogSohuClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                       TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString name = details.first().Name;
     IJebHTTPCaller& caller = Caller();

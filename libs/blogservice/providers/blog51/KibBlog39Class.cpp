@@ -247,9 +247,7 @@ bool TKibBlog39Class::PostJson(const QString& path, const QString& body, QString
 
 bool TKibBlog39Class::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                     TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -348,12 +346,7 @@ void TKibBlog39Class::NewPost(const TVeyCBACustomHostInfoRec& host,
                         answer);
     };
     const auto askCode = [this](QString& code) {
-        TVeyVerifyCodeInfoRec info;
-        info.VerifyKind = 2;
-        if (!RequestVerifyCode(QString(), info))
-            return false;
-        code = info.VerifyCode;
-        return true;
+        return RequestTypedCode(code);
     };
     QString code;
     // A captcha the page shows is asked before anything is sent.
@@ -460,24 +453,15 @@ void TKibBlog39Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     blogIdText_ = request.BlogId;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     posts_.clear();
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const auto readAll = [&](const QString& path, uint8_t mode, bool withProgress) {
         pageCount_ = 0;
         const bool first = ReadList(path, 1, mode);
         if (withProgress)
-            report(20);
+            RaiseProgress(20);
         if (!first)
             return;
         if (full())
@@ -487,7 +471,7 @@ void TKibBlog39Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             [&](int32_t p) { return ReadList(path, p, mode); },
             [&](int32_t p, int32_t pages) {
                 if (withProgress)
-                    report(20 + p * 70 / pages);
+                    RaiseProgress(20 + p * 70 / pages);
             });
     };
     readAll(QStringLiteral("/admin/Articles.aspx?page=%1"), kB39Published, true);

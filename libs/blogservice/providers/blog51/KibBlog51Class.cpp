@@ -256,9 +256,7 @@ void TKibBlog51Class::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBlog51Class::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                     TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -296,19 +294,10 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (!Succeeded())
         return;
     Progress(0);
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     posts_.clear();
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const qsizetype count = read.Categories.size();
     for (qsizetype k = 1; k <= count; ++k) {
         if (full())
@@ -317,7 +306,7 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         pageCount_ = 0;
         QByteArray page;
         const bool first = GetPage(address + QStringLiteral("&page=1"), page);
-        report(20);
+        RaiseProgress(20);
         if (!first)
             continue;
         Parse(page, kB51List);
@@ -332,11 +321,11 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                 return true;
             },
             [&](int32_t p, int32_t pages) {
-                report(static_cast<int32_t>(20 + k * p * 70 / (count * pages)));
+                RaiseProgress(static_cast<int32_t>(20 + k * p * 70 / (count * pages)));
             });
     }
     (void)full();
-    report(100);
+    RaiseProgress(100);
     result.Posts = posts_;
 }
 
@@ -345,9 +334,7 @@ void TKibBlog51Class::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     memo_.clear();
     QByteArray page;

@@ -323,9 +323,7 @@ void TKibBlogCNTVClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBlogCNTVClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                       TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -397,31 +395,22 @@ void TKibBlogCNTVClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     blogIdText_ = request.BlogId;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     posts_.clear();
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString published = QStringLiteral("/spacecp.php?action=spaceblogs&folder=1&page=%1");
     pageCount_ = 0;
     bool exists = true;
     const bool first = ReadListPage(published, 1, kTvPublic, exists);
-    report(20);
+    RaiseProgress(20);
     if (first) {
         if (full())
             pageCount_ = 0;
         (void)ReadListPages(
             pageCount_, [this] { return posts_.size(); }, full,
             [&](int32_t p) { return ReadListPage(published, p, kTvPublic, exists) && exists; },
-            [&](int32_t p, int32_t pages) { report(20 + p * 70 / pages); });
+            [&](int32_t p, int32_t pages) { RaiseProgress(20 + p * 70 / pages); });
     }
     if (!full()) {
         const QString hidden = QStringLiteral("/spacecp.php?action=spaceblogs&folder=2&page=%1");
@@ -443,9 +432,7 @@ void TKibBlogCNTVClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     post_.Post.PostStatus = request.PostStatus;
     QByteArray bytes;

@@ -188,9 +188,7 @@ void TKib10JQKAClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKib10JQKAClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                     TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString name = details.first().Name;
     IJebHTTPCaller& caller = Caller();
@@ -220,29 +218,20 @@ void TKib10JQKAClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(0);
     if (!Login(host))
         return;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = blog_ + QStringLiteral("/zmanage/index.php?page=%1");
     pageCount_ = 0;
     const bool first = ParsePage(list.arg(1), kJqkList);
-    report(20);
+    RaiseProgress(20);
     if (first) {
         if (full())
             pageCount_ = 0;
         (void)ReadListPages(
             pageCount_, [this] { return posts_.size(); }, full,
             [&](int32_t page) { return ParsePage(list.arg(page), kJqkList); },
-            [&](int32_t page, int32_t pages) { report(page * 70 / pages + 20); });
+            [&](int32_t page, int32_t pages) { RaiseProgress(page * 70 / pages + 20); });
     }
     (void)full();
     Progress(100);
@@ -254,9 +243,7 @@ void TKib10JQKAClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     post_.Post.PostStatus = request.PostStatus;
     rawContent_.clear();

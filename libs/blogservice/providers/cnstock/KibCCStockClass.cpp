@@ -205,9 +205,7 @@ void TKibCCStockClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibCCStockClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                      TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -267,29 +265,20 @@ void TKibCCStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     blogIdText_ = request.BlogId;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = Address(QStringLiteral("/space/blog?uid=%1&p=%2"));
     pageCount_ = 0;
     const bool first = ParsePage(list.arg(blogIdText_).arg(1), kCcsList);
-    report(20);
+    RaiseProgress(20);
     if (first) {
         if (full())
             pageCount_ = 0;
         (void)ReadListPages(
             pageCount_, [this] { return posts_.size(); }, full,
             [&](int32_t page) { return ParsePage(list.arg(blogIdText_).arg(page), kCcsList); },
-            [&](int32_t page, int32_t pages) { report(20 + page * 70 / pages); });
+            [&](int32_t page, int32_t pages) { RaiseProgress(20 + page * 70 / pages); });
     }
     if (posts_.size() < wanted) {
         pageCount_ = 0;

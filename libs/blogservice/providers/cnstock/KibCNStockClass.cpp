@@ -225,9 +225,7 @@ void TKibCNStockClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibCNStockClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                      TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -267,28 +265,19 @@ void TKibCNStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     blogIdText_ = request.BlogId;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = blog_ + QStringLiteral("/user_blogmanage.asp?t=0&page=%1");
     pageCount_ = 0;
     if (ParsePage(list.arg(1), kCnsList)) {
         if (full())
             pageCount_ = 0;
-        report(20);
+        RaiseProgress(20);
         (void)ReadListPages(
             pageCount_, [this] { return posts_.size(); }, full,
             [&](int32_t page) { return ParsePage(list.arg(page), kCnsList); },
-            [&](int32_t page, int32_t pages) { report(page * 80 / pages + 20); });
+            [&](int32_t page, int32_t pages) { RaiseProgress(page * 80 / pages + 20); });
     }
     (void)full();
     Progress(100);
@@ -313,12 +302,7 @@ void TKibCNStockClass::GetPost(const TVeyCBACustomHostInfoRec& host,
 }
 
 bool TKibCNStockClass::RequestCode(QString& code) {
-    TVeyVerifyCodeInfoRec info;
-    info.VerifyKind = 2;
-    if (!RequestVerifyCode(QString(), info))
-        return false;
-    code = info.VerifyCode;
-    return true;
+    return RequestTypedCode(code);
 }
 
 bool TKibCNStockClass::Save(const TVeyCBACustomHostInfoRec& host, const QString& blogId,

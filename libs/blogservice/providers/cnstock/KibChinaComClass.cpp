@@ -155,9 +155,7 @@ void TKibChinaComClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibChinaComClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                       TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -219,12 +217,7 @@ void TKibChinaComClass::ParseThreadList(const QString& page, uint8_t status) {
 // Page 1 of a thread list, then the pages its pager names, until wanted.
 bool TKibChinaComClass::ReadList(const QString& kind, uint8_t status, int32_t wanted,
                                  bool withProgress) {
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const auto report = [this, withProgress](int32_t percent) {
         if (withProgress && percent > progressValue_)
             Progress(percent);

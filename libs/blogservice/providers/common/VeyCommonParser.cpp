@@ -681,6 +681,15 @@ bool TVeyCommonParser::RequestVerifyCode(const QString& url, TVeyVerifyCodeInfoR
     return result;
 }
 
+bool TVeyCommonParser::RequestTypedCode(QString& code) {
+    TVeyVerifyCodeInfoRec info;
+    info.VerifyKind = 2;
+    if (!RequestVerifyCode(QString(), info))
+        return false;
+    code = info.VerifyCode;
+    return true;
+}
+
 bool TVeyCommonParser::RequestVerifyCodeEx(TVeyVerifyCodeInfoRec& info) {
     return RequestVerifyCode(QString(), info);
 }

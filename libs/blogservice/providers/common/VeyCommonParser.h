@@ -240,6 +240,9 @@ protected:
     // Captcha
     bool RequestVerifyCode(const QString& url, TVeyVerifyCodeInfoRec& info);
     bool RequestVerifyCodeEx(TVeyVerifyCodeInfoRec& info);
+    // The code the user types from the picture the page showed; false when
+    // none comes.
+    bool RequestTypedCode(QString& code);
     void FireVerifyCode(TVeyVerifyCodeInfoRec& info, uint8_t& answer);
 
     // Name/value store
@@ -278,6 +281,11 @@ protected:
     // Waits, ended early by a cancel; false when cancelled.
     bool Sleep(int32_t ms);
     void Progress(int32_t percent);
+    // Progress only forward.
+    void RaiseProgress(int32_t percent) {
+        if (percent > progressValue_)
+            Progress(percent);
+    }
 
     // Posts and categories
     bool FindRecentPost(const QString& blogId, const QString& match, int32_t kind,

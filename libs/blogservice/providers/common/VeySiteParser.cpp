@@ -18,3 +18,16 @@ void TVeySiteParser::ParsePageText(const QString& text, uint8_t mode) {
 void TVeySiteParser::SiteFailure(const QString& message) {
     SetFailure(CodeSiteFailure, QStringLiteral("EJebServerError"), message);
 }
+
+void TVeySiteParser::StartPost(const QString& postId) {
+    ClearValues();
+    post_ = TVeyCBAGetPostResultRec{};
+    post_.Post.PostId = postId;
+}
+
+bool TVeySiteParser::TrimPosts(int32_t wanted) {
+    if (posts_.size() < wanted)
+        return false;
+    posts_ = posts_.mid(0, wanted);
+    return true;
+}

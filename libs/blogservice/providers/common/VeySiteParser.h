@@ -15,6 +15,10 @@ protected:
     void ParsePageText(const QString& text, uint8_t mode);
     // The site turned the request down; message is what it said.
     void SiteFailure(const QString& message);
+    // A post about to be read: no values kept from the last, its id set.
+    void StartPost(const QString& postId);
+    // True once the list holds wanted posts, cut to that many.
+    bool TrimPosts(int32_t wanted);
 
     static constexpr uint8_t CodeSiteFailure = 98;
 

@@ -108,11 +108,6 @@ void TKibDianDianClass::SiteFailure(const QString& answer) {
                result.isEmpty() ? answer : result);
 }
 
-void TKibDianDianClass::RaiseProgress(int32_t percent) {
-    if (progressValue_ < percent)
-        Progress(percent);
-}
-
 void TKibDianDianClass::DoHTTPProgress(int32_t& value) {
     if (parseMode_ != kDdBlog)
         return;

@@ -56,7 +56,6 @@ private:
     bool PostForm(const QString& address, const QString& body, QString& answer);
     void SiteFailure(const QString& answer);
     [[nodiscard]] QString FormBody(const TPostForm& form) const;
-    void RaiseProgress(int32_t percent);
     void FeedLink(const QString& block, QString& link, TDateTime& date);
 
     QString main_, domain_, static_;

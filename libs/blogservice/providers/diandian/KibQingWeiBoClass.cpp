@@ -158,11 +158,6 @@ void TKibQingWeiBoClass::SiteFailure(const QString& answer) {
         SetFailure(kQwSiteText, kQwError, message);
 }
 
-void TKibQingWeiBoClass::RaiseProgress(int32_t percent) {
-    if (progressValue_ < percent)
-        Progress(percent);
-}
-
 void TKibQingWeiBoClass::DoHTTPProgress(int32_t& value) {
     if (parseMode_ != kQwList)
         return;

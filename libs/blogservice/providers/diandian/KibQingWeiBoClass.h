@@ -54,7 +54,6 @@ private:
     bool PostAnswer(const QString& address, const QString& body, QString& answer);
     // 98 with the answer, or 99 with the site's "message"; a cancel keeps 4.
     void SiteFailure(const QString& answer);
-    void RaiseProgress(int32_t percent);
     // One kind of list, page after page; false when a request failed.
     bool ReadList(bool drafts, int32_t wanted);
     [[nodiscard]] QString PostAddress(const QString& postId) const;

@@ -243,9 +243,7 @@ void TJebBlogAlibabaClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TJebBlogAlibabaClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                          TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const struct TModeBack {
         uint8_t& Mode;
@@ -301,12 +299,7 @@ void TJebBlogAlibabaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         ParseHTMLRaw(bytes);
         return true;
     };
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = blog_ + QStringLiteral("/bizblog/article/manage.html?page=%1");
     bool done = !readPage(list.arg(1)) || full();
     if (!done) {

@@ -82,12 +82,7 @@ void TKibEastMoneyClass::GetVerifyCodeURL(QString& url) {
 }
 
 bool TKibEastMoneyClass::AskVerifyCode(QString& code) {
-    TVeyVerifyCodeInfoRec info;
-    info.VerifyKind = 2;
-    if (!RequestVerifyCode(QString(), info))
-        return false;
-    code = info.VerifyCode;
-    return true;
+    return RequestTypedCode(code);
 }
 
 bool TKibEastMoneyClass::IsWrongCodeAnswer(const QString& answer) {
@@ -231,9 +226,7 @@ void TKibEastMoneyClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibEastMoneyClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                        TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString name = details.first().Name;
     const QString manage = control_ + QStringLiteral("/control/ManageType.aspx");
@@ -303,12 +296,7 @@ void TKibEastMoneyClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         countingPages_ = false;
         return true;
     };
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     bool done = !readPage(blogURLText_ + QStringLiteral("/bloglist_0_1.html"), true) || full();
     Progress(20);
     for (int32_t page = 2; !done && page <= std::min(pageCount_, kMaxListPages); ++page) {

@@ -287,9 +287,7 @@ void TKibRenRenClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibRenRenClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                     TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const struct TModeBack {
         uint8_t& Mode;
@@ -391,9 +389,7 @@ void TKibRenRenClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     const bool published = IsPublished(request.Permalink);
     post_.Post.PostStatus = published ? 0 : 1;

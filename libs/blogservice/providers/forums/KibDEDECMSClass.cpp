@@ -313,9 +313,7 @@ void TKibDEDECMSClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 bool TKibDEDECMSClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                      TVeyCBAGetCategoriesItemResultArray& items) {
     items.clear();
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t entryMode = parseMode_;
     const TVeyCBANewCategoryInfoRec& entry = details.first();

@@ -393,9 +393,7 @@ void TKibDiscuzClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 bool TKibDiscuzClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                     TVeyCBAGetCategoriesItemResultArray& items) {
     items.clear();
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t entryMode = parseMode_;
     parseMode_ = kDzForAddCategories;

@@ -115,12 +115,7 @@ bool TVeyBlogHeXunClass::IsCaptchaWrong(const QString& answer) {
 bool TVeyBlogHeXunClass::AskCaptcha(const QString& answer, QString& code) {
     if (!IsCaptchaWrong(answer))
         return false;
-    TVeyVerifyCodeInfoRec info;
-    info.VerifyKind = 2;
-    if (!RequestVerifyCode(QString(), info))
-        return false;
-    code = info.VerifyCode;
-    return true;
+    return RequestTypedCode(code);
 }
 
 QString TVeyBlogHeXunClass::SuggestTags(const QString& title, const QString& body) {
@@ -570,9 +565,7 @@ QString TVeyBlogHeXunClass::CategoryNameText(const QString& name) {
 
 bool TVeyBlogHeXunClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                        TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString admin =
         postHost_ + QStringLiteral("/i/categoryadmin.aspx?blogname=") + blogIdText_;

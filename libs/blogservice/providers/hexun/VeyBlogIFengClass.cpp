@@ -182,9 +182,7 @@ void TVeyBlogIFengClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TVeyBlogIFengClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                        TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;

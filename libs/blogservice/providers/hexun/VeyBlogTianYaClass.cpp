@@ -201,12 +201,7 @@ void TVeyBlogTianYaClass::GetVerifyCodeURL(QString& url) {
 }
 
 bool TVeyBlogTianYaClass::AskVerifyCode(QString& code) {
-    TVeyVerifyCodeInfoRec info;
-    info.VerifyKind = 2;
-    if (!RequestVerifyCode(QString(), info))
-        return false;
-    code = info.VerifyCode;
-    return true;
+    return RequestTypedCode(code);
 }
 
 // ------------------------------------------------------------------ log-in

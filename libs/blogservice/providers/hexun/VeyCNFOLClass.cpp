@@ -258,9 +258,7 @@ void TVeyCNFOLClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TVeyCNFOLClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                    TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = URLEncodeText(details.first().Name, true);

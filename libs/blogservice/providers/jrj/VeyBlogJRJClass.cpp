@@ -212,9 +212,7 @@ void TKibBlogJRJClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBlogJRJClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                      TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -302,9 +300,7 @@ void TKibBlogJRJClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     blogIdText_ = request.BlogId;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     const bool published = !blogIdText_.isEmpty() && request.Permalink.contains(blogIdText_);
     post_.Post.PostStatus = published ? 0 : 1;

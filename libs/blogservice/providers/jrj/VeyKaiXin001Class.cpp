@@ -228,9 +228,7 @@ void TKibKaiXin001Class::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibKaiXin001Class::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                        TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -312,9 +310,7 @@ void TKibKaiXin001Class::GetPost(const TVeyCBACustomHostInfoRec& host,
     parseMode_ = kKxWriteForm;
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     post_.Post.PostStatus = request.PostStatus;
     SetCommonHeaders(QString(), false);

@@ -206,9 +206,7 @@ void TKibBanDaoClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBanDaoClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                     TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -438,25 +436,16 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(0);
     if (!Login(host))
         return;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     pageCount_ = 0;
     posts_.clear();
     Caller().SetUserAgent(kBdFirefox);
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString listPage = blog_ + QStringLiteral("/UserManage/blog_list.aspx");
     QByteArray bytes;
     const bool first = HttpGetText(listPage, bytes);
-    report(20);
+    RaiseProgress(20);
     if (first) {
         QString answer = QString::fromUtf8(bytes);
         ParsePage(answer, kBdList);
@@ -487,7 +476,7 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                 break;
             answer = QString::fromUtf8(bytes);
             ParsePage(answer, kBdList);
-            report(20 + page * 70 / pages);
+            RaiseProgress(20 + page * 70 / pages);
             if (posts_.size() == before)
                 break;
         }
@@ -501,9 +490,7 @@ void TKibBanDaoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     post_.Post.PostStatus = request.PostStatus;
     post_.Post.AllowComments = 2;

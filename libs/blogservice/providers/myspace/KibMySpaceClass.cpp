@@ -193,9 +193,7 @@ void TKibMySpaceClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibMySpaceClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                      TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
@@ -256,29 +254,20 @@ void TKibMySpaceClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     if (!request.BlogId.isEmpty())
         blogIdText_ = request.BlogId;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     posts_.clear();
     pageCount_ = 0;
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = blog_ + QStringLiteral("/%1/EntryTitleList.aspx?page=%2");
     if (ReadPage(list.arg(blogIdText_).arg(1), kMsPublished)) {
         if (full())
             pageCount_ = 0;
-        report(20);
+        RaiseProgress(20);
         (void)ReadListPages(
             pageCount_, [this] { return posts_.size(); }, full,
             [&](int32_t p) { return ReadPage(list.arg(blogIdText_).arg(p), kMsPublished); },
-            [&](int32_t p, int32_t pages) { report(p * 80 / pages + 20); });
+            [&](int32_t p, int32_t pages) { RaiseProgress(p * 80 / pages + 20); });
     }
     if (!full()) {
         pageCount_ = 0;

@@ -392,12 +392,7 @@ bool TVeyBlogQQZoneClass::AskVerifyCode(const QString& answer, QString& code) {
         SetAbortedStatus();
         return false;
     }
-    TVeyVerifyCodeInfoRec info;
-    info.VerifyKind = 2;
-    if (!RequestVerifyCode(QString(), info))
-        return false;
-    code = info.VerifyCode;
-    return true;
+    return RequestTypedCode(code);
 }
 
 bool TVeyBlogQQZoneClass::FinishLogin(const QString& userName, const QString& answer) {
@@ -987,11 +982,7 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     SetAccount(request.BlogId);
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     int32_t position = 0;
     const auto listAddress = [&](int32_t pos) {
         return blogData_ + QStringLiteral(
@@ -1026,7 +1017,7 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                                         QStringLiteral(","), true)
                                    .trimmed()
                                    .toInt();
-    report(20);
+    RaiseProgress(20);
     parseMode_ = kQZList;
     posts_.clear();
     const int32_t wanted = std::max(request.Count, 0);
@@ -1041,7 +1032,7 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         tag_ = TVeySiteTag{};
         // The system code page, as the other blog data answers.
         ParseHTMLText(DecodeFromCodePage(bytes));
-        report(position * 80 / total);
+        RaiseProgress(position * 80 / total);
         if (posts_.size() >= wanted) {
             posts_ = posts_.mid(0, wanted);
             break;
@@ -1077,7 +1068,7 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                     draft.Link = DraftLink(id);
                     draft.PostStatus = 1;
                     posts_.append(draft);
-                    report((position + int32_t(posts_.size())) * 80 / total);
+                    RaiseProgress((position + int32_t(posts_.size())) * 80 / total);
                 }
             }
         }

@@ -1385,9 +1385,7 @@ void TVeyBaiDuBlogClass::OldNewMediaObject(const TVeyCBANewMediaObjectInfoRec& r
 
 bool TVeyBaiDuBlogClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                        TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString name = details.first().Name;
     const QString form = blogAddress_ + QStringLiteral("/creat/category/");

@@ -774,9 +774,7 @@ void TVeySinaBlogClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
 
 bool TVeySinaBlogClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                       TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString name = details.first().Name;
     QByteArray page;

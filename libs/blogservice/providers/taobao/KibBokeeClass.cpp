@@ -288,23 +288,14 @@ void TKibBokeeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(0);
     if (!Login(host))
         return;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     blogIdText_ = request.BlogId;
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     if (ReadList(companyBlog_, 1)) {
         if (full())
             totalCount_ = 0;
-        report(20);
+        RaiseProgress(20);
         qsizetype before = 0;
         for (int32_t page = 2;
              posts_.size() < totalCount_ && posts_.size() - before == 20 && !full(); ++page) {
@@ -312,10 +303,10 @@ void TKibBokeeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             if (!ReadList(companyBlog_, page))
                 break;
             if (totalCount_ > 0)
-                report(int32_t(posts_.size()) * 80 / totalCount_ + 20);
+                RaiseProgress(int32_t(posts_.size()) * 80 / totalCount_ + 20);
         }
     }
-    report(100);
+    RaiseProgress(100);
     result.Posts = posts_;
 }
 
@@ -324,9 +315,7 @@ void TKibBokeeClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     post_.Post.PostStatus = request.PostStatus;
     QString address;
@@ -645,9 +634,7 @@ void TKibBokeeClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBokeeClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                    TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;

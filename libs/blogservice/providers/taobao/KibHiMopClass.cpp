@@ -235,34 +235,25 @@ void TKibHiMopClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     blogIdText_ = request.BlogId;
     if (!Login(host))
         return;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = QStringLiteral("/MyBlog.do?curpage=%1");
     if (ReadList(list.arg(0), kHmList)) {
         if (full())
             totalCount_ = 0;
-        report(20);
+        RaiseProgress(20);
         for (int32_t page = 1; posts_.size() < totalCount_ && !full(); ++page) {
             const qsizetype before = posts_.size();
             if (!ReadList(list.arg(page), kHmList) || posts_.size() == before)
                 break;
-            report(int32_t(posts_.size()) * 80 / totalCount_ + 20);
+            RaiseProgress(int32_t(posts_.size()) * 80 / totalCount_ + 20);
         }
     }
     // A failed page ends the read with its status.
     if (Succeeded() && !full() && ReadList(QStringLiteral("/MyBlogDraft.do"), kHmDrafts))
         (void)full();
-    report(100);
+    RaiseProgress(100);
     result.Posts = posts_;
 }
 
@@ -271,9 +262,7 @@ void TKibHiMopClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    ClearValues();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
+    StartPost(request.PostId);
     post_.Post.Link = request.Permalink;
     const bool published = IsPublished(request.Permalink, request.BlogId);
     post_.Post.PostStatus = published ? 0 : 1;
@@ -541,9 +530,7 @@ void TKibHiMopClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibHiMopClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                    TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;

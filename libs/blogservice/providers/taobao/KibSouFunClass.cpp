@@ -226,29 +226,20 @@ void TKibSouFunClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     if (!request.BlogId.isEmpty())
         blogIdText_ = request.BlogId;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
-    report(10);
+    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list =
         QStringLiteral("/blogweb/blog_manage/article_mgr.aspx?userid=%1&classid=&showtype=0&page=")
             .arg(blogIdText_);
     if (ReadList(list + u'1', kSfList)) {
         if (full())
             pageCount_ = 0;
-        report(20);
+        RaiseProgress(20);
         (void)ReadListPages(
             pageCount_, [this] { return posts_.size(); }, full,
             [&](int32_t page) { return ReadList(list + QString::number(page), kSfList); },
-            [&](int32_t page, int32_t pages) { report(page * 80 / pages + 20); });
+            [&](int32_t page, int32_t pages) { RaiseProgress(page * 80 / pages + 20); });
     }
     // A failed page ends the read with its status.
     if (Succeeded() && !full()) {
@@ -257,7 +248,7 @@ void TKibSouFunClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                      kSfDrafts))
             (void)full();
     }
-    report(100);
+    RaiseProgress(100);
     result.Posts = posts_;
 }
 
@@ -480,9 +471,7 @@ void TKibSouFunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibSouFunClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                     TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString name = details.first().Name;
     const QString page = blog_ + QStringLiteral("/blogweb/blog_manage/articleclass.aspx");

@@ -110,12 +110,7 @@ bool TVeyBlogTaoBaoClass::AskVerifyCode(const QString& answer, QString& code) {
     code.clear();
     if (!answer.contains(TbText("验证码不能为空")) && !IsVerifyCodeWrong(answer))
         return false;
-    TVeyVerifyCodeInfoRec info;
-    info.VerifyKind = 2;
-    if (!RequestVerifyCode(QString(), info))
-        return false;
-    code = info.VerifyCode;
-    return true;
+    return RequestTypedCode(code);
 }
 
 bool TVeyBlogTaoBaoClass::IsVerifyCodeWrong(const QString& answer) {
@@ -291,28 +286,19 @@ void TVeyBlogTaoBaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(0);
     if (!Login(host))
         return;
-    const auto report = [this](int32_t percent) {
-        if (percent > progressValue_)
-            Progress(percent);
-    };
     const int32_t wanted = std::max(request.Count, 0);
-    const auto full = [this, wanted] {
-        if (posts_.size() < wanted)
-            return false;
-        posts_ = posts_.mid(0, wanted);
-        return true;
-    };
-    report(10);
+    const auto full = [this, wanted] { return TrimPosts(wanted); };
+    RaiseProgress(10);
     const QString list = blog_ + QStringLiteral("/article/arti_list.htm?page=%1");
     if (ReadList(list.arg(1), kTbList)) {
         if (full())
             pageCount_ = 0;
-        report(20);
+        RaiseProgress(20);
         const int32_t pages = pageCount_;
         for (int32_t page = 2; page <= pages && !full(); ++page) {
             if (!ReadList(list.arg(page), kTbList))
                 break;
-            report(page * 80 / pages + 20);
+            RaiseProgress(page * 80 / pages + 20);
         }
     }
     // A failed page ends the read with its status; the drafts only fill a
@@ -322,7 +308,7 @@ void TVeyBlogTaoBaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         if (ReadList(blog_ + QStringLiteral("/article/drafts.htm"), kTbDrafts))
             (void)full();
     }
-    report(100);
+    RaiseProgress(100);
     result.Posts = posts_;
 }
 
@@ -573,9 +559,7 @@ void TVeyBlogTaoBaoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
 
 bool TVeyBlogTaoBaoClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
                                         TVeyCBAGetCategoriesItemResultArray& items) {
-    if (details.isEmpty())
-        return false;
-    if (inNewCategory_ && !Login(host_))
+    if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const QString name = details.first().Name;
     IJebHTTPCaller& caller = Caller();
