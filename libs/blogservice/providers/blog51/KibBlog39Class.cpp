@@ -118,9 +118,7 @@ TDateTime TKibBlog39Class::ParseListDate(const QString& text) {
             return NowValue();
     }
     const QTime time(hour, minute);
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 void TKibBlog39Class::GetVerifyCodeURL(QString& url) {
@@ -518,10 +516,8 @@ void TKibBlog39Class::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlog39Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);

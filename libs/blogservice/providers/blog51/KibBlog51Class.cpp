@@ -131,9 +131,7 @@ TDateTime TKibBlog51Class::ParseDiaryTime(const QString& text) {
         if (!b)
             return NowValue();
     }
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 // ------------------------------------------------------------------ log-in
@@ -334,8 +332,7 @@ void TKibBlog51Class::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     memo_.clear();
     QByteArray page;
     if (!GetPage(Diary(QStringLiteral("/diary/diary_edit.php?id=%1").arg(request.PostId)), page)) {
@@ -407,13 +404,7 @@ bool TKibBlog51Class::FindListedDiary(const QString& listAddress, const QString&
     posts_.clear();
     pageCount_ = 1;  // one page is enough here
     Parse(page, kB51List);
-    for (const TVeyCBAPostInfoRec& post : posts_) {
-        if (post.Title == title) {
-            postId = post.PostId;
-            link = post.Link;
-            break;
-        }
-    }
+    (void)FindPostTitled(title, postId, link);
     posts_.clear();
     if (!postId.isEmpty())
         return true;

@@ -138,9 +138,7 @@ TDateTime TKibBlogCNTVClass::ParseListTime(const QString& text) {
                      match.captured(3).toInt());
     const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
                      match.captured(6).toInt());
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 // ------------------------------------------------------------------ log-in
@@ -432,8 +430,7 @@ void TKibBlogCNTVClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     post_.Post.PostStatus = request.PostStatus;
     QByteArray bytes;
     if (!HttpGetText(EditPage(request.PostId), bytes)) {
@@ -541,13 +538,7 @@ bool TKibBlogCNTVClass::FindPrivatePost(const QString& title, QString& postId, Q
     posts_.clear();
     pageCount_ = 1;  // this page only
     Parse(page, kTvPrivate);
-    for (const TVeyCBAPostInfoRec& post : posts_) {
-        if (post.Title == title) {
-            postId = post.PostId;
-            link = post.Link;
-            break;
-        }
-    }
+    (void)FindPostTitled(title, postId, link);
     posts_.clear();
     return true;
 }

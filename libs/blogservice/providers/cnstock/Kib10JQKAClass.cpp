@@ -78,9 +78,7 @@ TDateTime TKib10JQKAClass::ParseListDate(const QString& text) {
         return NowValue();
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 void TKib10JQKAClass::SetFormHeaders(const QString& referer) {
@@ -243,8 +241,7 @@ void TKib10JQKAClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     post_.Post.PostStatus = request.PostStatus;
     rawContent_.clear();
     if (ParsePage(blog_ + QStringLiteral("/zmanage/index.php?op=edit&id=") + request.PostId,
@@ -370,10 +367,8 @@ void TKib10JQKAClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                    JqkText("图片文件大小超过1024KB"));
         return;
     }
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     TJebMultiPartFormDataStream body;
     body.AddFormField(QStringLiteral("do"), QStringLiteral("up"));

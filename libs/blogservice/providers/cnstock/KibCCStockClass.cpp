@@ -87,9 +87,7 @@ TDateTime TKibCCStockClass::ParseListTime(const QString& text) {
         if (!b)
             return NowValue();
     }
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 void TKibCCStockClass::SetFormHeaders(const QString& referer) {
@@ -445,10 +443,8 @@ bool TKibCCStockClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibCCStockClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBANewMediaObjectInfoRec& request,
                                       TVeyCBANewMediaObjectResultRec& result) {
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     const QDateTime now = QDateTimeFromDateTime(NowValue());
     TJebMultiPartFormDataStream body;

@@ -121,9 +121,7 @@ TDateTime TKibCNStockClass::ParseListDate(const QString& text) {
         return NowValue();
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 void TKibCNStockClass::GetVerifyCodeURL(QString& url) {
@@ -407,13 +405,7 @@ bool TKibCNStockClass::FindListedPost(const QString& title, QString& postId, QSt
     pageCount_ = 1;  // the first page is enough here
     if (!ParsePage(blog_ + QStringLiteral("/user_blogmanage.asp"), kCnsList))
         return false;
-    for (const TVeyCBAPostInfoRec& post : posts_) {
-        if (post.Title == title) {
-            postId = post.PostId;
-            link = post.Link;
-            break;
-        }
-    }
+    (void)FindPostTitled(title, postId, link);
     posts_.clear();
     if (postId.isEmpty())
         // Published: a second try would post it twice.

@@ -69,9 +69,7 @@ TDateTime TKibChinaComClass::ParseListDate(const QString& text) {
         return NowValue();
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 void TKibChinaComClass::SetFormHeaders(const QString& referer) {
@@ -349,13 +347,7 @@ bool TKibChinaComClass::FindThread(const QString& kind, uint8_t status, const QS
         return false;
     posts_.clear();
     ParseThreadList(RawToText(bytes), status);
-    for (const TVeyCBAPostInfoRec& post : posts_) {
-        if (post.Title == title) {
-            postId = post.PostId;
-            link = post.Link;
-            break;
-        }
-    }
+    (void)FindPostTitled(title, postId, link);
     posts_.clear();
     if (postId.isEmpty())
         // Saved: a second try would post it twice.
@@ -487,10 +479,8 @@ void TKibChinaComClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                    CcmText("图片文件大小超过200KB"));
         return;
     }
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);

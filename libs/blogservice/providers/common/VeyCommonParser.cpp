@@ -806,6 +806,12 @@ QString TVeyCommonParser::RandomFloatText() {
     return QString::number(value, 'g', 15);
 }
 
+TDateTime TVeyCommonParser::DateTimeOrNow(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid())
+        return NowValue();
+    return DateTimeFromQDateTime(QDateTime(date, time));
+}
+
 TDateTime TVeyCommonParser::NowValue() {
     return DateTimeFromQDateTime(environment_.Now ? environment_.Now()
                                                   : QDateTime::currentDateTime());

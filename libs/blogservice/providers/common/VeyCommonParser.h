@@ -273,6 +273,8 @@ protected:
     [[nodiscard]] QString RandomFloatText();
     [[nodiscard]] TDateTime DateOrNow(TDateTime date);
     [[nodiscard]] TDateTime NowValue();
+    // The date and time read from a page; now when either is not valid.
+    [[nodiscard]] TDateTime DateTimeOrNow(const QDate& date, const QTime& time);
     [[nodiscard]] static QString DateTimeToUnixMsText(TDateTime date);
     [[nodiscard]] static bool SameTextIgnoreCase(const QString& a, const QString& b);
     [[nodiscard]] static bool IsEmptyText(const QString& text) { return text.trimmed().isEmpty(); }

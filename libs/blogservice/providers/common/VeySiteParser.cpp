@@ -31,3 +31,14 @@ bool TVeySiteParser::TrimPosts(int32_t wanted) {
     posts_ = posts_.mid(0, wanted);
     return true;
 }
+
+bool TVeySiteParser::FindPostTitled(const QString& title, QString& postId, QString& link) const {
+    for (const TVeyCBAPostInfoRec& post : posts_) {
+        if (post.Title == title) {
+            postId = post.PostId;
+            link = post.Link;
+            return true;
+        }
+    }
+    return false;
+}

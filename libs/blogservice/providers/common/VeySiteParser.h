@@ -17,6 +17,13 @@ protected:
     void SiteFailure(const QString& message);
     // A post about to be read: no values kept from the last, its id set.
     void StartPost(const QString& postId);
+    void StartPost(const TVeyCBAGetPostInfoRec& request) {
+        StartPost(request.PostId);
+        post_.Post.Link = request.Permalink;
+    }
+    // The id and address of the listed post with that title; false, both
+    // left as they were, when none has it.
+    bool FindPostTitled(const QString& title, QString& postId, QString& link) const;
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);
 

@@ -389,8 +389,7 @@ void TKibRenRenClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     const bool published = IsPublished(request.Permalink);
     post_.Post.PostStatus = published ? 0 : 1;
     const QString page = published

@@ -128,9 +128,7 @@ TDateTime TKibBlogJRJClass::ParseListDate(const QString& text) {
     for (const bool b : ok)
         if (!b)
             return NowValue();
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 // ------------------------------------------------------------------ log-in
@@ -300,8 +298,7 @@ void TKibBlogJRJClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     blogIdText_ = request.BlogId;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     const bool published = !blogIdText_.isEmpty() && request.Permalink.contains(blogIdText_);
     post_.Post.PostStatus = published ? 0 : 1;
     QString page;

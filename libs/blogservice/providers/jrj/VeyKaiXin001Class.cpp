@@ -88,9 +88,7 @@ TDateTime TKibKaiXin001Class::ParseListDate(const QString& text) {
     for (const bool b : ok)
         if (!b)
             return NowValue();
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 // ------------------------------------------------------------------ log-in
@@ -310,8 +308,7 @@ void TKibKaiXin001Class::GetPost(const TVeyCBACustomHostInfoRec& host,
     parseMode_ = kKxWriteForm;
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     post_.Post.PostStatus = request.PostStatus;
     SetCommonHeaders(QString(), false);
     QByteArray page;

@@ -108,9 +108,7 @@ TDateTime TKibBanDaoClass::ParseListDate(const QString& text) {
         if (!b)
             return NowValue();
     }
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 void TKibBanDaoClass::ParsePage(const QString& page, uint8_t mode) {
@@ -490,8 +488,7 @@ void TKibBanDaoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     post_.Post.PostStatus = request.PostStatus;
     post_.Post.AllowComments = 2;
     mediaText_.clear();
@@ -508,10 +505,8 @@ void TKibBanDaoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBanDaoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);

@@ -87,9 +87,7 @@ TDateTime TKibMySpaceClass::ParseListDate(const QString& text) {
         if (!b)
             return NowValue();
     }
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 // ------------------------------------------------------------------ log-in

@@ -77,9 +77,7 @@ TDateTime TKibStockStarClass::ParseListTime(const QString& text) {
         if (!b)
             return NowValue();
     }
-    if (!date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return DateTimeOrNow(date, time);
 }
 
 bool TKibStockStarClass::PostRedirected(const QString& url, const QString& body,
@@ -330,8 +328,7 @@ void TKibStockStarClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     post_.Post.PostStatus = request.PostStatus;
     QByteArray bytes;
     if (HttpGetText(blog_ + QStringLiteral("/edit/blog/post/?id=") + request.PostId, bytes)) {
@@ -484,10 +481,8 @@ bool TKibStockStarClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibStockStarClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                         const TVeyCBANewMediaObjectInfoRec& request,
                                         TVeyCBANewMediaObjectResultRec& result) {
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     TJebMultiPartFormDataStream body;
     body.SetUTF8(false);

@@ -315,8 +315,7 @@ void TKibBokeeClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     post_.Post.PostStatus = request.PostStatus;
     QString address;
     QByteArray bytes;
@@ -604,10 +603,8 @@ bool TKibBokeeClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibBokeeClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                     const TVeyCBANewMediaObjectInfoRec& request,
                                     TVeyCBANewMediaObjectResultRec& result) {
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);

@@ -262,8 +262,7 @@ void TKibHiMopClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    StartPost(request.PostId);
-    post_.Post.Link = request.Permalink;
+    StartPost(request);
     const bool published = IsPublished(request.Permalink, request.BlogId);
     post_.Post.PostStatus = published ? 0 : 1;
     const QString address =

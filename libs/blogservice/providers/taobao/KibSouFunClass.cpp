@@ -431,10 +431,8 @@ void TKibSouFunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         SetFailure(145, QStringLiteral("EJebServerError"), SfText("图片格式必须为jpg、gif"));
         return;
     }
-    if (!Login(host))
-        return;
     QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    if (!Login(host) || !OpenPicture(file))
         return;
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
