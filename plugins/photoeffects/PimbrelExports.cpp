@@ -82,14 +82,14 @@ TARNWICK_EXPORT void RegisterFunctionNames(TJebFunctionDescriptorRec* entry, int
     }
 }
 
-#define PIMBREL_EXPORT(name, editor_, call)                                          \
-    TARNWICK_EXPORT void name(TJebPluginPictureRec* result, const char16_t* fileName,   \
-                              int32_t width, int32_t height) {                          \
-        RunEffect(#name, result, fileName, width, height,                               \
+#define PIMBREL_EXPORT(name, editor_, call)                                            \
+    TARNWICK_EXPORT void name(TJebPluginPictureRec* result, const char16_t* fileName,  \
+                              int32_t width, int32_t height) {                         \
+        RunEffect(#name, result, fileName, width, height,                              \
                   [](const TPimbrelPicture& input) -> std::optional<TPimbrelPicture> { \
                       [[maybe_unused]] constexpr bool editor = editor_;                \
-                      return call;                                                      \
-                  });                                                                   \
+                      return call;                                                     \
+                  });                                                                  \
     }
 #define PIMBREL_EXPORT_BOTH(suffix, caption, hint, group, opensGroup, call) \
     PIMBREL_EXPORT(Text_##suffix, true, call)                               \

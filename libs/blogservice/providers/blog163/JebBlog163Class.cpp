@@ -610,12 +610,9 @@ void TJebBlog163Class::DoHTMLText(const QString&, const QString&, const QString&
 
 constexpr int32_t kBlog163HostIds[] = {3005, 3014, 3016, 3017};
 constexpr TProviderHostDefault kBlog163Hosts[] = {
-    {VeyRole163::Blog, "http://blog.163.com"},
-    {VeyRole163::Account, "https://reg.163.com"},
-    {VeyRole163::Api, "http://api.blog.163.com"},
-    {VeyRole163::Domain163, "163.com"},
-    {VeyRole163::Domain126, "126.com"},
-    {VeyRole163::DomainYeah, "yeah.net"},
+    {VeyRole163::Blog, "http://blog.163.com"},    {VeyRole163::Account, "https://reg.163.com"},
+    {VeyRole163::Api, "http://api.blog.163.com"}, {VeyRole163::Domain163, "163.com"},
+    {VeyRole163::Domain126, "126.com"},           {VeyRole163::DomainYeah, "yeah.net"},
     {VeyRole163::DomainPopo, "popo.163.com"},
 };
 

@@ -131,11 +131,6 @@ QString TVeyBlogBusClass::PictureAddress(const QString& blogAddress, const QStri
     return files + QLatin1Char('/') + id;
 }
 
-uint8_t TVeyBlogBusClass::LastCode() const {
-    std::lock_guard guard(statusLock_);
-    return status_.Success ? 0 : status_.ErrorCode;
-}
-
 void TVeyBlogBusClass::SetBrowserHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
     caller.SetReferer(referer);
@@ -190,10 +185,10 @@ bool TVeyBlogBusClass::Login(const TVeyCBACustomHostInfoRec& host) {
                          QUrl(main_).authority().replace(QLatin1Char(':'), QLatin1String("%3A")) +
                          QStringLiteral("%2Fuser%2F");
     // Encoded like the user name, so that "&", "+" or "%" reach the site as typed.
-    const QString body = QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), true) +
-                         QStringLiteral("&password=") +
-                         TJebLibUtils::URLEncode(host.Password, true) +
-                         QStringLiteral("&x=32&y=21");
+    const QString body =
+        QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), true) +
+        QStringLiteral("&password=") + TJebLibUtils::URLEncode(host.Password, true) +
+        QStringLiteral("&x=32&y=21");
     QByteArray answer;
     caller.SetHandleRedirects(false);
     (void)HttpPostText(passport_ + QStringLiteral("/login?goto=") + gate, body, false, answer);

@@ -39,7 +39,6 @@ private:
     };
     [[nodiscard]] TPostTexts EncodePost(const TVeyCBAPostInfoRec& post, uint8_t state,
                                         const char* timeFormat);
-    [[nodiscard]] uint8_t LastCode() const;
     void SetBrowserHeaders(const QString& referer);
     [[nodiscard]] QString SessionId();
     [[nodiscard]] QString Admin(const QString& path) const;

@@ -112,11 +112,6 @@ TDateTime TVeyBlogSohuClass::ParseDateTime(const QString& text) {
     return NowValue();
 }
 
-uint8_t TVeyBlogSohuClass::LastCode() const {
-    std::lock_guard guard(statusLock_);
-    return status_.Success ? 0 : status_.ErrorCode;
-}
-
 void TVeyBlogSohuClass::HideDigest(const QString& digest) {
     std::lock_guard guard(statusLock_);
     status_.ErrorMessage.replace(digest, QStringLiteral("***"), Qt::CaseInsensitive);

@@ -55,7 +55,6 @@ private:
                             const TVeyCBANewPostInfoRec& request, TVeyCBANewPostResultRec& result);
     // Keeps the password's digest out of a failure text that quotes the address.
     void HideDigest(const QString& digest);
-    [[nodiscard]] uint8_t LastCode() const;
     [[nodiscard]] std::shared_ptr<TJebWininet> SmallClient() const;
 
     QString passport_, blogHost_, upload_, serviceDomain_, mailDomain_;

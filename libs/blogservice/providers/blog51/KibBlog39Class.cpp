@@ -343,9 +343,7 @@ void TKibBlog39Class::NewPost(const TVeyCBACustomHostInfoRec& host,
         return PostJson(QStringLiteral("/AjaxService/Article.asmx/AddArticleEntity"), body(code),
                         answer);
     };
-    const auto askCode = [this](QString& code) {
-        return RequestTypedCode(code);
-    };
+    const auto askCode = [this](QString& code) { return RequestTypedCode(code); };
     QString code;
     // A captcha the page shows is asked before anything is sent.
     const bool shown = !captcha.contains(QLatin1String("display:none")) &&

@@ -96,7 +96,8 @@ bool TKib10JQKAClass::Login(const TVeyCBACustomHostInfoRec& host) {
     }
     // A typed password may hold "&", "+" or "%".
     const QString body = QStringLiteral("act=login_submit&redir=http%3A%2F%2F") + blogHost_ +
-                         QStringLiteral("%2F&uname=") + URLEncodeText(host.UserName.trimmed(), false) +
+                         QStringLiteral("%2F&uname=") +
+                         URLEncodeText(host.UserName.trimmed(), false) +
                          QStringLiteral("&passwd=") + URLEncodeText(host.Password, false) +
                          QStringLiteral("&submit=") + kJqkLogInButton;
     SetFormHeaders(passport_ + QStringLiteral("/login"));

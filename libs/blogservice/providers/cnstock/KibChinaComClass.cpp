@@ -86,8 +86,8 @@ bool TKibChinaComClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // Typed names and passwords may hold "&", "+" or "%".
     QByteArray bytes;
     if (!HttpGetText(blog_ + QStringLiteral("/LogonByAjax?username=") +
-                         URLEncodeText(host.UserName.trimmed(), false) + QStringLiteral("&password=") +
-                         URLEncodeText(host.Password, false),
+                         URLEncodeText(host.UserName.trimmed(), false) +
+                         QStringLiteral("&password=") + URLEncodeText(host.Password, false),
                      bytes)) {
         // The address holds the password: it goes into no status text.
         TVeyExecutionStatusRec status;

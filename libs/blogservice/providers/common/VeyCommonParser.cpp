@@ -410,6 +410,11 @@ bool TVeyCommonParser::OpenPicture(QFile& file) {
     return false;
 }
 
+uint8_t TVeyCommonParser::LastCode() const {
+    std::lock_guard guard(statusLock_);
+    return status_.Success ? 0 : status_.ErrorCode;
+}
+
 bool TVeyCommonParser::Succeeded() const {
     std::lock_guard guard(statusLock_);
     return status_.Success;
@@ -773,10 +778,10 @@ bool TVeyCommonParser::OnSiteHosts(const QString& url, const QStringList& hosts,
     return false;
 }
 
-bool TVeyCommonParser::ReadListPages(int32_t namedPages, const std::function<qsizetype()>& posts,
-                                     const std::function<bool()>& full,
-                                     const std::function<bool(int32_t page)>& read,
-                                     const std::function<void(int32_t page, int32_t pages)>& report) {
+bool TVeyCommonParser::ReadListPages(
+    int32_t namedPages, const std::function<qsizetype()>& posts, const std::function<bool()>& full,
+    const std::function<bool(int32_t page)>& read,
+    const std::function<void(int32_t page, int32_t pages)>& report) {
     const int32_t pages = std::min(namedPages, kMaxListPages);
     for (int32_t page = 2; page <= pages; ++page) {
         if (full())

@@ -77,6 +77,37 @@ void SetDefaultProviderEnvironment(const TVeyProviderEnvironment& environment);
 // many pages, whatever it names.
 inline constexpr int32_t kMaxListPages = 500;
 
+// The operations of a provider that answers every one through its site,
+// declared in its class.
+#define VEY_SITE_OPERATIONS                                                                        \
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,                                       \
+                       TVeyCBAGetUsersBlogsResultRec& result) override;                            \
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,                                       \
+                       const TVeyCBAGetCategoriesInfoRec& request,                                 \
+                       TVeyCBAGetCategoriesResultRec& result) override;                            \
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,       \
+                 TVeyCBAGetPostResultRec& result) override;                                        \
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,                                      \
+                        const TVeyCBAGetRecentPostsInfoRec& request,                               \
+                        TVeyCBAGetRecentPostsResultRec& result) override;                          \
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,       \
+                 TVeyCBANewPostResultRec& result) override;                                        \
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,     \
+                  TVeyCBAEditPostResultRec& result) override;                                      \
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host, const TVeyCBADeletePostInfoRec& request) \
+        override;                                                                                  \
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,                                      \
+                        const TVeyCBANewMediaObjectInfoRec& request,                               \
+                        TVeyCBANewMediaObjectResultRec& result) override
+
+// The parser's events of a provider that reads tags and text.
+#define VEY_SITE_PAGE_EVENTS                                                                   \
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,          \
+                   QString& attrValue, bool& wantText, bool& wantTextAlways, bool& wantRaw)    \
+        override;                                                                              \
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue, \
+                    QString& text) override
+
 class TVeyCommonParser : public TVeyGeneralOf<IVeyCBACommon> {
 public:
     TVeyCommonParser();
@@ -117,25 +148,7 @@ public:
     }
     void ResetStatus() override { TVeyGeneral::ResetStatus(); }
 
-    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
-                       TVeyCBAGetUsersBlogsResultRec& result) override;
-    void GetCategories(const TVeyCBACustomHostInfoRec& host,
-                       const TVeyCBAGetCategoriesInfoRec& request,
-                       TVeyCBAGetCategoriesResultRec& result) override;
-    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
-                 TVeyCBAGetPostResultRec& result) override;
-    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
-                        const TVeyCBAGetRecentPostsInfoRec& request,
-                        TVeyCBAGetRecentPostsResultRec& result) override;
-    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
-                 TVeyCBANewPostResultRec& result) override;
-    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
-                  TVeyCBAEditPostResultRec& result) override;
-    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
-                    const TVeyCBADeletePostInfoRec& request) override;
-    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
-                        const TVeyCBANewMediaObjectInfoRec& request,
-                        TVeyCBANewMediaObjectResultRec& result) override;
+    VEY_SITE_OPERATIONS;
     void NewCategory(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewCategoryInfoRec& request,
                      TVeyCBANewCategoryResultRec& result) override;
 
@@ -201,6 +214,8 @@ protected:
     // it cannot be read.
     bool OpenPicture(QFile& file);
     [[nodiscard]] bool Succeeded() const;
+    // 0 after a success, else the failure's code.
+    [[nodiscard]] uint8_t LastCode() const;
 
     // HTTP: each resets the status, applies this provider's proxy and
     // records a failure; true when the request succeeded.

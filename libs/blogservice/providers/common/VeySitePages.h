@@ -52,6 +52,37 @@ struct TSiteNamedId {
     return fallback;
 }
 
+// A row of a site's channel table, its name as UTF-16.
+struct TSiteChannel {
+    const char* Id;
+    const char16_t* Name;
+};
+
+// The first channel, in table order, whose name stands in the tags, taken
+// out of them; the fallback when none does.
+inline void TakeChannel(std::span<const TSiteChannel> table, const TSiteChannel& fallback,
+                        QString& tags, QString& id, QString& name) {
+    for (const TSiteChannel& channel : table) {
+        const QString channelName = QString::fromUtf16(channel.Name);
+        const qsizetype at = tags.indexOf(channelName);
+        if (at < 0)
+            continue;
+        tags.remove(at, channelName.size());
+        id = QString::fromLatin1(channel.Id);
+        name = channelName;
+        return;
+    }
+    id = QString::fromLatin1(fallback.Id);
+    name = QString::fromUtf16(fallback.Name);
+}
+
+[[nodiscard]] inline QStringList ChannelNamesOf(std::span<const TSiteChannel> table) {
+    QStringList names;
+    for (const TSiteChannel& channel : table)
+        names << QString::fromUtf16(channel.Name);
+    return names;
+}
+
 [[nodiscard]] inline bool Is(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }

@@ -35,34 +35,3 @@ protected:
     TVeyCBAGetPostResultRec post_;
     int32_t pageCount_ = 0;
 };
-
-// The operations of a provider that answers every one through its site,
-// declared in its class.
-#define VEY_SITE_OPERATIONS                                                                      \
-    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,                                     \
-                       TVeyCBAGetUsersBlogsResultRec& result) override;                          \
-    void GetCategories(const TVeyCBACustomHostInfoRec& host,                                     \
-                       const TVeyCBAGetCategoriesInfoRec& request,                               \
-                       TVeyCBAGetCategoriesResultRec& result) override;                          \
-    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,     \
-                 TVeyCBAGetPostResultRec& result) override;                                      \
-    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,                                    \
-                        const TVeyCBAGetRecentPostsInfoRec& request,                             \
-                        TVeyCBAGetRecentPostsResultRec& result) override;                        \
-    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,     \
-                 TVeyCBANewPostResultRec& result) override;                                      \
-    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,   \
-                  TVeyCBAEditPostResultRec& result) override;                                    \
-    bool DeletePost(const TVeyCBACustomHostInfoRec& host,                                        \
-                    const TVeyCBADeletePostInfoRec& request) override;                           \
-    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,                                    \
-                        const TVeyCBANewMediaObjectInfoRec& request,                             \
-                        TVeyCBANewMediaObjectResultRec& result) override
-
-// The parser's events of a provider that reads tags and text.
-#define VEY_SITE_PAGE_EVENTS                                                                     \
-    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,           \
-                   QString& attrValue, bool& wantText, bool& wantTextAlways,                     \
-                   bool& wantRaw) override;                                                      \
-    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,  \
-                    QString& text) override

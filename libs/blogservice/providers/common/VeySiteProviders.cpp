@@ -33,8 +33,8 @@ void RegisterClass(const TVeySiteProviderRow& row) {
 TVeySiteProviderLink::TVeySiteProviderLink(const TVeySiteProviderRow& row) : row_(row) {
     Rows().push_back(&row_);
     if (row_.ClassName)
-        TVeyCustomBlogAPI::RegisterProviderHosts(QString::fromLatin1(row_.ClassName),
-                                                 row_.HostIds, row_.HostKind);
+        TVeyCustomBlogAPI::RegisterProviderHosts(QString::fromLatin1(row_.ClassName), row_.HostIds,
+                                                 row_.HostKind);
     if (classesRegistered)
         RegisterClass(row_);
 }

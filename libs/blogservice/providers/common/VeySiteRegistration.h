@@ -51,9 +51,9 @@ IPtr<IVeyCBACommon> MakeSiteProvider(int32_t) {
 }
 
 // VEY_SITE_PROVIDER(TMyClass, .HostIds = kMyHostIds, .Hosts = kMyHosts);
-#define VEY_SITE_PROVIDER(Class, ...)                                                          \
-    namespace {                                                                                \
-    const TVeySiteProviderLink kSiteProviderLink##Class{                                       \
+#define VEY_SITE_PROVIDER(Class, ...)                                                             \
+    namespace {                                                                                   \
+    const TVeySiteProviderLink kSiteProviderLink##Class{                                          \
         TVeySiteProviderRow{.ClassName = #Class, .Make = &MakeSiteProvider<Class>, __VA_ARGS__}}; \
-    }                                                                                          \
+    }                                                                                             \
     static_assert(true)

@@ -121,10 +121,10 @@ bool TJebBlogAlibabaClass::SubmitLogin(const QString& page, const QString& formS
     const bool ok = HttpPostText(
         login_ + QStringLiteral("/member/signin.htm"),
         QStringLiteral("action=Signin&eventSubmitDoPost=any&Done=&urlType=&formSubmit=") +
-            formSubmit + QStringLiteral("&LoginId=") + URLEncodeText(host.UserName.trimmed(), false) +
-            QStringLiteral("&Password=") + URLEncodeText(host.Password, false) +
-            QStringLiteral("&checkCodeNeed=") + need + QStringLiteral("&userCode=") +
-            URLEncodeText(code, false),
+            formSubmit + QStringLiteral("&LoginId=") +
+            URLEncodeText(host.UserName.trimmed(), false) + QStringLiteral("&Password=") +
+            URLEncodeText(host.Password, false) + QStringLiteral("&checkCodeNeed=") + need +
+            QStringLiteral("&userCode=") + URLEncodeText(code, false),
         false, bytes);
     answer = RawToText(bytes);
     return ok;

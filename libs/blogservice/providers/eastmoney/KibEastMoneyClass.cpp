@@ -52,11 +52,6 @@ TKibEastMoneyClass::TKibEastMoneyClass() {
     SetParserCharset(3);
 }
 
-uint8_t TKibEastMoneyClass::LastCode() const {
-    std::lock_guard guard(statusLock_);
-    return status_.Success ? 0 : status_.ErrorCode;
-}
-
 bool TKibEastMoneyClass::PostRedirected(const QString& url, const QString& body,
                                         QByteArray& answer) {
     lastURL_.clear();

@@ -27,7 +27,6 @@ protected:
 private:
     void SetLoginHeaders();
     bool PostRedirected(const QString& url, const QString& body, QByteArray& answer);
-    [[nodiscard]] uint8_t LastCode() const;
     void ListTag(const QString& tagName, const QString& attrName, const QString& attrValue,
                  bool& wantText);
     void EditPageTag(const QString& tagName, const QString& attrName, const QString& attrValue,

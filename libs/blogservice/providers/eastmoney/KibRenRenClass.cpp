@@ -75,11 +75,6 @@ TKibRenRenClass::TKibRenRenClass() {
     SetParserCharset(3);
 }
 
-uint8_t TKibRenRenClass::LastCode() const {
-    std::lock_guard guard(statusLock_);
-    return status_.Success ? 0 : status_.ErrorCode;
-}
-
 void TKibRenRenClass::SetCommonHeaders(const QString& accept, const QString& referer) {
     IJebHTTPCaller& caller = Caller();
     caller.SetAccept(accept);

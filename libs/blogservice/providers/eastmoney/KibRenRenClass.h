@@ -29,7 +29,6 @@ protected:
 
 private:
     void SetCommonHeaders(const QString& accept, const QString& referer);
-    [[nodiscard]] uint8_t LastCode() const;
     bool ReadMember(const QString& lastAnswer);
     [[nodiscard]] QString LoginTail() const;
     [[nodiscard]] bool IsPublished(const QString& link) const;

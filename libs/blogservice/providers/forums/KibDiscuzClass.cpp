@@ -277,8 +277,8 @@ bool TKibDiscuzClass::Login(const TVeyCBACustomHostInfoRec& host) {
                           QStringLiteral("\""));
         const QString body = QStringLiteral("formhash=") + formHash + QStringLiteral("&referer=") +
                              URLEncodeText(referer, true) + QStringLiteral("&username=") +
-                             URLEncodeText(host.UserName.trimmed(), true) + QStringLiteral("&password=") +
-                             URLEncodeText(host.Password, true) +
+                             URLEncodeText(host.UserName.trimmed(), true) +
+                             QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
                              QStringLiteral("&questionid=0&answer=");
         bool posted = false;
         const auto post = [&](const QString& text) {
@@ -924,4 +924,5 @@ IPtr<IVeyCBACommon> MakeSiteProvider<TKibDiscuzClass>(int32_t hostId) {
         static_cast<IVeyCBACommon*>(MakeInterfaced<TKibDiscuzClass>(*DiscuzVariant(hostId)).get()));
 }
 
-VEY_SITE_PROVIDER(TKibDiscuzClass, .HostIds = kDiscuzHostIds, .Hosts = kDiscuzHosts, .PerHost = true);
+VEY_SITE_PROVIDER(TKibDiscuzClass, .HostIds = kDiscuzHostIds, .Hosts = kDiscuzHosts,
+                  .PerHost = true);

@@ -53,17 +53,13 @@ QString TVeyBlogHeXunClass::BlogAddress(const QString& name) const {
     return QStringLiteral("http://") + name + QLatin1Char('.') + blogDomain_;
 }
 
-uint8_t TVeyBlogHeXunClass::LastCode() const {
-    std::lock_guard guard(statusLock_);
-    return status_.Success ? 0 : status_.ErrorCode;
-}
-
 // ------------------------------------------------------------------ log-in
 
 bool TVeyBlogHeXunClass::Login(const TVeyCBACustomHostInfoRec& host) {
     QByteArray page;
     if (!ReuseLoginSession(host.UserName, host.Password, blogSession_, QString())) {
-        const QString body = QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), false) +
+        const QString body = QStringLiteral("username=") +
+                             URLEncodeText(host.UserName.trimmed(), false) +
                              QStringLiteral("&password=") + URLEncodeText(host.Password, false) +
                              QStringLiteral("&LoginStateName=1&LoginStateAuto=1&gourl=") +
                              URLEncodeText(QStringLiteral("http://") + blogDomain_ +

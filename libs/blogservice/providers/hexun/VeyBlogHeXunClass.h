@@ -43,7 +43,6 @@ private:
     void EditFormTag(const QString& tagName, const QString& attrName, const QString& attrValue,
                      bool& wantText);
     void ReadDate();
-    [[nodiscard]] uint8_t LastCode() const;
 
     QString login_, home_, postHost_, photo_, blogDomain_;
     QString collector_;

@@ -91,8 +91,8 @@ bool TVeyBlogIFengClass::Login(const TVeyCBACustomHostInfoRec& host) {
         Caller().SetContentType(vsp::kFormType);
         (void)HttpPostText(site_ + QStringLiteral("/_login.php"),
                            QStringLiteral("action=login&username=") +
-                               URLEncodeText(host.UserName.trimmed(), true) + QStringLiteral("&password=") +
-                               URLEncodeText(host.Password, true) +
+                               URLEncodeText(host.UserName.trimmed(), true) +
+                               QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
                                QStringLiteral("&login_button.x=41&login_button.y=21"),
                            false, page);
     }

@@ -27,13 +27,9 @@ constexpr int32_t kTyCategorySelect = 1, kTyChannelSelect = 2, kTyKeywords = 3, 
 constexpr int32_t kTyTextBlogName = 1, kTyTextCategory = 2, kTyTextChannel = 3, kTyTextPageSize = 4,
                   kTyTextTotal = 5;
 
-struct TTyChannel {
-    const char* Id;
-    const char16_t* Name;
-};
-constexpr TTyChannel kTyChannels[] = {{"0", u"大杂烩"}, {"1", u"社会"}, {"2", u"生活"},
-                                      {"3", u"人文"},   {"5", u"经济"}, {"6", u"体育"},
-                                      {"7", u"娱乐"},   {"9", u"旅游"}, {"10", u"情感"}};
+constexpr vey_site_pages::TSiteChannel kTyChannels[] = {
+    {"0", u"大杂烩"}, {"1", u"社会"}, {"2", u"生活"}, {"3", u"人文"}, {"5", u"经济"},
+    {"6", u"体育"},   {"7", u"娱乐"}, {"9", u"旅游"}, {"10", u"情感"}};
 
 // take(X, a, b) of the cookie script: the text between a and b, X then
 // continues behind b.
@@ -77,25 +73,11 @@ QString TVeyBlogTianYaClass::Ids(const char* format) const {
 // ------------------------------------------------------------------ values
 
 void TVeyBlogTianYaClass::PickChannel(QString& tags, QString& id, QString& name) {
-    for (const TTyChannel& channel : kTyChannels) {
-        const QString channelName = QString::fromUtf16(channel.Name);
-        const qsizetype at = tags.indexOf(channelName);
-        if (at < 0)
-            continue;
-        tags.remove(at, channelName.size());
-        id = QString::fromLatin1(channel.Id);
-        name = channelName;
-        return;
-    }
-    id = QStringLiteral("0");
-    name = QString::fromUtf16(kTyChannels[0].Name);
+    vey_site_pages::TakeChannel(kTyChannels, kTyChannels[0], tags, id, name);
 }
 
 QStringList TVeyBlogTianYaClass::ChannelNames() {
-    QStringList names;
-    for (const TTyChannel& channel : kTyChannels)
-        names << QString::fromUtf16(channel.Name);
-    return names;
+    return vey_site_pages::ChannelNamesOf(kTyChannels);
 }
 
 QString TVeyBlogTianYaClass::KeywordFields(const QString& tags) {

@@ -24,11 +24,7 @@ constexpr int32_t kCfProperty = 1, kCfTitle = 2, kCfTag = 3, kCfChannel = 4, kCf
 constexpr int32_t kCfTextBlogName = 1, kCfTextCategory = 2, kCfTextPostTitle = 3, kCfTextCell = 4,
                   kCfTextSummary = 5, kCfTextChannel = 6, kCfTextSortName = 7;
 
-struct TCfChannel {
-    const char* Id;
-    const char16_t* Name;
-};
-constexpr TCfChannel kCfChannels[] = {
+constexpr vey_site_pages::TSiteChannel kCfChannels[] = {
     {"1461", u"股市天地"}, {"1445", u"基金"},     {"1463", u"财经杂谈"}, {"1465", u"外汇"},
     {"1433", u"期指期货"}, {"1447", u"理财消费"}, {"1464", u"港股"},     {"1449", u"保险"},
     {"1451", u"银行"},     {"1453", u"黄金"},     {"1457", u"债券"},     {"1455", u"汽车"},
@@ -80,25 +76,11 @@ void TVeyCNFOLClass::GetVerifyCodeURL(QString& url) {
 // ------------------------------------------------------------------ values
 
 void TVeyCNFOLClass::PickChannel(QString& tags, QString& id, QString& name) {
-    for (const TCfChannel& channel : kCfChannels) {
-        const QString channelName = QString::fromUtf16(channel.Name);
-        const qsizetype at = tags.indexOf(channelName);
-        if (at < 0)
-            continue;
-        tags.remove(at, channelName.size());
-        id = QString::fromLatin1(channel.Id);
-        name = channelName;
-        return;
-    }
-    id = QString::fromLatin1(kCfChannels[kCfDefaultChannel].Id);
-    name = QString::fromUtf16(kCfChannels[kCfDefaultChannel].Name);
+    vey_site_pages::TakeChannel(kCfChannels, kCfChannels[kCfDefaultChannel], tags, id, name);
 }
 
 QStringList TVeyCNFOLClass::ChannelNames() {
-    QStringList names;
-    for (const TCfChannel& channel : kCfChannels)
-        names << QString::fromUtf16(channel.Name);
-    return names;
+    return vey_site_pages::ChannelNamesOf(kCfChannels);
 }
 
 QString TVeyCNFOLClass::AppearTimeText(const QString& postId) {

@@ -146,9 +146,9 @@ bool TKibBlogJRJClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // The password is encoded too: a "&" or "%" in it would break the form.
     (void)HttpPostText(signOn_ + QStringLiteral("/sso/ssologin"),
                        QStringLiteral("isVerifyCode=false&SPID=blog&LoginID=") +
-                           URLEncodeText(host.UserName.trimmed(), false) + QStringLiteral("&Passwd=") +
-                           URLEncodeText(host.Password, false) + QStringLiteral("&ReturnURL=") +
-                           URLEncodeText(blog_, false),
+                           URLEncodeText(host.UserName.trimmed(), false) +
+                           QStringLiteral("&Passwd=") + URLEncodeText(host.Password, false) +
+                           QStringLiteral("&ReturnURL=") + URLEncodeText(blog_, false),
                        false, answer);
     Caller().SetHandleRedirects(true);
     TVeyExecutionStatusRec status;

@@ -127,8 +127,8 @@ bool TKibKaiXin001Class::Login(const TVeyCBACustomHostInfoRec& host) {
     if (!HttpGetText(main_ + QLatin1Char('/'), home))
         return false;
     const QString account = QStringLiteral("url=%2Fhome%2F&email=") +
-                            URLEncodeText(host.UserName.trimmed(), true) + QStringLiteral("&password=") +
-                            URLEncodeText(host.Password, true);
+                            URLEncodeText(host.UserName.trimmed(), true) +
+                            QStringLiteral("&password=") + URLEncodeText(host.Password, true);
     QString answer;
     if (!PostLogin(account + QStringLiteral("&rcode="), answer))
         return false;

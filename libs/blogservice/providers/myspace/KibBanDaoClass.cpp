@@ -146,7 +146,8 @@ bool TKibBanDaoClass::Login(const TVeyCBACustomHostInfoRec& host) {
     const QString body =
         QStringLiteral("__VIEWSTATE=") + URLEncodeText(state.ViewState, false) +
         QStringLiteral("&__EVENTVALIDATION=") + URLEncodeText(state.EventValidation, false) +
-        QStringLiteral("&LoginModule1%24txtUserName=") + URLEncodeText(host.UserName.trimmed(), true) +
+        QStringLiteral("&LoginModule1%24txtUserName=") +
+        URLEncodeText(host.UserName.trimmed(), true) +
         QStringLiteral("&LoginModule1%24txtPassword=") + URLEncodeText(host.Password, true) +
         QStringLiteral("&LoginModule1%24btnSubmit=");
     SetFormHeaders(loginPage);

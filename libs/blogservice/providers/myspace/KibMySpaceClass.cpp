@@ -101,7 +101,8 @@ bool TKibMySpaceClass::Login(const TVeyCBACustomHostInfoRec& host) {
     }
     // As typed, each encoded from its UTF-8 bytes: "&" or "+" in a password
     // would otherwise cut or change the field.
-    const QString body = QStringLiteral("emailAddr=") + URLEncodeText(host.UserName.trimmed(), true) +
+    const QString body = QStringLiteral("emailAddr=") +
+                         URLEncodeText(host.UserName.trimmed(), true) +
                          QStringLiteral("&registPW=") + URLEncodeText(host.Password, true) +
                          QStringLiteral("&login=&appkey=&appre=&autoSUNextTime=on");
     SetFormHeaders(login_ + QStringLiteral("/modules/cnlogin/pages/Login.aspx"));

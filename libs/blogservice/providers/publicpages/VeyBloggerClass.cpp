@@ -45,11 +45,6 @@ QString TVeyBloggerClass::BlogIdOf(const QString& text) {
     return id.isEmpty() ? text : id;
 }
 
-uint8_t TVeyBloggerClass::LastCode() const {
-    std::lock_guard guard(statusLock_);
-    return status_.Success ? 0 : status_.ErrorCode;
-}
-
 void TVeyBloggerClass::SetFormHeaders(const QString& referer, bool form) {
     IJebHTTPCaller& caller = Caller();
     caller.SetAccept(kBlgAccept);

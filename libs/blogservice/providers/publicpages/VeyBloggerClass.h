@@ -24,7 +24,6 @@ public:
 
 private:
     void SetFormHeaders(const QString& referer, bool form);
-    [[nodiscard]] uint8_t LastCode() const;
 
     QString service_;
     QString accounts_;

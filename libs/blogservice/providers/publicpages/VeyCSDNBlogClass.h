@@ -4,9 +4,9 @@
 // public blog pages, without logging in. Every other operation is left to
 // the base (unsupported).
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TVeyCSDNBlogClass : public TVeyCommonParser {
+class TVeyCSDNBlogClass : public TVeySiteParser {
 public:
     TVeyCSDNBlogClass();
 
@@ -24,17 +24,11 @@ public:
     static constexpr uint8_t Id = 5;
 
 protected:
-    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
-                   QString& attrValue, bool& wantText, bool& wantTextAlways,
-                   bool& wantRaw) override;
-    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
-                    QString& text) override;
+    VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
 
 private:
     QString root_;
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString collector_;
     QString dateText_;
     bool insideArticle_ = false;

@@ -4,9 +4,9 @@
 // posts read from the public space pages, without logging in. Every other
 // operation is left to the base (unsupported).
 
-#include "VeyCommonParser.h"
+#include "VeySiteParser.h"
 
-class TVeyMSNLiveClass : public TVeyCommonParser {
+class TVeyMSNLiveClass : public TVeySiteParser {
 public:
     TVeyMSNLiveClass();
 
@@ -25,16 +25,10 @@ public:
     static constexpr uint8_t CodeNotPublic = 104;
 
 protected:
-    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
-                   QString& attrValue, bool& wantText, bool& wantTextAlways,
-                   bool& wantRaw) override;
-    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
-                    QString& text) override;
+    VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
 
 private:
-    TVeyCBAPostInfoArray posts_;
-    TVeyCBAGetPostResultRec post_;
     QString collector_;
     QString dateText_;
     bool morePages_ = false;

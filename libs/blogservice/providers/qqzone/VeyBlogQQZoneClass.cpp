@@ -338,8 +338,9 @@ bool TVeyBlogQQZoneClass::EncryptPassword(const QString& password, const QString
         return false;
     } catch (const std::exception& e) {
         // No failure of the evaluator goes past the sign-in.
-        SetFailure(kQZSiteFailure, QStringLiteral("EJebScriptError"),
-                   QStringLiteral("The sign-in script failed: %1").arg(QString::fromLocal8Bit(e.what())));
+        SetFailure(
+            kQZSiteFailure, QStringLiteral("EJebScriptError"),
+            QStringLiteral("The sign-in script failed: %1").arg(QString::fromLocal8Bit(e.what())));
         return false;
     }
 }
