@@ -56,6 +56,30 @@ private:
     bool fired_ = false;
 };
 
+// The form attributes of the start tag being read, for rules that need
+// several of them in whatever order they come.
+struct TVeyFormTagLatch {
+    QString Name;
+    QString Id;
+    QString Value;  // null until the tag has one
+    bool Checked = false;
+    bool Selected = false;
+
+    void Reset() { *this = TVeyFormTagLatch{}; }
+    void Take(const QString& attr, const QString& value) {
+        if (vey_site_pages::Is(attr, "name"))
+            Name = value;
+        else if (vey_site_pages::Is(attr, "id"))
+            Id = value;
+        else if (vey_site_pages::Is(attr, "value"))
+            Value = value;
+        else if (vey_site_pages::Is(attr, "checked"))
+            Checked = true;
+        else if (vey_site_pages::Is(attr, "selected"))
+            Selected = true;
+    }
+};
+
 #include <QRegularExpression>
 
 // The page's own text between the start tag that opens matches and the

@@ -674,21 +674,16 @@ void TJebBlogAlibabaClass::ListTag(const QString& tagName, const QString& attrNa
 
 void TJebBlogAlibabaClass::EditFormTag(const QString& tagName, const QString& attrName,
                                        const QString& attrValue, bool& wantText) {
-    if (vsp::Is(attrName, "name"))
-        tagName_ = attrValue;
-    else if (vsp::Is(attrName, "value"))
-        tagValue_ = attrValue;
-    else if (vsp::Is(attrName, "selected"))
-        tagSelected_ = true;
+    latch_.Take(attrName, attrValue);
     TVeyCBAPostInfoRec& post = post_.Post;
     const bool value = vsp::Is(attrName, "value") || vsp::Is(attrName, "name");
-    if (vsp::Is(tagName, "input") && value && !tagValue_.isNull()) {
-        if (tagName_ == QLatin1String("_fmbi.n._0.s"))
-            post.Title = tagValue_;
-        else if (tagName_ == QLatin1String("_fmbi.n._0.z") && !tagValue_.isEmpty())
-            SetValue(1, tagValue_);
-        else if (tagName_ == QLatin1String("_fmbi.n._0.t"))
-            post.Keywords = QString(tagValue_).replace(QLatin1Char(' '), QLatin1Char(','));
+    if (vsp::Is(tagName, "input") && value && !latch_.Value.isNull()) {
+        if (latch_.Name == QLatin1String("_fmbi.n._0.s"))
+            post.Title = latch_.Value;
+        else if (latch_.Name == QLatin1String("_fmbi.n._0.z") && !latch_.Value.isEmpty())
+            SetValue(1, latch_.Value);
+        else if (latch_.Name == QLatin1String("_fmbi.n._0.t"))
+            post.Keywords = QString(latch_.Value).replace(QLatin1Char(' '), QLatin1Char(','));
     } else if (vsp::Is(tagName, "textarea") && vsp::Is(attrName, "name") &&
                attrValue == QLatin1String("_fmbi.n._0.bo")) {
         wantText = true;
@@ -697,9 +692,9 @@ void TJebBlogAlibabaClass::EditFormTag(const QString& tagName, const QString& at
         inCategorySelect_ = attrValue == QLatin1String("_fmbi.n._0.c");
     } else if (vsp::Is(tagName, "/select")) {
         inCategorySelect_ = false;
-    } else if (inCategorySelect_ && vsp::Is(tagName, "option") && tagSelected_ &&
-               !tagValue_.isNull() && (value || vsp::Is(attrName, "selected"))) {
-        post.FirstCategoryId = tagValue_;
+    } else if (inCategorySelect_ && vsp::Is(tagName, "option") && latch_.Selected &&
+               !latch_.Value.isNull() && (value || vsp::Is(attrName, "selected"))) {
+        post.FirstCategoryId = latch_.Value;
         wantText = true;
         textFor_ = kAliTextCategoryName;
     }
@@ -709,9 +704,7 @@ void TJebBlogAlibabaClass::DoHTMLTag(const QString& tagName, int32_t position,
                                      const QString& attrName, QString& attrValue, bool& wantText,
                                      bool&, bool&) {
     if (position == 0) {
-        tagName_.clear();
-        tagValue_ = QString();
-        tagSelected_ = false;
+        latch_.Reset();
     }
     switch (parseMode_) {
         case kAliBlogIndex:

@@ -3,11 +3,11 @@
 // The Alibaba business blog (host 8003): the TLS sign-in with its code, the
 // blog's article and chapter forms, drafts and the picture album.
 
-#include "VeySiteParser.h"
+#include "KibEastMoneySite.h"
 
 #include <QStringList>
 
-class TJebBlogAlibabaClass : public TVeySiteParser {
+class TJebBlogAlibabaClass : public TKibEastMoneySite {
 public:
     TJebBlogAlibabaClass();
 
@@ -41,8 +41,6 @@ private:
     QString login_, workbench_, blog_, picture_, blogDomain_;
     QString blogName_, captchaURL_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
-    QString tagName_, tagValue_;
-    bool tagSelected_ = false;
     bool inArea_ = false, inEntry_ = false, inPager_ = false, inCategorySelect_ = false;
     int32_t textFor_ = 0;
 };

@@ -566,24 +566,15 @@ void TKibEastMoneyClass::ListTag(const QString& tagName, const QString& attrName
 
 void TKibEastMoneyClass::EditPageTag(const QString& tagName, const QString& attrName,
                                      const QString& attrValue, bool& wantText) {
-    if (vsp::Is(attrName, "name"))
-        tagNameAttr_ = attrValue;
-    else if (vsp::Is(attrName, "id"))
-        tagId_ = attrValue;
-    else if (vsp::Is(attrName, "value"))
-        tagValue_ = attrValue;
-    else if (vsp::Is(attrName, "checked"))
-        tagChecked_ = true;
-    else if (vsp::Is(attrName, "selected"))
-        tagSelected_ = true;
+    latch_.Take(attrName, attrValue);
     TVeyCBAPostInfoRec& post = post_.Post;
     // Attributes come in any order: each one may complete what the tag says.
     if (vsp::Is(tagName, "input")) {
-        if (vsp::Is(tagNameAttr_, "blogtitle") && !tagValue_.isNull())
-            post.Title = tagValue_;
-        else if (tagChecked_ && vsp::Is(tagId_, "blogcomment1"))
+        if (vsp::Is(latch_.Name, "blogtitle") && !latch_.Value.isNull())
+            post.Title = latch_.Value;
+        else if (latch_.Checked && vsp::Is(latch_.Id, "blogcomment1"))
             post.AllowComments = 1;
-        else if (tagChecked_ && vsp::Is(tagId_, "blogcomment2"))
+        else if (latch_.Checked && vsp::Is(latch_.Id, "blogcomment2"))
             post.AllowComments = 2;
     } else if (vsp::Is(tagName, "textarea") && vsp::Is(attrName, "name") &&
                vsp::Is(attrValue, "blogcontent")) {
@@ -593,9 +584,10 @@ void TKibEastMoneyClass::EditPageTag(const QString& tagName, const QString& attr
         inTypeSelect_ = vsp::Is(attrValue, "blogtype");
     } else if (vsp::Is(tagName, "/select")) {
         inTypeSelect_ = false;
-    } else if (inTypeSelect_ && vsp::Is(tagName, "option") && tagSelected_ && !tagValue_.isNull() &&
+    } else if (inTypeSelect_ && vsp::Is(tagName, "option") && latch_.Selected &&
+               !latch_.Value.isNull() &&
                (vsp::Is(attrName, "value") || vsp::Is(attrName, "selected"))) {
-        post.FirstCategoryId = tagValue_;
+        post.FirstCategoryId = latch_.Value;
         wantText = true;
         textFor_ = kEmTextCategory;
     }
@@ -605,10 +597,7 @@ void TKibEastMoneyClass::DoHTMLTag(const QString& tagName, int32_t position,
                                    const QString& attrName, QString& attrValue, bool& wantText,
                                    bool&, bool&) {
     if (position == 0) {
-        tagNameAttr_.clear();
-        tagId_.clear();
-        tagValue_ = QString();
-        tagChecked_ = tagSelected_ = false;
+        latch_.Reset();
     }
     switch (parseMode_) {
         case kEmPostList:

@@ -3,9 +3,9 @@
 // The EastMoney finance blog (host 8002): the passport log-in, the user's
 // blog pages and the ASP.NET control pages; every post asks a code.
 
-#include "VeySiteParser.h"
+#include "KibEastMoneySite.h"
 
-class TKibEastMoneyClass : public TVeySiteParser {
+class TKibEastMoneyClass : public TKibEastMoneySite {
 public:
     TKibEastMoneyClass();
 
@@ -35,8 +35,6 @@ private:
     QString passport_, blog_, control_, codeHost_;
     QString loginImage_;
     // The attributes of the tag being read.
-    QString tagName_, tagNameAttr_, tagId_, tagValue_;
-    bool tagChecked_ = false, tagSelected_ = false;
     bool inList_ = false, afterItem_ = false, inPager_ = false, countingPages_ = false;
     bool inTypeSelect_ = false;
     int32_t textFor_ = 0;

@@ -761,16 +761,7 @@ void TKibRenRenClass::ListTag(const QString& tagName, const QString& attrName,
 
 void TKibRenRenClass::EditFormTag(const QString& tagName, const QString& attrName,
                                   const QString& attrValue, bool& wantText) {
-    if (vsp::Is(attrName, "name"))
-        tagName_ = attrValue;
-    else if (vsp::Is(attrName, "value"))
-        tagValue_ = attrValue;
-    else if (vsp::Is(attrName, "id"))
-        tagId_ = attrValue;
-    else if (vsp::Is(attrName, "selected"))
-        tagSelected_ = true;
-    else if (vsp::Is(attrName, "checked"))
-        tagChecked_ = true;
+    latch_.Take(attrName, attrValue);
     TVeyCBAPostInfoRec& post = post_.Post;
     if (vsp::Is(tagName, "div") && vsp::Is(attrName, "id") &&
         attrValue == QLatin1String("blacklist")) {
@@ -778,7 +769,7 @@ void TKibRenRenClass::EditFormTag(const QString& tagName, const QString& attrNam
         return;
     }
     if (vsp::Is(tagName, "input")) {
-        if (inBlacklist_ && tagId_ == QLatin1String("blacklist_input")) {
+        if (inBlacklist_ && latch_.Id == QLatin1String("blacklist_input")) {
             inBlacklist_ = false;
             blacklistPairs_.removeLast();
             return;
@@ -786,14 +777,15 @@ void TKibRenRenClass::EditFormTag(const QString& tagName, const QString& attrNam
         // Each attribute may complete the input: what it gives is set, not added.
         if (inBlacklist_ && !blacklistPairs_.isEmpty())
             blacklistPairs_.last() =
-                QStringLiteral("&%1=%2").arg(tagName_, URLEncodeText(tagValue_, true));
-        if (tagName_ == QLatin1String("title") && !tagValue_.isNull())
-            post.Title = tagValue_;
-        else if (tagName_ == QLatin1String("password") && !tagValue_.isNull())
-            post.PostPassword = tagValue_;
-        else if (tagName_ == QLatin1String("blogcontrol") && tagChecked_ && !tagValue_.isNull()) {
-            SetValue(1, tagValue_);
-            if (tagValue_ == QLatin1String("-1") && post.PostStatus != 1)
+                QStringLiteral("&%1=%2").arg(latch_.Name, URLEncodeText(latch_.Value, true));
+        if (latch_.Name == QLatin1String("title") && !latch_.Value.isNull())
+            post.Title = latch_.Value;
+        else if (latch_.Name == QLatin1String("password") && !latch_.Value.isNull())
+            post.PostPassword = latch_.Value;
+        else if (latch_.Name == QLatin1String("blogcontrol") && latch_.Checked &&
+                 !latch_.Value.isNull()) {
+            SetValue(1, latch_.Value);
+            if (latch_.Value == QLatin1String("-1") && post.PostStatus != 1)
                 post.PostStatus = 2;
         }
         return;
@@ -806,10 +798,10 @@ void TKibRenRenClass::EditFormTag(const QString& tagName, const QString& attrNam
         inCategorySelect_ = attrValue == QLatin1String("categoryid");
     } else if (vsp::Is(tagName, "/select")) {
         inCategorySelect_ = false;
-    } else if (inCategorySelect_ && vsp::Is(tagName, "option") && tagSelected_ &&
-               !tagValue_.isNull() &&
+    } else if (inCategorySelect_ && vsp::Is(tagName, "option") && latch_.Selected &&
+               !latch_.Value.isNull() &&
                (vsp::Is(attrName, "value") || vsp::Is(attrName, "selected"))) {
-        post.FirstCategoryId = tagValue_;
+        post.FirstCategoryId = latch_.Value;
         wantText = true;
         textFor_ = kRrTextCategory;
     }
@@ -818,10 +810,7 @@ void TKibRenRenClass::EditFormTag(const QString& tagName, const QString& attrNam
 void TKibRenRenClass::DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
                                 QString& attrValue, bool& wantText, bool& wantTextAlways, bool&) {
     if (position == 0) {
-        tagName_.clear();
-        tagValue_ = QString();
-        tagId_.clear();
-        tagSelected_ = tagChecked_ = false;
+        latch_.Reset();
         if (parseMode_ == kRrEditForm && inBlacklist_ && vsp::Is(tagName, "input"))
             blacklistPairs_.append(QString());
     }

@@ -3,11 +3,11 @@
 // The RenRen blog (host 3019): the AJAX log-in with its code check, the
 // member's blog pages, drafts, and codes for changing a published post.
 
-#include "VeySiteParser.h"
+#include "KibEastMoneySite.h"
 
 #include <QStringList>
 
-class TKibRenRenClass : public TVeySiteParser {
+class TKibRenRenClass : public TKibEastMoneySite {
 public:
     TKibRenRenClass();
 
@@ -42,8 +42,6 @@ private:
     QString main_, guide_, blog_, captcha_, upload_, static_, domain_;
     QString token_, codePostId_, codeFormId_, blacklist_;
     QStringList blacklistPairs_;
-    QString tagName_, tagValue_, tagId_;
-    bool tagSelected_ = false, tagChecked_ = false;
     bool inEntry_ = false, inPager_ = false, inCategorySelect_ = false, inBlacklist_ = false;
     int32_t total_ = 0;
     int32_t textFor_ = 0;

@@ -108,10 +108,6 @@ QString TKibDEDECMSClass::Admin() const {
     return siteRoot_ + QLatin1Char('/') + adminFolder_;
 }
 
-QString TKibDEDECMSClass::DecodePage(const QByteArray& bytes) const {
-    return TJebLibUtils::RawToStringByEncoding(bytes, pageEncoding_);
-}
-
 void TKibDEDECMSClass::GetVerifyCodeURL(QString& url) {
     url = siteRoot_ + QStringLiteral("/include/vdimgck.php?");
 }
@@ -132,16 +128,6 @@ void TKibDEDECMSClass::SetAdminHeaders(const QString& referer, const QString& co
 
 void TKibDEDECMSClass::SetPageHeaders(const QString& referer) {
     SetAdminHeaders(referer, QString(), false);
-}
-
-bool TKibDEDECMSClass::Fail(const QString& message) {
-    SetFailure(CodeServerAnswer, QStringLiteral("EJebServerError"), message);
-    return false;
-}
-
-void TKibDEDECMSClass::ReportProgress(int32_t percent) {
-    if (percent == 0 || percent == 100 || percent > progressValue_)
-        Progress(percent);
 }
 
 // ----------------------------------------------------------------- login

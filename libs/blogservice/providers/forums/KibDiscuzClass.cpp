@@ -144,20 +144,6 @@ void TKibDiscuzClass::SetSite() {
         pageEncoding_ = variant_.Encoding;
 }
 
-QString TKibDiscuzClass::DecodePage(const QByteArray& bytes) const {
-    return TJebLibUtils::RawToStringByEncoding(bytes, pageEncoding_);
-}
-
-bool TKibDiscuzClass::Fail(const QString& message) {
-    SetFailure(CodeServerAnswer, QStringLiteral("EJebServerError"), message);
-    return false;
-}
-
-void TKibDiscuzClass::ReportProgress(int32_t percent) {
-    if (percent == 0 || percent == 100 || percent > progressValue_)
-        Progress(percent);
-}
-
 void TKibDiscuzClass::SetAjaxHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));

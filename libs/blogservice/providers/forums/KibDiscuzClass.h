@@ -4,7 +4,7 @@
 // for four forums, each a row of the variant table, reached through the
 // forum's own pages and form posts.
 
-#include "VeySiteParser.h"
+#include "KibForumSite.h"
 
 struct TKibDiscuzVariant {
     enum class TCatId : uint8_t { None, Channel, FirstOption };
@@ -43,15 +43,12 @@ inline constexpr char HFTogoForum[] = "HFTogo.Forum";
 inline constexpr char DiscuzForum[] = "Discuz.Forum";
 }  // namespace VeyProviderRole
 
-class TKibDiscuzClass : public TVeySiteParser {
+class TKibDiscuzClass : public TKibForumSite {
 public:
     explicit TKibDiscuzClass(const TKibDiscuzVariant& variant);
 
     VEY_SITE_OPERATIONS;
 
-    static constexpr uint8_t CodeServerAnswer = 98;
-
-    [[nodiscard]] uint8_t PageEncoding() const { return pageEncoding_; }
     // The FuLing channels.
     static void FindChannel(const QString& text, QString& id, QString& name);
     [[nodiscard]] static QString GetChannelName(const QString& id);
@@ -67,13 +64,10 @@ private:
     struct TPostForm;
     bool Login(const TVeyCBACustomHostInfoRec& host);
     void SetSite();
-    [[nodiscard]] QString DecodePage(const QByteArray& bytes) const;
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
     void SetAjaxHeaders(const QString& referer);
     void SetLoginFormHeaders();
     void SetBlogFormHeaders(const QString& referer, const QString& contentType);
-    bool Fail(const QString& message);
-    void ReportProgress(int32_t percent);
     bool SendPost(const QString& formPage, const QString& target, const TVeyCBAPostInfoRec& post,
                   uint8_t publishState, bool isNew, QString& postId, QString& link,
                   TVeyCBAGetCategoriesItemResultArray& categories);
@@ -83,10 +77,8 @@ private:
     void EditFormTag(const QString& tag, const QString& attr, const QString& value, bool& wantText);
 
     const TKibDiscuzVariant& variant_;
-    uint8_t pageEncoding_ = 3;
     QString secHash_;
     QString siteURL_;
     QString optionValue_;
     bool ajaxHeader_ = false;
-    TVeyCBAGetRecentPostsResultRec recent_;
 };
