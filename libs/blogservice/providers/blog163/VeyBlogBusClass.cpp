@@ -7,6 +7,7 @@
 #include "OskelleLog.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeyProviderHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -133,14 +134,9 @@ QString TVeyBlogBusClass::PictureAddress(const QString& blogAddress, const QStri
 
 void TVeyBlogBusClass::SetBrowserHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(referer);
-    caller.SetAccept(kBusBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vey_site_pages::SetBrowserHeaders(caller, referer, false, kBusBrowserAccept);
     caller.SetContentType(kBusForm);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(kBusBrowserAgent);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
 }
 
 QString TVeyBlogBusClass::SessionId() {

@@ -8,6 +8,7 @@
 #include "VeyBlogTaskOps.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeyProviderHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -572,14 +573,9 @@ void TVeyBlogSohuClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("isImg2PP"), QStringLiteral("1"));
     body.AddFormField(QStringLiteral("watermark"), QString());
     body.Finish();
-    caller.SetAccept(QStringLiteral("*/*"));
-    caller.SetReferer(insertPage);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vey_site_pages::SetBrowserHeaders(caller, insertPage, false, QStringLiteral("*/*"));
     caller.SetContentType(body.ContentType());
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(kSohuBrowserAgent);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray answer;
     caller.SetHandleRedirects(false);
     (void)HttpPostStream(upload_ + QStringLiteral("/blog.do"), body, false, answer);

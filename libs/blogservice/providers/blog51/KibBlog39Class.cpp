@@ -140,14 +140,9 @@ bool TKibBlog39Class::Login(const TVeyCBACustomHostInfoRec& host) {
     const QString appId =
         TextBetweenRaw(bytes, QStringLiteral("id=\"appid\" value=\""), QStringLiteral("\""), true);
     IJebHTTPCaller& caller = Caller();
+    vsp::SetBrowserHeaders(caller, loginPage, true,
+                           QStringLiteral("application/xml, text/xml, */*"));
     caller.SetCustomHeaders({QStringLiteral("x-requested-with: XMLHttpRequest")});
-    caller.SetAccept(QStringLiteral("application/xml, text/xml, */*"));
-    caller.SetReferer(loginPage);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     if (!HttpPostText(passport_ + QStringLiteral("/mywebservice/passport.asmx/Login"),
                       QStringLiteral("UserName=") + URLEncodeText(host.UserName.trimmed(), true) +
                           QStringLiteral("&Pwd=") + URLEncodeText(host.Password, true) +
@@ -224,13 +219,8 @@ void TKibBlog39Class::GetCategories(const TVeyCBACustomHostInfoRec& host,
 
 void TKibBlog39Class::SetJsonHeaders(const QString& referer, const QString& contentType) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(kB39JsonAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, referer, false, kB39JsonAccept);
     caller.SetContentType(contentType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 bool TKibBlog39Class::PostJson(const QString& path, const QString& body, QString& answer) {

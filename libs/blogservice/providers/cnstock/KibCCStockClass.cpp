@@ -99,13 +99,10 @@ void TKibCCStockClass::SetAjaxHeaders(const QString& referer) {
     // The lines stay on the caller, as the site's script keeps them.
     caller.SetCustomHeaders({QStringLiteral("x-requested-with: XMLHttpRequest"),
                              QStringLiteral("x-prototype-version: 1.6.0.2")});
-    caller.SetAccept(QStringLiteral("text/javascript, text/html, application/xml, text/xml, */*"));
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(
+        caller, referer, false,
+        QStringLiteral("text/javascript, text/html, application/xml, text/xml, */*"));
     caller.SetContentType(QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 // ------------------------------------------------------------------ log-in

@@ -75,14 +75,9 @@ TKibDianDianClass::TKibDianDianClass() {
 void TKibDianDianClass::SetAjaxHeaders(const QString& referer, const QString& accept,
                                        const QString& contentType, bool requested) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(referer);
-    caller.SetAccept(accept.isEmpty() ? vsp::kBrowserAccept : accept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, referer, false, accept.isEmpty() ? vsp::kBrowserAccept : accept);
     caller.SetContentType(contentType.isEmpty() ? vsp::kFormType : contentType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(vsp::kBrowserUserAgent);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     caller.AddHeaderLine(QStringLiteral("Origin"), main_);
     if (requested)
         caller.AddHeaderLine(QStringLiteral("X-Requested-With"), QStringLiteral("XMLHttpRequest"));

@@ -119,14 +119,8 @@ QString TKibQingWeiBoClass::TextAreaText(const QString& source) {
 void TKibQingWeiBoClass::SetFormHeaders(const QString& referer, const QString& origin,
                                         const QString& accept) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(referer);
-    caller.SetAccept(accept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
+    vsp::SetBrowserHeaders(caller, referer, true, accept);
     caller.SetUserAgent(agent_);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     caller.AddCustomHeader(QStringLiteral("Origin: ") + origin);
 }
 
@@ -538,14 +532,10 @@ void TKibQingWeiBoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(qing_ + QStringLiteral("/blog/static/swf/markBlogUp.swf?1"));
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, qing_ + QStringLiteral("/blog/static/swf/markBlogUp.swf?1"),
+                           false);
     caller.SetContentType(body.ContentType());
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(agent_);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     caller.AddCustomHeader(QStringLiteral("Origin: ") + qing_);
     QByteArray bytes;
     const bool sent =

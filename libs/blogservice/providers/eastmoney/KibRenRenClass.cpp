@@ -77,13 +77,7 @@ TKibRenRenClass::TKibRenRenClass() {
 
 void TKibRenRenClass::SetCommonHeaders(const QString& accept, const QString& referer) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(accept);
-    caller.SetReferer(referer);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetContentType(vsp::kFormType);
+    vsp::SetBrowserHeaders(caller, referer, true, accept);
 }
 
 bool TKibRenRenClass::IsPublished(const QString& link) const {

@@ -3,6 +3,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -167,13 +168,8 @@ void TKibDiscuzClass::SetLoginFormHeaders() {
 
 void TKibDiscuzClass::SetBlogFormHeaders(const QString& referer, const QString& contentType) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(kDzLongAccept);
-    caller.SetReferer(referer);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vey_site_pages::SetBrowserHeaders(caller, referer, false, kDzLongAccept);
     caller.SetContentType(contentType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
 }
 
 TDateTime TKibDiscuzClass::ParseListDate(const QString& text) {

@@ -511,13 +511,8 @@ void TVeyBlogHeXunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("ImageButton1.y"), QStringLiteral("10"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetReferer(upload);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, upload, false);
     caller.SetContentType(body.ContentType());
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
     QByteArray answer;
     const bool ok = HttpPostStream(upload, body, false, answer);
     caller.SetContentType(vsp::kFormType);

@@ -54,12 +54,7 @@ void TVeyBlogIFengClass::GetVerifyCodeURL(QString& url) {
 
 void TVeyBlogIFengClass::SetBrowserHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(caller, referer, false);
 }
 
 bool TVeyBlogIFengClass::IsMessagePage(const QString& page) {

@@ -146,13 +146,7 @@ QString TVeyBlogTianYaClass::CookieLines(const QString& script, const QString& c
 
 void TVeyBlogTianYaClass::SetFormHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetReferer(referer);
-    caller.SetContentType(vsp::kFormType);
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
+    vsp::SetBrowserHeaders(caller, referer, true);
 }
 
 bool TVeyBlogTianYaClass::IsSupportedImageFile(const QString& file) {
@@ -553,13 +547,8 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     IJebHTTPCaller& caller = Caller();
     const auto headers = [&caller](const QString& referer, const QString& type) {
         caller.AddCustomHeader(QStringLiteral("x-requested-with: XMLHttpRequest"));
-        caller.SetAccept(vsp::kBrowserAccept);
-        caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+        vsp::SetBrowserHeaders(caller, referer, false);
         caller.SetContentType(type);
-        caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-        caller.SetConnection(QStringLiteral("Keep-Alive"));
-        caller.SetCacheControl(QStringLiteral("no-cache"));
-        caller.SetReferer(referer);
     };
     headers(photo_ + QStringLiteral("/loaddata.html#YUI.TIANYA.MY_TIANYA.PHOTO.iframeInit"),
             vsp::kFormType);

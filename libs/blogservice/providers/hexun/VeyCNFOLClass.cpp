@@ -252,13 +252,8 @@ bool TVeyCNFOLClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
     const QString memid = CfNext(rest, "name=\"memid\" value=\"");
     const QString flash = CfNext(rest, "name=\"flashCode\" value=\"");
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(add);
-    caller.SetAccept(QStringLiteral("application/json, text/javascript, */*"));
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
+    vsp::SetBrowserHeaders(caller, add, true,
+                           QStringLiteral("application/json, text/javascript, */*"));
     caller.AddCustomHeader(QStringLiteral("x-requested-with: XMLHttpRequest"));
     QByteArray answer;
     bool ok = HttpPostText(

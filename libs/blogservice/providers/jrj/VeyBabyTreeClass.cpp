@@ -60,13 +60,8 @@ TKibBabyTreeClass::TKibBabyTreeClass() {
 
 void TKibBabyTreeClass::SetFormHeaders(const QString& referer, bool withContentType) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, referer, false);
     caller.SetContentType(withContentType ? vsp::kFormType : QString());
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 std::pair<QString, QString> TKibBabyTreeClass::PickChannel(const QString& tags) {

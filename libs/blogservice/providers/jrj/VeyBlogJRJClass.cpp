@@ -57,13 +57,8 @@ TKibBlogJRJClass::TKibBlogJRJClass() {
 
 void TKibBlogJRJClass::SetFormHeaders(const QString& referer, bool withContentType) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, referer, false);
     caller.SetContentType(withContentType ? vsp::kFormType : QString());
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 QString TKibBlogJRJClass::PublishedLink(const QString& postId) const {

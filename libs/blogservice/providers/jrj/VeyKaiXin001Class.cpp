@@ -64,13 +64,8 @@ void TKibKaiXin001Class::GetVerifyCodeURL(QString& url) {
 
 void TKibKaiXin001Class::SetCommonHeaders(const QString& referer, bool form) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, referer, false);
     caller.SetContentType(form ? vsp::kFormType : QString());
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 TDateTime TKibKaiXin001Class::ParseListDate(const QString& text) {

@@ -514,13 +514,10 @@ void TKibBanDaoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFile(QStringLiteral("NewFile"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetReferer(blog_ + QStringLiteral("/UserManage/fckeditor/editor/dialog/fck_image.html"));
+    vsp::SetBrowserHeaders(
+        caller, blog_ + QStringLiteral("/UserManage/fckeditor/editor/dialog/fck_image.html"),
+        false);
     caller.SetContentType(body.ContentType());
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray bytes;
     const bool sent = HttpPostStream(
         blog_ +

@@ -197,14 +197,10 @@ bool TKibMySpaceClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(ajax_ + QStringLiteral("/_common/static/ajax.html"));
-    caller.SetAccept(QStringLiteral("*/*"));
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, ajax_ + QStringLiteral("/_common/static/ajax.html"), false,
+                           QStringLiteral("*/*"));
     caller.SetContentType(QStringLiteral("application/json"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(vsp::kBrowserUserAgent);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QBuffer stream;
     stream.setData(
         (QStringLiteral("{\"userId\":%1,\"Title\":\"%2\"}").arg(blogIdText_, VeyJsonString(name)))

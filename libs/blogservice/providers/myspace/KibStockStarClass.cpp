@@ -96,15 +96,10 @@ bool TKibStockStarClass::PostRedirected(const QString& url, const QString& body,
 bool TKibStockStarClass::ScriptMethod(const QString& method, const QString& body,
                                       const QString& referer, QString& answer, bool deletion) {
     IJebHTTPCaller& caller = Caller();
+    vsp::SetBrowserHeaders(caller, referer, false, QStringLiteral("*/*"));
     caller.SetCustomHeaders({QStringLiteral("x-ajaxpro-method: ") + method});
-    caller.SetAccept(QStringLiteral("*/*"));
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
     caller.SetContentType(QStringLiteral("text/plain; charset=utf-8"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(vsp::kBrowserUserAgent);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
     const QString endpoint = deletion ? QStringLiteral("App_Code.edqvz8dq.ashx")
                                       : QStringLiteral("App_Code.lk8jncga.ashx");
     QBuffer stream;
@@ -489,13 +484,10 @@ void TKibStockStarClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFile(QStringLiteral("NewFile"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(QStringLiteral("*/*"));
-    caller.SetReferer(blog_ + QStringLiteral("/FCKeditor/editor/dialog/fck_image.aspx"));
+    vsp::SetBrowserHeaders(caller,
+                           blog_ + QStringLiteral("/FCKeditor/editor/dialog/fck_image.aspx"), false,
+                           QStringLiteral("*/*"));
     caller.SetContentType(body.ContentType());
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray bytes;
     const bool sent = HttpPostStream(
         blog_ + QStringLiteral("/FCKeditor/editor/filemanager/upload/aspx/upload.aspx?Type=Image"),

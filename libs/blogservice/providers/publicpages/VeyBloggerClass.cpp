@@ -2,6 +2,7 @@
 
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -47,13 +48,8 @@ QString TVeyBloggerClass::BlogIdOf(const QString& text) {
 
 void TVeyBloggerClass::SetFormHeaders(const QString& referer, bool form) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(kBlgAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vey_site_pages::SetBrowserHeaders(caller, referer, false, kBlgAccept);
     caller.SetContentType(form ? QStringLiteral("application/x-www-form-urlencoded") : QString());
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 bool TVeyBloggerClass::Login(const TVeyCBACustomHostInfoRec& host) {

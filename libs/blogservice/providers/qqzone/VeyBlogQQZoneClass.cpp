@@ -622,13 +622,7 @@ bool TVeyBlogQQZoneClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& 
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(blogData_ + QStringLiteral("/proxy.html"));
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
+    vsp::SetBrowserHeaders(caller, blogData_ + QStringLiteral("/proxy.html"), true);
     caller.SetUserAgent(vsp::kBrowserUserAgent);
     parseMode_ = kQZAddCategory;
     const QString url = blogData_ + QStringLiteral("/cgi-bin/blognew/blog_add_category");

@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
 #include "VeySinaBaiduHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 #include "VeySiteTag_p.h"
 
@@ -348,14 +349,9 @@ void TVeyBaiDuBlogClass::GetVerifyCodeURL(QString& url) {
 bool TVeyBaiDuBlogClass::PassportLogin(const TVeyCBACustomHostInfoRec& host, QString& answer) {
     IJebHTTPCaller& caller = Caller();
     const auto plain = [&](const QString& referer) {
-        caller.SetReferer(referer);
-        caller.SetAccept(QStringLiteral("*/*"));
-        caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+        vey_site_pages::SetBrowserHeaders(caller, referer, false, QStringLiteral("*/*"));
         caller.SetContentType(QString());
-        caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
         caller.SetUserAgent(VeyBrowser::UserAgent);
-        caller.SetConnection(QStringLiteral("Keep-Alive"));
-        caller.SetCacheControl(QStringLiteral("no-cache"));
     };
     const QString goLogin = blog_ + QStringLiteral("/go/login");
     plain(blog_ + QStringLiteral("/home"));

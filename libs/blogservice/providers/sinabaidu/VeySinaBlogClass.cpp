@@ -6,6 +6,7 @@
 #include "JebRegExpr.h"
 #include "VeyProviderHosts.h"
 #include "VeySinaBaiduHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 #include "VeySiteTag_p.h"
 
@@ -269,13 +270,10 @@ void TVeySinaBlogClass::GetVerifyCodeURL(QString& url) {
 
 bool TVeySinaBlogClass::PostLogin(const QString& body, QString& answer) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(loginSecure_ + QStringLiteral("/signup/signin.php?entry=blog"));
-    caller.SetAccept(VeyBrowser::Accept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vey_site_pages::SetBrowserHeaders(
+        caller, loginSecure_ + QStringLiteral("/signup/signin.php?entry=blog"), false,
+        VeyBrowser::Accept);
     caller.SetContentType(kSinaForm);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     caller.AddCustomHeader(QStringLiteral("Origin: ") + loginSecure_);
     caller.SetUserAgent(VeyBrowser::UserAgent);
     QByteArray bytes;
@@ -807,14 +805,9 @@ bool TVeySinaBlogClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& de
     ids << QStringLiteral("-1");
     names << URLEncodeText(name, true);
     IJebHTTPCaller& caller = Caller();
-    caller.SetReferer(blogURLText_);
-    caller.SetAccept(VeyBrowser::Accept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vey_site_pages::SetBrowserHeaders(caller, blogURLText_, false, VeyBrowser::Accept);
     caller.SetContentType(kSinaForm);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(VeyBrowser::UserAgent);
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray answer;
     if (!HttpPostText(control_ + QStringLiteral("/admin/article/article_class_save2.php?uid=%1"
                                                 "&r=%2&domain=1")

@@ -84,13 +84,8 @@ bool TKibBokeeClass::AskVerifyCode(QString& code) {
 
 void TKibBokeeClass::SetFormHeaders(const QString& referer, const QString& contentType) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, referer, false);
     caller.SetContentType(contentType.isEmpty() ? vsp::kFormType : contentType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 bool TKibBokeeClass::PostForm(const QString& path, const QString& body, QByteArray& answer) {

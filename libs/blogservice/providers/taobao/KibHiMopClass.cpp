@@ -62,13 +62,8 @@ TDateTime TKibHiMopClass::ParseListDate(const QString& text) {
 
 void TKibHiMopClass::SetFormHeaders(const QString& referer, const QString& contentType) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
+    vsp::SetBrowserHeaders(caller, referer, false);
     caller.SetContentType(contentType.isEmpty() ? vsp::kFormType : contentType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
 }
 
 void TKibHiMopClass::TakeBlog(const QString& page) {
