@@ -547,12 +547,8 @@ void TVeyBlogBusClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(QStringLiteral("text/*"));
+    vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());
-    caller.SetContentType(body.ContentType());
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray answer;
     if (!HttpPostStream(
             files_ + QStringLiteral("/documents/") + blogName_ + QStringLiteral("/upload"), body,

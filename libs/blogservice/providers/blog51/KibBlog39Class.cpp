@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -515,13 +516,9 @@ void TKibBlog39Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(QStringLiteral("text/*"));
-    caller.SetContentType(body.ContentType());
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
+    vsp::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray bytes;
     const bool sent =
         HttpPostStream(blog_ + QStringLiteral("/pic_upload.aspx?AddMark=1&ui=") + request.BlogId,

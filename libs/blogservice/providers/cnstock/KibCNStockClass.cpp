@@ -6,6 +6,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -524,12 +525,8 @@ void TKibCNStockClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("photo_readme"), QString());
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
-    caller.SetAccept(QStringLiteral("text/*"));
+    vsp::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(formPage);
-    caller.SetContentType(body.ContentType());
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     const bool sent = HttpPostStream(target, body, false, bytes);
     caller.SetContentType(vsp::kFormType);
     if (!sent)

@@ -44,4 +44,12 @@ void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form
     caller.SetReferer(referer);
 }
 
+void SetFlashUploadHeaders(IJebHTTPCaller& caller, const QString& contentType) {
+    caller.SetAccept(QStringLiteral("text/*"));
+    caller.SetContentType(contentType);
+    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
+    caller.SetConnection(QStringLiteral("Keep-Alive"));
+    caller.SetCacheControl(QStringLiteral("no-cache"));
+}
+
 }  // namespace vey_site_pages

@@ -120,6 +120,9 @@ inline const QString kBrowserUserAgent = QStringLiteral(
 void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form,
                        const QString& accept = kBrowserAccept);
 
+// The header set of the sites' picture uploader, a Flash movie.
+void SetFlashUploadHeaders(IJebHTTPCaller& caller, const QString& contentType);
+
 inline const QString kLumivoUserAgent =
     QStringLiteral("Mozilla/4.0 (Tesmar Lumivo; compatible; MSIE 6.0; Windows NT 5.1)");
 

@@ -595,11 +595,7 @@ void TJebBlogAlibabaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(QStringLiteral("text/*"));
-    caller.SetContentType(body.ContentType());
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
+    vsp::SetFlashUploadHeaders(caller, body.ContentType());
     QByteArray bytes;
     const bool posted = HttpPostStream(
         picture_ + QStringLiteral("/album/ajax/image_upload_ajax.json?_input_charset=UTF-8"), body,

@@ -5,6 +5,7 @@
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -489,11 +490,7 @@ void TKibMySpaceClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
-    caller.SetAccept(QStringLiteral("text/*"));
-    caller.SetContentType(body.ContentType());
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
+    vsp::SetFlashUploadHeaders(caller, body.ContentType());
     const bool sent = HttpPostStream(
         upload_ + QStringLiteral("/imageupload/UploadImage.aspx?entity=UserID%3D0%3BAlbumID%3D") +
             album + QStringLiteral("%3BEntityType%3DUser%3B"),

@@ -1358,12 +1358,8 @@ void TVeyBaiDuBlogClass::OldNewMediaObject(const TVeyCBANewMediaObjectInfoRec& r
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(QStringLiteral("text/*"));
+    vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());
-    caller.SetContentType(body.ContentType());
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray bytes;
     const bool ok = HttpPostStream(OnHost(upload_, blogAddress_ + QStringLiteral("/flashupload")),
                                    body, false, bytes);

@@ -732,12 +732,8 @@ void TVeySinaBlogClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(QStringLiteral("text/*"));
+    vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());
-    caller.SetContentType(body.ContentType());
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray answer;
     const bool posted = HttpPostStream(
         upload_ + QStringLiteral("/interface/pic_upload.php?app=blog&s=json&pic_encrypt=%1&date=%2"

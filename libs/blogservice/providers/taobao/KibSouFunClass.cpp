@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
@@ -444,11 +445,7 @@ void TKibSouFunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetUserAgent(QStringLiteral("Shockwave Flash"));
-    caller.SetAccept(QStringLiteral("text/*"));
-    caller.SetContentType(body.ContentType());
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
+    vsp::SetFlashUploadHeaders(caller, body.ContentType());
     QByteArray bytes;
     // The site's own query writes the channel and the city as "%u" escapes, which no
     // valid address holds; the same words go as UTF-8.
