@@ -73,16 +73,7 @@ QString TKib10JQKAClass::ChannelNameOf(const QString& id) {
 TDateTime TKib10JQKAClass::ParseListDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s+(\\d{1,2}):(\\d{1,2}):(\\d{1,2})$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    if (!m.hasMatch())
-        return NowValue();
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    return DateTimeOrNow(date, time);
-}
-
-void TKib10JQKAClass::SetFormHeaders(const QString& referer) {
-    vsp::SetBrowserHeaders(Caller(), referer, true);
+    return ReadListDate(text, form);
 }
 
 // ------------------------------------------------------------------ log-in

@@ -4,11 +4,11 @@
 // a redirect, the blog's management pages, a post handler on its own host,
 // an AJAX category handler and the picture upload page.
 
-#include "VeySiteParser.h"
+#include "KibStockSite.h"
 
 #include <utility>
 
-class TKib10JQKAClass : public TVeySiteParser {
+class TKib10JQKAClass : public TKibStockSite {
 public:
     TKib10JQKAClass();
 
@@ -31,7 +31,6 @@ protected:
                        TVeyCBAGetCategoriesItemResultArray& items) override;
 
 private:
-    void SetFormHeaders(const QString& referer);
     bool Save(const TVeyCBACustomHostInfoRec& host, const QString& postId, TVeyCBAPostInfoRec& post,
               uint8_t publishState, TVeyCBAGetCategoriesItemResultArray& created, QString& answer);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);

@@ -4,11 +4,11 @@
 // blog's panel, the administration forms and their AJAX handlers, and lists
 // of published posts and drafts read from the blog's pages.
 
-#include "VeySiteParser.h"
+#include "KibStockSite.h"
 
 #include <utility>
 
-class TKibCCStockClass : public TVeySiteParser {
+class TKibCCStockClass : public TKibStockSite {
 public:
     TKibCCStockClass();
 

@@ -117,21 +117,12 @@ QString TKibCNStockClass::EscapeTwice(const QString& text) {
 TDateTime TKibCNStockClass::ParseListDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s+(\\d{1,2}):(\\d{1,2}):(\\d{1,2})$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    if (!m.hasMatch())
-        return NowValue();
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    return DateTimeOrNow(date, time);
+    return ReadListDate(text, form);
 }
 
 void TKibCNStockClass::GetVerifyCodeURL(QString& url) {
     url = blog_ + QStringLiteral("/inc/code.asp?s=") + codeName_ + QStringLiteral("&t=") +
           RandomFloatText();
-}
-
-void TKibCNStockClass::SetFormHeaders(const QString& referer) {
-    vsp::SetBrowserHeaders(Caller(), referer, true);
 }
 
 // ------------------------------------------------------------------ log-in
@@ -409,12 +400,7 @@ bool TKibCNStockClass::FindListedPost(const QString& title, QString& postId, QSt
     (void)FindPostTitled(title, postId, link);
     posts_.clear();
     if (postId.isEmpty())
-        // Published: a second try would post it twice.
-        SetStatusNow(TVeyExecutionStatusRec{
-            true, 0, QString(),
-            QStringLiteral("The post was published, but its id is unknown: no listed post is "
-                           "titled \"%1\".")
-                .arg(title)});
+        PublishedWithoutId(title);
     return true;
 }
 

@@ -5,11 +5,11 @@
 // AJAX save handler that asks a captcha for every published save, and the
 // photo upload form.
 
-#include "VeySiteParser.h"
+#include "KibStockSite.h"
 
 #include <utility>
 
-class TKibCNStockClass : public TVeySiteParser {
+class TKibCNStockClass : public TKibStockSite {
 public:
     TKibCNStockClass();
 
@@ -36,7 +36,6 @@ protected:
                        TVeyCBAGetCategoriesItemResultArray& items) override;
 
 private:
-    void SetFormHeaders(const QString& referer);
     bool RequestCode(QString& code);
     bool Save(const TVeyCBACustomHostInfoRec& host, const QString& blogId, const QString& postId,
               TVeyCBAPostInfoRec& post, uint8_t publishState, bool edit, TDateTime& date,

@@ -4,11 +4,11 @@
 // thread add and edit forms, thread lists sent as script data, the thread
 // type (category) page and an image upload handler, all on one host.
 
-#include "VeySiteParser.h"
+#include "KibStockSite.h"
 
 #include <utility>
 
-class TKibChinaComClass : public TVeySiteParser {
+class TKibChinaComClass : public TKibStockSite {
 public:
     TKibChinaComClass();
 
@@ -31,7 +31,6 @@ protected:
 
 private:
     struct TThreadForm;
-    void SetFormHeaders(const QString& referer);
     void ParseThreadList(const QString& page, uint8_t status);
     bool ReadList(const QString& kind, uint8_t status, int32_t wanted, bool withProgress);
     void PrepareForm(TVeyCBAPostInfoRec& post, TVeyCBAGetCategoriesItemResultArray& created,

@@ -1,5 +1,7 @@
 #include "VeySiteParser.h"
 
+#include "VeySitePages.h"
+
 bool TVeySiteParser::ParsePage(const QString& url, uint8_t mode) {
     QByteArray bytes;
     if (!HttpGetText(url, bytes))
@@ -40,5 +42,27 @@ bool TVeySiteParser::FindPostTitled(const QString& title, QString& postId, QStri
             return true;
         }
     }
+    return false;
+}
+
+void TVeySiteParser::PublishedWithoutId(const QString& title) {
+    SetStatusNow(TVeyExecutionStatusRec{
+        true, 0, QString(),
+        QStringLiteral("The post was published, but its id is unknown: no listed post is "
+                       "titled \"%1\".")
+            .arg(title)});
+}
+
+void TVeySiteParser::SetFormHeaders(const QString& referer) {
+    vey_site_pages::SetBrowserHeaders(Caller(), referer, true);
+}
+
+bool TVeySiteParser::TakeCategoryNamed(const QString& name,
+                                       TVeyCBAGetCategoriesItemResultArray& items) const {
+    for (qsizetype i = categories_.Categories.size() - 1; i >= 0; --i)
+        if (categories_.Categories[i].Name == name) {
+            items = {categories_.Categories[i]};
+            return true;
+        }
     return false;
 }

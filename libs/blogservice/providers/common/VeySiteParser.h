@@ -15,6 +15,11 @@ protected:
     void ParsePageText(const QString& text, uint8_t mode);
     // The site turned the request down; message is what it said.
     void SiteFailure(const QString& message);
+    // Published, but no listed post has the title: a success that says so,
+    // since a second try would post it twice.
+    void PublishedWithoutId(const QString& title);
+    // The browser's headers of a form posted from the referring page.
+    void SetFormHeaders(const QString& referer);
     // A post about to be read: no values kept from the last, its id set.
     void StartPost(const QString& postId);
     void StartPost(const TVeyCBAGetPostInfoRec& request) {
@@ -23,6 +28,9 @@ protected:
     }
     // The id and address of the listed post with that title; false, both
     // left as they were, when none has it.
+    // The last category read with that name, as the one made; false when
+    // none has it.
+    bool TakeCategoryNamed(const QString& name, TVeyCBAGetCategoriesItemResultArray& items) const;
     bool FindPostTitled(const QString& title, QString& postId, QString& link) const;
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);

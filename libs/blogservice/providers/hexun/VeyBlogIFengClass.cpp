@@ -198,11 +198,7 @@ bool TVeyBlogIFengClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     } else if (Sleep(1000)) {
         parseMode_ = kIfCategoriesAgain;
         ReadCategories();
-        for (qsizetype i = categories_.Categories.size() - 1; i >= 0 && !made; --i)
-            if (categories_.Categories[i].Name == name) {
-                items = {categories_.Categories[i]};
-                made = true;
-            }
+        made = TakeCategoryNamed(name, items);
         if (!made && Succeeded())
             SetFailure(98, QStringLiteral("EJebServerError"), text);
     } else {

@@ -273,11 +273,7 @@ bool TVeyCNFOLClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
                text.contains(QStringLiteral("分类名称已经存在")))) {
         parseMode_ = kCfCategoriesAgain;
         ReadCategories();
-        for (qsizetype i = categories_.Categories.size() - 1; i >= 0 && !made; --i)
-            if (categories_.Categories[i].Name == details.first().Name) {
-                items = {categories_.Categories[i]};
-                made = true;
-            }
+        made = TakeCategoryNamed(details.first().Name, items);
     }
     if (!made && (Succeeded() || !answer.isEmpty()))
         SetFailure(98, QStringLiteral("EJebServerError"), text);

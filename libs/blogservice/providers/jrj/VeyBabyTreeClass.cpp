@@ -58,12 +58,6 @@ TKibBabyTreeClass::TKibBabyTreeClass() {
     SetParserCharset(3);
 }
 
-void TKibBabyTreeClass::SetFormHeaders(const QString& referer, bool withContentType) {
-    IJebHTTPCaller& caller = Caller();
-    vsp::SetBrowserHeaders(caller, referer, false);
-    caller.SetContentType(withContentType ? vsp::kFormType : QString());
-}
-
 std::pair<QString, QString> TKibBabyTreeClass::PickChannel(const QString& tags) {
     for (const TBtChannel& channel : kBtChannels)
         if (tags.contains(BtText(channel.Name)))
@@ -244,11 +238,7 @@ bool TKibBabyTreeClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& de
     if (text.contains(name)) {
         parseMode_ = kBtCategoriesAgain;
         ReadCategories();
-        for (qsizetype i = categories_.Categories.size() - 1; i >= 0 && !made; --i)
-            if (categories_.Categories[i].Name == name) {
-                items = {categories_.Categories[i]};
-                made = true;
-            }
+        made = TakeCategoryNamed(name, items);
     }
     if (!made && Succeeded())
         SiteFailure(text);

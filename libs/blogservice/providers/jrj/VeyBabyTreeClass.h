@@ -3,9 +3,9 @@
 // The BabyTree diary (host 3021): the AJAX log-in, the member's pages and
 // the diary forms with their crumb, and the photo album for pictures.
 
-#include "VeySiteParser.h"
+#include "VeyJRJSite.h"
 
-class TKibBabyTreeClass : public TVeySiteParser {
+class TKibBabyTreeClass : public TVeyJRJSite {
 public:
     TKibBabyTreeClass();
 
@@ -30,7 +30,6 @@ protected:
 
 private:
     struct TEntryForm;
-    void SetFormHeaders(const QString& referer, bool withContentType = true);
     [[nodiscard]] bool TitleTooLong(const QString& title);
     bool ReadForm(const QString& address, QString& crumb);
     [[nodiscard]] QString EntryFields(const TEntryForm& form) const;

@@ -55,12 +55,6 @@ TKibBlogJRJClass::TKibBlogJRJClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKibBlogJRJClass::SetFormHeaders(const QString& referer, bool withContentType) {
-    IJebHTTPCaller& caller = Caller();
-    vsp::SetBrowserHeaders(caller, referer, false);
-    caller.SetContentType(withContentType ? vsp::kFormType : QString());
-}
-
 QString TKibBlogJRJClass::PublishedLink(const QString& postId) const {
     return blog_ + QStringLiteral("/%1,%2a.html").arg(blogIdText_, postId);
 }
@@ -222,11 +216,7 @@ bool TKibBlogJRJClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
     if (answer.contains(kJrjDone)) {
         parseMode_ = kJrjCategoriesAgain;
         ReadCategories();
-        for (qsizetype i = categories_.Categories.size() - 1; i >= 0 && !made; --i)
-            if (categories_.Categories[i].Name == name) {
-                items = {categories_.Categories[i]};
-                made = true;
-            }
+        made = TakeCategoryNamed(name, items);
     }
     if (!made && Succeeded())
         SiteFailure(answer);

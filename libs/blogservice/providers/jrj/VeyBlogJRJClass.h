@@ -3,9 +3,9 @@
 // The JRJ finance blog (host 8004): the single sign-on service, the member
 // pages and plain form posts, all in the system code page.
 
-#include "VeySiteParser.h"
+#include "VeyJRJSite.h"
 
-class TKibBlogJRJClass : public TVeySiteParser {
+class TKibBlogJRJClass : public TVeyJRJSite {
 public:
     TKibBlogJRJClass();
 
@@ -30,7 +30,6 @@ protected:
 
 private:
     struct TArticle;
-    void SetFormHeaders(const QString& referer, bool withContentType = true);
     bool GetPage(const QString& address, QString& text);
     void Parse(const QString& text, uint8_t mode);
     [[nodiscard]] QString ArticleBody(const TArticle& article) const;

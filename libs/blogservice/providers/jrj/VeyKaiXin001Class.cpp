@@ -239,11 +239,7 @@ bool TKibKaiXin001Class::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
         SetStatusNow(TVeyExecutionStatusRec{});
         parseMode_ = kKxCategoriesAgain;
         ReadCategories();
-        for (qsizetype i = categories_.Categories.size() - 1; i >= 0 && !made; --i)
-            if (categories_.Categories[i].Name == name) {
-                items = {categories_.Categories[i]};
-                made = true;
-            }
+        made = TakeCategoryNamed(name, items);
     }
     if (!made && (Succeeded() || KxRedirected(status)))
         SiteFailure(RawToText(answer));

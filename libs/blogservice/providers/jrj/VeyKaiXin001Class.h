@@ -4,9 +4,9 @@
 // diary pages and forms (entries and drafts in one list), and the editor's
 // picture handler.
 
-#include "VeySiteParser.h"
+#include "VeyJRJSite.h"
 
-class TKibKaiXin001Class : public TVeySiteParser {
+class TKibKaiXin001Class : public TVeyJRJSite {
 public:
     TKibKaiXin001Class();
 

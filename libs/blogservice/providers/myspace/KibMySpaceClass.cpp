@@ -57,10 +57,6 @@ TKibMySpaceClass::TKibMySpaceClass() {
     Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
 }
 
-void TKibMySpaceClass::SetFormHeaders(const QString& referer) {
-    vsp::SetBrowserHeaders(Caller(), referer, true);
-}
-
 QString TKibMySpaceClass::EditorPage(const QString& postId) const {
     return blog_ + QStringLiteral("/%1/Admin/PageV3/ManagerPublication.aspx?PostId=%2")
                        .arg(blogIdText_, postId);

@@ -29,7 +29,6 @@ private:
                  TVeyCBAGetCategoriesItemResultArray& created, TForm& form);
     bool SendForm(const TForm& form, const QString& formPage, const QString& postId,
                   const QString& draftToEntry, QString& answer);
-    void SetFormHeaders(const QString& referer);
     bool ReadPage(const QString& url, uint8_t mode);
     [[nodiscard]] QString EditorPage(const QString& postId) const;
     [[nodiscard]] QString DraftList() const;

@@ -53,10 +53,6 @@ TKibStockStarClass::TKibStockStarClass() {
     Caller().SetContentType(vsp::kFormType);
 }
 
-void TKibStockStarClass::SetFormHeaders(const QString& referer) {
-    vsp::SetBrowserHeaders(Caller(), referer, true);
-}
-
 TDateTime TKibStockStarClass::ParseListTime(const QString& text) {
     const QString t = text.trimmed();
     const qsizetype first = t.indexOf(u'-');

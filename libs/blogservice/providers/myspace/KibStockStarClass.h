@@ -34,7 +34,6 @@ private:
     [[nodiscard]] QString ListBody(bool drafts, int32_t page) const;
     bool ReadList(bool drafts, int32_t wanted);
     int32_t ReadRecords(const QString& answer, bool drafts);
-    void SetFormHeaders(const QString& referer);
 
     QString member_, blog_, portal_;
     QString user_;

@@ -107,10 +107,6 @@ bool TKibSouFunClass::IsVerifyCodeWrong(const QString& answer) {
     return answer.contains(SfText("验证码错误！"));
 }
 
-void TKibSouFunClass::SetFormHeaders(const QString& referer) {
-    vsp::SetBrowserHeaders(Caller(), referer, true);
-}
-
 bool TKibSouFunClass::PostBody(const QString& url, const QString& body, QString& answer) {
     QByteArray bytes;
     const bool sent = HttpPostText(url, body, false, bytes);

@@ -31,7 +31,6 @@ private:
     struct TArticleForm;
     bool AskVerifyCode(QString& code);
     [[nodiscard]] static bool IsVerifyCodeWrong(const QString& answer);
-    void SetFormHeaders(const QString& referer);
     bool PostBody(const QString& url, const QString& body, QString& answer);
     bool ReadList(const QString& path, uint8_t mode);
     bool Prepare(const TVeyCBACustomHostInfoRec& host, const QString& blogId,
