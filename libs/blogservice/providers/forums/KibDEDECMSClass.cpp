@@ -560,29 +560,8 @@ void TKibDEDECMSClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     const auto page = [this](int number) {
         return QStringLiteral("%1/content_list.php?pageno=%2").arg(Admin()).arg(number);
     };
-    const auto cut = [this, &request] {
-        if (recent_.Posts.size() < request.Count)
-            return false;
-        recent_.Posts.resize(std::max(request.Count, 0));
-        return true;
-    };
     SetPageHeaders(QString());
-    QByteArray bytes;
-    const bool first = HttpGetText(page(1), bytes);
-    ReportProgress(20);
-    if (first) {
-        ParseHTMLText(DecodePage(bytes));
-        if (cut())
-            pageCount_ = 0;
-        for (int number = 2; number <= pageCount_; ++number) {
-            if (cut())
-                break;
-            if (!HttpGetText(page(number), bytes))
-                break;
-            ParseHTMLText(DecodePage(bytes));
-            ReportProgress(20 + (number * 70) / pageCount_);
-        }
-    }
+    ReadRecentPages(page, [this, &request] { return TrimRecent(request.Count); });
     ReportProgress(100);
     result = recent_;
 }

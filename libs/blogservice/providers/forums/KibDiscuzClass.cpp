@@ -665,28 +665,7 @@ void TKibDiscuzClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             .arg(siteURL_, blogIdText_)
             .arg(number);
     };
-    const auto cut = [this, &request] {
-        if (recent_.Posts.size() < request.Count)
-            return false;
-        recent_.Posts.resize(std::max(request.Count, 0));
-        return true;
-    };
-    QByteArray bytes;
-    const bool first = HttpGetText(page(1), bytes);
-    ReportProgress(20);
-    if (first) {
-        ParseHTMLText(DecodePage(bytes));
-        if (cut())
-            pageCount_ = 0;
-        for (int number = 2; number <= pageCount_; ++number) {
-            if (cut())
-                break;
-            if (!HttpGetText(page(number), bytes))
-                break;
-            ParseHTMLText(DecodePage(bytes));
-            ReportProgress(number * 70 / pageCount_ + 20);
-        }
-    }
+    ReadRecentPages(page, [this, &request] { return TrimRecent(request.Count); });
     ReportProgress(100);
     result = recent_;
 }

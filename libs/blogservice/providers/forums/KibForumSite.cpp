@@ -2,6 +2,8 @@
 
 #include "JebLibUtils.h"
 
+#include <algorithm>
+
 QString TKibForumSite::DecodePage(const QByteArray& bytes) const {
     return TJebLibUtils::RawToStringByEncoding(bytes, pageEncoding_);
 }
@@ -14,4 +16,31 @@ bool TKibForumSite::Fail(const QString& message) {
 void TKibForumSite::ReportProgress(int32_t percent) {
     if (percent == 0 || percent == 100 || percent > progressValue_)
         Progress(percent);
+}
+
+void TKibForumSite::ReadRecentPages(const std::function<QString(int number)>& page,
+                                    const std::function<bool()>& full) {
+    QByteArray bytes;
+    const bool first = HttpGetText(page(1), bytes);
+    ReportProgress(20);
+    if (!first)
+        return;
+    ParseHTMLText(DecodePage(bytes));
+    if (full())
+        pageCount_ = 0;
+    for (int number = 2; number <= pageCount_; ++number) {
+        if (full())
+            break;
+        if (!HttpGetText(page(number), bytes))
+            break;
+        ParseHTMLText(DecodePage(bytes));
+        ReportProgress(20 + (number * 70) / pageCount_);
+    }
+}
+
+bool TKibForumSite::TrimRecent(int32_t count) {
+    if (recent_.Posts.size() < count)
+        return false;
+    recent_.Posts.resize(std::max(count, 0));
+    return true;
 }

@@ -19,6 +19,13 @@ protected:
     // The site's answer as the failure; false, for the flow to end with.
     bool Fail(const QString& message);
     void ReportProgress(int32_t percent);
+    // The recent list's first page, then the pages up to the count the list
+    // names, each parsed as it comes; stops once full() holds or a page
+    // cannot be read.
+    void ReadRecentPages(const std::function<QString(int number)>& page,
+                         const std::function<bool()>& full);
+    // True once the list holds count posts, cut to that many.
+    bool TrimRecent(int32_t count);
 
     uint8_t pageEncoding_ = EncodingUTF8;
     TVeyCBAGetRecentPostsResultRec recent_;
