@@ -351,10 +351,8 @@ bool TKibDEDECMSClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
 void TKibDEDECMSClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBANewPostInfoRec& request,
                                TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!EnterBlog(host, request.BlogId))
         return;
-    host_ = host;
-    blogIdText_ = request.BlogId;
     result.DatePublished = DateOrNow(request.Post.DateCreated);
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories))
@@ -433,10 +431,8 @@ void TKibDEDECMSClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAEditPostInfoRec& request,
                                 TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!Login(host))
+    if (!EnterBlog(host, request.BlogId))
         return;
-    host_ = host;
-    blogIdText_ = request.BlogId;
     result.DatePublished = DateOrNow(request.Post.DateCreated);
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories))
@@ -750,11 +746,8 @@ void TKibDEDECMSClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The file %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenUpload(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFile(QStringLiteral("upload"), request.Media.FileName, &file, request.Media.MimeType);

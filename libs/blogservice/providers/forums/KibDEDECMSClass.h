@@ -25,7 +25,7 @@ protected:
                        TVeyCBAGetCategoriesItemResultArray& items) override;
 
 private:
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] QString Admin() const;
     void SetAdminHeaders(const QString& referer, const QString& contentType, bool noCache);
     void SetPageHeaders(const QString& referer);

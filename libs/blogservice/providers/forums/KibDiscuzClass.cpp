@@ -539,10 +539,8 @@ bool TKibDiscuzClass::SendPost(const QString& formPage, const QString& target,
 void TKibDiscuzClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBANewPostInfoRec& request,
                               TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!EnterBlog(host, request.BlogId))
         return;
-    host_ = host;
-    blogIdText_ = request.BlogId;
     result.DatePublished = DateOrNow(request.Post.DateCreated);
     (void)SendPost(siteURL_ + QStringLiteral("/home.php?mod=spacecp&ac=blog"),
                    siteURL_ + QStringLiteral("/home.php?mod=spacecp&ac=blog&blogid="), request.Post,
@@ -553,10 +551,8 @@ void TKibDiscuzClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAEditPostInfoRec& request,
                                TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!Login(host))
+    if (!EnterBlog(host, request.BlogId))
         return;
-    host_ = host;
-    blogIdText_ = request.BlogId;
     result.DatePublished = DateOrNow(request.Post.DateCreated);
     result.Done = SendPost(
         QStringLiteral("%1/home.php?mod=spacecp&ac=blog&blogid=%2&op=edit")
@@ -833,11 +829,8 @@ void TKibDiscuzClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     const QString formHash = DzBetween(
         DecodePage(bytes), QStringLiteral("name=\"formhash\" value=\""), QStringLiteral("\""));
     QFile file(request.Media.LocalFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetFailure(11, QStringLiteral("EJebStreamError"),
-                   QStringLiteral("The file %1 cannot be read").arg(request.Media.LocalFile));
+    if (!OpenUpload(file))
         return;
-    }
     TJebMultiPartFormDataStream body;
     body.SetUTF8(true);
     body.AddFile(QStringLiteral("attach"), request.Media.FileName, &file, request.Media.MimeType);

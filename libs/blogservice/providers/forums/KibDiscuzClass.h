@@ -62,7 +62,7 @@ protected:
 
 private:
     struct TPostForm;
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     void SetSite();
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
     void SetAjaxHeaders(const QString& referer);

@@ -2,7 +2,25 @@
 
 #include "JebLibUtils.h"
 
+#include <QFile>
+
 #include <algorithm>
+
+bool TKibForumSite::EnterBlog(const TVeyCBACustomHostInfoRec& host, const QString& blogId) {
+    if (!Login(host))
+        return false;
+    host_ = host;
+    blogIdText_ = blogId;
+    return true;
+}
+
+bool TKibForumSite::OpenUpload(QFile& file) {
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    SetFailure(11, QStringLiteral("EJebStreamError"),
+               QStringLiteral("The file %1 cannot be read").arg(file.fileName()));
+    return false;
+}
 
 QString TKibForumSite::DecodePage(const QByteArray& bytes) const {
     return TJebLibUtils::RawToStringByEncoding(bytes, pageEncoding_);

@@ -15,6 +15,12 @@ public:
     [[nodiscard]] uint8_t PageEncoding() const { return pageEncoding_; }
 
 protected:
+    virtual bool Login(const TVeyCBACustomHostInfoRec& host) = 0;
+    // Signed in for a post of the blog, the host kept for what follows.
+    bool EnterBlog(const TVeyCBACustomHostInfoRec& host, const QString& blogId);
+    // Opens a file to upload; false, with the stream failure set, when it
+    // cannot be read.
+    bool OpenUpload(QFile& file);
     [[nodiscard]] QString DecodePage(const QByteArray& bytes) const;
     // The site's answer as the failure; false, for the flow to end with.
     bool Fail(const QString& message);
