@@ -46,14 +46,17 @@ void TKibForumSite::ReadRecentPages(const std::function<QString(int number)>& pa
     ParseHTMLText(DecodePage(bytes));
     if (full())
         pageCount_ = 0;
-    for (int number = 2; number <= pageCount_; ++number) {
-        if (full())
-            break;
-        if (!HttpGetText(page(number), bytes))
-            break;
-        ParseHTMLText(DecodePage(bytes));
-        ReportProgress(20 + (number * 70) / pageCount_);
-    }
+    // The count comes from the site: the shared loop bounds it and stops at a
+    // page that adds nothing.
+    ReadListPages(
+        pageCount_, [this] { return recent_.Posts.size(); }, full,
+        [&](int32_t number) {
+            if (!HttpGetText(page(number), bytes))
+                return false;
+            ParseHTMLText(DecodePage(bytes));
+            return true;
+        },
+        [this](int32_t number, int32_t pages) { ReportProgress(20 + (number * 70) / pages); });
 }
 
 bool TKibForumSite::TrimRecent(int32_t count) {
