@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "IniFile.h"
 #include "JebPluginIntf.h"
+#include "PimbrelEffectList.h"
 #include "PimbrelFiles.h"
 #include "PimbrelLog.h"
 
@@ -39,34 +40,15 @@ struct TFunction {
     const char* Icon;  // for entries outside a group
 };
 
-const TFunction kFunctions[] = {
-    {u"Text_NoBorder", u"Photo_NoBorder", u"Cancel Border Effect",
-     u"Cancel previously applied border effect", &kBorder, true, nullptr},
-    {u"Text_AddPhotoFrame", u"Photo_AddPhotoFrame", u"Photo Paper", u"Add photo paper effect",
-     &kBorder, false, nullptr},
-    {u"Text_AddInstantPhotoFrame", u"Photo_AddInstantPhotoFrame", u"Instant Photo",
-     u"Add instant photo effect", &kBorder, false, nullptr},
-    {u"Text_AddReflection", u"Photo_AddReflection", u"Reflection", u"Apply reflection effect",
-     &kBorder, false, nullptr},
-    {u"Text_AddShadow", u"Photo_AddShadow", u"Drop Shadow", u"Apply drop shadow effect", &kBorder,
-     false, nullptr},
-    {u"Text_AddRoundCorners", u"Photo_AddRoundCorners", u"Rounded Corners",
-     u"Apply rounded corners effect", &kBorder, false, nullptr},
-    {u"Text_AddPhotoBorder1px", u"Photo_AddPhotoBorder1px", u"1-Pixel Border",
-     u"Add 1-pixel solid border", &kBorder, false, nullptr},
-    {u"Text_AddPhotoBorder3px", u"Photo_AddPhotoBorder3px", u"3-Pixel Border",
-     u"Add 3-pixel solid border", &kBorder, false, nullptr},
-    {u"Text_GrayScale", u"Photo_GrayScale", u"Grayscale", u"Transform into grayscale effect",
-     &kFilter, true, nullptr},
-    {u"Text_Negative", u"Photo_Negative", u"Negative", u"Transform into negative film effect",
-     &kFilter, false, nullptr},
-    {u"Text_AddWatermark", u"Photo_AddWatermark", u"Watermark", u"Add watermark", &kWatermark, true,
-     nullptr},
-    {u"Text_RotateClockwise90", nullptr, u"Clockwise", u"Rotate 90 degrees clockwise", nullptr,
-     false, "RotateClockwise"},
-    {u"Text_RotateCounterClockwise90", nullptr, u"Counter Clockwise",
-     u"Rotate 90 degrees counter clockwise", nullptr, false, "RotateCounterClockwise"},
-};
+#define PIMBREL_CATALOGUE_BOTH(suffix, caption, hint, group, opensGroup, call) \
+    {u"Text_" #suffix, u"Photo_" #suffix, caption, hint, &group, opensGroup, nullptr},
+#define PIMBREL_CATALOGUE_EDITOR(suffix, caption, hint, icon, call) \
+    {u"Text_" #suffix, nullptr, caption, hint, nullptr, false, icon},
+
+const TFunction kFunctions[] = {PIMBREL_EFFECTS(PIMBREL_CATALOGUE_BOTH, PIMBREL_CATALOGUE_EDITOR)};
+
+#undef PIMBREL_CATALOGUE_BOTH
+#undef PIMBREL_CATALOGUE_EDITOR
 
 // Writes the icon of the given size and hands out its path; nil when it
 // cannot be written, so the host shows the entry without it.

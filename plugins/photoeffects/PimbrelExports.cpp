@@ -6,6 +6,7 @@
 #include "Export.h"
 #include "JebPluginIntf.h"
 #include "PimbrelCatalogue.h"
+#include "PimbrelEffectList.h"
 #include "PimbrelEffects.h"
 #include "PimbrelFiles.h"
 #include "PimbrelLog.h"
@@ -81,31 +82,19 @@ TARNWICK_EXPORT void RegisterFunctionNames(TJebFunctionDescriptorRec* entry, int
     }
 }
 
-#define PIMBREL_EFFECT(name, call)                                                                \
-    TARNWICK_EXPORT void name(TJebPluginPictureRec* result, const char16_t* fileName,             \
-                              int32_t width, int32_t height) {                                    \
-        RunEffect(                                                                                \
-            #name, result, fileName, width, height,                                               \
-            [](const TPimbrelPicture& input) -> std::optional<TPimbrelPicture> { return call; }); \
+#define PIMBREL_EXPORT(name, editor_, call)                                            \
+    TARNWICK_EXPORT void name(TJebPluginPictureRec* result, const char16_t* fileName,  \
+                              int32_t width, int32_t height) {                         \
+        RunEffect(#name, result, fileName, width, height,                              \
+                  [](const TPimbrelPicture& input) -> std::optional<TPimbrelPicture> { \
+                      [[maybe_unused]] constexpr bool editor = editor_;                \
+                      return call;                                                     \
+                  });                                                                  \
     }
+#define PIMBREL_EXPORT_BOTH(suffix, caption, hint, group, opensGroup, call) \
+    PIMBREL_EXPORT(Text_##suffix, true, call)                               \
+    PIMBREL_EXPORT(Photo_##suffix, false, call)
+#define PIMBREL_EXPORT_EDITOR(suffix, caption, hint, icon, call) \
+    PIMBREL_EXPORT(Text_##suffix, true, call)
 
-#define PIMBREL_BORDER(suffix, kind)                                           \
-    PIMBREL_EFFECT(Text_##suffix, ApplyBorder(TBorderKind::kind, input, true)) \
-    PIMBREL_EFFECT(Photo_##suffix, ApplyBorder(TBorderKind::kind, input, false))
-
-PIMBREL_BORDER(NoBorder, None)
-PIMBREL_BORDER(AddPhotoFrame, PhotoFrame)
-PIMBREL_BORDER(AddInstantPhotoFrame, InstantPhoto)
-PIMBREL_BORDER(AddReflection, Reflection)
-PIMBREL_BORDER(AddShadow, Shadow)
-PIMBREL_BORDER(AddRoundCorners, RoundCorners)
-PIMBREL_BORDER(AddPhotoBorder1px, Border1px)
-PIMBREL_BORDER(AddPhotoBorder3px, Border3px)
-PIMBREL_EFFECT(Text_GrayScale, ApplyGrayScale(input))
-PIMBREL_EFFECT(Photo_GrayScale, ApplyGrayScale(input))
-PIMBREL_EFFECT(Text_Negative, ApplyNegative(input))
-PIMBREL_EFFECT(Photo_Negative, ApplyNegative(input))
-PIMBREL_EFFECT(Text_AddWatermark, ApplyWatermark(input))
-PIMBREL_EFFECT(Photo_AddWatermark, ApplyWatermark(input))
-PIMBREL_EFFECT(Text_RotateClockwise90, ApplyRotation(input, true))
-PIMBREL_EFFECT(Text_RotateCounterClockwise90, ApplyRotation(input, false))
+PIMBREL_EFFECTS(PIMBREL_EXPORT_BOTH, PIMBREL_EXPORT_EDITOR)

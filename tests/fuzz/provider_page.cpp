@@ -8,7 +8,7 @@
 #include "Library.h"
 #include "TestHttpServer.h"
 #include "VeyCustomBlogAPI.h"
-#include "VeySiteGroups.h"
+#include "VeySiteRegistration.h"
 #include "VeySiteProviders.h"
 
 #include <QCoreApplication>
@@ -78,15 +78,9 @@ QStringList ConnectTable(int plainPort, int tlsPort, std::string& names) {
                      .arg(secure ? tlsPort : plainPort);
         names += (names.empty() ? "" : ",") + ("DNS:" + url.host().toStdString());
     };
-    for (const auto& group :
-         {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
-          HeXunIFengTianYaCNFOLHostDefaults(), DedeCMSDiscuzHostDefaults(),
-          EastMoneyAlibabaRenRenHostDefaults(), JRJBabyTreeKaiXin001HostDefaults(),
-          Blog51CNTVBlog39HostDefaults(), DianDianQingWeiBoHostDefaults(), QQZoneHostDefaults(),
-          TaoBaoBokeeHiMopSouFunHostDefaults(), MySpaceStockStarBanDaoHostDefaults(),
-          CNStockChinaCom10JQKACCStockHostDefaults()})
-        for (const TProviderHostDefault& row : group)
-            add(row.Host);
+    for (const TVeySiteProviderRow* row : SiteProviderRows())
+        for (const TProviderHostDefault& host : row->Hosts)
+            add(host.Host);
     table.removeDuplicates();
     return table;
 }

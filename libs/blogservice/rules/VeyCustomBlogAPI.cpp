@@ -17,6 +17,8 @@ struct TRegistry {
     std::mutex lock;
     QHash<QString, TVeyCBAProviderFactory> classes;
     std::map<int32_t, TVeyCBAProviderFactory> hosts;
+    std::map<int32_t, QString> classOfHost;
+    std::map<int32_t, QString> classOfKind;
 };
 
 TRegistry& Registry() {
@@ -24,32 +26,13 @@ TRegistry& Registry() {
     return registry;
 }
 
-struct TClassOfHost {
-    int32_t HostId;
-    const char* ClassName;
-};
-
-// The provider class of each built-in host.
-constexpr TClassOfHost kProviderClasses[] = {
-    {1, "TVeyBloggerClass"},       {10001, "TVeyBloggerClass"},    {12, "TVeyMSNLiveClass"},
-    {10003, "TVeyMSNLiveClass"},   {67, "TVeyBlogBusClass"},       {78, "TVeyCSDNBlogClass"},
-    {3001, "TVeySinaBlogClass"},   {3002, "TVeyBaiDuBlogClass"},   {3003, "TVeyBlogQQZoneClass"},
-    {3004, "TVeyBlogSohuClass"},   {3005, "TJebBlog163Class"},     {3014, "TJebBlog163Class"},
-    {3016, "TJebBlog163Class"},    {3017, "TJebBlog163Class"},     {3007, "TVeyBlogTianYaClass"},
-    {3015, "TVeyBlogHeXunClass"},  {3018, "TVeyBlogIFengClass"},   {3019, "TKibRenRenClass"},
-    {3020, "TKibKaiXin001Class"},  {3021, "TKibBabyTreeClass"},    {3022, "TKibHiMopClass"},
-    {3023, "TKibMySpaceClass"},    {3024, "TKibChinaComClass"},    {3025, "TKibBlog51Class"},
-    {3026, "TKibBlogCNTVClass"},   {3027, "TKibBanDaoClass"},      {3028, "TKibDianDianClass"},
-    {3029, "TKibQingWeiBoClass"},  {4001, "TKibDiscuzClass"},      {4002, "TKibDiscuzClass"},
-    {4003, "TKibDiscuzClass"},     {8014, "TKibDiscuzClass"},      {8001, "TVeyCNFOLClass"},
-    {8002, "TKibEastMoneyClass"},  {8003, "TJebBlogAlibabaClass"}, {8004, "TKibBlogJRJClass"},
-    {8005, "TVeyBlogTaoBaoClass"}, {8006, "TKibBokeeClass"},       {8007, "TKibBokeeClass"},
-    {8008, "TKibSouFunClass"},     {8009, "TKibCNStockClass"},     {8010, "TKib10JQKAClass"},
-    {8011, "TKibCCStockClass"},    {8012, "TKibStockStarClass"},   {8013, "TKibBlog39Class"},
-};
-// Hosts of the DedeCMS engine that no built-in entry names.
-constexpr int32_t kDedeCmsKind = 2033;
-constexpr char kDedeCmsClass[] = "TKibDEDECMSClass";
+// The class that serves a host, with the registry's lock held.
+QString ClassNameLocked(int32_t hostId, int32_t hostKind) {
+    if (const auto host = Registry().classOfHost.find(hostId); host != Registry().classOfHost.end())
+        return host->second;
+    const auto kind = Registry().classOfKind.find(hostKind);
+    return kind != Registry().classOfKind.end() ? kind->second : QString();
+}
 
 void SetUnsupported(TVeyExecutionStatusRec& status) {
     status = TVeyExecutionStatusRec{false, VeyErrorCodeUnsupported, QString(), QString()};
@@ -80,11 +63,18 @@ void TVeyCustomBlogAPI::UnregisterProvider(int32_t hostId) {
     Registry().hosts.erase(hostId);
 }
 
+void TVeyCustomBlogAPI::RegisterProviderHosts(const QString& className,
+                                              std::span<const int32_t> hostIds, int32_t hostKind) {
+    std::lock_guard guard(Registry().lock);
+    for (const int32_t hostId : hostIds)
+        Registry().classOfHost[hostId] = className;
+    if (hostKind != 0)
+        Registry().classOfKind[hostKind] = className;
+}
+
 QString TVeyCustomBlogAPI::ProviderClassName(int32_t hostId, int32_t hostKind) {
-    for (const TClassOfHost& entry : kProviderClasses)
-        if (entry.HostId == hostId)
-            return QString::fromLatin1(entry.ClassName);
-    return hostKind == kDedeCmsKind ? QString::fromLatin1(kDedeCmsClass) : QString();
+    std::lock_guard guard(Registry().lock);
+    return ClassNameLocked(hostId, hostKind);
 }
 
 IPtr<IVeyCBACommon> TVeyCustomBlogAPI::NewProvider(int32_t hostId, int32_t hostKind) {
@@ -94,7 +84,7 @@ IPtr<IVeyCBACommon> TVeyCustomBlogAPI::NewProvider(int32_t hostId, int32_t hostK
         if (const auto host = Registry().hosts.find(hostId); host != Registry().hosts.end())
             factory = host->second;
         else
-            factory = Registry().classes.value(ProviderClassName(hostId, hostKind));
+            factory = Registry().classes.value(ClassNameLocked(hostId, hostKind));
     }
     return factory ? factory() : IPtr<IVeyCBACommon>();
 }

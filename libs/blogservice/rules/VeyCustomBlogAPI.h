@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <mutex>
+#include <span>
 
 class TVeyCustomGetTemplateClass;
 
@@ -65,6 +66,10 @@ public:
     static void UnregisterProviderClass(const QString& className);
     static void RegisterProvider(int32_t hostId, TVeyCBAProviderFactory factory);
     static void UnregisterProvider(int32_t hostId);
+    // Names the class that serves the host ids, and the custom hosts of an
+    // engine kind (none when 0); the site providers' rows say it as they load.
+    static void RegisterProviderHosts(const QString& className, std::span<const int32_t> hostIds,
+                                      int32_t hostKind);
     // The class that serves a host; empty when none does.
     [[nodiscard]] static QString ProviderClassName(int32_t hostId, int32_t hostKind);
     // A new provider for the host; nil when none is registered.

@@ -365,6 +365,23 @@ TEST_P(Discuz, RecentPostsReadPagesOnlyUntilTheCountIsReached) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+TEST_P(Discuz, RecentPostsStopAtAPageThatAddsNothingWhateverCountTheSiteNames) {
+    const std::string list = "/home.php?mod=space&uid=1234&do=blog&view=me&from=space&page=";
+    std::string first = PostList(1, 2, 1);
+    const std::string pager = "<div class=\"pg\">";
+    first.insert(first.find(pager) + pager.size(),
+                 "<a href=\"home.php?mod=space&uid=1234&do=blog&view=me&page=2147483647\">"
+                 "2147483647</a>");
+    bench_.Expect(SignIn(false, kWelcome));
+    bench_.Expect(Page(list + "1", first, Charset()));
+    bench_.Expect(Page(list + "2", PostList(3, 0, 1), Charset()));
+    const IPtr<TKibDiscuzClass> forum = NewForum();
+    TVeyCBAGetRecentPostsResultRec all;
+    forum->GetRecentPosts(Host(), {QStringLiteral("1234"), 100}, all);
+    EXPECT_EQ(all.Posts.size(), 2);
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forums, Discuz, ::testing::Values(4001, 4002, 4003, 8014),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                              return "Host" + std::to_string(info.param);

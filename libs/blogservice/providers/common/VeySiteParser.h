@@ -1,0 +1,45 @@
+#pragma once
+
+// What the sites read through their pages share: the page read into the
+// parser in a mode, the start tag being read, the lists a page fills, and
+// the site's own refusal.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+class TVeySiteParser : public TVeyCommonParser {
+protected:
+    // Reads the page and parses it in mode, from its first state; false
+    // when it cannot be read.
+    bool ParsePage(const QString& url, uint8_t mode);
+    void ParsePageText(const QString& text, uint8_t mode);
+    // The site turned the request down; message is what it said.
+    void SiteFailure(const QString& message);
+    // Published, but no listed post has the title: a success that says so,
+    // since a second try would post it twice.
+    void PublishedWithoutId(const QString& title);
+    // The browser's headers of a form posted from the referring page.
+    void SetFormHeaders(const QString& referer);
+    // A post about to be read: no values kept from the last, its id set.
+    void StartPost(const QString& postId);
+    void StartPost(const TVeyCBAGetPostInfoRec& request) {
+        StartPost(request.PostId);
+        post_.Post.Link = request.Permalink;
+    }
+    // The id and address of the listed post with that title; false, both
+    // left as they were, when none has it.
+    // The last category read with that name, as the one made; false when
+    // none has it.
+    bool TakeCategoryNamed(const QString& name, TVeyCBAGetCategoriesItemResultArray& items) const;
+    bool FindPostTitled(const QString& title, QString& postId, QString& link) const;
+    // True once the list holds wanted posts, cut to that many.
+    bool TrimPosts(int32_t wanted);
+
+    static constexpr uint8_t CodeSiteFailure = 98;
+
+    TVeySiteTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};

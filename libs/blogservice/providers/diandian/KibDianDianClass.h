@@ -1,0 +1,64 @@
+#pragma once
+
+// The DianDian light blog (host 3028): the site's own pages and AJAX form
+// posts; several blogs per account, each on a host under the site's domain.
+
+#include "VeySiteParser.h"
+
+class TKibDianDianClass : public TVeySiteParser {
+public:
+    TKibDianDianClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec&, const TVeyCBAGetCategoriesInfoRec&,
+                       TVeyCBAGetCategoriesResultRec&) override {}
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    [[nodiscard]] static QString GetFormKey(const QByteArray& page);
+    // The eight sync fields of a post form; sets the blog's short name.
+    [[nodiscard]] QString ReadSyncOptions(const QString& page);
+    [[nodiscard]] QString ExtractBlogUrlName(const QString& address) const;
+    [[nodiscard]] TDateTime ParseFeedDate(const QString& text);
+    [[nodiscard]] static QString RewriteImages(const QString& content);
+
+    static constexpr uint8_t Id = 38;
+
+protected:
+    void DoHTTPProgress(int32_t& value) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString&, const QString&, const QString&, QString&) override {}
+    void DoHTMLRaw(const QString&) override {}
+
+private:
+    struct TPostForm;
+    // The site's form-post headers; the upload itself goes without the
+    // X-Requested-With line.
+    void SetAjaxHeaders(const QString& referer, const QString& accept = QString(),
+                        const QString& contentType = QString(), bool requested = true);
+    bool GetText(const QString& address, QString& text);
+    bool PostForm(const QString& address, const QString& body, QString& answer);
+    void SiteFailure(const QString& answer);
+    [[nodiscard]] QString FormBody(const TPostForm& form) const;
+    void FeedLink(const QString& block, QString& link, TDateTime& date);
+
+    QString main_, domain_, static_;
+    QString blogUrlName_;
+    TVeyCBAGetUsersBlogsResultRec blogs_;
+};

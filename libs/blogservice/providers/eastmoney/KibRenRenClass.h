@@ -1,0 +1,48 @@
+#pragma once
+
+// The RenRen blog (host 3019): the AJAX log-in with its code check, the
+// member's blog pages, drafts, and codes for changing a published post.
+
+#include "KibEastMoneySite.h"
+
+#include <QStringList>
+
+class TKibRenRenClass : public TKibEastMoneySite {
+public:
+    TKibRenRenClass();
+
+    VEY_SITE_OPERATIONS;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool AskCode(QString& code);
+    bool CheckCodeAnswer(const QString& answer);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 16;
+    static constexpr uint8_t CodeNoDraftOfPost = 104;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    VEY_SITE_PAGE_EVENTS;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    void SetCommonHeaders(const QString& accept, const QString& referer);
+    bool ReadMember(const QString& lastAnswer);
+    [[nodiscard]] QString LoginTail() const;
+    [[nodiscard]] bool IsPublished(const QString& link) const;
+    void ReadCategories(TVeyCBAGetCategoriesResultRec& result);
+    bool ReadDrafts();
+    void ListTag(const QString& tagName, const QString& attrName, const QString& attrValue,
+                 bool& wantText, bool& wantTextAlways);
+    void EditFormTag(const QString& tagName, const QString& attrName, const QString& attrValue,
+                     bool& wantText);
+
+    QString main_, guide_, blog_, captcha_, upload_, static_, domain_;
+    QString token_, codePostId_, codeFormId_, blacklist_;
+    QStringList blacklistPairs_;
+    bool inEntry_ = false, inPager_ = false, inCategorySelect_ = false, inBlacklist_ = false;
+    int32_t total_ = 0;
+    int32_t textFor_ = 0;
+};
