@@ -7,10 +7,10 @@
 #include "KibMicroBlogCommonApi.h"
 #include "KibMicroBlogSettings.h"
 
-#include <QJsonArray>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -41,12 +41,72 @@ int32_t IntOrZero(const QString& text) {
     return ok ? value : 0;
 }
 
+// Code pages in which every ASCII byte stands for itself.
+bool AsciiCompatible(int codePage) {
+    return codePage == 65001 || codePage == 936 || codePage == 950 || codePage == 949 ||
+           codePage == 54936 || (codePage >= 1250 && codePage <= 1258) ||
+           (codePage >= 28591 && codePage <= 28599);
+}
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// ASCII that decodes to ASCII, read without the round trip through the code
+// page (which the decoder would make for every address); nothing otherwise.
+// The rules are the decoder's: "+" a blank, "%%" one "%", and a broken
+// escape leaves the whole text as it is.
+std::optional<QString> AsciiUrlDecoded(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        if (c == u'+') {
+            out += u' ';
+            continue;
+        }
+        if (c != u'%') {
+            out += QChar(c);
+            continue;
+        }
+        if (i + 1 < size && text[i + 1] == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        const int hi = i + 2 < size ? HexValue(text[i + 1].unicode()) : -1;
+        const int lo = i + 2 < size ? HexValue(text[i + 2].unicode()) : -1;
+        if (hi < 0 || lo < 0)
+            return text;
+        const int byte = hi * 16 + lo;
+        if (byte >= 0x80)
+            return std::nullopt;
+        out += QChar(byte);
+        i += 2;
+    }
+    return out;
+}
+
 QString UrlDecoded(const QString& text) {
     // Plain ASCII without escapes comes back as it is.
     const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
         return c.unicode() < 0x80 && c != u'%' && c != u'+';
     });
-    return plain ? text : DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
+    if (plain)
+        return text;
+    if (AsciiCompatible(SystemCodePage()))
+        if (std::optional<QString> ascii = AsciiUrlDecoded(text))
+            return *ascii;
+    return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
 }
 
 QString Host(int32_t serviceType, const QString& path) {
@@ -659,7 +719,7 @@ void Take163Picture(QString& text, QString& picture) {
 
 }  // namespace
 
-void TKibMicroBlogCommonApi::ParseJsonStatus(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonStatus(const TKibJsonValue& json,
                                              TJebMBMicroBlogStatusRec& status) {
     status = TJebMBMicroBlogStatusRec{};
     switch (ServiceType()) {
@@ -677,15 +737,15 @@ void TKibMicroBlogCommonApi::ParseJsonStatus(const QJsonValue& json,
     }
 }
 
-void TKibMicroBlogCommonApi::Parse163Status(const QJsonValue& given, TJebMBMicroBlogStatusRec& s) {
-    const auto get = [this](const QJsonValue& o, const char* key) {
+void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given, TJebMBMicroBlogStatusRec& s) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
-    QJsonValue json = given;
+    TKibJsonValue json = given;
     if (get(json, "id").isEmpty())
-        json = JsonChild(given, QStringLiteral("retweeted_status"));
+        json = JsonChild(given, "retweeted_status");
     s.Id = get(json, "id");
     s.Source = SafeAnchors(get(json, "source"));
     s.CreatedAt = ParseDate(get(json, "created_at"));
@@ -720,18 +780,18 @@ void TKibMicroBlogCommonApi::Parse163Status(const QJsonValue& given, TJebMBMicro
         if (s.InReplyToScreenName.isEmpty())
             s.InReplyToScreenName = ExtractReplyName(s.Text);
     }
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TKibJsonValue user = JsonChild(json, "user");
     ReadUser([&](const char* key) { return get(user, key); }, s.User,
              kLocation | kDescription | kImage | kUrl | kFollowers | kFriends);
     if (s.User.Url.isEmpty())
         s.User.Url = Host(kKibMB163, u'/' + s.User.ScreenName);
 }
 
-void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwarded,
+void TKibMicroBlogCommonApi::ParseSohuStatus(const TKibJsonValue& json, bool forwarded,
                                              TJebMBMicroBlogStatusRec& s) {
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get(json, "created_at"));
@@ -753,7 +813,7 @@ void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwar
         s.InReplyToScreenName = ExtractReplyName(s.Text);
     s.HtmlText =
         ConvertSohuEmoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic));
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TKibJsonValue user = JsonChild(json, "user");
     ReadUser(
         [&](const char* key) { return get(user, key); }, s.User,
         forwarded ? kToFollowers | kUrlDecoded | kSwapped : kAllCounts | kUrlDecoded | kSwapped);
@@ -761,7 +821,7 @@ void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwar
         s.User.ScreenName = s.User.Id;
     if (forwarded)
         return;
-    const QJsonValue inner = JsonChild(json, QStringLiteral("retweeted_status"));
+    const TKibJsonValue inner = JsonChild(json, "retweeted_status");
     if (inner.isObject()) {
         TJebMBMicroBlogStatusRec original;
         ParseSohuStatus(inner, true, original);
@@ -787,13 +847,13 @@ void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwar
     s.InReplyToScreenName.clear();
 }
 
-void TKibMicroBlogCommonApi::ParsePlurkStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& s) {
-    const auto get = [this](const QJsonValue& o, const char* key) {
+void TKibMicroBlogCommonApi::ParsePlurkStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusRec& s) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
-    const auto readPlurk = [&](const QJsonValue& plurk) {
+    const auto readPlurk = [&](const TKibJsonValue& plurk) {
         s.Id = get(plurk, "plurk_id");
         s.CreatedAt = ParseDate(get(plurk, "posted"));
         s.Text = get(plurk, "content").trimmed();
@@ -812,18 +872,18 @@ void TKibMicroBlogCommonApi::ParsePlurkStatus(const QJsonValue& json, TJebMBMicr
         }
         return;
     }
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TKibJsonValue user = JsonChild(json, "user");
     ReadPlurkUser(user, s.User);
-    readPlurk(JsonChild(json, QStringLiteral("plurk")));
+    readPlurk(JsonChild(json, "plurk"));
 }
 
 // ------------------------------------------------------------ users
 
-void TKibMicroBlogCommonApi::ReadPlurkUser(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ReadPlurkUser(const TKibJsonValue& json,
                                            TJebMBMicroBlogUserRec& user) const {
     const auto get = [&](const char* key) {
         QString v;
-        JsonValue(json, QString::fromLatin1(key), v);
+        JsonValue(json, key, v);
         return v;
     };
     const TKibMicroBlogServiceSettings plurk = MicroBlogServiceSettings(kKibMBPlurk);
@@ -1039,11 +1099,11 @@ void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
     profile.ProfileStatusesCount = extras.ProfileStatusesCount;
 }
 
-void TKibMicroBlogCommonApi::ReadJsonUserCommon(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ReadJsonUserCommon(const TKibJsonValue& json,
                                                 TJebMBMicroBlogUserRec& user) const {
     const auto get = [&](const char* key) {
         QString v;
-        JsonValue(json, QString::fromLatin1(key), v);
+        JsonValue(json, key, v);
         return v;
     };
     switch (ServiceType()) {
@@ -1066,12 +1126,12 @@ void TKibMicroBlogCommonApi::ReadJsonUserCommon(const QJsonValue& json,
     }
 }
 
-void TKibMicroBlogCommonApi::Read163UserStatus(const QJsonValue& json,
+void TKibMicroBlogCommonApi::Read163UserStatus(const TKibJsonValue& json,
                                                TJebMBMicroBlogStatusInfoRec& s) const {
-    const QJsonValue latest = JsonChild(json, QStringLiteral("status"));
+    const TKibJsonValue latest = JsonChild(json, "status");
     const auto get = [&](const char* key) {
         QString v;
-        JsonValue(latest, QString::fromLatin1(key), v);
+        JsonValue(latest, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get("created_at"));
@@ -1085,7 +1145,7 @@ void TKibMicroBlogCommonApi::Read163UserStatus(const QJsonValue& json,
     s.InReplyToScreenName = get("in_reply_to_user_name");
 }
 
-void TKibMicroBlogCommonApi::ParseJsonBasicUser(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonBasicUser(const TKibJsonValue& json,
                                                 TJebMBMicroBlogBasicUserProfileRec& user) {
     user = TJebMBMicroBlogBasicUserProfileRec{};
     ReadJsonUserCommon(json, user.User);
@@ -1093,12 +1153,12 @@ void TKibMicroBlogCommonApi::ParseJsonBasicUser(const QJsonValue& json,
         Read163UserStatus(json, user.Status);
 }
 
-void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const TKibJsonValue& json,
                                                    TJebMBMicroBlogExtendedUserProfileRec& profile) {
     profile = TJebMBMicroBlogExtendedUserProfileRec{};
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
     switch (ServiceType()) {
@@ -1118,10 +1178,10 @@ void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const QJsonValue& json,
         case kKibMBPlurk: {
             profile.User.FollowersCount = ParseCount(get(json, "fans_count"));
             profile.ProfileFriendsCount = IntOrZero(get(json, "friends_count"));
-            const QJsonValue info = JsonChild(json, QStringLiteral("user_info"));
+            const TKibJsonValue info = JsonChild(json, "user_info");
             ReadPlurkUser(info, profile.User);
             profile.CreatedAt = ParseDate(get(info, "date_of_birth"));
-            for (const QJsonValue plurk : JsonChild(json, QStringLiteral("plurks")).toArray()) {
+            for (const TKibJsonValue& plurk : JsonChild(json, "plurks").Items()) {
                 if (get(plurk, "owner_id") != profile.User.Id)
                     continue;
                 profile.Status.CreatedAt = ParseDate(get(plurk, "posted"));
@@ -1237,16 +1297,16 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
     }
 }
 
-void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const TKibJsonValue& json,
                                                     TJebMBMicroBlogDirectMessageInfoRec& m) {
     m = TJebMBMicroBlogDirectMessageInfoRec{};
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
-    const QJsonValue sender = JsonChild(json, QStringLiteral("sender"));
-    const QJsonValue recipient = JsonChild(json, QStringLiteral("recipient"));
+    const TKibJsonValue sender = JsonChild(json, "sender");
+    const TKibJsonValue recipient = JsonChild(json, "recipient");
     switch (ServiceType()) {
         case kKibMB163:
         case kKibMBSohu: {
@@ -1345,17 +1405,17 @@ void TKibMicroBlogCommonApi::ParseXmlComment(pugi::xml_node node,
     }
 }
 
-void TKibMicroBlogCommonApi::ParseJsonComment(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonComment(const TKibJsonValue& json,
                                               TJebMBMicroBlogCommentInfoRec& comment) {
     comment = TJebMBMicroBlogCommentInfoRec{};
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
     TJebMBMicroBlogBasicCommentRec& c = comment.Comment;
     TJebMBMicroBlogStatusRec& s = comment.Status;
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TKibJsonValue user = JsonChild(json, "user");
     const TGet fromUser = [&](const char* key) { return get(user, key); };
     switch (ServiceType()) {
         case kKibMB163: {

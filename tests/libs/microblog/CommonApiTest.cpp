@@ -275,7 +275,7 @@ TEST(CommonApi, JsonReadersAndTheServicesBooleans) {
     auto json = MakeInterfaced<TProbe>(kKibMB163);
     ASSERT_TRUE(
         json->Check(R"({"a":"null","b":12,"c":true,"d":null,"l":[1],"o":{"k":"&lt;v&gt;"}})"));
-    const QJsonValue root = json->JsonRoot();
+    const TKibJsonValue root = json->JsonRoot();
     QString value;
     json->JsonValue(root, "a", value);
     EXPECT_TRUE(value.isEmpty());
