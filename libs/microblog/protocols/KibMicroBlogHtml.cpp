@@ -153,6 +153,9 @@ QString TKibMicroBlogCommonApi::LinkifyText(const QString& text) const {
         cleaned.remove(QStringLiteral("target=\"_blank\""));
         return SafeAnchors(cleaned);
     }
+    // Every link starts so; most texts hold none.
+    if (!text.contains(QLatin1StringView("http://")))
+        return EscapeHtml(text);
     static const QRegularExpression link(LinkPattern);
     QString out;
     qsizetype from = 0;

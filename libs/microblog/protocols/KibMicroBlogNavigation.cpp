@@ -85,7 +85,7 @@ int Number(const QString& text) {
     return value;
 }
 
-int MonthNumber(const QString& name) {
+int MonthNumber(QStringView name) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int i = 0; i < 12; ++i)
@@ -143,7 +143,7 @@ bool ReadFixedDate(QStringView text, QDate& date, QTime& time, int& offset) {
     if (day < 0 || hour < 0 || minute < 0 || second < 0 || zoneHours < 0 || zoneMinutes < 0 ||
         year < 0)
         return false;
-    date = QDate(year, MonthNumber(text.mid(4, 3).toString()), day);
+    date = QDate(year, MonthNumber(text.mid(4, 3)), day);
     time = QTime(hour, minute, second);
     offset = (zoneHours * 3600 + zoneMinutes * 60) * (text[20] == u'-' ? -1 : 1);
     return date.isValid() && time.isValid();
@@ -299,11 +299,34 @@ pugi::xml_node TKibMicroBlogCommonApi::SubNode(pugi::xml_node node, int index) {
     return child;
 }
 
+namespace {
+
+// Whether the entity decoding could change the text: it reads "&#"
+// references, and the named ones only when every "&" starts one, so a text
+// without "&#" and with a bare "&" stays as it is.
+bool MayHoldEntities(const QString& text) {
+    if (text.contains(QLatin1StringView("&#")))
+        return true;
+    static constexpr QLatin1StringView kNamed[] = {
+        QLatin1StringView("&amp;"), QLatin1StringView("&lt;"), QLatin1StringView("&gt;"),
+        QLatin1StringView("&quot;")};
+    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
+        const QStringView rest = QStringView(text).sliced(at);
+        if (std::none_of(std::begin(kNamed), std::end(kNamed),
+                         [rest](QLatin1StringView name) { return rest.startsWith(name); }))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString TKibMicroBlogCommonApi::CleanValue(const QString& text) const {
     const QString trimmed = text.trimmed();
     if (!trimmed.contains(u'&'))
         return trimmed;
-    if (ServiceType() == kKibMBTwitter || ServiceType() == kKibMBZuosa)
+    if ((ServiceType() == kKibMBTwitter || ServiceType() == kKibMBZuosa) &&
+        MayHoldEntities(trimmed))
         return TJebLibUtils::DecodeHTMLEntities(trimmed, true);
     return trimmed;
 }
