@@ -368,6 +368,8 @@ bool TKibMicroBlogCommonApi::ReadsAsUtf8(const QByteArray& bytes) const {
 bool TKibMicroBlogCommonApi::CheckResponseAs(const QByteArray& bytes, uint8_t format) {
     bool result = false;
     localOffset_ = {};
+    answerSettings_.reset();
+    answerMedia_.reset();
     try {
         if (const std::optional<QByteArrayView> plain = PlainUtf8(bytes, ReadsAsUtf8(bytes))) {
             result = format < kKibMBFormatJson ? CheckXml(*plain) : CheckJson(*plain);

@@ -9,11 +9,14 @@
 #include "JebIndyClient.h"
 #include "KibMicroBlogCommonApiIntf.h"
 #include "KibMicroBlogJson.h"
+#include "KibMicroBlogSettings.h"
 
 #include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -214,6 +217,12 @@ public:
     [[nodiscard]] bool ParseBoolean(const QString& text) const;
     [[nodiscard]] static int32_t ParseCount(const QString& text);
     [[nodiscard]] TDateTime ParseDate(const QString& text) const;
+    // A service's settings and the media hosts as they stood when the
+    // answer arrived: the readers ask for them for every item.
+    [[nodiscard]] const TKibMicroBlogServiceSettings& AnswerSettings(int32_t service) const;
+    [[nodiscard]] const TKibMicroBlogMediaHosts& AnswerMediaHosts() const;
+    // The address of a path on a service's web host.
+    [[nodiscard]] QString ServiceHost(int32_t service, const QString& path) const;
 
     // ----------------------------------------------- list answers
 
@@ -360,4 +369,6 @@ private:
     std::atomic<bool> continue_{true};
     // Asked again for every answer, so that a change of zone shows at once.
     mutable TKibLocalOffsetSpan localOffset_;
+    mutable std::optional<std::pair<int32_t, TKibMicroBlogServiceSettings>> answerSettings_;
+    mutable std::optional<TKibMicroBlogMediaHosts> answerMedia_;
 };

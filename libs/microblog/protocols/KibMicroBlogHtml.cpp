@@ -154,7 +154,7 @@ QString TKibMicroBlogCommonApi::LinkifyText(const QString& text) const {
         return SafeAnchors(cleaned);
     }
     // Every link starts so; most texts hold none.
-    if (!text.contains(QLatin1StringView("http://")))
+    if (!text.contains(QStringView(u"http://")))
         return EscapeHtml(text);
     static const QRegularExpression link(LinkPattern);
     QString out;

@@ -109,10 +109,6 @@ QString UrlDecoded(const QString& text) {
     return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
 }
 
-QString Host(int32_t serviceType, const QString& path) {
-    return MicroBlogHostURL(MicroBlogServiceSettings(serviceType).WebHost, path);
-}
-
 void ReadUser(const TGet& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
     user.Id = get("id");
     const bool swapped = keys & kSwapped;
@@ -295,6 +291,24 @@ private:
 
 }  // namespace
 
+// ------------------------------------------------------------ settings
+
+const TKibMicroBlogServiceSettings& TKibMicroBlogCommonApi::AnswerSettings(int32_t service) const {
+    if (!answerSettings_ || answerSettings_->first != service)
+        answerSettings_.emplace(service, MicroBlogServiceSettings(service));
+    return answerSettings_->second;
+}
+
+const TKibMicroBlogMediaHosts& TKibMicroBlogCommonApi::AnswerMediaHosts() const {
+    if (!answerMedia_)
+        answerMedia_ = MicroBlogMediaHosts();
+    return *answerMedia_;
+}
+
+QString TKibMicroBlogCommonApi::ServiceHost(int32_t service, const QString& path) const {
+    return MicroBlogHostURL(AnswerSettings(service).WebHost, path);
+}
+
 // ------------------------------------------------------------ statuses
 
 void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool forwarded,
@@ -304,10 +318,10 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
         status.HtmlText = EscapeHtml(status.Text);
         return;
     }
-    const TKibMicroBlogServiceSettings twitter = MicroBlogServiceSettings(kKibMBTwitter);
+    const TKibMicroBlogServiceSettings& twitter = AnswerSettings(kKibMBTwitter);
     const QString searchBase = MicroBlogHostURL(twitter.LinkHost, QString());
     const QString profileBase = MicroBlogHostURL(twitter.WebHost, QString());
-    const TKibMicroBlogMediaHosts media = MicroBlogMediaHosts();
+    const TKibMicroBlogMediaHosts& media = AnswerMediaHosts();
     TDisplayText display(status.Text);
     const TEntityPlaces places(status.Text);
     const auto value = [this](pugi::xml_node n, const char* key, bool deep = false) {
@@ -552,7 +566,7 @@ void TKibMicroBlogCommonApi::ParseSinaStatus(pugi::xml_node node, bool forwarded
                  kFollowers | kFriends | kStatuses);
     s.HtmlText = AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic);
     s.HtmlText = ConvertSinaEmoticons(
-        LinkNameInText(s.HtmlText, s.User.ScreenName, Host(ServiceType(), u'/' + s.User.Id)));
+        LinkNameInText(s.HtmlText, s.User.ScreenName, ServiceHost(ServiceType(), u'/' + s.User.Id)));
     if (forwarded)
         return;
     if (QString::fromUtf8(node.name()) != QLatin1String("comment")) {
@@ -617,7 +631,7 @@ void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
     s.User.ScreenName = s.User.Id;
     s.User.Name = get(node, "nick");
     s.User.Location = get(node, "location");
-    s.User.Url = Host(kKibMBQQ, u'/' + s.User.ScreenName);
+    s.User.Url = ServiceHost(kKibMBQQ, u'/' + s.User.ScreenName);
     const QString head = get(node, "head");
     if (!head.isEmpty())
         s.User.ProfileImageUrl = head + QStringLiteral("/100");
@@ -640,8 +654,8 @@ void TKibMicroBlogCommonApi::ParseRenrenStatus(pugi::xml_node node, TJebMBMicroB
         return v;
     };
     const QString name = QString::fromUtf8(node.name());
-    const auto profile = [](const QString& id) {
-        return Host(kKibMBRenren, QStringLiteral("/%1/profile").arg(id));
+    const auto profile = [this](const QString& id) {
+        return ServiceHost(kKibMBRenren, QStringLiteral("/%1/profile").arg(id));
     };
     if (name == QLatin1String("status")) {
         const QString forward = get(node, "forward_message");
@@ -705,8 +719,9 @@ namespace {
 
 // 163's picture link: the short link in the text becomes the picture and
 // leaves the text.
-void Take163Picture(QString& text, QString& picture) {
-    const QString prefix = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).LinkHost, "/");
+void Take163Picture(const TKibMicroBlogServiceSettings& netease, QString& text,
+                    QString& picture) {
+    const QString prefix = MicroBlogHostURL(netease.LinkHost, "/");
     picture.clear();
     const qsizetype at = prefix.size() > 1 ? text.indexOf(prefix) : -1;
     if (at < 0)
@@ -751,7 +766,7 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given, TJebMBMi
     s.CreatedAt = ParseDate(get(json, "created_at"));
     s.Text = get(json, "text").trimmed();
     s.Truncated = ParseBoolean(get(json, "truncated"));
-    Take163Picture(s.Text, s.OriginalPic);
+    Take163Picture(AnswerSettings(kKibMB163), s.Text, s.OriginalPic);
     s.HtmlText = Convert163Emoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, {}));
     QString cursor = get(json, "cursor_id");
     const qsizetype colon = cursor.indexOf(u':');
@@ -764,13 +779,13 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given, TJebMBMi
         r.Id = get(json, "in_reply_to_status_id");
         r.CreatedAt = ParseDate(get(json, "retweet_created_at"));
         r.Text = get(json, "in_reply_to_status_text").trimmed();
-        Take163Picture(r.Text, r.OriginalPic);
+        Take163Picture(AnswerSettings(kKibMB163), r.Text, r.OriginalPic);
         r.HtmlText =
             Convert163Emoticons(AppendPictureBlock(LinkifyText(r.Text), r.OriginalPic, {}));
         r.User.Id = get(json, "in_reply_to_user_id");
         r.User.ScreenName = get(json, "in_reply_to_screen_name");
         r.User.Name = get(json, "in_reply_to_user_name");
-        r.User.Url = Host(kKibMB163, u'/' + r.User.ScreenName);
+        r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
     } else if (flag == QLatin1String("reply")) {
         s.InReplyToStatusId = get(json, "in_reply_to_status_id");
         s.InReplyToUserId = get(json, "in_reply_to_user_id");
@@ -784,7 +799,7 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given, TJebMBMi
     ReadUser([&](const char* key) { return get(user, key); }, s.User,
              kLocation | kDescription | kImage | kUrl | kFollowers | kFriends);
     if (s.User.Url.isEmpty())
-        s.User.Url = Host(kKibMB163, u'/' + s.User.ScreenName);
+        s.User.Url = ServiceHost(kKibMB163, u'/' + s.User.ScreenName);
 }
 
 void TKibMicroBlogCommonApi::ParseSohuStatus(const TKibJsonValue& json, bool forwarded,
@@ -1020,7 +1035,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             const QString head = get("head");
             if (!head.isEmpty())
                 user.ProfileImageUrl = head + QStringLiteral("/100");
-            user.Url = Host(kKibMBQQ, u'/' + user.ScreenName);
+            user.Url = ServiceHost(kKibMBQQ, u'/' + user.ScreenName);
             user.FollowersCount = ParseCount(get("fansnum"));
             user.FriendsCount = ParseCount(get("idolnum"));
             user.StatusesCount = ParseCount(get("tweetnum"));
@@ -1034,7 +1049,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             user.Name = user.ScreenName;
             user.Location = get("province", true) + get("city", true);
             user.ProfileImageUrl = get("headurl");
-            user.Url = Host(kKibMBRenren, QStringLiteral("/%1/profile").arg(user.Id));
+            user.Url = ServiceHost(kKibMBRenren, QStringLiteral("/%1/profile").arg(user.Id));
             if (extended) {
                 user.FriendsCount = IntOrZero(get("friends_count"));
                 user.StatusesCount = IntOrZero(get("status_count"));
@@ -1111,7 +1126,7 @@ void TKibMicroBlogCommonApi::ReadJsonUserCommon(const TKibJsonValue& json,
             ReadUser(get, user,
                      kLocation | kDescription | kImage | kUrl | kFollowers | kFriends | kStatuses);
             if (user.Url.isEmpty())
-                user.Url = Host(kKibMB163, u'/' + user.ScreenName);
+                user.Url = ServiceHost(kKibMB163, u'/' + user.ScreenName);
             return;
         case kKibMBSohu:
             ReadUser(get, user, kAllCounts | kUrlDecoded | kSwapped);
@@ -1282,14 +1297,14 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
             const QString head = get(node, "head");
             if (!head.isEmpty())
                 m.Sender.ProfileImageUrl = head + QStringLiteral("/100");
-            m.Sender.Url = Host(kKibMBQQ, u'/' + m.Sender.ScreenName);
+            m.Sender.Url = ServiceHost(kKibMBQQ, u'/' + m.Sender.ScreenName);
             m.Recipient.Id = m.RecipientId;
             m.Recipient.ScreenName = m.RecipientId;
             m.Recipient.Name = m.RecipientName;
             const QString toHead = get(node, "tohead");
             if (!toHead.isEmpty())
                 m.Recipient.ProfileImageUrl = toHead + QStringLiteral("/100");
-            m.Recipient.Url = Host(kKibMBQQ, u'/' + m.Recipient.ScreenName);
+            m.Recipient.Url = ServiceHost(kKibMBQQ, u'/' + m.Recipient.ScreenName);
             return;
         }
         default:
@@ -1425,21 +1440,21 @@ void TKibMicroBlogCommonApi::ParseJsonComment(const TKibJsonValue& json,
             c.Source = SafeAnchors(get(json, "source"));
             ReadUser(fromUser, c.User, kToFollowers & ~kProtected);
             if (c.User.Url.isEmpty())
-                c.User.Url = Host(kKibMB163, u'/' + c.User.ScreenName);
+                c.User.Url = ServiceHost(kKibMB163, u'/' + c.User.ScreenName);
             s.Id = get(json, "root_in_reply_to_status_id");
             s.Text = get(json, "root_in_reply_to_status_text").trimmed();
             s.User.Id = get(json, "root_in_reply_to_user_id");
             s.User.ScreenName = get(json, "root_in_reply_to_screen_name");
             s.User.Name = get(json, "root_in_reply_to_user_name");
             s.Truncated = ParseBoolean(get(json, "truncated"));
-            s.User.Url = Host(kKibMB163, u'/' + s.User.ScreenName);
+            s.User.Url = ServiceHost(kKibMB163, u'/' + s.User.ScreenName);
             TJebMBMicroBlogBasicCommentRec& r = comment.ReplyComment;
             r.Id = get(json, "in_reply_to_status_id");
             r.Text = get(json, "in_reply_to_status_text").trimmed();
             r.User.Id = get(json, "in_reply_to_user_id");
             r.User.ScreenName = get(json, "in_reply_to_screen_name");
             r.User.Name = get(json, "in_reply_to_user_name");
-            r.User.Url = Host(kKibMB163, u'/' + r.User.ScreenName);
+            r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
             return;
         }
         case kKibMBSohu:
