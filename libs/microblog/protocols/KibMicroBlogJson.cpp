@@ -108,10 +108,11 @@ TKibJsonValue TKibJsonValue::Field(std::string_view key) const {
     // Qt's reader, which these answers were read by, keeps the last of a
     // key written twice; at_key would give the first.
     TKibJsonValue found;
-    for (const simdjson::dom::key_value_pair field :
-         simdjson::dom::object(TKibJsonAccess::Element(*this)))
-        if (field.key == key)
-            found = TKibJsonAccess::Value(field.value);
+    const simdjson::dom::object object(TKibJsonAccess::Element(*this));
+    for (auto field = object.begin(); field != object.end(); ++field)
+        if (field.key_length() == key.size() &&
+            std::memcmp(field.key_c_str(), key.data(), key.size()) == 0)
+            found = TKibJsonAccess::Value(field.value());
     return found;
 }
 
