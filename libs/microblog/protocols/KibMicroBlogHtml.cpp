@@ -254,9 +254,13 @@ QString TKibMicroBlogCommonApi::PictureServiceImage(const QString& expandedUrl) 
 
 namespace {
 
-QString ConvertBracketEmoticons(const QString& html, const TKibMoodTable& table, bool sohu) {
+// The table is asked for only when the text may hold a code: asking reads
+// the service's settings.
+QString ConvertBracketEmoticons(const QString& html, TKibMoodTablePtr (*moods)(), bool sohu) {
     if (!html.contains(u'['))
         return html;
+    const TKibMoodTablePtr tablePtr = moods();
+    const TKibMoodTable& table = *tablePtr;
     return ChangeTextRuns(html, [&](const QString& run, bool) {
         QString result;
         TJebRegExpr::ReplaceMatchesWithContext(
@@ -284,15 +288,15 @@ QString ConvertBracketEmoticons(const QString& html, const TKibMoodTable& table,
 }  // namespace
 
 QString TKibMicroBlogCommonApi::ConvertSinaEmoticons(const QString& html) {
-    return ConvertBracketEmoticons(html, *SinaMoodTable(), false);
+    return ConvertBracketEmoticons(html, SinaMoodTable, false);
 }
 
 QString TKibMicroBlogCommonApi::Convert163Emoticons(const QString& html) {
-    return ConvertBracketEmoticons(html, *NetEaseMoodTable(), false);
+    return ConvertBracketEmoticons(html, NetEaseMoodTable, false);
 }
 
 QString TKibMicroBlogCommonApi::ConvertSohuEmoticons(const QString& html) {
-    return ConvertBracketEmoticons(html, *SohuMoodTable(), true);
+    return ConvertBracketEmoticons(html, SohuMoodTable, true);
 }
 
 QString TKibMicroBlogCommonApi::ConvertMinicloudEmoticons(const QString& html) {
