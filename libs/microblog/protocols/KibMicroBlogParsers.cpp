@@ -9,6 +9,7 @@
 
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -289,6 +290,53 @@ private:
     std::vector<qsizetype> units_;
 };
 
+// The entities of each kind in document order, as FindChildren finds them
+// deep: the element's own children of that name, or when it has none, every
+// element of that name below it. One walk for all three kinds, by the parent
+// links rather than by recursion.
+struct TEntityNodes {
+    TKibXmlNodeList hashtags;
+    TKibXmlNodeList mentions;
+    TKibXmlNodeList urls;
+};
+
+TEntityNodes EntityNodes(pugi::xml_node entities) {
+    TEntityNodes below;
+    TEntityNodes own;
+    const auto sort = [&](pugi::xml_node at, TKibXmlNodeList TEntityNodes::*kind) {
+        (below.*kind).push_back(at);
+        if (at.parent() == entities)
+            (own.*kind).push_back(at);
+    };
+    pugi::xml_node at = entities.first_child();
+    while (at) {
+        const bool element = at.type() == pugi::node_element;
+        if (element) {
+            const char* name = at.name();
+            if (std::strcmp(name, "hashtag") == 0)
+                sort(at, &TEntityNodes::hashtags);
+            else if (std::strcmp(name, "user_mention") == 0)
+                sort(at, &TEntityNodes::mentions);
+            else if (std::strcmp(name, "url") == 0)
+                sort(at, &TEntityNodes::urls);
+        }
+        if (element && at.first_child()) {
+            at = at.first_child();
+            continue;
+        }
+        while (at != entities && !at.next_sibling())
+            at = at.parent();
+        if (at == entities)
+            break;
+        at = at.next_sibling();
+    }
+    for (TKibXmlNodeList TEntityNodes::*kind :
+         {&TEntityNodes::hashtags, &TEntityNodes::mentions, &TEntityNodes::urls})
+        if (!(own.*kind).empty())
+            below.*kind = std::move(own.*kind);
+    return below;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ settings
@@ -348,9 +396,8 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
                                forwarded && !alone.isEmpty() ? aloneHtml : html);
     };
 
-    TKibXmlNodeList nodes;
-    FindChildren(entities, QStringLiteral("hashtag"), true, nodes);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    const TEntityNodes found = EntityNodes(entities);
+    for (auto it = found.hashtags.rbegin(); it != found.hashtags.rend(); ++it) {
         const QString tag = value(*it, "text");
         qsizetype start = 0;
         qsizetype end = 0;
@@ -363,8 +410,7 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
             display.ReplaceFirst(status.Text.mid(start, end - start), html);
     }
 
-    FindChildren(entities, QStringLiteral("user_mention"), true, nodes);
-    for (const pugi::xml_node mention : nodes) {
+    for (const pugi::xml_node mention : found.mentions) {
         const QString name = value(mention, "screen_name");
         if (name.isEmpty())
             continue;
@@ -374,8 +420,7 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
 
     QStringList videos;
     const QString youtube = QStringLiteral("http://") + media.YouTubeShortHost + u'/';
-    FindChildren(entities, QStringLiteral("url"), true, nodes);
-    for (const pugi::xml_node link : nodes) {
+    for (const pugi::xml_node link : found.urls) {
         const QString url = value(link, "url");
         const QString shown = value(link, "display_url");
         const QString expanded = value(link, "expanded_url");
