@@ -17,7 +17,25 @@ const QString LinkPattern = QStringLiteral("http://([A-Za-z0-9./?=%&;:#-]+)");
 const QString EmoticonMarkup =
     QStringLiteral("<img style=\"border: none; vertical-align: text-bottom;\" src=\"%1\" />");
 
+// Whether any character of the text is written as an entity by the flags.
+bool NeedsEscaping(const QString& text, unsigned flags) {
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c > u'>' && c != 0xA0)
+            continue;
+        if (c == u'&' || c == u'<' || c == u'>' ||
+            (c == u'"' && (flags & TJebMarkupEscape::Quotes)) ||
+            (c == u'\'' && (flags & TJebMarkupEscape::Apostrophes)) ||
+            (c == 0xA0 && (flags & TJebMarkupEscape::NoBreakSpaces)))
+            return true;
+    }
+    return false;
+}
+
+// Most texts have nothing to escape and come back shared, not copied.
 QString Escaped(const QString& text, unsigned flags) {
+    if (!NeedsEscaping(text, flags))
+        return text;
     QString out;
     TJebLibUtils::AppendEscapedMarkup(text, flags, out);
     return out;
