@@ -282,6 +282,12 @@ public:
 
     // Display HTML holds only a, img, br and span: service text is escaped
     // where it is written, and links and pictures are http or https only.
+    // Where a short fixed piece (a scheme, a host) first occurs in text from
+    // a place on, or -1: found by its first character, which suits the short
+    // texts of statuses better than a general search. Not for pieces taken
+    // from an answer: its cost grows with both lengths.
+    [[nodiscard]] static qsizetype FindText(QStringView text, QStringView piece,
+                                            qsizetype from = 0);
     [[nodiscard]] static bool IsWebAddress(const QString& url);
     [[nodiscard]] static QString EscapeHtml(const QString& text);
     [[nodiscard]] static QString MakeLink(const QString& url);

@@ -117,6 +117,17 @@ bool TKibMicroBlogCommonApi::IsWebAddress(const QString& url) {
     return true;
 }
 
+qsizetype TKibMicroBlogCommonApi::FindText(QStringView text, QStringView piece, qsizetype from) {
+    if (piece.isEmpty())
+        return from <= text.size() ? std::max<qsizetype>(from, 0) : -1;
+    const QChar first = piece.front();
+    for (qsizetype at = text.indexOf(first, std::max<qsizetype>(from, 0)); at >= 0;
+         at = text.indexOf(first, at + 1))
+        if (text.sliced(at).startsWith(piece))
+            return at;
+    return -1;
+}
+
 QString TKibMicroBlogCommonApi::EscapeHtml(const QString& text) {
     return Escaped(text, TJebMarkupEscape::Quotes);
 }
@@ -172,7 +183,7 @@ QString TKibMicroBlogCommonApi::LinkifyText(const QString& text) const {
         return SafeAnchors(cleaned);
     }
     // Every link starts so; most texts hold none.
-    if (!text.contains(QStringView(u"http://")))
+    if (FindText(text, u"http://") < 0)
         return EscapeHtml(text);
     static const QRegularExpression link(LinkPattern);
     QString out;

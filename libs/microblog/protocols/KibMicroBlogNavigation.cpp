@@ -177,9 +177,12 @@ TDateTime LocalDateTime(QDate date, QTime time, int offset, TKibLocalOffsetSpan&
     const qint64 days = local >= 0 ? local / kSecondsPerDay
                                    : (local - kSecondsPerDay + 1) / kSecondsPerDay;
     const qint64 second = local - days * kSecondsPerDay;
-    const QDate day = QDate::fromJulianDay(days + kUnixEpochJulianDay);
-    return EncodeDateTime(day.year(), day.month(), day.day(), int(second / 3600),
-                          int(second / 60 % 60), int(second % 60));
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    QDate::fromJulianDay(days + kUnixEpochJulianDay).getDate(&year, &month, &day);
+    return EncodeDateTime(year, month, day, int(second / 3600), int(second / 60 % 60),
+                          int(second % 60));
 }
 
 bool IsHexDigit(QChar c) {

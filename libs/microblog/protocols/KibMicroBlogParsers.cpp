@@ -768,7 +768,7 @@ void Take163Picture(const TKibMicroBlogServiceSettings& netease, QString& text,
                     QString& picture) {
     const QString prefix = MicroBlogHostURL(netease.LinkHost, "/");
     picture.clear();
-    const qsizetype at = prefix.size() > 1 ? text.indexOf(prefix) : -1;
+    const qsizetype at = prefix.size() > 1 ? TKibMicroBlogCommonApi::FindText(text, prefix) : -1;
     if (at < 0)
         return;
     const qsizetype start = at + prefix.size();
