@@ -10,12 +10,20 @@
 #include "KibMicroBlogSettings.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 namespace {
 
-const QString LinkPattern = QStringLiteral("http://([A-Za-z0-9./?=%&;:#-]+)");
 const QString EmoticonMarkup =
     QStringLiteral("<img style=\"border: none; vertical-align: text-bottom;\" src=\"%1\" />");
+
+// What a plain link's address holds after its "http://".
+bool IsAddressCharacter(QChar ch) {
+    const char16_t c = ch.unicode();
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+        return true;
+    return c != 0 && c < 0x80 && std::strchr("./?=%&;:#-", char(c)) != nullptr;
+}
 
 // Whether any character of the text is written as an entity by the flags.
 bool NeedsEscaping(const QString& text, unsigned flags) {
@@ -182,18 +190,26 @@ QString TKibMicroBlogCommonApi::LinkifyText(const QString& text) const {
         cleaned.remove(QStringLiteral("target=\"_blank\""));
         return SafeAnchors(cleaned);
     }
-    // Every link starts so; most texts hold none.
-    if (FindText(text, u"http://") < 0)
-        return EscapeHtml(text);
-    static const QRegularExpression link(LinkPattern);
+    // A link is "http://" and a run of address characters, found by hand:
+    // a pattern's search costs more than the rest of a status's reading.
+    constexpr QStringView scheme = u"http://";
     QString out;
     qsizetype from = 0;
-    for (auto it = link.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += EscapeHtml(text.mid(from, m.capturedStart() - from));
-        out += MakeLink(QStringLiteral("http://") + m.captured(1));
-        from = m.capturedEnd();
+    qsizetype next = 0;
+    for (qsizetype at = FindText(text, scheme); at >= 0; at = FindText(text, scheme, next)) {
+        qsizetype end = at + scheme.size();
+        while (end < text.size() && IsAddressCharacter(text[end]))
+            ++end;
+        if (end == at + scheme.size()) {
+            next = at + 1;
+            continue;
+        }
+        out += EscapeHtml(text.mid(from, at - from));
+        out += MakeLink(text.mid(at, end - at));
+        from = next = end;
     }
+    if (from == 0)
+        return EscapeHtml(text);
     out += EscapeHtml(text.mid(from));
     return out;
 }
