@@ -308,7 +308,7 @@ namespace {
 // references, and the named ones only when every "&" starts one, so a text
 // without "&#" and with a bare "&" stays as it is.
 bool MayHoldEntities(const QString& text) {
-    if (text.contains(QLatin1StringView("&#")))
+    if (TKibMicroBlogCommonApi::FindText(text, u"&#") >= 0)
         return true;
     static constexpr QLatin1StringView kNamed[] = {
         QLatin1StringView("&amp;"), QLatin1StringView("&lt;"), QLatin1StringView("&gt;"),
