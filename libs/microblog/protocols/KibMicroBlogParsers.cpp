@@ -419,7 +419,9 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
     }
 
     QStringList videos;
-    const QString youtube = QStringLiteral("http://") + media.YouTubeShortHost + u'/';
+    const QString youtube = found.urls.empty()
+                                ? QString()
+                                : QStringLiteral("http://") + media.YouTubeShortHost + u'/';
     for (const pugi::xml_node link : found.urls) {
         const QString url = value(link, "url");
         const QString shown = value(link, "display_url");
