@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <pugixml.hpp>
+#include <utility>
 #include <vector>
 
 using TKibXmlNodeList = std::vector<pugi::xml_node>;
@@ -202,8 +202,7 @@ public:
         return SubNode(node, 0);
     }
     [[nodiscard]] QString CleanValue(const QString& text) const;
-    [[nodiscard]] static TKibJsonValue JsonChild(const TKibJsonValue& object,
-                                                 std::string_view key);
+    [[nodiscard]] static TKibJsonValue JsonChild(const TKibJsonValue& object, std::string_view key);
     [[nodiscard]] static TKibJsonValue JsonChildList(const TKibJsonValue& object,
                                                      std::string_view key);
     [[nodiscard]] static TKibJsonValue AsJsonList(const TKibJsonValue& value);
@@ -272,7 +271,8 @@ public:
     virtual void ParseJsonExtendedUser(const TKibJsonValue& json,
                                        TJebMBMicroBlogExtendedUserProfileRec& profile);
     virtual void ParseXmlComment(pugi::xml_node node, TJebMBMicroBlogCommentInfoRec& comment);
-    virtual void ParseJsonComment(const TKibJsonValue& json, TJebMBMicroBlogCommentInfoRec& comment);
+    virtual void ParseJsonComment(const TKibJsonValue& json,
+                                  TJebMBMicroBlogCommentInfoRec& comment);
     virtual void ParseXmlDirectMessage(pugi::xml_node node,
                                        TJebMBMicroBlogDirectMessageInfoRec& message);
     virtual void ParseJsonDirectMessage(const TKibJsonValue& json,

@@ -41,8 +41,9 @@ QString Unescaped(const QString& text) {
     qsizetype run = 0;
     for (; at >= 0; at = text.indexOf(u'&', at)) {
         const QStringView rest = QStringView(text).sliced(at);
-        const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
-                                         [rest](const TEntity& e) { return rest.startsWith(e.name); });
+        const auto entity =
+            std::find_if(std::begin(kEntities), std::end(kEntities),
+                         [rest](const TEntity& e) { return rest.startsWith(e.name); });
         if (entity == std::end(kEntities)) {
             ++at;
             continue;
@@ -174,8 +175,8 @@ TDateTime LocalDateTime(QDate date, QTime time, int offset, TKibLocalOffsetSpan&
     const qint64 utc = (date.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay +
                        time.msecsSinceStartOfDay() / 1000 - offset;
     const qint64 local = utc + LocalOffsetAt(utc, known);
-    const qint64 days = local >= 0 ? local / kSecondsPerDay
-                                   : (local - kSecondsPerDay + 1) / kSecondsPerDay;
+    const qint64 days =
+        local >= 0 ? local / kSecondsPerDay : (local - kSecondsPerDay + 1) / kSecondsPerDay;
     const qint64 second = local - days * kSecondsPerDay;
     int year = 0;
     int month = 0;
@@ -334,8 +335,7 @@ QString TKibMicroBlogCommonApi::CleanValue(const QString& text) const {
     return trimmed;
 }
 
-TKibJsonValue TKibMicroBlogCommonApi::JsonChild(const TKibJsonValue& object,
-                                                std::string_view key) {
+TKibJsonValue TKibMicroBlogCommonApi::JsonChild(const TKibJsonValue& object, std::string_view key) {
     return object.Field(key);
 }
 
@@ -585,8 +585,7 @@ bool TKibMicroBlogCommonApi::AppendJsonStatusPage(
     const bool plurk = ServiceType() == kKibMBPlurk;
     const TKibJsonValue users = JsonChild(json, "plurk_users");
     return AppendPage(
-        ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false,
-        statuses,
+        ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false, statuses,
         [&](const TKibJsonValue& item, TJebMBMicroBlogStatusRec& s) {
             ParseJsonStatus(item, s);
             if (!plurk)
@@ -681,8 +680,7 @@ bool TKibMicroBlogCommonApi::AppendJsonDirectMessagesSince(
     const bool plurk = ServiceType() == kKibMBPlurk;
     const TKibJsonValue users = JsonChild(json, "plurk_users");
     return AppendPage(
-        ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false,
-        messages,
+        ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false, messages,
         [&](const TKibJsonValue& item, TJebMBMicroBlogDirectMessageInfoRec& m) {
             ParseJsonDirectMessage(item, m);
             if (!plurk)

@@ -647,9 +647,8 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
                     JsonValue(JsonRoot(), "cursor_id", cursor);
                 const bool inUsers =
                     type == kKibMB163 || (type == kKibMBSohu && code == kKibMBOpGetFriends);
-                more = AppendJsonUsers(
-                    inUsers ? JsonChild(JsonRoot(), "users") : JsonRoot(),
-                    result.Users);
+                more = AppendJsonUsers(inUsers ? JsonChild(JsonRoot(), "users") : JsonRoot(),
+                                       result.Users);
             }
             if (!more)
                 break;
@@ -1255,8 +1254,7 @@ void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExis
             return;
         }
         if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) {
-            JsonValue(JsonChild(JsonRoot(), "source"), "following",
-                      value);
+            JsonValue(JsonChild(JsonRoot(), "source"), "following", value);
             result.Exists = ParseBoolean(value);
             return;
         }

@@ -7,7 +7,6 @@
 #include "KibMicroBlogCommonApi.h"
 #include "KibMicroBlogSettings.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -419,9 +418,8 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
     }
 
     QStringList videos;
-    const QString youtube = found.urls.empty()
-                                ? QString()
-                                : QStringLiteral("http://") + media.YouTubeShortHost + u'/';
+    const QString youtube =
+        found.urls.empty() ? QString() : QStringLiteral("http://") + media.YouTubeShortHost + u'/';
     for (const pugi::xml_node link : found.urls) {
         const QString url = value(link, "url");
         const QString shown = value(link, "display_url");
@@ -612,8 +610,8 @@ void TKibMicroBlogCommonApi::ParseSinaStatus(pugi::xml_node node, bool forwarded
              kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded | kUrlOneEmpty |
                  kFollowers | kFriends | kStatuses);
     s.HtmlText = AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic);
-    s.HtmlText = ConvertSinaEmoticons(
-        LinkNameInText(s.HtmlText, s.User.ScreenName, ServiceHost(ServiceType(), u'/' + s.User.Id)));
+    s.HtmlText = ConvertSinaEmoticons(LinkNameInText(s.HtmlText, s.User.ScreenName,
+                                                     ServiceHost(ServiceType(), u'/' + s.User.Id)));
     if (forwarded)
         return;
     if (QString::fromUtf8(node.name()) != QLatin1String("comment")) {
@@ -766,8 +764,7 @@ namespace {
 
 // 163's picture link: the short link in the text becomes the picture and
 // leaves the text.
-void Take163Picture(const TKibMicroBlogServiceSettings& netease, QString& text,
-                    QString& picture) {
+void Take163Picture(const TKibMicroBlogServiceSettings& netease, QString& text, QString& picture) {
     const QString prefix = MicroBlogHostURL(netease.LinkHost, "/");
     picture.clear();
     const qsizetype at = prefix.size() > 1 ? TKibMicroBlogCommonApi::FindText(text, prefix) : -1;
@@ -799,7 +796,8 @@ void TKibMicroBlogCommonApi::ParseJsonStatus(const TKibJsonValue& json,
     }
 }
 
-void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given, TJebMBMicroBlogStatusRec& s) {
+void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
+                                            TJebMBMicroBlogStatusRec& s) {
     const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
         JsonValue(o, key, v);
@@ -909,7 +907,8 @@ void TKibMicroBlogCommonApi::ParseSohuStatus(const TKibJsonValue& json, bool for
     s.InReplyToScreenName.clear();
 }
 
-void TKibMicroBlogCommonApi::ParsePlurkStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusRec& s) {
+void TKibMicroBlogCommonApi::ParsePlurkStatus(const TKibJsonValue& json,
+                                              TJebMBMicroBlogStatusRec& s) {
     const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
         JsonValue(o, key, v);
