@@ -109,7 +109,9 @@ QString UrlDecoded(const QString& text) {
     return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
 }
 
-void ReadUser(const TGet& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
+// get: the text of a key of the user's item, as a TGet gives it.
+template <class Get>
+void ReadUser(const Get& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
     user.Id = get("id");
     const bool swapped = keys & kSwapped;
     user.ScreenName = get(swapped ? "name" : "screen_name");
@@ -765,8 +767,12 @@ namespace {
 // 163's picture link: the short link in the text becomes the picture and
 // leaves the text.
 void Take163Picture(const TKibMicroBlogServiceSettings& netease, QString& text, QString& picture) {
-    const QString prefix = MicroBlogHostURL(netease.LinkHost, "/");
     picture.clear();
+    // The link holds the host, which most texts do not: no address is built for them.
+    const QString& host = netease.LinkHost.Host;
+    if (host.isEmpty() || TKibMicroBlogCommonApi::FindText(text, host) < 0)
+        return;
+    const QString prefix = MicroBlogHostURL(netease.LinkHost, "/");
     const qsizetype at = prefix.size() > 1 ? TKibMicroBlogCommonApi::FindText(text, prefix) : -1;
     if (at < 0)
         return;
