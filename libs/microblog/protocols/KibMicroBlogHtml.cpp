@@ -53,9 +53,17 @@ QString Attribute(const QString& value) {
     return Escaped(value, TJebMarkupEscape::Quotes | TJebMarkupEscape::Apostrophes);
 }
 
+// Built in one piece: a status writes a few for every link it has.
 QString Anchor(const QString& url, const QString& innerHtml) {
-    return QStringLiteral("<a href=\"") + Attribute(url) + QStringLiteral("\">") + innerHtml +
-           QStringLiteral("</a>");
+    const QString href = Attribute(url);
+    QString out;
+    out.reserve(href.size() + innerHtml.size() + 15);
+    out += QLatin1StringView("<a href=\"");
+    out += href;
+    out += QLatin1StringView("\">");
+    out += innerHtml;
+    out += QLatin1StringView("</a>");
+    return out;
 }
 
 QString Image(const QString& url) {

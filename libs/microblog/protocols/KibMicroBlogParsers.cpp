@@ -190,7 +190,13 @@ public:
     void Append(const QString& html) { tail_ += html; }
 
     [[nodiscard]] QString Html() const {
+        if (spans_.empty() && tail_.isEmpty())
+            return TKibMicroBlogCommonApi::EscapeHtml(text_);
         QString out;
+        qsizetype room = text_.size() + tail_.size();
+        for (const auto& entry : spans_)
+            room += entry.second.html.size();
+        out.reserve(room + room / 8);
         qsizetype at = 0;
         for (const auto& [start, span] : spans_) {
             out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at, start - at));
@@ -198,7 +204,8 @@ public:
             at = span.end;
         }
         out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at));
-        return out + tail_;
+        out += tail_;
+        return out;
     }
 
 private:
