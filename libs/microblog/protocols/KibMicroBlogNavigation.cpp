@@ -63,6 +63,29 @@ QString NodeText(pugi::xml_node node) {
     return QString::fromUtf8(node.value());
 }
 
+bool IsAsciiBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Most values hold no ampersand and no blank at either end: their text is
+// their bytes as they stand, with nothing to unescape, trim or decode. False
+// for any other value, which the general reading takes.
+bool PlainValue(pugi::xml_node node, QString& value) {
+    const char* bytes = node.type() == pugi::node_element ? node.child_value() : node.value();
+    const size_t size = std::strlen(bytes);
+    if (size == 0) {
+        value.clear();
+        return true;
+    }
+    const auto edge = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || IsAsciiBlank(c);
+    };
+    if (edge(bytes[0]) || edge(bytes[size - 1]) || std::memchr(bytes, '&', size))
+        return false;
+    value = QString::fromUtf8(bytes, static_cast<qsizetype>(size));
+    return true;
+}
+
 QString Markup(pugi::xml_node node) {
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
@@ -272,6 +295,8 @@ void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const char* name, QSt
     if (!child)
         return;
     const pugi::xml_node first = child.first_child();
+    if (PlainValue(first ? first : child, value))
+        return;
     if (!first)
         value = CleanValue(Unescaped(QString::fromUtf8(child.value())));
     else if (first.type() == pugi::node_cdata)
