@@ -15,7 +15,6 @@
 
 namespace {
 
-using TGet = std::function<QString(const char* key)>;
 
 // Which of the user keys after "id", "screen_name" and "name" a service reads.
 constexpr unsigned kLocation = 1u << 0;
@@ -109,7 +108,7 @@ QString UrlDecoded(const QString& text) {
     return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
 }
 
-// get: the text of a key of the user's item, as a TGet gives it.
+// get: the text of a key of the user's item, called as get("screen_name").
 template <class Get>
 void ReadUser(const Get& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
     user.Id = get("id");
@@ -503,7 +502,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
         return v;
     };
     const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
-    const TGet user = [&](const char* key) { return get(userNode, key); };
+    const auto user = [&](const char* key) { return get(userNode, key); };
     const int32_t type = ServiceType();
     switch (type) {
         case kKibMBTwitter: {
@@ -1029,7 +1028,7 @@ bool TKibMicroBlogCommonApi::ReadXmlUserCommon(pugi::xml_node node, bool extende
         XmlValue(n, key, v);
         return v;
     };
-    const TGet from = [&](const char* key) { return get(node, key); };
+    const auto from = [&](const char* key) { return get(node, key); };
     const pugi::xml_node latest = FindChildNode(node, QStringLiteral("status"));
     switch (ServiceType()) {
         case kKibMBTwitter:
@@ -1282,8 +1281,8 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
     };
     const pugi::xml_node sender = FindChildNode(node, QStringLiteral("sender"));
     const pugi::xml_node recipient = FindChildNode(node, QStringLiteral("recipient"));
-    const TGet fromSender = [&](const char* key) { return get(sender, key); };
-    const TGet fromRecipient = [&](const char* key) { return get(recipient, key); };
+    const auto fromSender = [&](const char* key) { return get(sender, key); };
+    const auto fromRecipient = [&](const char* key) { return get(recipient, key); };
     const auto common = [&] {
         m.Id = get(node, "id");
         m.SenderId = get(node, "sender_id");
@@ -1490,7 +1489,7 @@ void TKibMicroBlogCommonApi::ParseJsonComment(const TKibJsonValue& json,
     TJebMBMicroBlogBasicCommentRec& c = comment.Comment;
     TJebMBMicroBlogStatusRec& s = comment.Status;
     const TKibJsonValue user = JsonChild(json, "user");
-    const TGet fromUser = [&](const char* key) { return get(user, key); };
+    const auto fromUser = [&](const char* key) { return get(user, key); };
     switch (ServiceType()) {
         case kKibMB163: {
             c.CreatedAt = ParseDate(get(json, "created_at"));
