@@ -149,6 +149,16 @@ QString TKibJsonValue::Text() const {
     }
 }
 
+bool TKibJsonValue::StringBytes(std::string_view& bytes) const {
+    if (!defined_)
+        return false;
+    const TElement e = TKibJsonAccess::Element(*this);
+    if (!e.is_string())
+        return false;
+    bytes = std::string_view(e);
+    return true;
+}
+
 struct TKibJsonDocument::TParser {
     simdjson::dom::parser dom;
     size_t depth = 0;

@@ -31,6 +31,8 @@ public:
     // (whole numbers without a fraction), an array or object as compact
     // JSON, nothing for null or undefined.
     [[nodiscard]] QString Text() const;
+    // The UTF-8 bytes of a string; false for any other value.
+    [[nodiscard]] bool StringBytes(std::string_view& bytes) const;
 
 private:
     friend class TKibJsonDocument;

@@ -375,9 +375,19 @@ TKibJsonValue TKibMicroBlogCommonApi::AsJsonList(const TKibJsonValue& value) {
 
 void TKibMicroBlogCommonApi::JsonValue(const TKibJsonValue& object, std::string_view key,
                                        QString& value) const {
-    value = Unescaped(object.Field(key).Text());
-    if (ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk &&
-        value == QLatin1String("null"))
+    const bool nullMeansNothing = ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk;
+    const TKibJsonValue field = object.Field(key);
+    // Most values are strings without an ampersand: read from their bytes.
+    std::string_view bytes;
+    if (field.StringBytes(bytes) && bytes.find('&') == std::string_view::npos) {
+        if (nullMeansNothing && bytes == "null")
+            value.clear();
+        else
+            value = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return;
+    }
+    value = Unescaped(field.Text());
+    if (nullMeansNothing && value == QLatin1String("null"))
         value.clear();
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Which of the user keys after "id", "screen_name" and "name" a service reads.
 constexpr unsigned kLocation = 1u << 0;
 constexpr unsigned kDescription = 1u << 1;
