@@ -71,6 +71,29 @@ QJsonValue ToQt(TElement e) {
     }
 }
 
+// Qt's compact form writes a surrogate without its pair as a \u escape
+// (paired ones go out as UTF-8), which simdjson refuses: it becomes the
+// replacement character, as the text would once written out as UTF-8.
+QByteArray WithoutLoneSurrogates(QByteArray json) {
+    const auto hex = [&json](qsizetype at) {
+        bool ok = false;
+        const uint value = json.mid(at, 4).toUInt(&ok, 16);
+        return ok ? value : 0u;
+    };
+    for (qsizetype at = json.indexOf('\\'); at >= 0 && at + 1 < json.size();
+         at = json.indexOf('\\', at)) {
+        if (json[at + 1] == 'u' && at + 6 <= json.size()) {
+            const uint unit = hex(at + 2);
+            if (unit >= 0xD800 && unit <= 0xDFFF)
+                json.replace(at + 2, 4, "fffd");
+            at += 6;
+        } else {
+            at += 2;  // an escaped character, a backslash among them
+        }
+    }
+    return json;
+}
+
 }  // namespace
 
 bool IsValidUtf8(QByteArrayView bytes) {
@@ -195,8 +218,8 @@ void TKibJsonDocument::Parse(QByteArrayView utf8) {
 void TKibJsonDocument::ReadInto(QByteArrayView utf8) {
     TKibJSONClass qt;
     qt.Parse(QString::fromUtf8(utf8));
-    const QByteArray compact =
-        QJsonDocument(QJsonArray{qt.GetRoot()}).toJson(QJsonDocument::Compact);
+    const QByteArray compact = WithoutLoneSurrogates(
+        QJsonDocument(QJsonArray{qt.GetRoot()}).toJson(QJsonDocument::Compact));
     // One level deeper for the list around it.
     if (parser_->dom.allocate(static_cast<size_t>(compact.size()), kMaxDepth + 1) !=
         simdjson::SUCCESS)

@@ -319,6 +319,13 @@ TEST(CommonApi, JsonAnswersReadAsBefore) {
         }
         EXPECT_EQ(now.toStdString(), before.toStdString());
     }
+    // A surrogate escape without its pair, which simdjson refuses, still reads:
+    // as the replacement character rather than the lone half Qt kept.
+    auto json = MakeInterfaced<TProbe>(kKibMB163);
+    ASSERT_TRUE(json->Check(R"({"v":"a\ud800b\\ud800"})"));
+    QString value;
+    json->JsonValue(json->JsonRoot(), "v", value);
+    EXPECT_EQ(value, QStringLiteral(u"a\ufffdb\\ud800"));
 }
 
 TEST(CommonApi, JsonReadersAndTheServicesBooleans) {
