@@ -23,6 +23,7 @@ const QString UnsupportedMessage = QStringLiteral("just supported it later, than
 const QString BrowserAgent = QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)");
 const QString FormType = QStringLiteral("application/x-www-form-urlencoded");
 constexpr uint8_t UnsupportedCode = 128;
+constexpr int kUtf8CodePage = 65001;
 // Read by the error analysis as an empty answer.
 const QString EmptyAnswer = QStringLiteral("Empty response");
 
@@ -59,6 +60,31 @@ QString AnswerText(const QByteArray& bytes, int encoding) {
     const std::optional<bool> byStart = Utf8ByItsStart(bytes);
     const bool utf8 = byStart ? *byStart : TJebLibUtils::IsUTF8DeclaredRaw(bytes);
     return utf8 ? QString::fromUtf8(bytes) : DecodeFromCodePage(bytes);
+}
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The answer without its outer blanks when its text is exactly its bytes
+// read as UTF-8: valid UTF-8 without a byte order mark, in a form read as
+// UTF-8. Then the readers take the bytes as they came, with no text made of
+// them first. Nothing when the bytes need decoding, or start or end with a
+// byte that may begin a wider blank.
+std::optional<QByteArrayView> PlainUtf8(const QByteArray& bytes, bool utf8) {
+    if (!utf8 || bytes.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    QByteArrayView view(bytes);
+    while (!view.isEmpty() && IsAsciiSpace(view.front()))
+        view = view.sliced(1);
+    while (!view.isEmpty() && IsAsciiSpace(view.back()))
+        view.chop(1);
+    if (!view.isEmpty() && (static_cast<unsigned char>(view.front()) >= 0x80 ||
+                            static_cast<unsigned char>(view.back()) >= 0x80))
+        return std::nullopt;
+    if (!IsValidUtf8(view))
+        return std::nullopt;
+    return view;
 }
 
 }  // namespace
@@ -327,11 +353,30 @@ bool TKibMicroBlogCommonApi::CheckResponse(const QByteArray& bytes) {
     return CheckResponseAs(bytes, answerFormat_);
 }
 
+bool TKibMicroBlogCommonApi::ReadsAsUtf8(const QByteArray& bytes) const {
+    if (serviceType_ == kKibMBTwitter) {
+        const std::optional<bool> byStart = Utf8ByItsStart(bytes);
+        return byStart && *byStart;
+    }
+    // QQ's and Plurk's answers are mended before they are read.
+    if (serviceType_ == kKibMBQQ || serviceType_ == kKibMBPlurk)
+        return false;
+    const int encoding = TVeyGeneral::GetEncoding();
+    return encoding != 0 && TJebLibUtils::EncodingToCodePage(encoding) == kUtf8CodePage;
+}
+
 bool TKibMicroBlogCommonApi::CheckResponseAs(const QByteArray& bytes, uint8_t format) {
     bool result = false;
+    localOffset_ = {};
+    answerSettings_.reset();
+    answerMedia_.reset();
     try {
-        const QString text = DecodeResponse(bytes);
-        result = format < kKibMBFormatJson ? CheckXml(text) : CheckJson(text);
+        if (const std::optional<QByteArrayView> plain = PlainUtf8(bytes, ReadsAsUtf8(bytes))) {
+            result = format < kKibMBFormatJson ? CheckXml(*plain) : CheckJson(*plain);
+        } else {
+            const QByteArray utf8 = DecodeResponse(bytes).toUtf8();
+            result = format < kKibMBFormatJson ? CheckXml(utf8) : CheckJson(utf8);
+        }
     } catch (const std::exception& e) {
         SetErrorFromException(e);
         result = false;
@@ -341,13 +386,12 @@ bool TKibMicroBlogCommonApi::CheckResponseAs(const QByteArray& bytes, uint8_t fo
     return result;
 }
 
-bool TKibMicroBlogCommonApi::CheckXml(const QString& text) {
-    if (!text.startsWith(QLatin1String("<?xml "))) {
-        SetError(QString(), text.isEmpty() ? EmptyAnswer : text);
+bool TKibMicroBlogCommonApi::CheckXml(QByteArrayView utf8) {
+    if (!utf8.startsWith("<?xml ")) {
+        SetError(QString(), utf8.isEmpty() ? EmptyAnswer : QString::fromUtf8(utf8));
         return false;
     }
     xml_->reset();
-    const QByteArray utf8 = text.toUtf8();
     const pugi::xml_parse_result parsed =
         xml_->load_buffer(utf8.constData(), utf8.size(), XmlParseOptions, pugi::encoding_utf8);
     if (!parsed)
@@ -399,16 +443,16 @@ void TKibMicroBlogCommonApi::RecordHashError(pugi::xml_node root, bool deep) {
     SetServerError(code.isEmpty() ? error : code + QLatin1Char(' ') + error);
 }
 
-bool TKibMicroBlogCommonApi::CheckJson(const QString& text) {
+bool TKibMicroBlogCommonApi::CheckJson(QByteArrayView utf8) {
     if (serviceType_ < kKibMB163 || serviceType_ > kKibMBPlurk)
         return false;
-    json_.Parse(text);
-    if (json_.GetRoot().isUndefined()) {
+    json_.Parse(utf8);
+    if (json_.Root().isUndefined()) {
         SetError(QStringLiteral("EJebJSONError"), EmptyAnswer);
         return false;
     }
     QString error;
-    JsonValue(json_.GetRoot(), QStringLiteral("error"), error);
+    JsonValue(json_.Root(), "error", error);
     if (error.isEmpty())
         return true;
     SetServerError(error);
@@ -420,7 +464,7 @@ bool TKibMicroBlogCommonApi::AnalyzeErrorText(const QString& text) {
     try {
         if (answerFormat_ == kKibMBFormatJson) {
             if (serviceType_ >= kKibMB163 && serviceType_ <= kKibMBPlurk)
-                result = CheckJson(text);
+                result = CheckJson(text.toUtf8());
         } else if (text.startsWith(QLatin1String("<?xml "))) {
             xml_->reset();
             const QByteArray utf8 = text.toUtf8();

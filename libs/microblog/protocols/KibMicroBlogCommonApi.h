@@ -7,18 +7,27 @@
 // task thread; Cancel may come from another. Nothing raises to the caller.
 
 #include "JebIndyClient.h"
-#include "KibJSONClass.h"
 #include "KibMicroBlogCommonApiIntf.h"
+#include "KibMicroBlogJson.h"
+#include "KibMicroBlogSettings.h"
 
-#include <QJsonValue>
 #include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
+#include <utility>
 #include <vector>
 
 using TKibXmlNodeList = std::vector<pugi::xml_node>;
+
+// The local zone's offset over one quarter hour of instants, as last asked.
+struct TKibLocalOffsetSpan {
+    bool Valid = false;
+    int64_t Span = 0;
+    int Offset = 0;
+};
 
 // Operation codes: what the parsers and page builders test.
 enum : uint8_t {
@@ -176,7 +185,7 @@ public:
                             const QString& password);
 
     [[nodiscard]] pugi::xml_node XmlRoot() const;
-    [[nodiscard]] const QJsonValue& JsonRoot() const { return json_.GetRoot(); }
+    [[nodiscard]] const TKibJsonValue& JsonRoot() const { return json_.Root(); }
 
     // ------------------------------------------------- reading values
 
@@ -193,19 +202,26 @@ public:
         return SubNode(node, 0);
     }
     [[nodiscard]] QString CleanValue(const QString& text) const;
-    [[nodiscard]] static QJsonValue JsonChild(const QJsonValue& object, const QString& key);
-    [[nodiscard]] static QJsonValue JsonChildList(const QJsonValue& object, const QString& key);
-    [[nodiscard]] static QJsonValue AsJsonList(const QJsonValue& value);
-    [[nodiscard]] static QJsonValue AsJsonListOrNil(const QJsonValue& value) {
+    [[nodiscard]] static TKibJsonValue JsonChild(const TKibJsonValue& object, std::string_view key);
+    [[nodiscard]] static TKibJsonValue JsonChildList(const TKibJsonValue& object,
+                                                     std::string_view key);
+    [[nodiscard]] static TKibJsonValue AsJsonList(const TKibJsonValue& value);
+    [[nodiscard]] static TKibJsonValue AsJsonListOrNil(const TKibJsonValue& value) {
         return AsJsonList(value);
     }
-    [[nodiscard]] static QJsonValue AsJsonArray(const QJsonValue& value) {
+    [[nodiscard]] static TKibJsonValue AsJsonArray(const TKibJsonValue& value) {
         return AsJsonList(value);
     }
-    void JsonValue(const QJsonValue& object, const QString& key, QString& value) const;
+    void JsonValue(const TKibJsonValue& object, std::string_view key, QString& value) const;
     [[nodiscard]] bool ParseBoolean(const QString& text) const;
     [[nodiscard]] static int32_t ParseCount(const QString& text);
     [[nodiscard]] TDateTime ParseDate(const QString& text) const;
+    // A service's settings and the media hosts as they stood when the
+    // answer arrived: the readers ask for them for every item.
+    [[nodiscard]] const TKibMicroBlogServiceSettings& AnswerSettings(int32_t service) const;
+    [[nodiscard]] const TKibMicroBlogMediaHosts& AnswerMediaHosts() const;
+    // The address of a path on a service's web host.
+    [[nodiscard]] QString ServiceHost(int32_t service, const QString& path) const;
 
     // ----------------------------------------------- list answers
 
@@ -220,21 +236,21 @@ public:
                            TJebMBMicroBlogStatusArray& statuses);
     bool AppendXmlStatusesSince(pugi::xml_node root, TJebMBMicroBlogStatusArray& statuses,
                                 TDateTime since);
-    bool AppendJsonStatuses(const QString& stopId, const QJsonValue& json,
+    bool AppendJsonStatuses(const QString& stopId, const TKibJsonValue& json,
                             TJebMBMicroBlogStatusArray& statuses);
-    bool AppendJsonStatusesSince(const QJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
+    bool AppendJsonStatusesSince(const TKibJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
                                  TDateTime since);
     // The JSON status page behind both: stopsAt names the item where it ends.
-    bool AppendJsonStatusPage(const QJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
+    bool AppendJsonStatusPage(const TKibJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
                               const std::function<bool(const TJebMBMicroBlogStatusRec&)>& stopsAt);
     bool AppendXmlUsers(pugi::xml_node root, TJebMBMicroBlogBasicUserProfileArray& users);
-    bool AppendJsonUsers(const QJsonValue& json, TJebMBMicroBlogBasicUserProfileArray& users);
+    bool AppendJsonUsers(const TKibJsonValue& json, TJebMBMicroBlogBasicUserProfileArray& users);
     bool AppendXmlComments(const QString& stopId, pugi::xml_node root,
                            TJebMBMicroBlogCommentInfoArray& comments);
     bool AppendXmlDirectMessagesSince(pugi::xml_node root,
                                       TJebMBMicroBlogDirectMessageInfoArray& messages,
                                       TDateTime since);
-    bool AppendJsonDirectMessagesSince(const QJsonValue& json,
+    bool AppendJsonDirectMessagesSince(const TKibJsonValue& json,
                                        TJebMBMicroBlogDirectMessageInfoArray& messages,
                                        TDateTime since);
     [[nodiscard]] static bool StatusArrayHasId(const TJebMBMicroBlogStatusArray& statuses,
@@ -246,25 +262,32 @@ public:
 
     // Item parsers; the full field mapping per service lives with them.
     virtual void ParseXmlStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& status);
-    virtual void ParseJsonStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& status);
+    virtual void ParseJsonStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusRec& status);
     virtual void ParseXmlBasicUser(pugi::xml_node node, TJebMBMicroBlogBasicUserProfileRec& user);
-    virtual void ParseJsonBasicUser(const QJsonValue& json,
+    virtual void ParseJsonBasicUser(const TKibJsonValue& json,
                                     TJebMBMicroBlogBasicUserProfileRec& user);
     virtual void ParseXmlExtendedUser(pugi::xml_node node,
                                       TJebMBMicroBlogExtendedUserProfileRec& profile);
-    virtual void ParseJsonExtendedUser(const QJsonValue& json,
+    virtual void ParseJsonExtendedUser(const TKibJsonValue& json,
                                        TJebMBMicroBlogExtendedUserProfileRec& profile);
     virtual void ParseXmlComment(pugi::xml_node node, TJebMBMicroBlogCommentInfoRec& comment);
-    virtual void ParseJsonComment(const QJsonValue& json, TJebMBMicroBlogCommentInfoRec& comment);
+    virtual void ParseJsonComment(const TKibJsonValue& json,
+                                  TJebMBMicroBlogCommentInfoRec& comment);
     virtual void ParseXmlDirectMessage(pugi::xml_node node,
                                        TJebMBMicroBlogDirectMessageInfoRec& message);
-    virtual void ParseJsonDirectMessage(const QJsonValue& json,
+    virtual void ParseJsonDirectMessage(const TKibJsonValue& json,
                                         TJebMBMicroBlogDirectMessageInfoRec& message);
 
     // ----------------------------------------------- display HTML
 
     // Display HTML holds only a, img, br and span: service text is escaped
     // where it is written, and links and pictures are http or https only.
+    // Where a short fixed piece (a scheme, a host) first occurs in text from
+    // a place on, or -1: found by its first character, which suits the short
+    // texts of statuses better than a general search. Not for pieces taken
+    // from an answer: its cost grows with both lengths.
+    [[nodiscard]] static qsizetype FindText(QStringView text, QStringView piece,
+                                            qsizetype from = 0);
     [[nodiscard]] static bool IsWebAddress(const QString& url);
     [[nodiscard]] static QString EscapeHtml(const QString& text);
     [[nodiscard]] static QString MakeLink(const QString& url);
@@ -316,26 +339,28 @@ private:
     void ParseSinaStatus(pugi::xml_node node, bool forwarded, TJebMBMicroBlogStatusRec& s);
     void ParseQQStatus(pugi::xml_node node, bool forwarded, TJebMBMicroBlogStatusRec& s);
     void ParseRenrenStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& s);
-    void Parse163Status(const QJsonValue& json, TJebMBMicroBlogStatusRec& s);
-    void ParseSohuStatus(const QJsonValue& json, bool forwarded, TJebMBMicroBlogStatusRec& s);
-    void ParsePlurkStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& s);
-    void ReadPlurkUser(const QJsonValue& json, TJebMBMicroBlogUserRec& user) const;
+    void Parse163Status(const TKibJsonValue& json, TJebMBMicroBlogStatusRec& s);
+    void ParseSohuStatus(const TKibJsonValue& json, bool forwarded, TJebMBMicroBlogStatusRec& s);
+    void ParsePlurkStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusRec& s);
+    void ReadPlurkUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user) const;
     void ReadXmlUserStatus(pugi::xml_node node, TJebMBMicroBlogStatusInfoRec& s,
                            bool sourceFromDevice) const;
     void ReadXmlProfileExtras(pugi::xml_node node, TJebMBMicroBlogExtendedUserProfileRec& p) const;
     bool ReadXmlUserCommon(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user,
                            TJebMBMicroBlogStatusInfoRec& status);
     void ReadXmlUserApart(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user) const;
-    void ReadJsonUserCommon(const QJsonValue& json, TJebMBMicroBlogUserRec& user) const;
-    void Read163UserStatus(const QJsonValue& json, TJebMBMicroBlogStatusInfoRec& s) const;
+    void ReadJsonUserCommon(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user) const;
+    void Read163UserStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusInfoRec& s) const;
 
-    bool CheckXml(const QString& text);
-    bool CheckJson(const QString& text);
+    // Whether an answer's text is its bytes as UTF-8, by the encoding setting.
+    [[nodiscard]] bool ReadsAsUtf8(const QByteArray& bytes) const;
+    bool CheckXml(QByteArrayView utf8);
+    bool CheckJson(QByteArrayView utf8);
     void RecordHashError(pugi::xml_node root, bool deep);
     [[nodiscard]] bool IsSina() const;
 
     std::unique_ptr<pugi::xml_document> xml_;
-    TKibJSONClass json_;
+    TKibJsonDocument json_;
     QStringList lines_;
     TKibCustomHeaderRec headers_;
     uint8_t operationCode_ = 0;
@@ -348,4 +373,8 @@ private:
     QString pageTime_;
     QString nextCursor_;
     std::atomic<bool> continue_{true};
+    // Asked again for every answer, so that a change of zone shows at once.
+    mutable TKibLocalOffsetSpan localOffset_;
+    mutable std::optional<std::pair<int32_t, TKibMicroBlogServiceSettings>> answerSettings_;
+    mutable std::optional<TKibMicroBlogMediaHosts> answerMedia_;
 };

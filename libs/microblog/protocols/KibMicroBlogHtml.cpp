@@ -10,14 +10,40 @@
 #include "KibMicroBlogSettings.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 namespace {
 
-const QString LinkPattern = QStringLiteral("http://([A-Za-z0-9./?=%&;:#-]+)");
 const QString EmoticonMarkup =
     QStringLiteral("<img style=\"border: none; vertical-align: text-bottom;\" src=\"%1\" />");
 
+// What a plain link's address holds after its "http://".
+bool IsAddressCharacter(QChar ch) {
+    const char16_t c = ch.unicode();
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+        return true;
+    return c != 0 && c < 0x80 && std::strchr("./?=%&;:#-", char(c)) != nullptr;
+}
+
+// Whether any character of the text is written as an entity by the flags.
+bool NeedsEscaping(const QString& text, unsigned flags) {
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c > u'>' && c != 0xA0)
+            continue;
+        if (c == u'&' || c == u'<' || c == u'>' ||
+            (c == u'"' && (flags & TJebMarkupEscape::Quotes)) ||
+            (c == u'\'' && (flags & TJebMarkupEscape::Apostrophes)) ||
+            (c == 0xA0 && (flags & TJebMarkupEscape::NoBreakSpaces)))
+            return true;
+    }
+    return false;
+}
+
+// Most texts have nothing to escape and come back shared, not copied.
 QString Escaped(const QString& text, unsigned flags) {
+    if (!NeedsEscaping(text, flags))
+        return text;
     QString out;
     TJebLibUtils::AppendEscapedMarkup(text, flags, out);
     return out;
@@ -27,9 +53,17 @@ QString Attribute(const QString& value) {
     return Escaped(value, TJebMarkupEscape::Quotes | TJebMarkupEscape::Apostrophes);
 }
 
+// Built in one piece: a status writes a few for every link it has.
 QString Anchor(const QString& url, const QString& innerHtml) {
-    return QStringLiteral("<a href=\"") + Attribute(url) + QStringLiteral("\">") + innerHtml +
-           QStringLiteral("</a>");
+    const QString href = Attribute(url);
+    QString out;
+    out.reserve(href.size() + innerHtml.size() + 15);
+    out += QLatin1StringView("<a href=\"");
+    out += href;
+    out += QLatin1StringView("\">");
+    out += innerHtml;
+    out += QLatin1StringView("</a>");
+    return out;
 }
 
 QString Image(const QString& url) {
@@ -99,6 +133,17 @@ bool TKibMicroBlogCommonApi::IsWebAddress(const QString& url) {
     return true;
 }
 
+qsizetype TKibMicroBlogCommonApi::FindText(QStringView text, QStringView piece, qsizetype from) {
+    if (piece.isEmpty())
+        return from <= text.size() ? std::max<qsizetype>(from, 0) : -1;
+    const QChar first = piece.front();
+    for (qsizetype at = text.indexOf(first, std::max<qsizetype>(from, 0)); at >= 0;
+         at = text.indexOf(first, at + 1))
+        if (text.sliced(at).startsWith(piece))
+            return at;
+    return -1;
+}
+
 QString TKibMicroBlogCommonApi::EscapeHtml(const QString& text) {
     return Escaped(text, TJebMarkupEscape::Quotes);
 }
@@ -153,15 +198,26 @@ QString TKibMicroBlogCommonApi::LinkifyText(const QString& text) const {
         cleaned.remove(QStringLiteral("target=\"_blank\""));
         return SafeAnchors(cleaned);
     }
-    static const QRegularExpression link(LinkPattern);
+    // A link is "http://" and a run of address characters, found by hand:
+    // a pattern's search costs more than the rest of a status's reading.
+    constexpr QStringView scheme = u"http://";
     QString out;
     qsizetype from = 0;
-    for (auto it = link.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += EscapeHtml(text.mid(from, m.capturedStart() - from));
-        out += MakeLink(QStringLiteral("http://") + m.captured(1));
-        from = m.capturedEnd();
+    qsizetype next = 0;
+    for (qsizetype at = FindText(text, scheme); at >= 0; at = FindText(text, scheme, next)) {
+        qsizetype end = at + scheme.size();
+        while (end < text.size() && IsAddressCharacter(text[end]))
+            ++end;
+        if (end == at + scheme.size()) {
+            next = at + 1;
+            continue;
+        }
+        out += EscapeHtml(text.mid(from, at - from));
+        out += MakeLink(text.mid(at, end - at));
+        from = next = end;
     }
+    if (from == 0)
+        return EscapeHtml(text);
     out += EscapeHtml(text.mid(from));
     return out;
 }
@@ -251,9 +307,13 @@ QString TKibMicroBlogCommonApi::PictureServiceImage(const QString& expandedUrl) 
 
 namespace {
 
-QString ConvertBracketEmoticons(const QString& html, const TKibMoodTable& table, bool sohu) {
+// The table is asked for only when the text may hold a code: asking reads
+// the service's settings.
+QString ConvertBracketEmoticons(const QString& html, TKibMoodTablePtr (*moods)(), bool sohu) {
     if (!html.contains(u'['))
         return html;
+    const TKibMoodTablePtr tablePtr = moods();
+    const TKibMoodTable& table = *tablePtr;
     return ChangeTextRuns(html, [&](const QString& run, bool) {
         QString result;
         TJebRegExpr::ReplaceMatchesWithContext(
@@ -281,15 +341,15 @@ QString ConvertBracketEmoticons(const QString& html, const TKibMoodTable& table,
 }  // namespace
 
 QString TKibMicroBlogCommonApi::ConvertSinaEmoticons(const QString& html) {
-    return ConvertBracketEmoticons(html, *SinaMoodTable(), false);
+    return ConvertBracketEmoticons(html, SinaMoodTable, false);
 }
 
 QString TKibMicroBlogCommonApi::Convert163Emoticons(const QString& html) {
-    return ConvertBracketEmoticons(html, *NetEaseMoodTable(), false);
+    return ConvertBracketEmoticons(html, NetEaseMoodTable, false);
 }
 
 QString TKibMicroBlogCommonApi::ConvertSohuEmoticons(const QString& html) {
-    return ConvertBracketEmoticons(html, *SohuMoodTable(), true);
+    return ConvertBracketEmoticons(html, SohuMoodTable, true);
 }
 
 QString TKibMicroBlogCommonApi::ConvertMinicloudEmoticons(const QString& html) {

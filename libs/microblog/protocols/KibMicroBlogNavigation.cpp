@@ -6,8 +6,8 @@
 #include "KibMicroBlogCommonApi.h"
 
 #include <QDateTime>
-#include <QJsonArray>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -21,16 +21,69 @@ bool IsEmptyNode(pugi::xml_node node) {
     return !node || (!node.first_child() && !node.first_attribute() && *node.value() == 0);
 }
 
-// The services escape markup once more inside their values; a value without
-// an ampersand has nothing to unescape.
+// The services escape markup once more inside their values: the five XML
+// entities, replaced in one pass (no replacement makes another entity).
 QString Unescaped(const QString& text) {
-    return text.contains(u'&') ? TJebLibUtils::XMLUnescape(text) : text;
+    struct TEntity {
+        QLatin1StringView name;
+        char16_t character;
+    };
+    static constexpr TEntity kEntities[] = {{QLatin1StringView("&lt;"), u'<'},
+                                            {QLatin1StringView("&gt;"), u'>'},
+                                            {QLatin1StringView("&quot;"), u'"'},
+                                            {QLatin1StringView("&apos;"), u'\''},
+                                            {QLatin1StringView("&amp;"), u'&'}};
+    qsizetype at = text.indexOf(u'&');
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype run = 0;
+    for (; at >= 0; at = text.indexOf(u'&', at)) {
+        const QStringView rest = QStringView(text).sliced(at);
+        const auto entity =
+            std::find_if(std::begin(kEntities), std::end(kEntities),
+                         [rest](const TEntity& e) { return rest.startsWith(e.name); });
+        if (entity == std::end(kEntities)) {
+            ++at;
+            continue;
+        }
+        out.append(text.constData() + run, at - run);
+        out += QChar(entity->character);
+        at += entity->name.size();
+        run = at;
+    }
+    out.append(text.constData() + run, text.size() - run);
+    return out;
 }
 
 QString NodeText(pugi::xml_node node) {
     if (node.type() == pugi::node_element)
         return QString::fromUtf8(node.child_value());
     return QString::fromUtf8(node.value());
+}
+
+bool IsAsciiBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Most values hold no ampersand and no blank at either end: their text is
+// their bytes as they stand, with nothing to unescape, trim or decode. False
+// for any other value, which the general reading takes.
+bool PlainValue(pugi::xml_node node, QString& value) {
+    const char* bytes = node.type() == pugi::node_element ? node.child_value() : node.value();
+    const size_t size = std::strlen(bytes);
+    if (size == 0) {
+        value.clear();
+        return true;
+    }
+    const auto edge = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || IsAsciiBlank(c);
+    };
+    if (edge(bytes[0]) || edge(bytes[size - 1]) || std::memchr(bytes, '&', size))
+        return false;
+    value = QString::fromUtf8(bytes, static_cast<qsizetype>(size));
+    return true;
 }
 
 QString Markup(pugi::xml_node node) {
@@ -56,7 +109,7 @@ int Number(const QString& text) {
     return value;
 }
 
-int MonthNumber(const QString& name) {
+int MonthNumber(QStringView name) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int i = 0; i < 12; ++i)
@@ -114,21 +167,46 @@ bool ReadFixedDate(QStringView text, QDate& date, QTime& time, int& offset) {
     if (day < 0 || hour < 0 || minute < 0 || second < 0 || zoneHours < 0 || zoneMinutes < 0 ||
         year < 0)
         return false;
-    date = QDate(year, MonthNumber(text.mid(4, 3).toString()), day);
+    date = QDate(year, MonthNumber(text.mid(4, 3)), day);
     time = QTime(hour, minute, second);
     offset = (zoneHours * 3600 + zoneMinutes * 60) * (text[20] == u'-' ? -1 : 1);
     return date.isValid() && time.isValid();
 }
 
-// The zone of an offset; a timeline's statuses share one, so the last is kept.
-QTimeZone ZoneOf(int offset) {
-    thread_local int lastOffset = 0;
-    thread_local QTimeZone last(0);
-    if (offset != lastOffset) {
-        last = QTimeZone(offset);
-        lastOffset = offset;
-    }
-    return last;
+// Seconds local time is ahead of UTC at an instant. The zone's rules are
+// asked once per quarter hour of instants, since each asking reads the zone
+// file again; a quarter hour with a change of offset in it is asked each time.
+int LocalOffsetAt(qint64 utc, TKibLocalOffsetSpan& known) {
+    constexpr qint64 kSpan = 900;
+    const qint64 span = utc >= 0 ? utc / kSpan : (utc - kSpan + 1) / kSpan;
+    if (known.Valid && span == known.Span)
+        return known.Offset;
+    const auto offsetAt = [](qint64 instant) {
+        return QDateTime::fromSecsSinceEpoch(instant, Qt::UTC).toLocalTime().offsetFromUtc();
+    };
+    const int first = offsetAt(span * kSpan);
+    if (first != offsetAt(span * kSpan + kSpan - 1))
+        return offsetAt(utc);
+    known = {true, span, first};
+    return first;
+}
+
+// The local wall time of a clock time at a zone offset.
+TDateTime LocalDateTime(QDate date, QTime time, int offset, TKibLocalOffsetSpan& known) {
+    constexpr qint64 kSecondsPerDay = 86400;
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    const qint64 utc = (date.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay +
+                       time.msecsSinceStartOfDay() / 1000 - offset;
+    const qint64 local = utc + LocalOffsetAt(utc, known);
+    const qint64 days =
+        local >= 0 ? local / kSecondsPerDay : (local - kSecondsPerDay + 1) / kSecondsPerDay;
+    const qint64 second = local - days * kSecondsPerDay;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    QDate::fromJulianDay(days + kUnixEpochJulianDay).getDate(&year, &month, &day);
+    return EncodeDateTime(year, month, day, int(second / 3600), int(second / 60 % 60),
+                          int(second % 60));
 }
 
 bool IsHexDigit(QChar c) {
@@ -217,6 +295,8 @@ void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const char* name, QSt
     if (!child)
         return;
     const pugi::xml_node first = child.first_child();
+    if (PlainValue(first ? first : child, value))
+        return;
     if (!first)
         value = CleanValue(Unescaped(QString::fromUtf8(child.value())));
     else if (first.type() == pugi::node_cdata)
@@ -248,32 +328,66 @@ pugi::xml_node TKibMicroBlogCommonApi::SubNode(pugi::xml_node node, int index) {
     return child;
 }
 
+namespace {
+
+// Whether the entity decoding could change the text: it reads "&#"
+// references, and the named ones only when every "&" starts one, so a text
+// without "&#" and with a bare "&" stays as it is.
+bool MayHoldEntities(const QString& text) {
+    if (TKibMicroBlogCommonApi::FindText(text, u"&#") >= 0)
+        return true;
+    static constexpr QLatin1StringView kNamed[] = {
+        QLatin1StringView("&amp;"), QLatin1StringView("&lt;"), QLatin1StringView("&gt;"),
+        QLatin1StringView("&quot;")};
+    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
+        const QStringView rest = QStringView(text).sliced(at);
+        if (std::none_of(std::begin(kNamed), std::end(kNamed),
+                         [rest](QLatin1StringView name) { return rest.startsWith(name); }))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString TKibMicroBlogCommonApi::CleanValue(const QString& text) const {
     const QString trimmed = text.trimmed();
     if (!trimmed.contains(u'&'))
         return trimmed;
-    if (ServiceType() == kKibMBTwitter || ServiceType() == kKibMBZuosa)
+    if ((ServiceType() == kKibMBTwitter || ServiceType() == kKibMBZuosa) &&
+        MayHoldEntities(trimmed))
         return TJebLibUtils::DecodeHTMLEntities(trimmed, true);
     return trimmed;
 }
 
-QJsonValue TKibMicroBlogCommonApi::JsonChild(const QJsonValue& object, const QString& key) {
-    return TKibJSONClass::GetField(object, key);
+TKibJsonValue TKibMicroBlogCommonApi::JsonChild(const TKibJsonValue& object, std::string_view key) {
+    return object.Field(key);
 }
 
-QJsonValue TKibMicroBlogCommonApi::JsonChildList(const QJsonValue& object, const QString& key) {
+TKibJsonValue TKibMicroBlogCommonApi::JsonChildList(const TKibJsonValue& object,
+                                                    std::string_view key) {
     return AsJsonList(JsonChild(object, key));
 }
 
-QJsonValue TKibMicroBlogCommonApi::AsJsonList(const QJsonValue& value) {
-    return value.isArray() ? value : QJsonValue(QJsonValue::Undefined);
+TKibJsonValue TKibMicroBlogCommonApi::AsJsonList(const TKibJsonValue& value) {
+    return value.isArray() ? value : TKibJsonValue();
 }
 
-void TKibMicroBlogCommonApi::JsonValue(const QJsonValue& object, const QString& key,
+void TKibMicroBlogCommonApi::JsonValue(const TKibJsonValue& object, std::string_view key,
                                        QString& value) const {
-    value = Unescaped(TKibJSONClass::GetFieldText(object, key));
-    if (ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk &&
-        value == QLatin1String("null"))
+    const bool nullMeansNothing = ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk;
+    const TKibJsonValue field = object.Field(key);
+    // Most values are strings without an ampersand: read from their bytes.
+    std::string_view bytes;
+    if (field.StringBytes(bytes) && bytes.find('&') == std::string_view::npos) {
+        if (nullMeansNothing && bytes == "null")
+            value.clear();
+        else
+            value = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return;
+    }
+    value = Unescaped(field.Text());
+    if (nullMeansNothing && value == QLatin1String("null"))
         value.clear();
 }
 
@@ -300,7 +414,7 @@ TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {
         QTime time;
         int offset = 0;
         if (ReadFixedDate(rest, date, time, offset))
-            return DateTimeFromQDateTime(QDateTime(date, time, ZoneOf(offset)).toLocalTime());
+            return LocalDateTime(date, time, offset, localOffset_);
     }
     try {
         int year = 0;
@@ -415,6 +529,9 @@ bool AppendPage(const Sources& sources, bool reversed, Array& array, Parse parse
                 KnownFirst knownFirst) {
     bool added = false;
     const qsizetype count = static_cast<qsizetype>(sources.size());
+    // Room for a usual page at once; a hostile count grows it as it goes.
+    constexpr qsizetype kReservedItems = 1000;
+    array.reserve(array.size() + std::min(count, kReservedItems));
     for (qsizetype k = 0; k < count; ++k) {
         const auto& source = sources[reversed ? count - 1 - k : k];
         typename Array::value_type item{};
@@ -424,17 +541,14 @@ bool AppendPage(const Sources& sources, bool reversed, Array& array, Parse parse
             continue;
         if (verdict == TVerdict::Stop || (k == 0 && knownFirst(item)))
             return false;
-        array.append(item);
+        array.append(std::move(item));
         added = true;
     }
     return added;
 }
 
-std::vector<QJsonValue> ListItems(const QJsonValue& list) {
-    std::vector<QJsonValue> items;
-    for (const QJsonValue& item : list.toArray())
-        items.push_back(item);
-    return items;
+std::vector<TKibJsonValue> ListItems(const TKibJsonValue& list) {
+    return list.Items();
 }
 
 }  // namespace
@@ -501,19 +615,18 @@ bool TKibMicroBlogCommonApi::AppendXmlStatusesSince(pugi::xml_node root,
 }
 
 bool TKibMicroBlogCommonApi::AppendJsonStatusPage(
-    const QJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
+    const TKibJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
     const std::function<bool(const TJebMBMicroBlogStatusRec&)>& stopsAt) {
     const bool plurk = ServiceType() == kKibMBPlurk;
-    const QJsonValue users = JsonChild(json, QStringLiteral("plurk_users"));
+    const TKibJsonValue users = JsonChild(json, "plurk_users");
     return AppendPage(
-        ListItems(plurk ? JsonChildList(json, QStringLiteral("plurks")) : AsJsonList(json)), false,
-        statuses,
-        [&](const QJsonValue& item, TJebMBMicroBlogStatusRec& s) {
+        ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false, statuses,
+        [&](const TKibJsonValue& item, TJebMBMicroBlogStatusRec& s) {
             ParseJsonStatus(item, s);
             if (!plurk)
                 return;
             TJebMBMicroBlogBasicUserProfileRec author;
-            ParseJsonBasicUser(JsonChild(users, s.User.Id), author);
+            ParseJsonBasicUser(JsonChild(users, s.User.Id.toStdString()), author);
             s.User = author.User;
         },
         [&](const TJebMBMicroBlogStatusRec& s) {
@@ -522,13 +635,13 @@ bool TKibMicroBlogCommonApi::AppendJsonStatusPage(
         [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
 }
 
-bool TKibMicroBlogCommonApi::AppendJsonStatuses(const QString& stopId, const QJsonValue& json,
+bool TKibMicroBlogCommonApi::AppendJsonStatuses(const QString& stopId, const TKibJsonValue& json,
                                                 TJebMBMicroBlogStatusArray& statuses) {
     return AppendJsonStatusPage(
         json, statuses, [&stopId](const TJebMBMicroBlogStatusRec& s) { return s.Id == stopId; });
 }
 
-bool TKibMicroBlogCommonApi::AppendJsonStatusesSince(const QJsonValue& json,
+bool TKibMicroBlogCommonApi::AppendJsonStatusesSince(const TKibJsonValue& json,
                                                      TJebMBMicroBlogStatusArray& statuses,
                                                      TDateTime since) {
     return AppendJsonStatusPage(json, statuses, [since](const TJebMBMicroBlogStatusRec& s) {
@@ -551,11 +664,11 @@ bool TKibMicroBlogCommonApi::AppendXmlUsers(pugi::xml_node root,
         });
 }
 
-bool TKibMicroBlogCommonApi::AppendJsonUsers(const QJsonValue& json,
+bool TKibMicroBlogCommonApi::AppendJsonUsers(const TKibJsonValue& json,
                                              TJebMBMicroBlogBasicUserProfileArray& users) {
     return AppendPage(
         ListItems(AsJsonList(json)), false, users,
-        [this](const QJsonValue& item, TJebMBMicroBlogBasicUserProfileRec& u) {
+        [this](const TKibJsonValue& item, TJebMBMicroBlogBasicUserProfileRec& u) {
             ParseJsonBasicUser(item, u);
         },
         [](const TJebMBMicroBlogBasicUserProfileRec&) { return TVerdict::Append; },
@@ -598,18 +711,17 @@ bool TKibMicroBlogCommonApi::AppendXmlDirectMessagesSince(
 }
 
 bool TKibMicroBlogCommonApi::AppendJsonDirectMessagesSince(
-    const QJsonValue& json, TJebMBMicroBlogDirectMessageInfoArray& messages, TDateTime since) {
+    const TKibJsonValue& json, TJebMBMicroBlogDirectMessageInfoArray& messages, TDateTime since) {
     const bool plurk = ServiceType() == kKibMBPlurk;
-    const QJsonValue users = JsonChild(json, QStringLiteral("plurk_users"));
+    const TKibJsonValue users = JsonChild(json, "plurk_users");
     return AppendPage(
-        ListItems(plurk ? JsonChildList(json, QStringLiteral("plurks")) : AsJsonList(json)), false,
-        messages,
-        [&](const QJsonValue& item, TJebMBMicroBlogDirectMessageInfoRec& m) {
+        ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false, messages,
+        [&](const TKibJsonValue& item, TJebMBMicroBlogDirectMessageInfoRec& m) {
             ParseJsonDirectMessage(item, m);
             if (!plurk)
                 return;
             TJebMBMicroBlogBasicUserProfileRec author;
-            ParseJsonBasicUser(JsonChild(users, m.SenderId), author);
+            ParseJsonBasicUser(JsonChild(users, m.SenderId.toStdString()), author);
             m.Sender = author.User;
         },
         [&](const TJebMBMicroBlogDirectMessageInfoRec& m) {

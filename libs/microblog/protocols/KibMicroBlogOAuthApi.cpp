@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 #include <chrono>
@@ -641,14 +642,13 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
                 more = AppendXmlUsers(XmlRoot(), result.Users);
             } else {
                 if (type == kKibMB163)
-                    JsonValue(JsonRoot(), QStringLiteral("next_cursor"), cursor);
+                    JsonValue(JsonRoot(), "next_cursor", cursor);
                 else if (type == kKibMBSohu)
-                    JsonValue(JsonRoot(), QStringLiteral("cursor_id"), cursor);
+                    JsonValue(JsonRoot(), "cursor_id", cursor);
                 const bool inUsers =
                     type == kKibMB163 || (type == kKibMBSohu && code == kKibMBOpGetFriends);
-                more = AppendJsonUsers(
-                    inUsers ? JsonChild(JsonRoot(), QStringLiteral("users")) : JsonRoot(),
-                    result.Users);
+                more = AppendJsonUsers(inUsers ? JsonChild(JsonRoot(), "users") : JsonRoot(),
+                                       result.Users);
             }
             if (!more)
                 break;
@@ -865,7 +865,7 @@ void TKibMicroBlogOAuthApi::PublishedWithPicture(
     if (ServiceType() == kKibMB163) {
         // The upload gives the picture's address; the status follows it.
         QString picURL;
-        JsonValue(JsonRoot(), QStringLiteral("upload_image_url"), picURL);
+        JsonValue(JsonRoot(), "upload_image_url", picURL);
         ResetStatus();
         const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
                                                 QStringLiteral("/statuses/update.json"));
@@ -923,7 +923,7 @@ void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec&
             result.Done = true;
         } else if (ServiceType() == kKibMBPlurk) {
             QString text;
-            JsonValue(JsonRoot(), QStringLiteral("success_text"), text);
+            JsonValue(JsonRoot(), "success_text", text);
             result.Done = text == QLatin1String("ok");
         } else {
             ParseOneStatus(result.Status);
@@ -1184,7 +1184,7 @@ void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCrea
         if (CheckResponse(result.RawResponse)) {
             if (type == kKibMBPlurk) {
                 QString text;
-                JsonValue(JsonRoot(), QStringLiteral("success_text"), text);
+                JsonValue(JsonRoot(), "success_text", text);
                 if (text == QLatin1String("ok"))
                     result.Relation = Followed;
             } else {
@@ -1254,8 +1254,7 @@ void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExis
             return;
         }
         if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) {
-            JsonValue(JsonChild(JsonRoot(), QStringLiteral("source")), QStringLiteral("following"),
-                      value);
+            JsonValue(JsonChild(JsonRoot(), "source"), "following", value);
             result.Exists = ParseBoolean(value);
             return;
         }
@@ -1379,7 +1378,10 @@ void TKibMicroBlogOAuthApi::ParseXmlComment(pugi::xml_node node,
         TKibMicroBlogCommonApi::ParseXmlComment(node, comment);
         return;
     }
-    ParseJsonComment(ElementMembers(node), comment);
+    // The comment parser reads JSON values; the members become one.
+    TKibJsonDocument members;
+    members.Parse(QJsonDocument(ElementMembers(node)).toJson(QJsonDocument::Compact));
+    ParseJsonComment(members.Root(), comment);
 }
 
 uint8_t TKibMicroBlogOAuthApi::CommentFormat(const QByteArray& answer) const {

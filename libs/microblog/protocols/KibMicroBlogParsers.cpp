@@ -7,15 +7,13 @@
 #include "KibMicroBlogCommonApi.h"
 #include "KibMicroBlogSettings.h"
 
-#include <QJsonArray>
-
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
-
-using TGet = std::function<QString(const char* key)>;
 
 // Which of the user keys after "id", "screen_name" and "name" a service reads.
 constexpr unsigned kLocation = 1u << 0;
@@ -41,19 +39,77 @@ int32_t IntOrZero(const QString& text) {
     return ok ? value : 0;
 }
 
+// Code pages in which every ASCII byte stands for itself.
+bool AsciiCompatible(int codePage) {
+    return codePage == 65001 || codePage == 936 || codePage == 950 || codePage == 949 ||
+           codePage == 54936 || (codePage >= 1250 && codePage <= 1258) ||
+           (codePage >= 28591 && codePage <= 28599);
+}
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// ASCII that decodes to ASCII, read without the round trip through the code
+// page (which the decoder would make for every address); nothing otherwise.
+// The rules are the decoder's: "+" a blank, "%%" one "%", and a broken
+// escape leaves the whole text as it is.
+std::optional<QString> AsciiUrlDecoded(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        if (c == u'+') {
+            out += u' ';
+            continue;
+        }
+        if (c != u'%') {
+            out += QChar(c);
+            continue;
+        }
+        if (i + 1 < size && text[i + 1] == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        const int hi = i + 2 < size ? HexValue(text[i + 1].unicode()) : -1;
+        const int lo = i + 2 < size ? HexValue(text[i + 2].unicode()) : -1;
+        if (hi < 0 || lo < 0)
+            return text;
+        const int byte = hi * 16 + lo;
+        if (byte >= 0x80)
+            return std::nullopt;
+        out += QChar(byte);
+        i += 2;
+    }
+    return out;
+}
+
 QString UrlDecoded(const QString& text) {
     // Plain ASCII without escapes comes back as it is.
     const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
         return c.unicode() < 0x80 && c != u'%' && c != u'+';
     });
-    return plain ? text : DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
+    if (plain)
+        return text;
+    if (AsciiCompatible(SystemCodePage()))
+        if (std::optional<QString> ascii = AsciiUrlDecoded(text))
+            return *ascii;
+    return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
 }
 
-QString Host(int32_t serviceType, const QString& path) {
-    return MicroBlogHostURL(MicroBlogServiceSettings(serviceType).WebHost, path);
-}
-
-void ReadUser(const TGet& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
+// get: the text of a key of the user's item, called as get("screen_name").
+template <class Get>
+void ReadUser(const Get& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
     user.Id = get("id");
     const bool swapped = keys & kSwapped;
     user.ScreenName = get(swapped ? "name" : "screen_name");
@@ -132,7 +188,13 @@ public:
     void Append(const QString& html) { tail_ += html; }
 
     [[nodiscard]] QString Html() const {
+        if (spans_.empty() && tail_.isEmpty())
+            return TKibMicroBlogCommonApi::EscapeHtml(text_);
         QString out;
+        qsizetype room = text_.size() + tail_.size();
+        for (const auto& entry : spans_)
+            room += entry.second.html.size();
+        out.reserve(room + room / 8);
         qsizetype at = 0;
         for (const auto& [start, span] : spans_) {
             out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at, start - at));
@@ -140,7 +202,8 @@ public:
             at = span.end;
         }
         out += TKibMicroBlogCommonApi::EscapeHtml(text_.mid(at));
-        return out + tail_;
+        out += tail_;
+        return out;
     }
 
 private:
@@ -233,7 +296,72 @@ private:
     std::vector<qsizetype> units_;
 };
 
+// The entities of each kind in document order, as FindChildren finds them
+// deep: the element's own children of that name, or when it has none, every
+// element of that name below it. One walk for all three kinds, by the parent
+// links rather than by recursion.
+struct TEntityNodes {
+    TKibXmlNodeList hashtags;
+    TKibXmlNodeList mentions;
+    TKibXmlNodeList urls;
+};
+
+TEntityNodes EntityNodes(pugi::xml_node entities) {
+    TEntityNodes below;
+    TEntityNodes own;
+    const auto sort = [&](pugi::xml_node at, TKibXmlNodeList TEntityNodes::*kind) {
+        (below.*kind).push_back(at);
+        if (at.parent() == entities)
+            (own.*kind).push_back(at);
+    };
+    pugi::xml_node at = entities.first_child();
+    while (at) {
+        const bool element = at.type() == pugi::node_element;
+        if (element) {
+            const char* name = at.name();
+            if (std::strcmp(name, "hashtag") == 0)
+                sort(at, &TEntityNodes::hashtags);
+            else if (std::strcmp(name, "user_mention") == 0)
+                sort(at, &TEntityNodes::mentions);
+            else if (std::strcmp(name, "url") == 0)
+                sort(at, &TEntityNodes::urls);
+        }
+        if (element && at.first_child()) {
+            at = at.first_child();
+            continue;
+        }
+        while (at != entities && !at.next_sibling())
+            at = at.parent();
+        if (at == entities)
+            break;
+        at = at.next_sibling();
+    }
+    for (TKibXmlNodeList TEntityNodes::*kind :
+         {&TEntityNodes::hashtags, &TEntityNodes::mentions, &TEntityNodes::urls})
+        if (!(own.*kind).empty())
+            below.*kind = std::move(own.*kind);
+    return below;
+}
+
 }  // namespace
+
+// ------------------------------------------------------------ settings
+
+const TKibMicroBlogServiceSettings& TKibMicroBlogCommonApi::AnswerSettings(int32_t service) const {
+    if (!answerSettings_ || answerSettings_->first != service)
+        answerSettings_.emplace(service, MicroBlogServiceSettings(service));
+    return answerSettings_->second;
+}
+
+const TKibMicroBlogMediaHosts& TKibMicroBlogCommonApi::AnswerMediaHosts() const {
+    if (!answerMedia_)
+        answerMedia_ = MicroBlogMediaHosts();
+    return *answerMedia_;
+}
+
+QString TKibMicroBlogCommonApi::ServiceHost(int32_t service, const QString& path) const {
+    return MicroBlogHostURL(AnswerSettings(service).WebHost, path);
+}
 
 // ------------------------------------------------------------ statuses
 
@@ -244,10 +372,10 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
         status.HtmlText = EscapeHtml(status.Text);
         return;
     }
-    const TKibMicroBlogServiceSettings twitter = MicroBlogServiceSettings(kKibMBTwitter);
+    const TKibMicroBlogServiceSettings& twitter = AnswerSettings(kKibMBTwitter);
     const QString searchBase = MicroBlogHostURL(twitter.LinkHost, QString());
     const QString profileBase = MicroBlogHostURL(twitter.WebHost, QString());
-    const TKibMicroBlogMediaHosts media = MicroBlogMediaHosts();
+    const TKibMicroBlogMediaHosts& media = AnswerMediaHosts();
     TDisplayText display(status.Text);
     const TEntityPlaces places(status.Text);
     const auto value = [this](pugi::xml_node n, const char* key, bool deep = false) {
@@ -274,9 +402,8 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
                                forwarded && !alone.isEmpty() ? aloneHtml : html);
     };
 
-    TKibXmlNodeList nodes;
-    FindChildren(entities, QStringLiteral("hashtag"), true, nodes);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    const TEntityNodes found = EntityNodes(entities);
+    for (auto it = found.hashtags.rbegin(); it != found.hashtags.rend(); ++it) {
         const QString tag = value(*it, "text");
         qsizetype start = 0;
         qsizetype end = 0;
@@ -289,8 +416,7 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
             display.ReplaceFirst(status.Text.mid(start, end - start), html);
     }
 
-    FindChildren(entities, QStringLiteral("user_mention"), true, nodes);
-    for (const pugi::xml_node mention : nodes) {
+    for (const pugi::xml_node mention : found.mentions) {
         const QString name = value(mention, "screen_name");
         if (name.isEmpty())
             continue;
@@ -299,9 +425,9 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
     }
 
     QStringList videos;
-    const QString youtube = QStringLiteral("http://") + media.YouTubeShortHost + u'/';
-    FindChildren(entities, QStringLiteral("url"), true, nodes);
-    for (const pugi::xml_node link : nodes) {
+    const QString youtube =
+        found.urls.empty() ? QString() : QStringLiteral("http://") + media.YouTubeShortHost + u'/';
+    for (const pugi::xml_node link : found.urls) {
         const QString url = value(link, "url");
         const QString shown = value(link, "display_url");
         const QString expanded = value(link, "expanded_url");
@@ -375,7 +501,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
         return v;
     };
     const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
-    const TGet user = [&](const char* key) { return get(userNode, key); };
+    const auto user = [&](const char* key) { return get(userNode, key); };
     const int32_t type = ServiceType();
     switch (type) {
         case kKibMBTwitter: {
@@ -491,8 +617,8 @@ void TKibMicroBlogCommonApi::ParseSinaStatus(pugi::xml_node node, bool forwarded
              kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded | kUrlOneEmpty |
                  kFollowers | kFriends | kStatuses);
     s.HtmlText = AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic);
-    s.HtmlText = ConvertSinaEmoticons(
-        LinkNameInText(s.HtmlText, s.User.ScreenName, Host(ServiceType(), u'/' + s.User.Id)));
+    s.HtmlText = ConvertSinaEmoticons(LinkNameInText(s.HtmlText, s.User.ScreenName,
+                                                     ServiceHost(ServiceType(), u'/' + s.User.Id)));
     if (forwarded)
         return;
     if (QString::fromUtf8(node.name()) != QLatin1String("comment")) {
@@ -557,7 +683,7 @@ void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
     s.User.ScreenName = s.User.Id;
     s.User.Name = get(node, "nick");
     s.User.Location = get(node, "location");
-    s.User.Url = Host(kKibMBQQ, u'/' + s.User.ScreenName);
+    s.User.Url = ServiceHost(kKibMBQQ, u'/' + s.User.ScreenName);
     const QString head = get(node, "head");
     if (!head.isEmpty())
         s.User.ProfileImageUrl = head + QStringLiteral("/100");
@@ -580,8 +706,8 @@ void TKibMicroBlogCommonApi::ParseRenrenStatus(pugi::xml_node node, TJebMBMicroB
         return v;
     };
     const QString name = QString::fromUtf8(node.name());
-    const auto profile = [](const QString& id) {
-        return Host(kKibMBRenren, QStringLiteral("/%1/profile").arg(id));
+    const auto profile = [this](const QString& id) {
+        return ServiceHost(kKibMBRenren, QStringLiteral("/%1/profile").arg(id));
     };
     if (name == QLatin1String("status")) {
         const QString forward = get(node, "forward_message");
@@ -645,10 +771,14 @@ namespace {
 
 // 163's picture link: the short link in the text becomes the picture and
 // leaves the text.
-void Take163Picture(QString& text, QString& picture) {
-    const QString prefix = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).LinkHost, "/");
+void Take163Picture(const TKibMicroBlogServiceSettings& netease, QString& text, QString& picture) {
     picture.clear();
-    const qsizetype at = prefix.size() > 1 ? text.indexOf(prefix) : -1;
+    // The link holds the host, which most texts do not: no address is built for them.
+    const QString& host = netease.LinkHost.Host;
+    if (host.isEmpty() || TKibMicroBlogCommonApi::FindText(text, host) < 0)
+        return;
+    const QString prefix = MicroBlogHostURL(netease.LinkHost, "/");
+    const qsizetype at = prefix.size() > 1 ? TKibMicroBlogCommonApi::FindText(text, prefix) : -1;
     if (at < 0)
         return;
     const qsizetype start = at + prefix.size();
@@ -659,7 +789,7 @@ void Take163Picture(QString& text, QString& picture) {
 
 }  // namespace
 
-void TKibMicroBlogCommonApi::ParseJsonStatus(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonStatus(const TKibJsonValue& json,
                                              TJebMBMicroBlogStatusRec& status) {
     status = TJebMBMicroBlogStatusRec{};
     switch (ServiceType()) {
@@ -677,21 +807,22 @@ void TKibMicroBlogCommonApi::ParseJsonStatus(const QJsonValue& json,
     }
 }
 
-void TKibMicroBlogCommonApi::Parse163Status(const QJsonValue& given, TJebMBMicroBlogStatusRec& s) {
-    const auto get = [this](const QJsonValue& o, const char* key) {
+void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
+                                            TJebMBMicroBlogStatusRec& s) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
-    QJsonValue json = given;
+    TKibJsonValue json = given;
     if (get(json, "id").isEmpty())
-        json = JsonChild(given, QStringLiteral("retweeted_status"));
+        json = JsonChild(given, "retweeted_status");
     s.Id = get(json, "id");
     s.Source = SafeAnchors(get(json, "source"));
     s.CreatedAt = ParseDate(get(json, "created_at"));
     s.Text = get(json, "text").trimmed();
     s.Truncated = ParseBoolean(get(json, "truncated"));
-    Take163Picture(s.Text, s.OriginalPic);
+    Take163Picture(AnswerSettings(kKibMB163), s.Text, s.OriginalPic);
     s.HtmlText = Convert163Emoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, {}));
     QString cursor = get(json, "cursor_id");
     const qsizetype colon = cursor.indexOf(u':');
@@ -704,13 +835,13 @@ void TKibMicroBlogCommonApi::Parse163Status(const QJsonValue& given, TJebMBMicro
         r.Id = get(json, "in_reply_to_status_id");
         r.CreatedAt = ParseDate(get(json, "retweet_created_at"));
         r.Text = get(json, "in_reply_to_status_text").trimmed();
-        Take163Picture(r.Text, r.OriginalPic);
+        Take163Picture(AnswerSettings(kKibMB163), r.Text, r.OriginalPic);
         r.HtmlText =
             Convert163Emoticons(AppendPictureBlock(LinkifyText(r.Text), r.OriginalPic, {}));
         r.User.Id = get(json, "in_reply_to_user_id");
         r.User.ScreenName = get(json, "in_reply_to_screen_name");
         r.User.Name = get(json, "in_reply_to_user_name");
-        r.User.Url = Host(kKibMB163, u'/' + r.User.ScreenName);
+        r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
     } else if (flag == QLatin1String("reply")) {
         s.InReplyToStatusId = get(json, "in_reply_to_status_id");
         s.InReplyToUserId = get(json, "in_reply_to_user_id");
@@ -720,18 +851,18 @@ void TKibMicroBlogCommonApi::Parse163Status(const QJsonValue& given, TJebMBMicro
         if (s.InReplyToScreenName.isEmpty())
             s.InReplyToScreenName = ExtractReplyName(s.Text);
     }
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TKibJsonValue user = JsonChild(json, "user");
     ReadUser([&](const char* key) { return get(user, key); }, s.User,
              kLocation | kDescription | kImage | kUrl | kFollowers | kFriends);
     if (s.User.Url.isEmpty())
-        s.User.Url = Host(kKibMB163, u'/' + s.User.ScreenName);
+        s.User.Url = ServiceHost(kKibMB163, u'/' + s.User.ScreenName);
 }
 
-void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwarded,
+void TKibMicroBlogCommonApi::ParseSohuStatus(const TKibJsonValue& json, bool forwarded,
                                              TJebMBMicroBlogStatusRec& s) {
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get(json, "created_at"));
@@ -753,7 +884,7 @@ void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwar
         s.InReplyToScreenName = ExtractReplyName(s.Text);
     s.HtmlText =
         ConvertSohuEmoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic));
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TKibJsonValue user = JsonChild(json, "user");
     ReadUser(
         [&](const char* key) { return get(user, key); }, s.User,
         forwarded ? kToFollowers | kUrlDecoded | kSwapped : kAllCounts | kUrlDecoded | kSwapped);
@@ -761,7 +892,7 @@ void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwar
         s.User.ScreenName = s.User.Id;
     if (forwarded)
         return;
-    const QJsonValue inner = JsonChild(json, QStringLiteral("retweeted_status"));
+    const TKibJsonValue inner = JsonChild(json, "retweeted_status");
     if (inner.isObject()) {
         TJebMBMicroBlogStatusRec original;
         ParseSohuStatus(inner, true, original);
@@ -787,13 +918,14 @@ void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwar
     s.InReplyToScreenName.clear();
 }
 
-void TKibMicroBlogCommonApi::ParsePlurkStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& s) {
-    const auto get = [this](const QJsonValue& o, const char* key) {
+void TKibMicroBlogCommonApi::ParsePlurkStatus(const TKibJsonValue& json,
+                                              TJebMBMicroBlogStatusRec& s) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
-    const auto readPlurk = [&](const QJsonValue& plurk) {
+    const auto readPlurk = [&](const TKibJsonValue& plurk) {
         s.Id = get(plurk, "plurk_id");
         s.CreatedAt = ParseDate(get(plurk, "posted"));
         s.Text = get(plurk, "content").trimmed();
@@ -812,18 +944,18 @@ void TKibMicroBlogCommonApi::ParsePlurkStatus(const QJsonValue& json, TJebMBMicr
         }
         return;
     }
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TKibJsonValue user = JsonChild(json, "user");
     ReadPlurkUser(user, s.User);
-    readPlurk(JsonChild(json, QStringLiteral("plurk")));
+    readPlurk(JsonChild(json, "plurk"));
 }
 
 // ------------------------------------------------------------ users
 
-void TKibMicroBlogCommonApi::ReadPlurkUser(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ReadPlurkUser(const TKibJsonValue& json,
                                            TJebMBMicroBlogUserRec& user) const {
     const auto get = [&](const char* key) {
         QString v;
-        JsonValue(json, QString::fromLatin1(key), v);
+        JsonValue(json, key, v);
         return v;
     };
     const TKibMicroBlogServiceSettings plurk = MicroBlogServiceSettings(kKibMBPlurk);
@@ -895,7 +1027,7 @@ bool TKibMicroBlogCommonApi::ReadXmlUserCommon(pugi::xml_node node, bool extende
         XmlValue(n, key, v);
         return v;
     };
-    const TGet from = [&](const char* key) { return get(node, key); };
+    const auto from = [&](const char* key) { return get(node, key); };
     const pugi::xml_node latest = FindChildNode(node, QStringLiteral("status"));
     switch (ServiceType()) {
         case kKibMBTwitter:
@@ -960,7 +1092,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             const QString head = get("head");
             if (!head.isEmpty())
                 user.ProfileImageUrl = head + QStringLiteral("/100");
-            user.Url = Host(kKibMBQQ, u'/' + user.ScreenName);
+            user.Url = ServiceHost(kKibMBQQ, u'/' + user.ScreenName);
             user.FollowersCount = ParseCount(get("fansnum"));
             user.FriendsCount = ParseCount(get("idolnum"));
             user.StatusesCount = ParseCount(get("tweetnum"));
@@ -974,7 +1106,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             user.Name = user.ScreenName;
             user.Location = get("province", true) + get("city", true);
             user.ProfileImageUrl = get("headurl");
-            user.Url = Host(kKibMBRenren, QStringLiteral("/%1/profile").arg(user.Id));
+            user.Url = ServiceHost(kKibMBRenren, QStringLiteral("/%1/profile").arg(user.Id));
             if (extended) {
                 user.FriendsCount = IntOrZero(get("friends_count"));
                 user.StatusesCount = IntOrZero(get("status_count"));
@@ -1039,11 +1171,11 @@ void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
     profile.ProfileStatusesCount = extras.ProfileStatusesCount;
 }
 
-void TKibMicroBlogCommonApi::ReadJsonUserCommon(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ReadJsonUserCommon(const TKibJsonValue& json,
                                                 TJebMBMicroBlogUserRec& user) const {
     const auto get = [&](const char* key) {
         QString v;
-        JsonValue(json, QString::fromLatin1(key), v);
+        JsonValue(json, key, v);
         return v;
     };
     switch (ServiceType()) {
@@ -1051,7 +1183,7 @@ void TKibMicroBlogCommonApi::ReadJsonUserCommon(const QJsonValue& json,
             ReadUser(get, user,
                      kLocation | kDescription | kImage | kUrl | kFollowers | kFriends | kStatuses);
             if (user.Url.isEmpty())
-                user.Url = Host(kKibMB163, u'/' + user.ScreenName);
+                user.Url = ServiceHost(kKibMB163, u'/' + user.ScreenName);
             return;
         case kKibMBSohu:
             ReadUser(get, user, kAllCounts | kUrlDecoded | kSwapped);
@@ -1066,12 +1198,12 @@ void TKibMicroBlogCommonApi::ReadJsonUserCommon(const QJsonValue& json,
     }
 }
 
-void TKibMicroBlogCommonApi::Read163UserStatus(const QJsonValue& json,
+void TKibMicroBlogCommonApi::Read163UserStatus(const TKibJsonValue& json,
                                                TJebMBMicroBlogStatusInfoRec& s) const {
-    const QJsonValue latest = JsonChild(json, QStringLiteral("status"));
+    const TKibJsonValue latest = JsonChild(json, "status");
     const auto get = [&](const char* key) {
         QString v;
-        JsonValue(latest, QString::fromLatin1(key), v);
+        JsonValue(latest, key, v);
         return v;
     };
     s.CreatedAt = ParseDate(get("created_at"));
@@ -1085,7 +1217,7 @@ void TKibMicroBlogCommonApi::Read163UserStatus(const QJsonValue& json,
     s.InReplyToScreenName = get("in_reply_to_user_name");
 }
 
-void TKibMicroBlogCommonApi::ParseJsonBasicUser(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonBasicUser(const TKibJsonValue& json,
                                                 TJebMBMicroBlogBasicUserProfileRec& user) {
     user = TJebMBMicroBlogBasicUserProfileRec{};
     ReadJsonUserCommon(json, user.User);
@@ -1093,12 +1225,12 @@ void TKibMicroBlogCommonApi::ParseJsonBasicUser(const QJsonValue& json,
         Read163UserStatus(json, user.Status);
 }
 
-void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const TKibJsonValue& json,
                                                    TJebMBMicroBlogExtendedUserProfileRec& profile) {
     profile = TJebMBMicroBlogExtendedUserProfileRec{};
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
     switch (ServiceType()) {
@@ -1118,10 +1250,10 @@ void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const QJsonValue& json,
         case kKibMBPlurk: {
             profile.User.FollowersCount = ParseCount(get(json, "fans_count"));
             profile.ProfileFriendsCount = IntOrZero(get(json, "friends_count"));
-            const QJsonValue info = JsonChild(json, QStringLiteral("user_info"));
+            const TKibJsonValue info = JsonChild(json, "user_info");
             ReadPlurkUser(info, profile.User);
             profile.CreatedAt = ParseDate(get(info, "date_of_birth"));
-            for (const QJsonValue plurk : JsonChild(json, QStringLiteral("plurks")).toArray()) {
+            for (const TKibJsonValue& plurk : JsonChild(json, "plurks").Items()) {
                 if (get(plurk, "owner_id") != profile.User.Id)
                     continue;
                 profile.Status.CreatedAt = ParseDate(get(plurk, "posted"));
@@ -1148,8 +1280,8 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
     };
     const pugi::xml_node sender = FindChildNode(node, QStringLiteral("sender"));
     const pugi::xml_node recipient = FindChildNode(node, QStringLiteral("recipient"));
-    const TGet fromSender = [&](const char* key) { return get(sender, key); };
-    const TGet fromRecipient = [&](const char* key) { return get(recipient, key); };
+    const auto fromSender = [&](const char* key) { return get(sender, key); };
+    const auto fromRecipient = [&](const char* key) { return get(recipient, key); };
     const auto common = [&] {
         m.Id = get(node, "id");
         m.SenderId = get(node, "sender_id");
@@ -1222,14 +1354,14 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
             const QString head = get(node, "head");
             if (!head.isEmpty())
                 m.Sender.ProfileImageUrl = head + QStringLiteral("/100");
-            m.Sender.Url = Host(kKibMBQQ, u'/' + m.Sender.ScreenName);
+            m.Sender.Url = ServiceHost(kKibMBQQ, u'/' + m.Sender.ScreenName);
             m.Recipient.Id = m.RecipientId;
             m.Recipient.ScreenName = m.RecipientId;
             m.Recipient.Name = m.RecipientName;
             const QString toHead = get(node, "tohead");
             if (!toHead.isEmpty())
                 m.Recipient.ProfileImageUrl = toHead + QStringLiteral("/100");
-            m.Recipient.Url = Host(kKibMBQQ, u'/' + m.Recipient.ScreenName);
+            m.Recipient.Url = ServiceHost(kKibMBQQ, u'/' + m.Recipient.ScreenName);
             return;
         }
         default:
@@ -1237,16 +1369,16 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
     }
 }
 
-void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const TKibJsonValue& json,
                                                     TJebMBMicroBlogDirectMessageInfoRec& m) {
     m = TJebMBMicroBlogDirectMessageInfoRec{};
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
-    const QJsonValue sender = JsonChild(json, QStringLiteral("sender"));
-    const QJsonValue recipient = JsonChild(json, QStringLiteral("recipient"));
+    const TKibJsonValue sender = JsonChild(json, "sender");
+    const TKibJsonValue recipient = JsonChild(json, "recipient");
     switch (ServiceType()) {
         case kKibMB163:
         case kKibMBSohu: {
@@ -1345,18 +1477,18 @@ void TKibMicroBlogCommonApi::ParseXmlComment(pugi::xml_node node,
     }
 }
 
-void TKibMicroBlogCommonApi::ParseJsonComment(const QJsonValue& json,
+void TKibMicroBlogCommonApi::ParseJsonComment(const TKibJsonValue& json,
                                               TJebMBMicroBlogCommentInfoRec& comment) {
     comment = TJebMBMicroBlogCommentInfoRec{};
-    const auto get = [this](const QJsonValue& o, const char* key) {
+    const auto get = [this](const TKibJsonValue& o, const char* key) {
         QString v;
-        JsonValue(o, QString::fromLatin1(key), v);
+        JsonValue(o, key, v);
         return v;
     };
     TJebMBMicroBlogBasicCommentRec& c = comment.Comment;
     TJebMBMicroBlogStatusRec& s = comment.Status;
-    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
-    const TGet fromUser = [&](const char* key) { return get(user, key); };
+    const TKibJsonValue user = JsonChild(json, "user");
+    const auto fromUser = [&](const char* key) { return get(user, key); };
     switch (ServiceType()) {
         case kKibMB163: {
             c.CreatedAt = ParseDate(get(json, "created_at"));
@@ -1365,21 +1497,21 @@ void TKibMicroBlogCommonApi::ParseJsonComment(const QJsonValue& json,
             c.Source = SafeAnchors(get(json, "source"));
             ReadUser(fromUser, c.User, kToFollowers & ~kProtected);
             if (c.User.Url.isEmpty())
-                c.User.Url = Host(kKibMB163, u'/' + c.User.ScreenName);
+                c.User.Url = ServiceHost(kKibMB163, u'/' + c.User.ScreenName);
             s.Id = get(json, "root_in_reply_to_status_id");
             s.Text = get(json, "root_in_reply_to_status_text").trimmed();
             s.User.Id = get(json, "root_in_reply_to_user_id");
             s.User.ScreenName = get(json, "root_in_reply_to_screen_name");
             s.User.Name = get(json, "root_in_reply_to_user_name");
             s.Truncated = ParseBoolean(get(json, "truncated"));
-            s.User.Url = Host(kKibMB163, u'/' + s.User.ScreenName);
+            s.User.Url = ServiceHost(kKibMB163, u'/' + s.User.ScreenName);
             TJebMBMicroBlogBasicCommentRec& r = comment.ReplyComment;
             r.Id = get(json, "in_reply_to_status_id");
             r.Text = get(json, "in_reply_to_status_text").trimmed();
             r.User.Id = get(json, "in_reply_to_user_id");
             r.User.ScreenName = get(json, "in_reply_to_screen_name");
             r.User.Name = get(json, "in_reply_to_user_name");
-            r.User.Url = Host(kKibMB163, u'/' + r.User.ScreenName);
+            r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
             return;
         }
         case kKibMBSohu:

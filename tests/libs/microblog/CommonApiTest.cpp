@@ -3,6 +3,7 @@
 // rules of the appenders.
 
 #include "JebLibUtils.h"
+#include "KibJSONClass.h"
 #include "Support.h"
 
 #include <QDateTime>
@@ -271,11 +272,67 @@ TEST(CommonApi, TwitterAndZuosaDecodeCharacterReferences) {
     }
 }
 
+// The answers were read by Oskelle's Qt-based JSON reader; each answer's
+// value of "v", or its refusal, stays what that reader made of it.
+TEST(CommonApi, JsonAnswersReadAsBefore) {
+    const char* const answers[] = {
+        R"({"v":"1","v":"2"})",
+        R"({"v":12345678901234567890})",
+        R"({"v":9007199254740993})",
+        R"({"v":-0})",
+        R"({"v":1.5e3})",
+        R"({"v":0.1})",
+        R"({"v":-1e-7})",
+        R"({"v":{"b":1,"a":[true,null,"\u00e9"]}})",
+        R"({"v":[{"k":2,"k":3}]})",
+        "\v {\"v\":\"x\\u0041\"}\n",
+        "{\"v\":\"\xff\"}",
+        "\"a\nb\"",
+        "[1,",
+        "{\"a\" 1}",
+        "1 2",
+        "[1]]",
+        "{\"v\":tru}",
+        "{\"v\":1e400}",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        QString before;
+        bool refused = false;
+        try {
+            TKibJSONClass old;
+            old.Parse(QString::fromUtf8(answer).trimmed());
+            before = TKibJSONClass::GetFieldText(old.GetRoot(), QStringLiteral("v"));
+        } catch (const std::exception& e) {
+            before = ExceptionMessage(e);
+            refused = true;
+        }
+        auto json = MakeInterfaced<TProbe>(kKibMB163);
+        EXPECT_EQ(json->Check(answer), !refused);
+        QString now;
+        if (refused) {
+            const TVeyExecutionStatusRec status = StatusOf(*json);
+            EXPECT_EQ(status.ErrorClass, QStringLiteral("EJebJSONError"));
+            now = status.ErrorMessage;
+        } else {
+            json->JsonValue(json->JsonRoot(), "v", now);
+        }
+        EXPECT_EQ(now.toStdString(), before.toStdString());
+    }
+    // A surrogate escape without its pair, which simdjson refuses, still reads:
+    // as the replacement character rather than the lone half Qt kept.
+    auto json = MakeInterfaced<TProbe>(kKibMB163);
+    ASSERT_TRUE(json->Check(R"({"v":"a\ud800b\\ud800"})"));
+    QString value;
+    json->JsonValue(json->JsonRoot(), "v", value);
+    EXPECT_EQ(value, QStringLiteral(u"a\ufffdb\\ud800"));
+}
+
 TEST(CommonApi, JsonReadersAndTheServicesBooleans) {
     auto json = MakeInterfaced<TProbe>(kKibMB163);
     ASSERT_TRUE(
         json->Check(R"({"a":"null","b":12,"c":true,"d":null,"l":[1],"o":{"k":"&lt;v&gt;"}})"));
-    const QJsonValue root = json->JsonRoot();
+    const TKibJsonValue root = json->JsonRoot();
     QString value;
     json->JsonValue(root, "a", value);
     EXPECT_TRUE(value.isEmpty());

@@ -38,6 +38,12 @@ TEST(DisplayHtml, LinksStopAtTheirSetAndTextIsEscaped) {
         {"markup is text", "a <b> & \"c\"", "a &lt;b&gt; &amp; &quot;c&quot;"},
         {"a quote ends the link", "http://a.test/\"><img onerror=x>",
          "<a href=\"http://a.test/\">http://a.test/</a>&quot;&gt;&lt;img onerror=x&gt;"},
+        {"a bare scheme stays text", "http:// and http://", "http:// and http://"},
+        {"two links and a bare scheme", "http://a.b,http:// http://c.d\u6e2f",
+         "<a href=\"http://a.b\">http://a.b</a>,http:// <a href=\"http://c.d\">http://c.d</a>"
+         "\u6e2f"},
+        {"a scheme inside a link's run", "http://http://x",
+         "<a href=\"http://http://x\">http://http://x</a>"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(api->LinkifyText(c.text), c.html) << c.name;
