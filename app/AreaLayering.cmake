@@ -5,12 +5,12 @@ set(TARNWICK_AREA_RANKS
     "core"
     "database"
     "records"
-    "editor/richtext notes photos organizer"
+    "editor/richtext notes organizer"
     "articles"
     "editor/task editor/window"
     "publishing"
     "tasks"
-    "microblog"
+    "microblog photos"
     "mainwindow"
     "main")
 

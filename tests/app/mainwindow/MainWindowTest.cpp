@@ -28,6 +28,7 @@
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "NoWebAlbumSetup.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -98,7 +99,7 @@ protected:
             return pane;
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
         SetJovMyNotes(std::make_unique<TJovMyNotes>());
         Open();
     }
@@ -704,7 +705,7 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     EXPECT_EQ(articles.ViewList().CreateView(9), nullptr);
     EXPECT_EQ(articles.GetActiveView(), nullptr);
 
-    TJovMyPhotos photos;
+    TJovMyPhotos photos(NoWebAlbumSetup());
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
     TJovMyNotes notes;

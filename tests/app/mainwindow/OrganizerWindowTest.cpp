@@ -15,6 +15,7 @@
 #include "KibLibraryLoader.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "NoWebAlbumSetup.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -48,7 +49,7 @@ protected:
         LannixRoot() = root;
         SetdmArticleTag(std::make_unique<TdmArticleTag>());
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
         SetJovMyNotes(std::make_unique<TJovMyNotes>());
         SetdmSchedulerResource(std::make_unique<TdmSchedulerResource>());
         dmSchedulerResource()->LoadResources();
