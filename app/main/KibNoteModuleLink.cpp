@@ -17,6 +17,8 @@
 #include "KibLibraryGetters.h"
 #include "KibMicroBlogPanel.h"
 #include "KibNoteFriendViews.h"
+#include "KibNoteModuleHost.h"
+#include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "KibWizardSelectRecipient.h"
@@ -29,6 +31,8 @@
 #include <algorithm>
 
 namespace {
+
+TKibNoteModuleHost gNoteModuleHost;
 
 // The account list of the user's accounts, as the "Send To" wizard uses it.
 class TKibRecipientAccountList final : public IKibRecipientAccountList {
@@ -260,6 +264,12 @@ void JoinListAndBrowser() {
 }  // namespace
 
 void LinkKibNoteModule() {
+    TKibCreationEntry notes;
+    notes.ClassName = QStringLiteral("TJovMyNotes");
+    notes.Exists = [] { return JovMyNotes() != nullptr; };
+    notes.Create = [] { SetJovMyNotes(std::make_unique<TJovMyNotes>(gNoteModuleHost)); };
+    notes.Free = [] { SetJovMyNotes(nullptr); };
+    RegisterKibGlobalObject(std::move(notes));
     TKibMainWindowHooks& window = KibMainWindowHooks();
     TframNoteList::SetTaskListFactory(
         [](QWidget* parent) { return std::make_unique<TKibNoteTaskList>(parent); });

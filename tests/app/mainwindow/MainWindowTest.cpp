@@ -23,6 +23,7 @@
 #include "KibLibraryLoader.h"
 #include "KibMainMessages.h"
 #include "KibMicroBlogWizardBinding.h"
+#include "KibNoteModuleHost.h"
 #include "KibPublishRecords.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "LannixArticleIntf.h"
@@ -100,7 +101,7 @@ protected:
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
         SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-        SetJovMyNotes(std::make_unique<TJovMyNotes>());
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_));
         Open();
     }
     void TearDown() override {
@@ -137,6 +138,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<TTestSettingsRoot> settings_;
     IPtr<ILannix> saved_;
+    TKibNoteModuleHost noteHost_;
     std::unique_ptr<TfrmKibMain> window_;
 };
 
@@ -708,7 +710,8 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     TJovMyPhotos photos(NoWebAlbumSetup());
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
-    TJovMyNotes notes;
+    TKibNoteModuleHost noteHost;
+    TJovMyNotes notes(noteHost);
     EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault);
     EXPECT_TRUE(notes.GetSupportedViews()[1].IsDefault);
     TJovModuleViewController* view = notes.ViewList().CreateView(1);

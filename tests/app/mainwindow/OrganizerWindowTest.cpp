@@ -13,6 +13,7 @@
 #include "KibFrameScheduler.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
+#include "KibNoteModuleHost.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "NoWebAlbumSetup.h"
@@ -50,7 +51,7 @@ protected:
         SetdmArticleTag(std::make_unique<TdmArticleTag>());
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
         SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-        SetJovMyNotes(std::make_unique<TJovMyNotes>());
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_));
         SetdmSchedulerResource(std::make_unique<TdmSchedulerResource>());
         dmSchedulerResource()->LoadResources();
         SetJovMyScheduler(std::make_unique<TJovMyScheduler>());
@@ -80,6 +81,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<TTestSettingsRoot> settings_;
     IPtr<ILannix> saved_;
+    TKibNoteModuleHost noteHost_;
     std::unique_ptr<TfrmKibMain> window_;
     QStringList Asked;
 };
