@@ -704,10 +704,11 @@ void TJovMicroBlogListViewController::FocusSender(const TJovNoteInfoRec& note, b
 
 // ------------------------------------------------------------ the module
 
-TJovMyNotes::TJovMyNotes(IKibNoteModuleHost& host)
+TJovMyNotes::TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors)
     // The tag view is where the module starts while the micro-blog list view
     // has no pane of its own yet.
     : host_(host),
+      editors_(editors),
       supported_{{QStringLiteral("MicroBlogAccountView"), 2, QString(), false},
                  {QStringLiteral("NoteTagView"), 1, QString(), true}},
       list_([this](uint16_t kind) -> TJovModuleViewController* {
@@ -812,7 +813,7 @@ void TJovMyNotes::OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode) {
     const TKibWaitCursor wait;
     if (note.NoteId != 0 && FindOpenEditor(note.NoteId))
         return;
-    auto* editor = new TfrmKibNoteEditor();
+    auto* editor = new TfrmKibNoteEditor(editors_);
     editor->SetSaveCallback(
         [this](TJovNoteInfoRec& saved, QString& error) { return SaveNote(saved, error); });
     editor->ShowNote(note, mode);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class IKibNoteEditorHost;
 class QAction;
 class TframMicroBlogList;
 class TframNoteList;
@@ -185,9 +186,9 @@ private:
 
 class TJovMyNotes {
 public:
-    // What the module asks of the parts above it goes to host, which must
-    // outlive the module.
-    explicit TJovMyNotes(IKibNoteModuleHost& host);
+    // What the module asks of the parts above it goes to host, and its note
+    // editors are handed editors; both must outlive the module.
+    TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors);
     ~TJovMyNotes();
     TJovMyNotes(const TJovMyNotes&) = delete;
     TJovMyNotes& operator=(const TJovMyNotes&) = delete;
@@ -233,6 +234,7 @@ private:
     void ForActiveNoteViews(F&& f);
 
     IKibNoteModuleHost& host_;
+    IKibNoteEditorHost& editors_;
     TJovSupportedViewArray supported_;
     QList<TJovNoteInfoRec> recent_;
     TJovModuleViewList list_;

@@ -29,6 +29,7 @@
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "NoNoteEditorHost.h"
 #include "NoWebAlbumSetup.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
@@ -101,7 +102,7 @@ protected:
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
         SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_));
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost()));
         Open();
     }
     void TearDown() override {
@@ -711,7 +712,7 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
     TKibNoteModuleHost noteHost;
-    TJovMyNotes notes(noteHost);
+    TJovMyNotes notes(noteHost, NoNoteEditorHost());
     EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault);
     EXPECT_TRUE(notes.GetSupportedViews()[1].IsDefault);
     TJovModuleViewController* view = notes.ViewList().CreateView(1);

@@ -4,6 +4,7 @@
 #include "JovMyNotes.h"
 #include "KibDataNoteTag.h"
 #include "KibNoteModuleHost.h"
+#include "NoNoteEditorHost.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
         BlogSideStore::SetUp();
         SetdmNoteTag(std::make_unique<TdmNoteTag>());
         dmNoteTag()->Reload();
-        notes_ = std::make_unique<TJovMyNotes>(noteHost_);
+        notes_ = std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost());
         // An active tag view, an inactive one (both on "All Notes") and an
         // active micro-blog list.
         for (const uint16_t kind : {1, 1, 2}) {

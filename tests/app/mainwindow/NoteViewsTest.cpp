@@ -4,6 +4,7 @@
 #include "KibDlgDeleteNoteConfirmation.h"
 #include "KibFrmNoteEditor.h"
 #include "KibNoteModuleHost.h"
+#include "NoNoteEditorHost.h"
 #include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
     }
     void NoteDeleted(int32_t, int) override {}
 
-    TJovMyNotes notes_{*this};
+    TJovMyNotes notes_{*this, NoNoteEditorHost()};
     QList<int32_t> deleted_;
     QList<TKibNoteStatusDeleteRequestRec> requests_;
 };
@@ -138,7 +139,7 @@ TEST_F(NoteDeletes, TheCheckedTextIsWhatHappens) {
 TEST(NoteEditors, AStoredNoteOpensOnceANewNoteEveryTime) {
     (void)EnsureWidgetTestApp();
     TKibNoteModuleHost host;
-    TJovMyNotes notes(host);
+    TJovMyNotes notes(host, NoNoteEditorHost());
     TJovNoteInfoRec stored;
     stored.NoteId = 31;
     stored.Content = QStringLiteral("kept");

@@ -16,6 +16,7 @@
 #include "KibNoteModuleHost.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "NoNoteEditorHost.h"
 #include "NoWebAlbumSetup.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
@@ -51,7 +52,7 @@ protected:
         SetdmArticleTag(std::make_unique<TdmArticleTag>());
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
         SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_));
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost()));
         SetdmSchedulerResource(std::make_unique<TdmSchedulerResource>());
         dmSchedulerResource()->LoadResources();
         SetJovMyScheduler(std::make_unique<TJovMyScheduler>());
