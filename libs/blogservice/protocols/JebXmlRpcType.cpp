@@ -676,8 +676,10 @@ constexpr std::array<TAsciiForm, 128> AsciiForms = [] {
 }();
 
 // Writes the unit at p[i], 0x80 or above (with its low surrogate), at w;
-// moves i past it and answers the end.
-char* WriteWideUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
+// moves i past it and answers the end. Inlined, so that i stays in a
+// register: the loop's steps hang on it.
+[[gnu::always_inline]] inline char* WriteWideUnit(char* w, const char16_t* p, qsizetype& i,
+                                                  qsizetype n) {
     const char16_t c = p[i++];
     if (c < 0x800) {
         *w++ = char(0xC0 | (c >> 6));
@@ -699,7 +701,8 @@ char* WriteWideUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
 }
 
 // The unit at p[i] at w, which has room for 8 bytes more.
-inline char* WriteXmlUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
+[[gnu::always_inline]] inline char* WriteXmlUnit(char* w, const char16_t* p, qsizetype& i,
+                                                 qsizetype n) {
     const char16_t c = p[i];
     if (c >= 0x80)
         return WriteWideUnit(w, p, i, n);
@@ -716,7 +719,8 @@ char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
     qsizetype i = 0;
 #if defined(__SSE2__)
     // Eight units at a time: stored at once when all are printable ASCII
-    // that needs no escape (most of any text), else one by one.
+    // that needs no escape, else each through its table form (markup in a
+    // post puts one to escape every few units).
     const __m128i below = _mm_set1_epi16(0x1F);
     const __m128i above = _mm_set1_epi16(0x7F);
     while (i + 8 <= n) {
@@ -961,21 +965,286 @@ pugi::xml_node ChildNamed(const pugi::xml_node& node, const char* name) {
     return {};
 }
 
-// The node's own text: its text and CDATA children, decoded once by the
-// document library and taken as they stand.
+// The document library leaves references as they stand (decoding them in
+// place moves the rest of the text once per reference, and markup in a post
+// has one every few bytes); the text is decoded here in the same pass that
+// makes its UTF-16.
+
+[[gnu::always_inline]] inline void PutCodePoint(char16_t*& out, char32_t u) {
+    if (u == 0)
+        return;  // not a character XML can carry; dropped like the writer drops it
+    if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
+        *out++ = 0xFFFD;
+    } else if (u >= 0x10000) {
+        *out++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+        *out++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+    } else {
+        *out++ = char16_t(u);
+    }
+}
+
+// At the "&" of s: a reference as the document library reads one (the five
+// named ones, "&#N;" and "&#xH;") is written to out and passed; anything
+// else leaves the "&" as text.
+[[gnu::always_inline]] inline const char* DecodeReference(const char* s, const char* end,
+                                                          char16_t*& out) {
+    const qsizetype left = end - s;
+    const auto named = [&](const char* word, qsizetype n, char16_t unit) {
+        if (left < n || std::memcmp(s + 1, word, size_t(n - 1)) != 0)
+            return false;
+        *out++ = unit;
+        return true;
+    };
+    switch (left >= 2 ? s[1] : 0) {
+        case 'a':
+            if (named("amp;", 5, u'&'))
+                return s + 5;
+            if (named("apos;", 6, u'\''))
+                return s + 6;
+            break;
+        case 'l':
+            if (named("lt;", 4, u'<'))
+                return s + 4;
+            break;
+        case 'g':
+            if (named("gt;", 4, u'>'))
+                return s + 4;
+            break;
+        case 'q':
+            if (named("quot;", 6, u'"'))
+                return s + 6;
+            break;
+        default:
+            break;
+    }
+    if (end - s < 4 || s[1] != '#') {
+        *out++ = u'&';
+        return s + 1;
+    }
+    const bool hex = s[2] == 'x';
+    const char* d = s + (hex ? 3 : 2);
+    const char* const digits = d;
+    char32_t u = 0;
+    for (; d < end; ++d) {
+        const auto c = static_cast<unsigned char>(*d);
+        unsigned digit = 0;
+        if (unsigned(c - '0') <= 9u)
+            digit = unsigned(c - '0');
+        else if (hex && (c | 0x20u) - 'a' <= 5u)
+            digit = (c | 0x20u) - 'a' + 10;
+        else
+            break;
+        // Past the last code point the value only needs to stay past it.
+        u = std::min<char32_t>(u * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    if (d == digits || d == end || *d != ';') {
+        *out++ = u'&';
+        return s + 1;
+    }
+    PutCodePoint(out, u);
+    return d + 1;
+}
+
+bool Continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The bytes from s up to the next ASCII one as QString::fromUtf8 reads
+// them; answers the end of what it wrote.
+[[gnu::noinline]] char16_t* DecodeMalformed(const char* s, const char* end, char16_t* out) {
+    const char* r = s;
+    while (r < end && static_cast<unsigned char>(*r) >= 0x80)
+        ++r;
+    const QString text = QString::fromUtf8(s, qsizetype(r - s));
+    std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    return out + text.size();
+}
+
+// At a byte of 0x80 or above: one well-formed sequence to out; a malformed
+// one, with the bytes up to the next ASCII one, as QString::fromUtf8 reads it.
+[[gnu::always_inline]] inline const char* DecodeSequence(const char* s, const char* end,
+                                                         char16_t*& out) {
+    const auto* b = reinterpret_cast<const unsigned char*>(s);
+    const qsizetype left = end - s;
+    const unsigned char c = b[0];
+    if (c >= 0xC2 && c <= 0xDF && left >= 2 && Continuation(b[1])) {
+        *out++ = char16_t(((c & 0x1F) << 6) | (b[1] & 0x3F));
+        return s + 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF && left >= 3 && Continuation(b[1]) && Continuation(b[2])) {
+        const char32_t u =
+            (char32_t(c & 0x0F) << 12) | (char32_t(b[1] & 0x3F) << 6) | (b[2] & 0x3F);
+        if (u >= 0x800 && (u < 0xD800 || u > 0xDFFF)) {
+            *out++ = char16_t(u);
+            return s + 3;
+        }
+    }
+    if (c >= 0xF0 && c <= 0xF4 && left >= 4 && Continuation(b[1]) && Continuation(b[2]) &&
+        Continuation(b[3])) {
+        const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(b[1] & 0x3F) << 12) |
+                           (char32_t(b[2] & 0x3F) << 6) | (b[3] & 0x3F);
+        if (u >= 0x10000 && u <= 0x10FFFF) {
+            PutCodePoint(out, u);
+            return s + 4;
+        }
+    }
+    out = DecodeMalformed(s, end, out);
+    while (s < end && static_cast<unsigned char>(*s) >= 0x80)
+        ++s;
+    return s;
+}
+
+#if defined(__SSE2__)
+// The five named references by their second and third bytes, as the eight
+// bytes from the "&" read them (masked to the reference's length). An empty
+// entry has length 0.
+struct TNamedForm {
+    uint64_t Pattern = 0;
+    uint64_t Mask = 0;
+    uint8_t Length = 0;
+    char16_t Unit = 0;
+};
+
+constexpr size_t NamedSlot(char second, char third) {
+    return (size_t(second) + size_t(third)) & 31;
+}
+
+constexpr std::array<TNamedForm, 32> NamedForms = [] {
+    std::array<TNamedForm, 32> forms{};
+    const auto add = [&](const char* text, char16_t unit) {
+        TNamedForm form;
+        while (text[form.Length]) {
+            form.Pattern |= uint64_t(uint8_t(text[form.Length])) << (8 * form.Length);
+            ++form.Length;
+        }
+        form.Mask = form.Length == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * form.Length)) - 1;
+        form.Unit = unit;
+        forms[NamedSlot(text[1], text[2])] = form;
+    };
+    add("&amp;", u'&');
+    add("&lt;", u'<');
+    add("&gt;", u'>');
+    add("&quot;", u'"');
+    add("&apos;", u'\'');
+    return forms;
+}();
+
+// A byte that is not plain ASCII text at s.
+[[gnu::always_inline]] inline const char* DecodeSpecial(const char* s, const char* end,
+                                                        char16_t*& out, bool references) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (c >= 0x80)
+        return DecodeSequence(s, end, out);
+    if (c != '&' || !references) {
+        *out++ = char16_t(c);
+        return s + 1;
+    }
+    uint64_t bytes = 0;
+    if (end - s < qsizetype(sizeof bytes))
+        return DecodeReference(s, end, out);
+    std::memcpy(&bytes, s, sizeof bytes);
+    const TNamedForm& form = NamedForms[NamedSlot(s[1], s[2])];
+    if (form.Length == 0 || (bytes & form.Mask) != form.Pattern)
+        return DecodeReference(s, end, out);
+    *out++ = form.Unit;
+    return s + form.Length;
+}
+#endif
+
+// UTF-8 text to out, which has room for one unit per byte (no form takes
+// more); references decoded unless the text is CDATA. Answers the end.
+char16_t* DecodeXmlText(char16_t* out, const char* s, const char* end, bool references) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the ASCII ones are widened at once, and the
+    // others of the block (bytes of 0x80 or above, references) are found by
+    // its mask, each followed by the plain bytes after it from where they
+    // lie. Markup in a post puts one every few bytes.
+    const __m128i amp = _mm_set1_epi8(references ? '&' : 0);
+    const __m128i zero = _mm_setzero_si128();
+    const auto widen = [&](const char* from, char16_t* to) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+        return unsigned(_mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, amp)));
+    };
+    while (end - s >= 16) {
+        const char* const block = s;
+        unsigned specials = widen(block, out);
+        if (specials == 0) {
+            s += 16;
+            out += 16;
+            continue;
+        }
+        while (true) {
+            const char* const at = block + __builtin_ctz(specials);
+            out += at - s;
+            s = DecodeSpecial(at, end, out, references);
+            if (s >= block + 16 || end - s < 16)
+                break;
+            (void)widen(s, out);
+            specials &= ~0u << (s - block);
+            if (specials == 0) {
+                out += block + 16 - s;
+                s = block + 16;
+                break;
+            }
+        }
+    }
+#endif
+    while (s < end) {
+        const auto c = static_cast<unsigned char>(*s);
+        if (c >= 0x80)
+            s = DecodeSequence(s, end, out);
+        else if (c == '&' && references)
+            s = DecodeReference(s, end, out);
+        else
+            *out++ = char16_t(c), ++s;
+    }
+    return out;
+}
+
+bool IsTextNode(const pugi::xml_node& node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// Appends the text of one text or CDATA node to text.
+void AppendNodeText(QString& text, const pugi::xml_node& node) {
+    const char* v = node.value();
+    const char* const end = v + std::strlen(v);
+    // A byte-order mark opening the value is no part of it.
+    if (text.isEmpty() && end - v >= 3 && std::memcmp(v, "\xEF\xBB\xBF", 3) == 0)
+        v += 3;
+    const qsizetype at = text.size();
+    text.resize(at + (end - v));
+    auto* const start = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const w = DecodeXmlText(start + at, v, end, node.type() == pugi::node_pcdata);
+    text.truncate(w - start);
+}
+
+// The node's own text: its text and CDATA children, each decoded once.
 QString NodeText(const pugi::xml_node& node) {
-    pugi::xml_node only = node.first_child();
-    if (only && !only.next_sibling() &&
-        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
-        const char* v = only.value();
-        return QString::fromUtf8(v, qsizetype(std::strlen(v)));
-    }
-    QByteArray text;
+    QString text;
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            text.append(c.value());
+        if (IsTextNode(c))
+            AppendNodeText(text, c);
     }
-    return QString::fromUtf8(text);
+    return text;
+}
+
+// The first text or CDATA child's text as bytes, for values that are ASCII
+// (base64); read where it lies unless it holds a reference.
+QByteArray FirstChildBytes(const pugi::xml_node& node) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (!IsTextNode(c))
+            continue;
+        const char* v = c.value();
+        if (c.type() == pugi::node_cdata || !std::strchr(v, '&'))
+            return QByteArray(v);
+        QString text;
+        AppendNodeText(text, c);
+        return text.toUtf8();
+    }
+    return {};
 }
 
 bool IsOneOf(const pugi::xml_node& node, std::initializer_list<const char*> names) {
@@ -987,7 +1256,7 @@ bool IsOneOf(const pugi::xml_node& node, std::initializer_list<const char*> name
 }
 
 int32_t ReadInteger(const pugi::xml_node& node) {
-    const QByteArray text = QByteArray(node.child_value()).trimmed();
+    const QString text = NodeText(node).trimmed();
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok);
     if (!ok)
@@ -1040,7 +1309,7 @@ bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& tar
             target.SetDate(TJebXmlRpcCommon::ISO8601ToDateTime(text));
         }
     } else if (NameIs(e, "base64")) {
-        target.SetBase64Bytes(QByteArray(e.child_value()));
+        target.SetBase64Bytes(FirstChildBytes(e));
     } else if (NameIs(e, "boolean")) {
         const QString text = NodeText(e).trimmed();
         if (place == TReadPlace::Param)
@@ -1250,7 +1519,8 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
         reply.data() + begin, size_t(reply.size() - begin),
-        pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+        (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single,
+        pugi::encoding_utf8);
     // A closed-up cut reply leaves open elements: the tree read so far stands.
     const bool usable =
         parsed || (parsed.status == pugi::status_end_element_mismatch && doc.document_element());

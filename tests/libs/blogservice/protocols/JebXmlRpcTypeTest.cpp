@@ -123,6 +123,48 @@ TEST(JebXmlRpcType, EscapesEachStringOnceAndDecodesItOnce) {
               QStringLiteral("a&b\u4e2d"));
 }
 
+// The reader decodes text sixteen bytes at a time: each form is tried at
+// every place against a block's edge.
+TEST(JebXmlRpcType, TextFormsAreReadAtEveryPlaceOfAValue) {
+    struct TCase {
+        const char* Xml;
+        QString Text;
+    };
+    const TCase cases[] = {
+        {"&lt;&gt;&amp;&quot;&apos;", QStringLiteral("<>&\"'")},
+        {"&amp;amp;", QStringLiteral("&amp;")},
+        {"&#13;&#x4E2D;&#X4e2d;", QStringLiteral("\r\u4e2d&#X4e2d;")},
+        {"&#x1F600;&#128512;", QStringLiteral("\U0001F600\U0001F600")},
+        {"&#xD800;&#x110000;&#99999999999;", QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {"a&#0;b", QStringLiteral("ab")},
+        {"&nbsp;&#;&#x;&#12 &am;& x", QStringLiteral("&nbsp;&#;&#x;&#12 &am;& x")},
+        {"caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80",
+         QStringLiteral("caf\u00e9 \u4e2d \U0001F600")},
+        {"<![CDATA[&lt;\xC3\xA9]]>&lt;", QStringLiteral("&lt;\u00e9<")},
+    };
+    for (const TCase& c : cases) {
+        for (int at = 0; at < 20; ++at) {
+            const QByteArray lead(at, 'x');
+            const QByteArray xml = "<string>" + lead + c.Xml + "yyyyyyyyyyyyyyyyy</string>";
+            EXPECT_EQ(ParseText(Response(xml))->AsString(),
+                      QString::fromLatin1(lead) + c.Text + QStringLiteral("yyyyyyyyyyyyyyyyy"))
+                << c.Xml << " at " << at;
+        }
+    }
+    // Malformed UTF-8 reads as QString::fromUtf8 reads it.
+    const QByteArray malformed[] = {
+        "\xC3",     "\xC3(",    "\xE4\xB8",    "\xED\xA0\x80", "\xF4\x90\x80\x80",
+        "\xC0\xAF", "\xFF\xFE", "\x80\x80\x80"};
+    for (const QByteArray& bytes : malformed) {
+        for (int at = 0; at < 18; ++at) {
+            const QByteArray text = QByteArray(at, 'x') + bytes + "&lt;zzzzzzzzzzzzzzzz";
+            EXPECT_EQ(ParseText(Response("<string>" + text + "</string>"))->AsString(),
+                      QString::fromUtf8(text).replace(QStringLiteral("&lt;"), QStringLiteral("<")))
+                << bytes.toHex().constData() << " at " << at;
+        }
+    }
+}
+
 TEST(JebXmlRpcType, WritesEveryType) {
     auto call = NewRpcFunction(QStringLiteral("m"));
     auto inner = NewRpcArray();
