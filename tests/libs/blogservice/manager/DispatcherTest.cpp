@@ -100,7 +100,9 @@ protected:
         return id;
     }
     int32_t BlogLists(const QString& account, int32_t accountID,
-                      const QString& url = QStringLiteral("http://Example.ORG/blog")) {
+                      // A closed loopback port: the list's icon fetch fails at once instead
+                      // of leaving the machine.
+                      const QString& url = QStringLiteral("http://127.0.0.1:1/blog")) {
         TVeyGetBlogListsRec request;
         request.Blog.Account.UserName = account;
         request.Blog.Account.Kind = accountID;
