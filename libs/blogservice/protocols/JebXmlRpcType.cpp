@@ -1247,7 +1247,239 @@ QByteArray FirstChildBytes(const pugi::xml_node& node) {
     return {};
 }
 
-bool IsOneOf(const pugi::xml_node& node, std::initializer_list<const char*> names) {
+// Replies as servers write them: the declaration, elements without
+// attributes, text and white space. They are read into a small tree of
+// spans of the bytes, whose text is decoded once when a value asks for it,
+// with no pass of the document library over the text. Anything else
+// (comments, CDATA, a DOCTYPE, attributes, empty-element tags, carriage
+// returns, a cut or misnested document) is left to the document library.
+class TQuickDocument {
+public:
+    struct TElement {
+        const char* Name = nullptr;
+        uint32_t NameSize = 0;
+        const char* Text = nullptr;
+        size_t TextSize = 0;
+        bool BlankText = false;
+        int First = -1;
+        int Last = -1;
+        int Next = -1;
+    };
+
+    // False when the document is not of that plain form.
+    bool Read(const char* s, const char* end) {
+        s = SkipBlanks(s, end);
+        if (end - s >= 5 && std::memcmp(s, "<?xml", 5) == 0) {
+            const char* close = Find(s, end, '>');
+            if (!close || close[-1] != '?' || Find(s + 1, close, '<'))
+                return false;
+            s = close + 1;
+        }
+        std::vector<int> open;
+        while (s < end) {
+            const char* text = s;
+            s = TextEnd(s, end);
+            if (!s)
+                return false;
+            if (s > text && !AddText(open, text, s))
+                return false;
+            if (s == end)
+                break;
+            // At a "<".
+            if (s + 1 >= end)
+                return false;
+            if (s[1] == '/') {
+                if (open.empty() || !EndTag(s, end, Elements[size_t(open.back())]))
+                    return false;
+                open.pop_back();
+                if (open.empty())
+                    return SkipBlanks(s, end) == end;
+                continue;
+            }
+            const int element = StartTag(s, end);
+            if (element < 0)
+                return false;
+            if (open.empty()) {
+                if (Root >= 0)
+                    return false;
+                Root = element;
+            } else if (!AddChild(open.back(), element)) {
+                return false;
+            }
+            open.push_back(element);
+        }
+        return false;  // the root is not closed
+    }
+
+    std::vector<TElement> Elements;
+    int Root = -1;
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    static bool IsNameChar(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == ':' || c == '.' || c == '-';
+    }
+    static const char* SkipBlanks(const char* s, const char* end) {
+        while (s < end && IsBlank(*s))
+            ++s;
+        return s;
+    }
+    static const char* Find(const char* s, const char* end, char c) {
+        return static_cast<const char*>(std::memchr(s, c, size_t(end - s)));
+    }
+    // The "<" that ends the text at s, or end; null at a byte the document
+    // library would read otherwise (a carriage return or a zero byte).
+    static const char* TextEnd(const char* s, const char* end) {
+#if defined(__SSE2__)
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        for (; end - s >= 16; s += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const unsigned hits = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(v, lt),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero)))));
+            if (hits != 0) {
+                s += __builtin_ctz(hits);
+                return *s == '<' ? s : nullptr;
+            }
+        }
+#endif
+        for (; s < end; ++s) {
+            if (*s == '<')
+                return s;
+            if (*s == '\r' || *s == 0)
+                return nullptr;
+        }
+        return end;
+    }
+    static const char* Name(const char* s, const char* end) {
+        while (s < end && IsNameChar(*s))
+            ++s;
+        return s;
+    }
+
+    bool AddText(const std::vector<int>& open, const char* text, const char* end) {
+        bool blank = true;
+        for (const char* c = text; c < end && blank; ++c)
+            blank = IsBlank(*c);
+        if (open.empty())
+            return blank;
+        TElement& e = Elements[size_t(open.back())];
+        // White space between elements is no text; text beside elements is
+        // left to the document library.
+        if (e.First >= 0)
+            return blank;
+        e.Text = text;
+        e.TextSize = size_t(end - text);
+        e.BlankText = blank;
+        return true;
+    }
+    bool AddChild(int parent, int child) {
+        TElement& p = Elements[size_t(parent)];
+        if (p.Text) {
+            if (!p.BlankText)
+                return false;
+            p.Text = nullptr;
+            p.TextSize = 0;
+        }
+        if (p.Last >= 0)
+            Elements[size_t(p.Last)].Next = child;
+        else
+            p.First = child;
+        p.Last = child;
+        return true;
+    }
+    // At "<name>" or "<name >"; moves s past it.
+    int StartTag(const char*& s, const char* end) {
+        const char* name = s + 1;
+        const char* after = Name(name, end);
+        if (after == name || !((*name >= 'a' && *name <= 'z') || (*name >= 'A' && *name <= 'Z') ||
+                               *name == '_' || *name == ':'))
+            return -1;
+        const char* close = SkipBlanks(after, end);
+        if (close >= end || *close != '>')
+            return -1;
+        TElement e;
+        e.Name = name;
+        e.NameSize = uint32_t(after - name);
+        Elements.push_back(e);
+        s = close + 1;
+        return int(Elements.size() - 1);
+    }
+    // At "</name>" of the open element; moves s past it.
+    static bool EndTag(const char*& s, const char* end, const TElement& open) {
+        const char* name = s + 2;
+        const char* after = Name(name, end);
+        if (size_t(after - name) != open.NameSize ||
+            std::memcmp(name, open.Name, open.NameSize) != 0)
+            return false;
+        const char* close = SkipBlanks(after, end);
+        if (close >= end || *close != '>')
+            return false;
+        s = close + 1;
+        return true;
+    }
+};
+
+// An element of a quick document, as the readers below walk it.
+struct TQuickNode {
+    const TQuickDocument* Doc = nullptr;
+    int At = -1;
+
+    explicit operator bool() const { return At >= 0; }
+    [[nodiscard]] const TQuickDocument::TElement& Element() const {
+        return Doc->Elements[size_t(At)];
+    }
+};
+
+bool NameIs(const TQuickNode& node, const char* name) {
+    const auto& e = node.Element();
+    return std::strlen(name) == e.NameSize && strncasecmp(e.Name, name, e.NameSize) == 0;
+}
+
+TQuickNode FirstElement(const TQuickNode& node) {
+    return {node.Doc, node ? node.Element().First : -1};
+}
+
+TQuickNode NextElement(const TQuickNode& node) {
+    return {node.Doc, node ? node.Element().Next : -1};
+}
+
+TQuickNode ChildNamed(const TQuickNode& node, const char* name) {
+    for (TQuickNode c = FirstElement(node); c; c = NextElement(c)) {
+        if (NameIs(c, name))
+            return c;
+    }
+    return {};
+}
+
+QString NodeText(const TQuickNode& node) {
+    if (!node || !node.Element().Text)
+        return {};
+    const auto& e = node.Element();
+    const char* v = e.Text;
+    const char* const end = v + e.TextSize;
+    if (end - v >= 3 && std::memcmp(v, "\xEF\xBB\xBF", 3) == 0)
+        v += 3;
+    QString text(end - v, Qt::Uninitialized);
+    auto* const start = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(DecodeXmlText(start, v, end, true) - start);
+    return text;
+}
+
+QByteArray FirstChildBytes(const TQuickNode& node) {
+    if (!node || !node.Element().Text)
+        return {};
+    const auto& e = node.Element();
+    if (!std::memchr(e.Text, '&', e.TextSize))
+        return QByteArray(e.Text, qsizetype(e.TextSize));
+    return NodeText(node).toUtf8();
+}
+
+template <class TNode>
+bool IsOneOf(const TNode& node, std::initializer_list<const char*> names) {
     for (const char* n : names) {
         if (NameIs(node, n))
             return true;
@@ -1255,7 +1487,8 @@ bool IsOneOf(const pugi::xml_node& node, std::initializer_list<const char*> name
     return false;
 }
 
-int32_t ReadInteger(const pugi::xml_node& node) {
+template <class TNode>
+int32_t ReadInteger(const TNode& node) {
     const QString text = NodeText(node).trimmed();
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok);
@@ -1274,16 +1507,19 @@ double ReadDouble(const QString& text, bool strict) {
     return ok ? d : 0.0;
 }
 
-void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth);
-void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int depth);
+template <class TNode>
+void ReadArray(const TNode& arrayNode, TJebRpcResult& target, int depth);
+template <class TNode>
+void ReadStruct(const TNode& structNode, TJebRpcResult& target, int depth);
 
 // Fills target from a value element; false when the value adds nothing.
-bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& target, int depth) {
+template <class TNode>
+bool ReadValue(const TNode& value, TReadPlace place, TJebRpcResult& target, int depth) {
     if (depth > MaxValueDepth)
         throw EJebXmlRpcError(
             QStringLiteral("The XML-RPC reply nests its values deeper than %1 levels")
                 .arg(MaxValueDepth));
-    const pugi::xml_node e = FirstElement(value);
+    const TNode e = FirstElement(value);
     if (!e) {
         QString text = NodeText(value);
         if (place == TReadPlace::ArrayElement && text.isEmpty())
@@ -1331,10 +1567,11 @@ bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& tar
     return true;
 }
 
-void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth) {
+template <class TNode>
+void ReadArray(const TNode& arrayNode, TJebRpcResult& target, int depth) {
     auto array = MakeInterfaced<TJebRpcArray>();
-    const pugi::xml_node data = ChildNamed(arrayNode, "data");
-    for (pugi::xml_node v = FirstElement(data); v; v = NextElement(v)) {
+    const TNode data = ChildNamed(arrayNode, "data");
+    for (TNode v = FirstElement(data); v; v = NextElement(v)) {
         if (!NameIs(v, "value"))
             continue;
         auto item = MakeInterfaced<TJebRpcResult>();
@@ -1344,13 +1581,14 @@ void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth
     target.SetArray(array.get());
 }
 
-void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int depth) {
+template <class TNode>
+void ReadStruct(const TNode& structNode, TJebRpcResult& target, int depth) {
     auto st = MakeInterfaced<TJebRpcStruct>();
-    for (pugi::xml_node m = FirstElement(structNode); m; m = NextElement(m)) {
+    for (TNode m = FirstElement(structNode); m; m = NextElement(m)) {
         if (!NameIs(m, "member"))
             continue;
-        const pugi::xml_node name = FirstElement(m);
-        const pugi::xml_node value = NextElement(name);
+        const TNode name = FirstElement(m);
+        const TNode value = NextElement(name);
         if (!name || !value || !NameIs(value, "value"))
             continue;
         auto item = MakeInterfaced<TJebRpcResult>();
@@ -1360,24 +1598,52 @@ void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int dep
     target.SetStruct(st.get());
 }
 
-void ReadFault(const pugi::xml_node& fault, TJebRpcResult& result) {
+template <class TNode>
+void ReadFault(const TNode& fault, TJebRpcResult& result) {
     QString code;
     QString text;
-    const pugi::xml_node st = FirstElement(ChildNamed(fault, "value"));
-    for (pugi::xml_node m = FirstElement(st); m; m = NextElement(m)) {
-        const pugi::xml_node name = FirstElement(m);
-        const pugi::xml_node value = NextElement(name);
+    const TNode st = FirstElement(ChildNamed(fault, "value"));
+    for (TNode m = FirstElement(st); m; m = NextElement(m)) {
+        const TNode name = FirstElement(m);
+        const TNode value = NextElement(name);
         const QString key = NodeText(name);
         if (key.compare(QLatin1String("faultcode"), Qt::CaseInsensitive) == 0) {
-            const pugi::xml_node inner = FirstElement(value);
+            const TNode inner = FirstElement(value);
             code = NodeText(inner ? inner : value).trimmed();
         } else if (key.compare(QLatin1String("faultstring"), Qt::CaseInsensitive) == 0) {
-            const pugi::xml_node inner = ChildNamed(value, "string");
+            const TNode inner = ChildNamed(value, "string");
             text = NodeText(inner ? inner : value);
         }
     }
     result.SetError(code, text);
     result.SetValidFlag(false);
+}
+
+// The method name and the params or the fault below the root element.
+template <class TNode>
+void ReadDocument(const TNode& root, TJebRpcResult& result) {
+    TNode body = FirstElement(root);
+    if (body && NameIs(body, "methodName")) {
+        result.SetMethodName(NodeText(body));
+        body = NextElement(body);
+    }
+    if (body && NameIs(body, "params")) {
+        for (TNode p = FirstElement(body); p; p = NextElement(p)) {
+            const TNode value = FirstElement(p);
+            if (!NameIs(p, "param") || !value || !NameIs(value, "value"))
+                continue;
+            auto item = MakeInterfaced<TJebRpcResult>();
+            if (ReadValue(value, TReadPlace::Param, *item, 1))
+                result.Assign(*item);
+        }
+        return;
+    }
+    if (body && NameIs(body, "fault")) {
+        ReadFault(body, result);
+        return;
+    }
+    result.SetError(QStringLiteral("1002"),
+                    QStringLiteral("Invalid xml-rpc document from xml-rpc server"));
 }
 
 // A complete document ends with its closing element: the tail is looked at
@@ -1516,6 +1782,11 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
                       "</struct></value></param></params></methodResponse>");
     }
 
+    TQuickDocument quick;
+    if (quick.Read(reply.constData() + begin, reply.constData() + reply.size())) {
+        ReadDocument(TQuickNode{&quick, quick.Root}, *result);
+        return result;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
         reply.data() + begin, size_t(reply.size() - begin),
@@ -1529,28 +1800,6 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
                                   .arg(QLatin1String(parsed.description()))
                                   .arg(parsed.offset));
 
-    const pugi::xml_node root = doc.document_element();
-    pugi::xml_node body = FirstElement(root);
-    if (body && NameIs(body, "methodName")) {
-        result->SetMethodName(NodeText(body));
-        body = NextElement(body);
-    }
-    if (body && NameIs(body, "params")) {
-        for (pugi::xml_node p = FirstElement(body); p; p = NextElement(p)) {
-            const pugi::xml_node value = FirstElement(p);
-            if (!NameIs(p, "param") || !value || !NameIs(value, "value"))
-                continue;
-            auto item = MakeInterfaced<TJebRpcResult>();
-            if (ReadValue(value, TReadPlace::Param, *item, 1))
-                result->Assign(*item);
-        }
-        return result;
-    }
-    if (body && NameIs(body, "fault")) {
-        ReadFault(body, *result);
-        return result;
-    }
-    result->SetError(QStringLiteral("1002"),
-                     QStringLiteral("Invalid xml-rpc document from xml-rpc server"));
+    ReadDocument(doc.document_element(), *result);
     return result;
 }

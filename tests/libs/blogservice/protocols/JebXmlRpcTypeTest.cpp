@@ -123,6 +123,127 @@ TEST(JebXmlRpcType, EscapesEachStringOnceAndDecodesItOnce) {
               QStringLiteral("a&b\u4e2d"));
 }
 
+// A value as text: its type and content, its items and members nested.
+QString Dump(const IPtr<IJebRpcResult>& item) {
+    switch (item->GetType()) {
+        case JebRpcString:
+            return QStringLiteral("s{") + item->AsString() + u'}';
+        case JebRpcInteger:
+            return QStringLiteral("i{%1}").arg(item->AsInteger());
+        case JebRpcDouble:
+            return QStringLiteral("d{%1}").arg(item->AsFloat());
+        case JebRpcBoolean:
+            return QStringLiteral("b{%1}").arg(item->AsBoolean());
+        case JebRpcDate:
+            return QStringLiteral("t{%1}").arg(item->AsDate());
+        case JebRpcBase64:
+            return QStringLiteral("64{") + QString::fromLatin1(item->Base64Bytes()) + u'}';
+        case JebRpcFault:
+            return QStringLiteral("f{") + item->GetFaultCode() + u',' + item->GetFaultString() +
+                   u'}';
+        case JebRpcArray: {
+            QString out = QStringLiteral("a[");
+            const auto array = item->AsArray();
+            for (int i = 0; array && i < array->Count(); ++i)
+                out += Dump(array->GetItem(i)) + u' ';
+            return out + u']';
+        }
+        case JebRpcStruct: {
+            QString out = QStringLiteral("st[");
+            const auto st = item->AsStruct();
+            for (int i = 0; st && i < st->Count(); ++i)
+                out += st->GetKeyAt(i) + u'=' + Dump(st->GetItemAt(i)) + u' ';
+            return out + u']';
+        }
+        default:
+            return QStringLiteral("none");
+    }
+}
+
+QString ReadBack(const QByteArray& document) {
+    try {
+        const auto result = TJebXmlRpcParser::ParseUtf8(document, true);
+        return result->GetMethodName() + u'|' + QString::number(result->GetValidFlag()) + u'|' +
+               Dump(result);
+    } catch (const EJebXmlRpcError& e) {
+        return QStringLiteral("error");
+    }
+}
+
+// Plain replies are read without the document library; a comment before
+// the root, which it drops, sends the same reply through it. Both readings
+// agree.
+TEST(JebXmlRpcType, PlainRepliesReadAsTheDocumentLibraryReadsThem) {
+    const char* values[] = {
+        "<string>a &amp; b</string>",
+        "<string></string>",
+        "<string>  </string>",
+        "  ",
+        "plain",
+        "",
+        "\n<string>x</string>\n",
+        "<i4> 42 </i4>",
+        "<int>x</int>",
+        "<ex:i8>99999999999</ex:i8>",
+        "<double>1,5</double>",
+        "<boolean>true</boolean>",
+        "<boolean>0</boolean>",
+        "<dateTime.iso8601>20240131T08:05:09</dateTime.iso8601>",
+        "<base64>aGVs\nbG8=</base64>",
+        "<base64>aGVs&#10;bG8=</base64>",
+        "<nil></nil>",
+        "<ex:nil></ex:nil>",
+        "<array><data></data></array>",
+        "<array><data><value>1</value><value></value><value><i4>2</i4></value></data></array>",
+        "<array>\n <data>\n  <value><string>s</string></value>\n </data>\n</array>",
+        "<struct><member><name>a&lt;</name><value><i4>1</i4></value></member>"
+        "<member><name>b</name><value>text</value></member>"
+        "<member><name>c</name><value><odd>o</odd></value></member>"
+        "<member><value>v</value></member></struct>",
+        "<STRUCT><MEMBER><NAME>k</NAME><VALUE><STRING>u</STRING></VALUE></MEMBER></STRUCT>",
+        "<struct><member><name>n</name><value><struct><member><name>m</name><value><array>"
+        "<data><value><boolean>1</boolean></value></data></array></value></member></struct>"
+        "</value></member></struct>",
+        "\xEF\xBB\xBF" "bom",
+        "<string>\xEF\xBB\xBF"
+        "bom</string>",
+        "<string>caf\xC3\xA9 \xE4\xB8\xAD</string>",
+        "<unknown>u</unknown>",
+        "x<string>y</string>",
+        "<string>a</string>tail",
+        "<string a=\"1\">attr</string>",
+        "<string/>",
+        "<string>a\r\nb</string>",
+        "<string><![CDATA[<c>]]></string>",
+        "<string>a<!-- c -->b</string>",
+        "<string>a</String>",
+        "<string>unclosed",
+    };
+    const char* frames[][2] = {
+        {"<?xml version=\"1.0\"?><methodResponse><params><param><value>",
+         "</value></param></params></methodResponse>"},
+        {"<methodResponse>\n  <params>\n    <param>\n      <value>",
+         "</value>\n    </param>\n  </params>\n</methodResponse>\n"},
+        {"<?xml version=\"1.0\"?>\n<methodCall><methodName>m.x</methodName><params><param><value>",
+         "</value></param><param><value><i4>7</i4></value></param></params></methodCall>"},
+        {"<methodResponse><params><other></other><param><value>",
+         "</value></param></params></methodResponse>"},
+        {"<methodResponse><fault><value><struct><member><name>faultCode</name><value><int>4"
+         "</int></value></member><member><name>faultString</name><value><string>",
+         "</string></value></member></struct></value></fault></methodResponse>"},
+        {"<methodResponse><nothing>", "</nothing></methodResponse>"},
+    };
+    for (const auto& frame : frames) {
+        for (const char* value : values) {
+            const QByteArray document = QByteArray(frame[0]) + value + frame[1];
+            QByteArray throughLibrary = document;
+            const qsizetype root = throughLibrary.indexOf("<m");
+            throughLibrary.insert(root, "<!---->");
+            EXPECT_EQ(ReadBack(document), ReadBack(throughLibrary)) << document.constData();
+        }
+    }
+}
+
 // The reader decodes text sixteen bytes at a time: each form is tried at
 // every place against a block's edge.
 TEST(JebXmlRpcType, TextFormsAreReadAtEveryPlaceOfAValue) {
