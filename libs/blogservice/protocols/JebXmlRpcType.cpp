@@ -642,7 +642,7 @@ bool IsLowSurrogate(char16_t c) {
 
 // What each ASCII unit becomes, padded to 8 bytes so that one store writes
 // any of them.
-struct TAsciiForm {
+struct alignas(16) TAsciiForm {
     char bytes[8] = {};
     uint8_t length = 0;
 };
@@ -733,6 +733,17 @@ char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
         if (_mm_movemask_epi8(_mm_andnot_si128(special, printable)) == 0xFFFF) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(v, v));
             w += 8;
+            i += 8;
+            continue;
+        }
+        const __m128i wide = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) == 0xFFFF) {
+            // All ASCII: each unit through its table form, without a branch.
+            for (int k = 0; k < 8; ++k) {
+                const TAsciiForm& form = AsciiForms[p[i + k]];
+                std::memcpy(w, form.bytes, sizeof form.bytes);
+                w += form.length;
+            }
             i += 8;
             continue;
         }
@@ -898,7 +909,11 @@ private:
             case JebRpcBase64:
                 return item->Base64Bytes().size() + 40;
             case JebRpcString:
-                return item->AsString().size() * 3 / 2 + 40;  // multi-byte text and escapes
+                // Room for text of three bytes a unit: markup's escapes and
+                // text beyond Latin take more than half as much again, and
+                // growing the document copies it. Room not written to costs
+                // no memory.
+                return item->AsString().size() * 3 + 40;
             case JebRpcStruct: {
                 const auto st = item->AsStruct();
                 qsizetype size = 32;
