@@ -642,7 +642,7 @@ bool IsLowSurrogate(char16_t c) {
 
 // What each ASCII unit becomes, padded to 8 bytes so that one store writes
 // any of them.
-struct alignas(16) TAsciiForm {
+struct TAsciiForm {
     char bytes[8] = {};
     uint8_t length = 0;
 };
@@ -673,6 +673,21 @@ constexpr std::array<TAsciiForm, 128> AsciiForms = [] {
         }
     }
     return forms;
+}();
+
+// The same forms in one word each, the bytes in memory order and the length
+// in the top byte (no form is longer than five): one load a unit. The top
+// byte lands past the form and the next unit's store covers it.
+constexpr std::array<uint64_t, 128> PackedAsciiForms = [] {
+    std::array<uint64_t, 128> packed{};
+    for (size_t c = 0; c < 128; ++c) {
+        const TAsciiForm& form = AsciiForms[c];
+        uint64_t word = uint64_t(form.length) << 56;
+        for (int b = 0; b < form.length; ++b)
+            word |= uint64_t(uint8_t(form.bytes[b])) << (8 * b);
+        packed[c] = word;
+    }
+    return packed;
 }();
 
 // Writes the unit at p[i], 0x80 or above (with its low surrogate), at w;
@@ -706,10 +721,10 @@ constexpr std::array<TAsciiForm, 128> AsciiForms = [] {
     const char16_t c = p[i];
     if (c >= 0x80)
         return WriteWideUnit(w, p, i, n);
-    const TAsciiForm& form = AsciiForms[c];
-    std::memcpy(w, form.bytes, sizeof form.bytes);
+    const uint64_t form = PackedAsciiForms[c];
+    std::memcpy(w, &form, sizeof form);
     ++i;
-    return w + form.length;
+    return w + (form >> 56);
 }
 
 // Writes one block of text at w, which has room for 5 bytes per UTF-16
@@ -738,11 +753,12 @@ char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
         }
         const __m128i wide = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) == 0xFFFF) {
-            // All ASCII: each unit through its table form, without a branch.
+            // All ASCII: each unit through its packed form, without a branch.
+#pragma GCC unroll 8
             for (int k = 0; k < 8; ++k) {
-                const TAsciiForm& form = AsciiForms[p[i + k]];
-                std::memcpy(w, form.bytes, sizeof form.bytes);
-                w += form.length;
+                const uint64_t form = PackedAsciiForms[p[i + k]];
+                std::memcpy(w, &form, sizeof form);
+                w += form >> 56;
             }
             i += 8;
             continue;
