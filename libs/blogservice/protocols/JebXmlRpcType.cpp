@@ -715,6 +715,19 @@ constexpr std::array<uint64_t, 128> PackedAsciiForms = [] {
     return w;
 }
 
+// A unit that is no surrogate and no U+FFFE or U+FFFF at w, which has room
+// for 8 bytes more; every form is made and the right one kept.
+[[gnu::always_inline]] inline char* WriteBmpUnit(char* w, char16_t c) {
+    const uint64_t ascii = PackedAsciiForms[c & 0x7F];
+    const uint64_t two = uint64_t(0xC0 | (c >> 6)) | (uint64_t(0x80 | (c & 0x3F)) << 8);
+    const uint64_t three = uint64_t(0xE0 | (c >> 12)) | (uint64_t(0x80 | ((c >> 6) & 0x3F)) << 8) |
+                           (uint64_t(0x80 | (c & 0x3F)) << 16);
+    const uint64_t form = c < 0x80 ? ascii : c < 0x800 ? two : three;
+    const unsigned length = c < 0x80 ? unsigned(ascii >> 56) : c < 0x800 ? 2 : 3;
+    std::memcpy(w, &form, sizeof form);
+    return w + length;
+}
+
 // The unit at p[i] at w, which has room for 8 bytes more.
 [[gnu::always_inline]] inline char* WriteXmlUnit(char* w, const char16_t* p, qsizetype& i,
                                                  qsizetype n) {
@@ -760,6 +773,20 @@ char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
                 std::memcpy(w, &form, sizeof form);
                 w += form >> 56;
             }
+            i += 8;
+            continue;
+        }
+        // No surrogates or non-characters (U+D800 to U+DFFF, U+FFFE, U+FFFF):
+        // each unit in one, two or three bytes chosen without a branch, so
+        // that text beyond ASCII between markup costs no mispredicted jump.
+        const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xF800))),
+                                                  _mm_set1_epi16(short(0xD800)));
+        const __m128i last = _mm_cmpgt_epi16(_mm_xor_si128(v, _mm_set1_epi16(short(0x8000))),
+                                             _mm_set1_epi16(short(0xFFFD ^ 0x8000)));
+        if (_mm_movemask_epi8(_mm_or_si128(surrogate, last)) == 0) {
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k)
+                w = WriteBmpUnit(w, p[i + k]);
             i += 8;
             continue;
         }

@@ -204,7 +204,8 @@ TEST(JebXmlRpcType, PlainRepliesReadAsTheDocumentLibraryReadsThem) {
         "<struct><member><name>n</name><value><struct><member><name>m</name><value><array>"
         "<data><value><boolean>1</boolean></value></data></array></value></member></struct>"
         "</value></member></struct>",
-        "\xEF\xBB\xBF" "bom",
+        "\xEF\xBB\xBF"
+        "bom",
         "<string>\xEF\xBB\xBF"
         "bom</string>",
         "<string>caf\xC3\xA9 \xE4\xB8\xAD</string>",
@@ -241,6 +242,63 @@ TEST(JebXmlRpcType, PlainRepliesReadAsTheDocumentLibraryReadsThem) {
             throughLibrary.insert(root, "<!---->");
             EXPECT_EQ(ReadBack(document), ReadBack(throughLibrary)) << document.constData();
         }
+    }
+}
+
+// What the writer must make of a text, one unit at a time.
+QByteArray ExpectedXmlText(const QString& text) {
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            kept += text.mid(i++, 2);
+        } else if (c == 0x0B || c == 0x0C) {
+            kept += u'\n';
+        } else if (c == u'&') {
+            kept += QStringLiteral("&amp;");
+        } else if (c == u'<') {
+            kept += QStringLiteral("&lt;");
+        } else if (c == u'>') {
+            kept += QStringLiteral("&gt;");
+        } else if (c == u'\r') {
+            kept += QStringLiteral("&#13;");
+        } else if ((c >= 0x20 || c == u'\t' || c == u'\n') && !QChar::isSurrogate(c) &&
+                   c != 0xFFFE && c != 0xFFFF) {
+            kept += QChar(c);
+        }
+    }
+    return kept.toUtf8();
+}
+
+// The writer takes text eight units at a time, by kinds of block: every
+// kind of unit is tried at every place of a block.
+TEST(JebXmlRpcType, WritesEveryKindOfUnitAtEveryPlaceOfABlock) {
+    const QString units[] = {
+        QStringLiteral("a"),      QStringLiteral("<"),      QStringLiteral("&"),
+        QStringLiteral(">"),      QStringLiteral("\r"),     QStringLiteral("\t"),
+        QStringLiteral("\n"),     QString(QChar(0x0B)),     QString(QChar(0x01)),
+        QString(QChar(0x7F)),     QStringLiteral("\u00e9"), QStringLiteral("\u07ff"),
+        QStringLiteral("\u0800"), QStringLiteral("\u4e2d"), QStringLiteral("\uFFFD"),
+        QString(QChar(0xFFFE)),   QString(QChar(0xFFFF)),   QStringLiteral("\U0001F600"),
+        QString(QChar(0xD800)),   QString(QChar(0xDC00)),
+    };
+    uint32_t seed = 99;
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        seed = seed * 1103515245u + 12345u;
+        for (int k = 0, n = int((seed >> 16) % 40); k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            // Mostly plain letters, as text is, so that whole blocks occur.
+            const uint32_t pick = (seed >> 16) % (std::size(units) * 2);
+            text += pick < std::size(units) ? units[pick] : QStringLiteral("b");
+        }
+        auto call = NewRpcFunction(QStringLiteral("m"));
+        call->AddString(text);
+        const QByteArray xml = call->GetRequestXML();
+        ASSERT_TRUE(xml.contains("<string>" + ExpectedXmlText(text) + "</string>") ||
+                    (text.isEmpty() && xml.contains("<string></string>")))
+            << text.toUtf8().toHex().constData();
     }
 }
 
