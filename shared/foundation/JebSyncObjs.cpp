@@ -27,21 +27,28 @@ void TJebEvent::ResetEvent() {
 
 // The creator's lock is not shared: the queue guards its list with a lock
 // of its own.
-TVeyQueue::TVeyQueue(const QString& name) : lock_(name), event_(name, true, true) {}
+TVeyQueue::TVeyQueue(const QString& name) : lock_(name) {}
 
 TVeyQueue::~TVeyQueue() {
     Clear();
 }
 
-// The event is touched only when its state changes: a hand-off to a busy
-// consumer costs the queue's lock alone.
+// A waiter counts itself before it looks at the signal, and this looks at
+// the waiters after changing it: one of the two sees the other.
+void TVeyQueue::SetSignal(bool on) {
+    signalled_.store(on ? 1 : 0);
+    if (on && waiters_.load() > 0)
+        signalled_.notify_all();
+}
+
+// The signal is touched only when its state changes, and a thread woken
+// only when one sleeps: a hand-off to a busy consumer costs the queue's
+// lock alone.
 void TVeyQueue::Push(TObject* item) {
     TCriticalSectionLocker guard(lock_);
     items_.push_front(item);
-    if (!signalled_) {
-        signalled_ = true;
-        event_.SetEvent();
-    }
+    if (signalled_.load(std::memory_order_relaxed) == 0)
+        SetSignal(true);
 }
 
 TObject* TVeyQueue::Pop() {
@@ -51,10 +58,8 @@ TObject* TVeyQueue::Pop() {
         item = items_.back();
         items_.pop_back();
     }
-    if (items_.empty() && signalled_) {
-        signalled_ = false;
-        event_.ResetEvent();
-    }
+    if (items_.empty() && signalled_.load(std::memory_order_relaxed) != 0)
+        SetSignal(false);
     return item;
 }
 
@@ -75,23 +80,26 @@ void TVeyQueue::Clear() {
 
 void TVeyQueue::SetEvent() {
     TCriticalSectionLocker guard(lock_);
-    signalled_ = true;
-    event_.SetEvent();
+    SetSignal(true);
 }
 
 void TVeyQueue::ResetEvent() {
     TCriticalSectionLocker guard(lock_);
-    signalled_ = false;
-    event_.ResetEvent();
+    SetSignal(false);
 }
 
 void TVeyQueue::WaitForItem() {
-    (void)event_.WaitFor(INFINITE);
+    if (signalled_.load() != 0)
+        return;
+    ++waiters_;
+    while (signalled_.load() == 0)
+        signalled_.wait(0);
+    --waiters_;
 }
 
 TVeyMutiInQueue::TVeyMutiInQueue(const QString& eventName, const QString& semaphoreName,
                                  int slotCount, TCriticalSection& lock)
-    : event_(eventName, true),
+    : eventName_(eventName),
       semaphoreName_(semaphoreName),
       maxSlots_(slotCount),
       freeSlots_(slotCount),
@@ -102,25 +110,36 @@ TVeyMutiInQueue::TVeyMutiInQueue(const QString& eventName, const QString& semaph
 
 TVeyMutiInQueue::~TVeyMutiInQueue() {
     Close();
-    std::unique_lock held(lock_);
-    slotFreed_.wait(held, [this] { return waiters_ == 0; });
+    // A take that waits for a slot sees the queue closing and leaves.
+    for (int waiting = waiters_.load(); waiting != 0; waiting = waiters_.load())
+        waiters_.wait(waiting);
+    TCriticalSectionLocker guard(lock_);
     items_.clear();
     Counted();
     trace_.clear();
 }
 
+// A waiter counts itself before it looks at the signal, and this looks at
+// the waiters after changing it: one of the two sees the other.
+void TVeyMutiInQueue::SetSignal(bool on) {
+    signalled_.store(on ? 1 : 0);
+    if (on && itemWaiters_.load() > 0)
+        signalled_.notify_all();
+}
+
 void TVeyMutiInQueue::SignalLocked() {
-    if (signalled_.load(std::memory_order_relaxed))
-        return;
-    signalled_.store(true, std::memory_order_relaxed);
-    event_.SetEvent();
+    if (signalled_.load(std::memory_order_relaxed) == 0)
+        SetSignal(true);
 }
 
 void TVeyMutiInQueue::ResetLocked() {
-    if (!signalled_.load(std::memory_order_relaxed))
-        return;
-    signalled_.store(false, std::memory_order_relaxed);
-    event_.ResetEvent();
+    if (signalled_.load(std::memory_order_relaxed) != 0)
+        SetSignal(false);
+}
+
+void TVeyMutiInQueue::WakeSlotWaiters() {
+    slotRound_.fetch_add(1);
+    slotRound_.notify_all();
 }
 
 void TVeyMutiInQueue::PushFront(std::unique_ptr<TObject> item) {
@@ -145,14 +164,23 @@ std::unique_ptr<TObject> TVeyMutiInQueue::Pop(const TStopQuery& stopped) {
         ResetLocked();
         return nullptr;
     }
-    const auto ended = [&] { return closing_ || (stopped && stopped()); };
+    const auto ended = [&] { return closing_.load() || (stopped && stopped()); };
     if (freeSlots_.load() == 0 || ended()) {
+        // Counted before the count is looked at, and the round read before
+        // it: a release in between raises the round, so the wait returns.
         ++waiters_;
-        slotFreed_.wait(held, [&] { return freeSlots_.load() > 0 || ended(); });
+        while (true) {
+            const uint32_t round = slotRound_.load();
+            if (freeSlots_.load() > 0 || ended())
+                break;
+            held.unlock();
+            slotRound_.wait(round);
+            held.lock();
+        }
         --waiters_;
         // The destructor may be waiting for the last take to leave.
-        if (closing_)
-            slotFreed_.notify_all();
+        if (closing_.load())
+            waiters_.notify_all();
         if (ended())
             return nullptr;
     }
@@ -166,7 +194,7 @@ std::unique_ptr<TObject> TVeyMutiInQueue::Pop(const TStopQuery& stopped) {
     std::unique_ptr<TObject> item = std::move(items_.back());
     items_.pop_back();
     Counted();
-    // The event stays set when this was the last item: the consumer's next
+    // The signal stays set when this was the last item: the consumer's next
     // ResetIfEmpty resets it, and a push meanwhile needs no second wake.
     return item;
 }
@@ -215,27 +243,24 @@ void TVeyMutiInQueue::ReleaseSlot(const QString& threadName) {
     }
     // A take counts itself a waiter before it looks at the count, and this
     // looks at the waiters after raising the count: one of the two sees
-    // the other (both in one order), so no take sleeps through the release.
-    const bool wake = waiters_.load() > 0;
-    if (!wake && signalled_.load(std::memory_order_relaxed))
+    // the other, so no take sleeps through the release.
+    if (waiters_.load() > 0)
+        WakeSlotWaiters();
+    if (signalled_.load(std::memory_order_relaxed) != 0)
         return;
     TCriticalSectionLocker guard(lock_);
-    if (wake)
-        slotFreed_.notify_all();
     SignalLocked();
 }
 
 void TVeyMutiInQueue::WakeWaiters() {
-    TCriticalSectionLocker guard(lock_);
-    slotFreed_.notify_all();
+    WakeSlotWaiters();
 }
 
 void TVeyMutiInQueue::Close() {
     TCriticalSectionLocker guard(lock_);
-    closing_ = true;
-    slotFreed_.notify_all();
-    signalled_.store(true, std::memory_order_relaxed);
-    event_.SetEvent();
+    closing_.store(true);
+    WakeSlotWaiters();
+    SetSignal(true);
 }
 
 QStringList TVeyMutiInQueue::Trace() {
@@ -279,9 +304,13 @@ int TVeyMutiInQueue::GetFreeSlots() {
 }
 
 bool TVeyMutiInQueue::WaitForItem() {
-    if (count_.load(std::memory_order_acquire) != 0)
+    if (count_.load(std::memory_order_acquire) != 0 || signalled_.load() != 0)
         return true;
-    return event_.WaitFor(INFINITE);
+    ++itemWaiters_;
+    while (signalled_.load() == 0)
+        signalled_.wait(0);
+    --itemWaiters_;
+    return true;
 }
 
 bool TVeyMutiInQueue::ResetIfEmpty() {
@@ -298,14 +327,12 @@ bool TVeyMutiInQueue::ResetIfEmpty() {
 
 void TVeyMutiInQueue::SetEvent() {
     TCriticalSectionLocker guard(lock_);
-    signalled_.store(true, std::memory_order_relaxed);
-    event_.SetEvent();
+    SetSignal(true);
 }
 
 void TVeyMutiInQueue::ResetEvent() {
     TCriticalSectionLocker guard(lock_);
-    signalled_.store(false, std::memory_order_relaxed);
-    event_.ResetEvent();
+    SetSignal(false);
 }
 
 TVeySlotGuard& TVeySlotGuard::operator=(TVeySlotGuard&& other) noexcept {

@@ -43,8 +43,8 @@ private:
 // Index 0 is the head, the last index the tail.
 using TJebObjectList = std::deque<std::unique_ptr<TObject>>;
 
-// An object queue that does not own its items, with a named manual-reset
-// event that is signalled while items may be present.
+// An object queue that does not own its items, with a manual-reset signal
+// that is set while items may be present.
 class TVeyQueue {
 public:
     explicit TVeyQueue(const QString& name);
@@ -62,11 +62,14 @@ public:
     void WaitForItem();
 
 private:
+    void SetSignal(bool on);
+
     std::deque<TObject*> items_;
     TCriticalSection lock_;
-    TEvent event_;
-    // The event's state as last set through this queue.
-    bool signalled_ = true;
+    // The item signal (created set), what WaitForItem sleeps on; changed
+    // with lock_ held.
+    std::atomic<uint32_t> signalled_{1};
+    std::atomic<int> waiters_{0};
 };
 
 // Double-ended work queue: producers push at either end, one consumer takes
@@ -74,9 +77,9 @@ private:
 // taken item holds one slot until ReleaseSlot (or its TVeySlotGuard) gives it
 // back. A consumer first waits for a slot and only then removes the item, so
 // an item waiting for a slot can still be cancelled.
-// Items, slots and waits all go by the one lock the creator gives; the event
-// is set only when it was reset and a slot's waiters are woken only when
-// there are some, so a hand-off costs one locked step at each side.
+// Items and slots go by the one lock the creator gives. The item signal and
+// the slot waits are atomics the waiting thread sleeps on: a push or a
+// release takes no second lock, and wakes a thread only when one sleeps.
 class TVeyMutiInQueue {
 public:
     // The consumer's stop question, asked whenever a waiting take wakes up.
@@ -135,26 +138,31 @@ private:
     void SignalLocked();
     void ResetLocked();
     void Counted() { count_.store(items_.size(), std::memory_order_release); }
+    void SetSignal(bool on);
+    // Wakes the takes that wait for a slot, to look again.
+    void WakeSlotWaiters();
 
     QStringList trace_;
     TJebObjectList items_;
     // items_.size(), readable without the lock: a consumer's "is there work"
     // questions answer from it while the queue holds items.
     std::atomic<size_t> count_{0};
-    TJebEvent event_;
-    // The event's state as last set through this queue; changed with lock_
-    // held, read by a release without it.
-    std::atomic<bool> signalled_{true};
+    const QString eventName_;
     const QString semaphoreName_;
     const int maxSlots_;
-    std::condition_variable_any slotFreed_;
-    // Taken with lock_ held, given back without it; a release takes lock_
-    // only to wake takes that wait (waiters_, changed with lock_ held). On a
-    // line of their own: the task threads that give slots back should not
-    // pull the producers' line away from them.
+    // The item signal (created set), what WaitForItem sleeps on; changed
+    // with lock_ held except by SetEvent and ResetEvent.
+    std::atomic<uint32_t> signalled_{1};
+    std::atomic<int> itemWaiters_{0};
+    // Taken with lock_ held, given back without it. On a line of their own:
+    // the task threads that give slots back should not pull the producers'
+    // line away from them.
     alignas(64) std::atomic<int> freeSlots_;
+    // Takes waiting for a slot, and what they sleep on: raised by every
+    // release that finds one waiting, by WakeWaiters and by Close.
     std::atomic<int> waiters_{0};
-    alignas(64) bool closing_ = false;
+    std::atomic<uint32_t> slotRound_{0};
+    alignas(64) std::atomic<bool> closing_{false};
     TCriticalSection& lock_;
 };
 

@@ -675,9 +675,26 @@ constexpr std::array<TAsciiForm, 128> AsciiForms = [] {
     return forms;
 }();
 
+// The same forms in one word each, the bytes in memory order and the length
+// in the top byte (no form is longer than five): one load a unit. The top
+// byte lands past the form and the next unit's store covers it.
+constexpr std::array<uint64_t, 128> PackedAsciiForms = [] {
+    std::array<uint64_t, 128> packed{};
+    for (size_t c = 0; c < 128; ++c) {
+        const TAsciiForm& form = AsciiForms[c];
+        uint64_t word = uint64_t(form.length) << 56;
+        for (int b = 0; b < form.length; ++b)
+            word |= uint64_t(uint8_t(form.bytes[b])) << (8 * b);
+        packed[c] = word;
+    }
+    return packed;
+}();
+
 // Writes the unit at p[i], 0x80 or above (with its low surrogate), at w;
-// moves i past it and answers the end.
-char* WriteWideUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
+// moves i past it and answers the end. Inlined, so that i stays in a
+// register: the loop's steps hang on it.
+[[gnu::always_inline]] inline char* WriteWideUnit(char* w, const char16_t* p, qsizetype& i,
+                                                  qsizetype n) {
     const char16_t c = p[i++];
     if (c < 0x800) {
         *w++ = char(0xC0 | (c >> 6));
@@ -698,15 +715,29 @@ char* WriteWideUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
     return w;
 }
 
+// A unit that is no surrogate and no U+FFFE or U+FFFF at w, which has room
+// for 8 bytes more; every form is made and the right one kept.
+[[gnu::always_inline]] inline char* WriteBmpUnit(char* w, char16_t c) {
+    const uint64_t ascii = PackedAsciiForms[c & 0x7F];
+    const uint64_t two = uint64_t(0xC0 | (c >> 6)) | (uint64_t(0x80 | (c & 0x3F)) << 8);
+    const uint64_t three = uint64_t(0xE0 | (c >> 12)) | (uint64_t(0x80 | ((c >> 6) & 0x3F)) << 8) |
+                           (uint64_t(0x80 | (c & 0x3F)) << 16);
+    const uint64_t form = c < 0x80 ? ascii : c < 0x800 ? two : three;
+    const unsigned length = c < 0x80 ? unsigned(ascii >> 56) : c < 0x800 ? 2 : 3;
+    std::memcpy(w, &form, sizeof form);
+    return w + length;
+}
+
 // The unit at p[i] at w, which has room for 8 bytes more.
-inline char* WriteXmlUnit(char* w, const char16_t* p, qsizetype& i, qsizetype n) {
+[[gnu::always_inline]] inline char* WriteXmlUnit(char* w, const char16_t* p, qsizetype& i,
+                                                 qsizetype n) {
     const char16_t c = p[i];
     if (c >= 0x80)
         return WriteWideUnit(w, p, i, n);
-    const TAsciiForm& form = AsciiForms[c];
-    std::memcpy(w, form.bytes, sizeof form.bytes);
+    const uint64_t form = PackedAsciiForms[c];
+    std::memcpy(w, &form, sizeof form);
     ++i;
-    return w + form.length;
+    return w + (form >> 56);
 }
 
 // Writes one block of text at w, which has room for 5 bytes per UTF-16
@@ -716,7 +747,8 @@ char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
     qsizetype i = 0;
 #if defined(__SSE2__)
     // Eight units at a time: stored at once when all are printable ASCII
-    // that needs no escape (most of any text), else one by one.
+    // that needs no escape, else each through its table form (markup in a
+    // post puts one to escape every few units).
     const __m128i below = _mm_set1_epi16(0x1F);
     const __m128i above = _mm_set1_epi16(0x7F);
     while (i + 8 <= n) {
@@ -729,6 +761,32 @@ char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
         if (_mm_movemask_epi8(_mm_andnot_si128(special, printable)) == 0xFFFF) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(v, v));
             w += 8;
+            i += 8;
+            continue;
+        }
+        const __m128i wide = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) == 0xFFFF) {
+            // All ASCII: each unit through its packed form, without a branch.
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                const uint64_t form = PackedAsciiForms[p[i + k]];
+                std::memcpy(w, &form, sizeof form);
+                w += form >> 56;
+            }
+            i += 8;
+            continue;
+        }
+        // No surrogates or non-characters (U+D800 to U+DFFF, U+FFFE, U+FFFF):
+        // each unit in one, two or three bytes chosen without a branch, so
+        // that text beyond ASCII between markup costs no mispredicted jump.
+        const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xF800))),
+                                                  _mm_set1_epi16(short(0xD800)));
+        const __m128i last = _mm_cmpgt_epi16(_mm_xor_si128(v, _mm_set1_epi16(short(0x8000))),
+                                             _mm_set1_epi16(short(0xFFFD ^ 0x8000)));
+        if (_mm_movemask_epi8(_mm_or_si128(surrogate, last)) == 0) {
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k)
+                w = WriteBmpUnit(w, p[i + k]);
             i += 8;
             continue;
         }
@@ -894,7 +952,11 @@ private:
             case JebRpcBase64:
                 return item->Base64Bytes().size() + 40;
             case JebRpcString:
-                return item->AsString().size() * 3 / 2 + 40;  // multi-byte text and escapes
+                // Room for text of three bytes a unit: markup's escapes and
+                // text beyond Latin take more than half as much again, and
+                // growing the document copies it. Room not written to costs
+                // no memory.
+                return item->AsString().size() * 3 + 40;
             case JebRpcStruct: {
                 const auto st = item->AsStruct();
                 qsizetype size = 32;
@@ -961,24 +1023,521 @@ pugi::xml_node ChildNamed(const pugi::xml_node& node, const char* name) {
     return {};
 }
 
-// The node's own text: its text and CDATA children, decoded once by the
-// document library and taken as they stand.
-QString NodeText(const pugi::xml_node& node) {
-    pugi::xml_node only = node.first_child();
-    if (only && !only.next_sibling() &&
-        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
-        const char* v = only.value();
-        return QString::fromUtf8(v, qsizetype(std::strlen(v)));
+// The document library leaves references as they stand (decoding them in
+// place moves the rest of the text once per reference, and markup in a post
+// has one every few bytes); the text is decoded here in the same pass that
+// makes its UTF-16.
+
+[[gnu::always_inline]] inline void PutCodePoint(char16_t*& out, char32_t u) {
+    if (u == 0)
+        return;  // not a character XML can carry; dropped like the writer drops it
+    if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
+        *out++ = 0xFFFD;
+    } else if (u >= 0x10000) {
+        *out++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+        *out++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+    } else {
+        *out++ = char16_t(u);
     }
-    QByteArray text;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            text.append(c.value());
-    }
-    return QString::fromUtf8(text);
 }
 
-bool IsOneOf(const pugi::xml_node& node, std::initializer_list<const char*> names) {
+// At the "&" of s: a reference as the document library reads one (the five
+// named ones, "&#N;" and "&#xH;") is written to out and passed; anything
+// else leaves the "&" as text.
+[[gnu::always_inline]] inline const char* DecodeReference(const char* s, const char* end,
+                                                          char16_t*& out) {
+    const qsizetype left = end - s;
+    const auto named = [&](const char* word, qsizetype n, char16_t unit) {
+        if (left < n || std::memcmp(s + 1, word, size_t(n - 1)) != 0)
+            return false;
+        *out++ = unit;
+        return true;
+    };
+    switch (left >= 2 ? s[1] : 0) {
+        case 'a':
+            if (named("amp;", 5, u'&'))
+                return s + 5;
+            if (named("apos;", 6, u'\''))
+                return s + 6;
+            break;
+        case 'l':
+            if (named("lt;", 4, u'<'))
+                return s + 4;
+            break;
+        case 'g':
+            if (named("gt;", 4, u'>'))
+                return s + 4;
+            break;
+        case 'q':
+            if (named("quot;", 6, u'"'))
+                return s + 6;
+            break;
+        default:
+            break;
+    }
+    if (end - s < 4 || s[1] != '#') {
+        *out++ = u'&';
+        return s + 1;
+    }
+    const bool hex = s[2] == 'x';
+    const char* d = s + (hex ? 3 : 2);
+    const char* const digits = d;
+    char32_t u = 0;
+    for (; d < end; ++d) {
+        const auto c = static_cast<unsigned char>(*d);
+        unsigned digit = 0;
+        if (unsigned(c - '0') <= 9u)
+            digit = unsigned(c - '0');
+        else if (hex && (c | 0x20u) - 'a' <= 5u)
+            digit = (c | 0x20u) - 'a' + 10;
+        else
+            break;
+        // Past the last code point the value only needs to stay past it.
+        u = std::min<char32_t>(u * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    if (d == digits || d == end || *d != ';') {
+        *out++ = u'&';
+        return s + 1;
+    }
+    PutCodePoint(out, u);
+    return d + 1;
+}
+
+bool Continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The bytes from s up to the next ASCII one as QString::fromUtf8 reads
+// them; answers the end of what it wrote.
+[[gnu::noinline]] char16_t* DecodeMalformed(const char* s, const char* end, char16_t* out) {
+    const char* r = s;
+    while (r < end && static_cast<unsigned char>(*r) >= 0x80)
+        ++r;
+    const QString text = QString::fromUtf8(s, qsizetype(r - s));
+    std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    return out + text.size();
+}
+
+// At a byte of 0x80 or above: one well-formed sequence to out; a malformed
+// one, with the bytes up to the next ASCII one, as QString::fromUtf8 reads it.
+[[gnu::always_inline]] inline const char* DecodeSequence(const char* s, const char* end,
+                                                         char16_t*& out) {
+    const auto* b = reinterpret_cast<const unsigned char*>(s);
+    const qsizetype left = end - s;
+    const unsigned char c = b[0];
+    if (c >= 0xC2 && c <= 0xDF && left >= 2 && Continuation(b[1])) {
+        *out++ = char16_t(((c & 0x1F) << 6) | (b[1] & 0x3F));
+        return s + 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF && left >= 3 && Continuation(b[1]) && Continuation(b[2])) {
+        const char32_t u =
+            (char32_t(c & 0x0F) << 12) | (char32_t(b[1] & 0x3F) << 6) | (b[2] & 0x3F);
+        if (u >= 0x800 && (u < 0xD800 || u > 0xDFFF)) {
+            *out++ = char16_t(u);
+            return s + 3;
+        }
+    }
+    if (c >= 0xF0 && c <= 0xF4 && left >= 4 && Continuation(b[1]) && Continuation(b[2]) &&
+        Continuation(b[3])) {
+        const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(b[1] & 0x3F) << 12) |
+                           (char32_t(b[2] & 0x3F) << 6) | (b[3] & 0x3F);
+        if (u >= 0x10000 && u <= 0x10FFFF) {
+            PutCodePoint(out, u);
+            return s + 4;
+        }
+    }
+    out = DecodeMalformed(s, end, out);
+    while (s < end && static_cast<unsigned char>(*s) >= 0x80)
+        ++s;
+    return s;
+}
+
+#if defined(__SSE2__)
+// The five named references by their second and third bytes, as the eight
+// bytes from the "&" read them (masked to the reference's length). An empty
+// entry has length 0.
+struct TNamedForm {
+    uint64_t Pattern = 0;
+    uint64_t Mask = 0;
+    uint8_t Length = 0;
+    char16_t Unit = 0;
+};
+
+constexpr size_t NamedSlot(char second, char third) {
+    return (size_t(second) + size_t(third)) & 31;
+}
+
+constexpr std::array<TNamedForm, 32> NamedForms = [] {
+    std::array<TNamedForm, 32> forms{};
+    const auto add = [&](const char* text, char16_t unit) {
+        TNamedForm form;
+        while (text[form.Length]) {
+            form.Pattern |= uint64_t(uint8_t(text[form.Length])) << (8 * form.Length);
+            ++form.Length;
+        }
+        form.Mask = form.Length == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * form.Length)) - 1;
+        form.Unit = unit;
+        forms[NamedSlot(text[1], text[2])] = form;
+    };
+    add("&amp;", u'&');
+    add("&lt;", u'<');
+    add("&gt;", u'>');
+    add("&quot;", u'"');
+    add("&apos;", u'\'');
+    return forms;
+}();
+
+// A byte that is not plain ASCII text at s.
+[[gnu::always_inline]] inline const char* DecodeSpecial(const char* s, const char* end,
+                                                        char16_t*& out, bool references) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (c >= 0x80)
+        return DecodeSequence(s, end, out);
+    if (c != '&' || !references) {
+        *out++ = char16_t(c);
+        return s + 1;
+    }
+    uint64_t bytes = 0;
+    if (end - s < qsizetype(sizeof bytes))
+        return DecodeReference(s, end, out);
+    std::memcpy(&bytes, s, sizeof bytes);
+    const TNamedForm& form = NamedForms[NamedSlot(s[1], s[2])];
+    if (form.Length == 0 || (bytes & form.Mask) != form.Pattern)
+        return DecodeReference(s, end, out);
+    *out++ = form.Unit;
+    return s + form.Length;
+}
+#endif
+
+// UTF-8 text to out, which has room for one unit per byte (no form takes
+// more); references decoded unless the text is CDATA. Answers the end.
+char16_t* DecodeXmlText(char16_t* out, const char* s, const char* end, bool references) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the ASCII ones are widened at once, and the
+    // others of the block (bytes of 0x80 or above, references) are found by
+    // its mask, each followed by the plain bytes after it from where they
+    // lie. Markup in a post puts one every few bytes.
+    const __m128i amp = _mm_set1_epi8(references ? '&' : 0);
+    const __m128i zero = _mm_setzero_si128();
+    const auto widen = [&](const char* from, char16_t* to) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+        return unsigned(_mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, amp)));
+    };
+    while (end - s >= 16) {
+        const char* const block = s;
+        unsigned specials = widen(block, out);
+        if (specials == 0) {
+            s += 16;
+            out += 16;
+            continue;
+        }
+        while (true) {
+            const char* const at = block + __builtin_ctz(specials);
+            out += at - s;
+            s = DecodeSpecial(at, end, out, references);
+            if (s >= block + 16 || end - s < 16)
+                break;
+            (void)widen(s, out);
+            specials &= ~0u << (s - block);
+            if (specials == 0) {
+                out += block + 16 - s;
+                s = block + 16;
+                break;
+            }
+        }
+    }
+#endif
+    while (s < end) {
+        const auto c = static_cast<unsigned char>(*s);
+        if (c >= 0x80)
+            s = DecodeSequence(s, end, out);
+        else if (c == '&' && references)
+            s = DecodeReference(s, end, out);
+        else
+            *out++ = char16_t(c), ++s;
+    }
+    return out;
+}
+
+bool IsTextNode(const pugi::xml_node& node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// Appends the text of one text or CDATA node to text.
+void AppendNodeText(QString& text, const pugi::xml_node& node) {
+    const char* v = node.value();
+    const char* const end = v + std::strlen(v);
+    // A byte-order mark opening the value is no part of it.
+    if (text.isEmpty() && end - v >= 3 && std::memcmp(v, "\xEF\xBB\xBF", 3) == 0)
+        v += 3;
+    const qsizetype at = text.size();
+    text.resize(at + (end - v));
+    auto* const start = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const w = DecodeXmlText(start + at, v, end, node.type() == pugi::node_pcdata);
+    text.truncate(w - start);
+}
+
+// The node's own text: its text and CDATA children, each decoded once.
+QString NodeText(const pugi::xml_node& node) {
+    QString text;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (IsTextNode(c))
+            AppendNodeText(text, c);
+    }
+    return text;
+}
+
+// The first text or CDATA child's text as bytes, for values that are ASCII
+// (base64); read where it lies unless it holds a reference.
+QByteArray FirstChildBytes(const pugi::xml_node& node) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (!IsTextNode(c))
+            continue;
+        const char* v = c.value();
+        if (c.type() == pugi::node_cdata || !std::strchr(v, '&'))
+            return QByteArray(v);
+        QString text;
+        AppendNodeText(text, c);
+        return text.toUtf8();
+    }
+    return {};
+}
+
+// Replies as servers write them: the declaration, elements without
+// attributes, text and white space. They are read into a small tree of
+// spans of the bytes, whose text is decoded once when a value asks for it,
+// with no pass of the document library over the text. Anything else
+// (comments, CDATA, a DOCTYPE, attributes, empty-element tags, carriage
+// returns, a cut or misnested document) is left to the document library.
+class TQuickDocument {
+public:
+    struct TElement {
+        const char* Name = nullptr;
+        uint32_t NameSize = 0;
+        const char* Text = nullptr;
+        size_t TextSize = 0;
+        bool BlankText = false;
+        int First = -1;
+        int Last = -1;
+        int Next = -1;
+    };
+
+    // False when the document is not of that plain form.
+    bool Read(const char* s, const char* end) {
+        s = SkipBlanks(s, end);
+        if (end - s >= 5 && std::memcmp(s, "<?xml", 5) == 0) {
+            const char* close = Find(s, end, '>');
+            if (!close || close[-1] != '?' || Find(s + 1, close, '<'))
+                return false;
+            s = close + 1;
+        }
+        std::vector<int> open;
+        while (s < end) {
+            const char* text = s;
+            s = TextEnd(s, end);
+            if (!s)
+                return false;
+            if (s > text && !AddText(open, text, s))
+                return false;
+            if (s == end)
+                break;
+            // At a "<".
+            if (s + 1 >= end)
+                return false;
+            if (s[1] == '/') {
+                if (open.empty() || !EndTag(s, end, Elements[size_t(open.back())]))
+                    return false;
+                open.pop_back();
+                if (open.empty())
+                    return SkipBlanks(s, end) == end;
+                continue;
+            }
+            const int element = StartTag(s, end);
+            if (element < 0)
+                return false;
+            if (open.empty()) {
+                if (Root >= 0)
+                    return false;
+                Root = element;
+            } else if (!AddChild(open.back(), element)) {
+                return false;
+            }
+            open.push_back(element);
+        }
+        return false;  // the root is not closed
+    }
+
+    std::vector<TElement> Elements;
+    int Root = -1;
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    static bool IsNameChar(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == ':' || c == '.' || c == '-';
+    }
+    static const char* SkipBlanks(const char* s, const char* end) {
+        while (s < end && IsBlank(*s))
+            ++s;
+        return s;
+    }
+    static const char* Find(const char* s, const char* end, char c) {
+        return static_cast<const char*>(std::memchr(s, c, size_t(end - s)));
+    }
+    // The "<" that ends the text at s, or end; null at a byte the document
+    // library would read otherwise (a carriage return or a zero byte).
+    static const char* TextEnd(const char* s, const char* end) {
+#if defined(__SSE2__)
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        for (; end - s >= 16; s += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const unsigned hits = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(v, lt),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero)))));
+            if (hits != 0) {
+                s += __builtin_ctz(hits);
+                return *s == '<' ? s : nullptr;
+            }
+        }
+#endif
+        for (; s < end; ++s) {
+            if (*s == '<')
+                return s;
+            if (*s == '\r' || *s == 0)
+                return nullptr;
+        }
+        return end;
+    }
+    static const char* Name(const char* s, const char* end) {
+        while (s < end && IsNameChar(*s))
+            ++s;
+        return s;
+    }
+
+    bool AddText(const std::vector<int>& open, const char* text, const char* end) {
+        bool blank = true;
+        for (const char* c = text; c < end && blank; ++c)
+            blank = IsBlank(*c);
+        if (open.empty())
+            return blank;
+        TElement& e = Elements[size_t(open.back())];
+        // White space between elements is no text; text beside elements is
+        // left to the document library.
+        if (e.First >= 0)
+            return blank;
+        e.Text = text;
+        e.TextSize = size_t(end - text);
+        e.BlankText = blank;
+        return true;
+    }
+    bool AddChild(int parent, int child) {
+        TElement& p = Elements[size_t(parent)];
+        if (p.Text) {
+            if (!p.BlankText)
+                return false;
+            p.Text = nullptr;
+            p.TextSize = 0;
+        }
+        if (p.Last >= 0)
+            Elements[size_t(p.Last)].Next = child;
+        else
+            p.First = child;
+        p.Last = child;
+        return true;
+    }
+    // At "<name>" or "<name >"; moves s past it.
+    int StartTag(const char*& s, const char* end) {
+        const char* name = s + 1;
+        const char* after = Name(name, end);
+        if (after == name || !((*name >= 'a' && *name <= 'z') || (*name >= 'A' && *name <= 'Z') ||
+                               *name == '_' || *name == ':'))
+            return -1;
+        const char* close = SkipBlanks(after, end);
+        if (close >= end || *close != '>')
+            return -1;
+        TElement e;
+        e.Name = name;
+        e.NameSize = uint32_t(after - name);
+        Elements.push_back(e);
+        s = close + 1;
+        return int(Elements.size() - 1);
+    }
+    // At "</name>" of the open element; moves s past it.
+    static bool EndTag(const char*& s, const char* end, const TElement& open) {
+        const char* name = s + 2;
+        const char* after = Name(name, end);
+        if (size_t(after - name) != open.NameSize ||
+            std::memcmp(name, open.Name, open.NameSize) != 0)
+            return false;
+        const char* close = SkipBlanks(after, end);
+        if (close >= end || *close != '>')
+            return false;
+        s = close + 1;
+        return true;
+    }
+};
+
+// An element of a quick document, as the readers below walk it.
+struct TQuickNode {
+    const TQuickDocument* Doc = nullptr;
+    int At = -1;
+
+    explicit operator bool() const { return At >= 0; }
+    [[nodiscard]] const TQuickDocument::TElement& Element() const {
+        return Doc->Elements[size_t(At)];
+    }
+};
+
+bool NameIs(const TQuickNode& node, const char* name) {
+    const auto& e = node.Element();
+    return std::strlen(name) == e.NameSize && strncasecmp(e.Name, name, e.NameSize) == 0;
+}
+
+TQuickNode FirstElement(const TQuickNode& node) {
+    return {node.Doc, node ? node.Element().First : -1};
+}
+
+TQuickNode NextElement(const TQuickNode& node) {
+    return {node.Doc, node ? node.Element().Next : -1};
+}
+
+TQuickNode ChildNamed(const TQuickNode& node, const char* name) {
+    for (TQuickNode c = FirstElement(node); c; c = NextElement(c)) {
+        if (NameIs(c, name))
+            return c;
+    }
+    return {};
+}
+
+QString NodeText(const TQuickNode& node) {
+    if (!node || !node.Element().Text)
+        return {};
+    const auto& e = node.Element();
+    const char* v = e.Text;
+    const char* const end = v + e.TextSize;
+    if (end - v >= 3 && std::memcmp(v, "\xEF\xBB\xBF", 3) == 0)
+        v += 3;
+    QString text(end - v, Qt::Uninitialized);
+    auto* const start = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(DecodeXmlText(start, v, end, true) - start);
+    return text;
+}
+
+QByteArray FirstChildBytes(const TQuickNode& node) {
+    if (!node || !node.Element().Text)
+        return {};
+    const auto& e = node.Element();
+    if (!std::memchr(e.Text, '&', e.TextSize))
+        return QByteArray(e.Text, qsizetype(e.TextSize));
+    return NodeText(node).toUtf8();
+}
+
+template <class TNode>
+bool IsOneOf(const TNode& node, std::initializer_list<const char*> names) {
     for (const char* n : names) {
         if (NameIs(node, n))
             return true;
@@ -986,8 +1545,9 @@ bool IsOneOf(const pugi::xml_node& node, std::initializer_list<const char*> name
     return false;
 }
 
-int32_t ReadInteger(const pugi::xml_node& node) {
-    const QByteArray text = QByteArray(node.child_value()).trimmed();
+template <class TNode>
+int32_t ReadInteger(const TNode& node) {
+    const QString text = NodeText(node).trimmed();
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok);
     if (!ok)
@@ -1005,16 +1565,19 @@ double ReadDouble(const QString& text, bool strict) {
     return ok ? d : 0.0;
 }
 
-void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth);
-void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int depth);
+template <class TNode>
+void ReadArray(const TNode& arrayNode, TJebRpcResult& target, int depth);
+template <class TNode>
+void ReadStruct(const TNode& structNode, TJebRpcResult& target, int depth);
 
 // Fills target from a value element; false when the value adds nothing.
-bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& target, int depth) {
+template <class TNode>
+bool ReadValue(const TNode& value, TReadPlace place, TJebRpcResult& target, int depth) {
     if (depth > MaxValueDepth)
         throw EJebXmlRpcError(
             QStringLiteral("The XML-RPC reply nests its values deeper than %1 levels")
                 .arg(MaxValueDepth));
-    const pugi::xml_node e = FirstElement(value);
+    const TNode e = FirstElement(value);
     if (!e) {
         QString text = NodeText(value);
         if (place == TReadPlace::ArrayElement && text.isEmpty())
@@ -1040,7 +1603,7 @@ bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& tar
             target.SetDate(TJebXmlRpcCommon::ISO8601ToDateTime(text));
         }
     } else if (NameIs(e, "base64")) {
-        target.SetBase64Bytes(QByteArray(e.child_value()));
+        target.SetBase64Bytes(FirstChildBytes(e));
     } else if (NameIs(e, "boolean")) {
         const QString text = NodeText(e).trimmed();
         if (place == TReadPlace::Param)
@@ -1062,10 +1625,11 @@ bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& tar
     return true;
 }
 
-void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth) {
+template <class TNode>
+void ReadArray(const TNode& arrayNode, TJebRpcResult& target, int depth) {
     auto array = MakeInterfaced<TJebRpcArray>();
-    const pugi::xml_node data = ChildNamed(arrayNode, "data");
-    for (pugi::xml_node v = FirstElement(data); v; v = NextElement(v)) {
+    const TNode data = ChildNamed(arrayNode, "data");
+    for (TNode v = FirstElement(data); v; v = NextElement(v)) {
         if (!NameIs(v, "value"))
             continue;
         auto item = MakeInterfaced<TJebRpcResult>();
@@ -1075,13 +1639,14 @@ void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth
     target.SetArray(array.get());
 }
 
-void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int depth) {
+template <class TNode>
+void ReadStruct(const TNode& structNode, TJebRpcResult& target, int depth) {
     auto st = MakeInterfaced<TJebRpcStruct>();
-    for (pugi::xml_node m = FirstElement(structNode); m; m = NextElement(m)) {
+    for (TNode m = FirstElement(structNode); m; m = NextElement(m)) {
         if (!NameIs(m, "member"))
             continue;
-        const pugi::xml_node name = FirstElement(m);
-        const pugi::xml_node value = NextElement(name);
+        const TNode name = FirstElement(m);
+        const TNode value = NextElement(name);
         if (!name || !value || !NameIs(value, "value"))
             continue;
         auto item = MakeInterfaced<TJebRpcResult>();
@@ -1091,24 +1656,52 @@ void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int dep
     target.SetStruct(st.get());
 }
 
-void ReadFault(const pugi::xml_node& fault, TJebRpcResult& result) {
+template <class TNode>
+void ReadFault(const TNode& fault, TJebRpcResult& result) {
     QString code;
     QString text;
-    const pugi::xml_node st = FirstElement(ChildNamed(fault, "value"));
-    for (pugi::xml_node m = FirstElement(st); m; m = NextElement(m)) {
-        const pugi::xml_node name = FirstElement(m);
-        const pugi::xml_node value = NextElement(name);
+    const TNode st = FirstElement(ChildNamed(fault, "value"));
+    for (TNode m = FirstElement(st); m; m = NextElement(m)) {
+        const TNode name = FirstElement(m);
+        const TNode value = NextElement(name);
         const QString key = NodeText(name);
         if (key.compare(QLatin1String("faultcode"), Qt::CaseInsensitive) == 0) {
-            const pugi::xml_node inner = FirstElement(value);
+            const TNode inner = FirstElement(value);
             code = NodeText(inner ? inner : value).trimmed();
         } else if (key.compare(QLatin1String("faultstring"), Qt::CaseInsensitive) == 0) {
-            const pugi::xml_node inner = ChildNamed(value, "string");
+            const TNode inner = ChildNamed(value, "string");
             text = NodeText(inner ? inner : value);
         }
     }
     result.SetError(code, text);
     result.SetValidFlag(false);
+}
+
+// The method name and the params or the fault below the root element.
+template <class TNode>
+void ReadDocument(const TNode& root, TJebRpcResult& result) {
+    TNode body = FirstElement(root);
+    if (body && NameIs(body, "methodName")) {
+        result.SetMethodName(NodeText(body));
+        body = NextElement(body);
+    }
+    if (body && NameIs(body, "params")) {
+        for (TNode p = FirstElement(body); p; p = NextElement(p)) {
+            const TNode value = FirstElement(p);
+            if (!NameIs(p, "param") || !value || !NameIs(value, "value"))
+                continue;
+            auto item = MakeInterfaced<TJebRpcResult>();
+            if (ReadValue(value, TReadPlace::Param, *item, 1))
+                result.Assign(*item);
+        }
+        return;
+    }
+    if (body && NameIs(body, "fault")) {
+        ReadFault(body, result);
+        return;
+    }
+    result.SetError(QStringLiteral("1002"),
+                    QStringLiteral("Invalid xml-rpc document from xml-rpc server"));
 }
 
 // A complete document ends with its closing element: the tail is looked at
@@ -1247,10 +1840,16 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
                       "</struct></value></param></params></methodResponse>");
     }
 
+    TQuickDocument quick;
+    if (quick.Read(reply.constData() + begin, reply.constData() + reply.size())) {
+        ReadDocument(TQuickNode{&quick, quick.Root}, *result);
+        return result;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
         reply.data() + begin, size_t(reply.size() - begin),
-        pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+        (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single,
+        pugi::encoding_utf8);
     // A closed-up cut reply leaves open elements: the tree read so far stands.
     const bool usable =
         parsed || (parsed.status == pugi::status_end_element_mismatch && doc.document_element());
@@ -1259,28 +1858,6 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
                                   .arg(QLatin1String(parsed.description()))
                                   .arg(parsed.offset));
 
-    const pugi::xml_node root = doc.document_element();
-    pugi::xml_node body = FirstElement(root);
-    if (body && NameIs(body, "methodName")) {
-        result->SetMethodName(NodeText(body));
-        body = NextElement(body);
-    }
-    if (body && NameIs(body, "params")) {
-        for (pugi::xml_node p = FirstElement(body); p; p = NextElement(p)) {
-            const pugi::xml_node value = FirstElement(p);
-            if (!NameIs(p, "param") || !value || !NameIs(value, "value"))
-                continue;
-            auto item = MakeInterfaced<TJebRpcResult>();
-            if (ReadValue(value, TReadPlace::Param, *item, 1))
-                result->Assign(*item);
-        }
-        return result;
-    }
-    if (body && NameIs(body, "fault")) {
-        ReadFault(body, *result);
-        return result;
-    }
-    result->SetError(QStringLiteral("1002"),
-                     QStringLiteral("Invalid xml-rpc document from xml-rpc server"));
+    ReadDocument(doc.document_element(), *result);
     return result;
 }

@@ -874,6 +874,380 @@ void TJebHTMLNode::WalkElements(const TJebHTMLNode& top,
 
 // ---------------------------------------------------------------- processor
 
+namespace {
+
+// ------------------------------------------------------ plain articles
+
+// Most articles are paragraphs of text with inline markup, well nested. For
+// them the tree the full parser builds is built here in one pass over the
+// text, without its UTF-8 copy and its tokenizer: implied html, head and
+// body, leading white space dropped, text and elements in body as they come.
+// Anything else (other elements, comments, implied end tags, misnesting,
+// rarer references, control characters) gives up, and the full parser reads
+// the document.
+class TPlainArticleReader {
+public:
+    TPlainArticleReader(QStringView html, TJebHTMLArena& arena)
+        : p_(html.utf16()), n_(html.size()), arena_(arena) {}
+
+    // The html element; null when the document is not a plain article.
+    TJebHTMLNode* Read() {
+        qsizetype i = 0;
+        while (i < n_ && IsSpace(p_[i]))
+            ++i;
+        if (i == n_)
+            return nullptr;
+        html_ = NewElement(arena_, GUMBO_TAG_HTML);
+        TTree::Append(*html_, NewElement(arena_, GUMBO_TAG_HEAD));
+        body_ = NewElement(arena_, GUMBO_TAG_BODY);
+        TTree::Append(*html_, body_);
+        stack_.assign(1, body_);
+        first_ = true;
+        i_ = i;
+        while (i_ < n_) {
+            const char16_t c = p_[i_];
+            if (c == u'<') {
+                Flush();
+                if (!Tag())
+                    return nullptr;
+                first_ = false;
+            } else if (c == u'&') {
+                if (!Reference(text_))
+                    return nullptr;
+                first_ = false;
+            } else {
+                const qsizetype start = i_;
+                while (i_ < n_ && p_[i_] != u'<' && p_[i_] != u'&' && IsPlain(p_[i_]))
+                    ++i_;
+                if (i_ == start)
+                    return nullptr;
+                text_.append(p_ + start, size_t(i_ - start));
+                first_ = false;
+            }
+        }
+        Flush();
+        return html_;
+    }
+
+private:
+    enum class TKind : uint8_t { Formatting, Phrasing, Paragraph, Void, Script };
+    struct TKnown {
+        const char16_t* Name;
+        GumboTag Tag;
+        TKind Kind;
+    };
+
+    static bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+    // Characters the full parser takes as they stand.
+    static bool IsPlain(char16_t c) {
+        if (c < 0x7F)
+            return c >= 0x20 || c == u'\t' || c == u'\n';
+        if (c < 0xA0 || (c >= 0xD800 && c < 0xE000) || (c >= 0xFDD0 && c <= 0xFDEF))
+            return false;
+        return c < 0xFFFE;
+    }
+    static bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+    static bool IsAsciiAlnum(char16_t c) { return IsAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
+    static bool IsNameChar(char16_t c) {
+        return IsAsciiAlnum(c) || c == u'-' || c == u'_' || c == u':' || c == u'.';
+    }
+    static char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+    static const TKnown* Known(QStringView name) {
+        static constexpr TKnown known[] = {
+            {u"a", GUMBO_TAG_A, TKind::Formatting},
+            {u"b", GUMBO_TAG_B, TKind::Formatting},
+            {u"big", GUMBO_TAG_BIG, TKind::Formatting},
+            {u"code", GUMBO_TAG_CODE, TKind::Formatting},
+            {u"em", GUMBO_TAG_EM, TKind::Formatting},
+            {u"font", GUMBO_TAG_FONT, TKind::Formatting},
+            {u"i", GUMBO_TAG_I, TKind::Formatting},
+            {u"s", GUMBO_TAG_S, TKind::Formatting},
+            {u"small", GUMBO_TAG_SMALL, TKind::Formatting},
+            {u"strike", GUMBO_TAG_STRIKE, TKind::Formatting},
+            {u"strong", GUMBO_TAG_STRONG, TKind::Formatting},
+            {u"tt", GUMBO_TAG_TT, TKind::Formatting},
+            {u"u", GUMBO_TAG_U, TKind::Formatting},
+            {u"span", GUMBO_TAG_SPAN, TKind::Phrasing},
+            {u"sub", GUMBO_TAG_SUB, TKind::Phrasing},
+            {u"sup", GUMBO_TAG_SUP, TKind::Phrasing},
+            {u"abbr", GUMBO_TAG_ABBR, TKind::Phrasing},
+            {u"cite", GUMBO_TAG_CITE, TKind::Phrasing},
+            {u"q", GUMBO_TAG_Q, TKind::Phrasing},
+            {u"kbd", GUMBO_TAG_KBD, TKind::Phrasing},
+            {u"var", GUMBO_TAG_VAR, TKind::Phrasing},
+            {u"samp", GUMBO_TAG_SAMP, TKind::Phrasing},
+            {u"mark", GUMBO_TAG_MARK, TKind::Phrasing},
+            {u"dfn", GUMBO_TAG_DFN, TKind::Phrasing},
+            {u"ins", GUMBO_TAG_INS, TKind::Phrasing},
+            {u"del", GUMBO_TAG_DEL, TKind::Phrasing},
+            {u"p", GUMBO_TAG_P, TKind::Paragraph},
+            {u"br", GUMBO_TAG_BR, TKind::Void},
+            {u"img", GUMBO_TAG_IMG, TKind::Void},
+            {u"script", GUMBO_TAG_SCRIPT, TKind::Script},
+        };
+        for (const TKnown& k : known) {
+            if (name == QStringView(k.Name))
+                return &k;
+        }
+        return nullptr;
+    }
+
+    bool Open(GumboTag tag) const {
+        for (const TJebHTMLNode* node : stack_) {
+            if (TTree::Tag(*node) == tag)
+                return true;
+        }
+        return false;
+    }
+
+    void Flush() {
+        if (text_.empty())
+            return;
+        TJebHTMLNode* node = NewText(arena_, TJebHTMLNode::TKind::Text,
+                                     QStringView(text_.data(), qsizetype(text_.size())));
+        TTree::Append(*stack_.back(), node);
+        text_.clear();
+    }
+
+    // A tag name at i_, lower case; false when it is no plain name.
+    bool Name(std::u16string& into) {
+        into.clear();
+        while (i_ < n_ && IsAsciiAlnum(p_[i_]) && into.size() < 16)
+            into.push_back(Lower(p_[i_++]));
+        return !into.empty() && i_ < n_ && !IsAsciiAlnum(p_[i_]);
+    }
+
+    void SkipSpaces() {
+        while (i_ < n_ && IsSpace(p_[i_]))
+            ++i_;
+    }
+
+    bool Tag() {
+        if (i_ + 1 >= n_)
+            return false;
+        if (p_[i_ + 1] == u'/') {
+            i_ += 2;
+            return EndTag();
+        }
+        if (!IsAsciiLetter(p_[i_ + 1]))
+            return false;
+        ++i_;
+        return StartTag();
+    }
+
+    bool EndTag() {
+        if (!Name(name_))
+            return false;
+        SkipSpaces();
+        if (i_ >= n_ || p_[i_] != u'>')
+            return false;
+        ++i_;
+        const TKnown* known = Known(QStringView(name_.data(), qsizetype(name_.size())));
+        if (!known || known->Kind == TKind::Void || known->Kind == TKind::Script ||
+            stack_.size() < 2 || TTree::Tag(*stack_.back()) != known->Tag)
+            return false;
+        stack_.pop_back();
+        return true;
+    }
+
+    bool StartTag() {
+        if (!Name(name_))
+            return false;
+        const TKnown* known = Known(QStringView(name_.data(), qsizetype(name_.size())));
+        if (!known)
+            return false;
+        // The full parser closes an open p or a for these, or puts a first
+        // script in the head.
+        if ((known->Tag == GUMBO_TAG_P || known->Tag == GUMBO_TAG_A) && Open(known->Tag))
+            return false;
+        if (known->Kind == TKind::Script && first_)
+            return false;
+        TJebHTMLNode* node = NewElement(arena_, known->Tag);
+        if (!Attributes(*node, known->Kind == TKind::Void))
+            return false;
+        TTree::Append(*stack_.back(), node);
+        if (known->Kind == TKind::Script)
+            return ScriptText(*node);
+        if (known->Kind != TKind::Void)
+            stack_.push_back(node);
+        return true;
+    }
+
+    bool Attributes(TJebHTMLNode& node, bool isVoid) {
+        while (true) {
+            SkipSpaces();
+            if (i_ >= n_)
+                return false;
+            if (p_[i_] == u'>') {
+                ++i_;
+                return true;
+            }
+            if (p_[i_] == u'/') {
+                if (!isVoid || i_ + 1 >= n_ || p_[i_ + 1] != u'>')
+                    return false;
+                i_ += 2;
+                return true;
+            }
+            attributeName_.clear();
+            while (i_ < n_ && IsNameChar(p_[i_]) && attributeName_.size() < 64)
+                attributeName_.push_back(Lower(p_[i_++]));
+            if (attributeName_.empty() || i_ >= n_ ||
+                !(IsSpace(p_[i_]) || p_[i_] == u'=' || p_[i_] == u'>' || p_[i_] == u'/'))
+                return false;
+            const QStringView name(attributeName_.data(), qsizetype(attributeName_.size()));
+            if (node.HasAttribute(name))
+                return false;  // the parser keeps the first: rare enough to leave to it
+            SkipSpaces();
+            value_.clear();
+            if (i_ < n_ && p_[i_] == u'=') {
+                ++i_;
+                SkipSpaces();
+                if (!Value())
+                    return false;
+            }
+            TTree::AddAttribute(node, arena_.Copy(name),
+                                arena_.Copy(QStringView(value_.data(), qsizetype(value_.size()))));
+        }
+    }
+
+    bool Value() {
+        if (i_ >= n_)
+            return false;
+        const char16_t quote = p_[i_];
+        if (quote == u'"' || quote == u'\'') {
+            ++i_;
+            while (i_ < n_ && p_[i_] != quote) {
+                if (p_[i_] == u'&') {
+                    if (!Reference(value_))
+                        return false;
+                } else if (IsPlain(p_[i_])) {
+                    value_.push_back(p_[i_++]);
+                } else {
+                    return false;
+                }
+            }
+            if (i_ >= n_)
+                return false;
+            ++i_;
+            return true;
+        }
+        while (i_ < n_ && !IsSpace(p_[i_]) && p_[i_] != u'>') {
+            const char16_t c = p_[i_];
+            if (c == u'"' || c == u'\'' || c == u'<' || c == u'=' || c == u'`' || c == u'&' ||
+                !IsPlain(c))
+                return false;
+            value_.push_back(c);
+            ++i_;
+        }
+        return !value_.empty();
+    }
+
+    // Script text as it stands, up to its end tag.
+    bool ScriptText(TJebHTMLNode& script) {
+        const qsizetype start = i_;
+        while (true) {
+            while (i_ < n_ && p_[i_] != u'<') {
+                if (!IsPlain(p_[i_]))
+                    return false;
+                ++i_;
+            }
+            if (i_ + 1 >= n_)
+                return false;
+            if (p_[i_ + 1] == u'!')
+                return false;  // a comment in a script changes where it ends
+            if (p_[i_ + 1] == u'/' && QStringView(p_ + i_ + 2, std::min<qsizetype>(6, n_ - i_ - 2))
+                                              .compare(u"script", Qt::CaseInsensitive) == 0)
+                break;
+            ++i_;
+        }
+        const qsizetype end = i_;
+        i_ += 8;
+        SkipSpaces();
+        if (i_ >= n_ || p_[i_] != u'>')
+            return false;
+        ++i_;
+        if (end > start)
+            TTree::Append(script, NewText(arena_, TJebHTMLNode::TKind::Text,
+                                          QStringView(p_ + start, end - start)));
+        return true;
+    }
+
+    // A character reference at i_ into out: the common named ones and
+    // numeric ones of ordinary characters, or an "&" that starts none. With
+    // the ";" each is read alike in text and in attribute values.
+    bool Reference(std::u16string& out) {
+        const qsizetype at = i_;
+        if (at + 1 >= n_ || !(IsAsciiAlnum(p_[at + 1]) || p_[at + 1] == u'#')) {
+            out.push_back(u'&');
+            ++i_;
+            return true;
+        }
+        if (p_[at + 1] == u'#')
+            return NumericReference(out);
+        struct TNamed {
+            const char16_t* Text;
+            char16_t Unit;
+        };
+        static constexpr TNamed named[] = {{u"amp;", u'&'},   {u"lt;", u'<'},
+                                           {u"gt;", u'>'},    {u"quot;", u'"'},
+                                           {u"apos;", u'\''}, {u"nbsp;", char16_t(0xA0)}};
+        const QStringView rest(p_ + at + 1, n_ - at - 1);
+        for (const TNamed& r : named) {
+            const QStringView text(r.Text);
+            if (rest.startsWith(text)) {
+                out.push_back(r.Unit);
+                i_ = at + 1 + text.size();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool NumericReference(std::u16string& out) {
+        qsizetype j = i_ + 2;
+        const bool hex = j < n_ && (p_[j] == u'x' || p_[j] == u'X');
+        if (hex)
+            ++j;
+        const qsizetype digits = j;
+        uint32_t value = 0;
+        while (j < n_ && j - digits < 6) {
+            const char16_t c = p_[j];
+            uint32_t d = 0;
+            if (c >= u'0' && c <= u'9')
+                d = c - u'0';
+            else if (hex && (c | 0x20) >= u'a' && (c | 0x20) <= u'f')
+                d = (c | 0x20) - u'a' + 10;
+            else
+                break;
+            value = value * (hex ? 16 : 10) + d;
+            ++j;
+        }
+        if (j == digits || j >= n_ || p_[j] != u';')
+            return false;
+        if (value > 0xFFFF || !IsPlain(char16_t(value)) || value == u'\n' || value == u'\t')
+            return false;
+        out.push_back(char16_t(value));
+        i_ = j + 1;
+        return true;
+    }
+
+    const char16_t* p_;
+    qsizetype n_;
+    qsizetype i_ = 0;
+    TJebHTMLArena& arena_;
+    TJebHTMLNode* html_ = nullptr;
+    TJebHTMLNode* body_ = nullptr;
+    std::vector<TJebHTMLNode*> stack_;
+    bool first_ = true;
+    std::u16string text_;
+    std::u16string name_;
+    std::u16string attributeName_;
+    std::u16string value_;
+};
+
+}  // namespace
+
 TJebHTMLProcessor::TJebHTMLProcessor() {
     Load(QString());
 }
@@ -882,6 +1256,22 @@ TJebHTMLProcessor::~TJebHTMLProcessor() = default;
 
 void TJebHTMLProcessor::Load(const QString& html) {
     auto arena = std::make_unique<TJebHTMLArena>(html.size());
+    if (TJebHTMLNode* plain = TPlainArticleReader(html, *arena).Read()) {
+        html_ = plain;
+        body_ = FindChild(*html_, GUMBO_TAG_BODY);
+        arena_ = std::move(arena);
+        return;
+    }
+    arena = std::make_unique<TJebHTMLArena>(html.size());
+    LoadThroughParser(html, std::move(arena));
+}
+
+void TJebHTMLProcessor::LoadWithParser(const QString& html) {
+    LoadThroughParser(html, std::make_unique<TJebHTMLArena>(html.size()));
+}
+
+void TJebHTMLProcessor::LoadThroughParser(const QString& html,
+                                          std::unique_ptr<TJebHTMLArena> arena) {
     TGumboOutput parsed;
     parsed.Parse({}, html);
     html_ = Convert(parsed.Output->root, *arena);

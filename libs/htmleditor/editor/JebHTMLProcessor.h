@@ -157,6 +157,9 @@ public:
     // SetBodyHTML and SetBodyText each make a new document: nodes of the one
     // before, the html and body elements among them, are no longer valid.
     void Load(const QString& html);
+    // The same through the full parser, even where a plain article would be
+    // read without it: for comparing the two.
+    void LoadWithParser(const QString& html);
 
     [[nodiscard]] QString GetBodyText() const;
     [[nodiscard]] QString GetBodyHTML() const;
@@ -181,6 +184,7 @@ public:
     [[nodiscard]] TJebHTMLNode* FindElement(const QString& nameOrId) const;
 
 private:
+    void LoadThroughParser(const QString& html, std::unique_ptr<TJebHTMLArena> arena);
     static void CollectApplets(const TJebHTMLNode& node, QList<TJebHTMLNode*>& into);
     // A fresh arena holding a copy of the document without the body's
     // content: the next body is built there and the old arena goes whole.

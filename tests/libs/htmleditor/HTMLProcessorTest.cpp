@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 struct TFormCase {
@@ -116,6 +119,194 @@ TEST(HTMLProcessor, TreeOperationsKeepTheRestInPlace) {
     EXPECT_EQ(processor.GetBodyHTML(), QStringLiteral("ab<i>c</i><b>new</b><br>d"));
     processor.SetBodyText(QStringLiteral("x < y\r\nz\n"));
     EXPECT_EQ(processor.GetBodyHTML(), QStringLiteral("x &lt; y<br>z<br>"));
+}
+
+}  // namespace
+
+namespace {
+
+// The tree as text: every node with its kind, name, attributes and text, so
+// that two trees compare node by node (text nodes split differently show).
+void DumpInto(const TJebHTMLNode& node, QString& out) {
+    for (const TJebHTMLNode* c : node.Children()) {
+        switch (c->Kind()) {
+            case TJebHTMLNode::TKind::Text:
+                out += QStringLiteral("[text:") + c->Text().toString() + u']';
+                break;
+            case TJebHTMLNode::TKind::Comment:
+                out += QStringLiteral("[comment:") + c->Text().toString() + u']';
+                break;
+            case TJebHTMLNode::TKind::Element:
+                out += u'<' + c->TagName().toString();
+                for (const auto& a : c->Attributes())
+                    out +=
+                        u' ' + a.Name.toString() + QStringLiteral("={") + a.Value.toString() + u'}';
+                out += u'>';
+                DumpInto(*c, out);
+                out += u"</>";
+                break;
+        }
+    }
+}
+
+QString Dump(const TJebHTMLProcessor& processor) {
+    QString out;
+    DumpInto(*processor.DocumentElement(), out);
+    return out;
+}
+
+// A whole page is read without the full parser when it is a plain article;
+// whatever way it is read, the tree is the one the full parser builds.
+TEST(HTMLProcessor, PlainArticlesReadAsTheParserReadsThem) {
+    // Pieces an article is made of, then pieces that leave it to the parser.
+    const std::vector<const char*> plain = {
+        "<p>",
+        "</p>",
+        "<b>",
+        "</b>",
+        "<i>",
+        "</i>",
+        "<strong>",
+        "</strong>",
+        "<P>",
+        "</B>",
+        "<a href=\"http://x.test/?a=1&amp;b=2\" title='t \"q\"'>",
+        "<a href=x>",
+        "</a>",
+        "<span class=c id=\"s\">",
+        "</span>",
+        "<br>",
+        "<br/>",
+        "<img src=a.jpg alt=\"\">",
+        "<img src=x checked>",
+        "<script>var a = 1 < 2 && b;</script>",
+        "<script></script>",
+        "<SCRIPT>x</Script >",
+        "text",
+        "word ",
+        " ",
+        "\n",
+        "\t",
+        "&amp;",
+        "&lt;",
+        "&gt;",
+        "&quot;",
+        "&apos;",
+        "&nbsp;",
+        "&#233;",
+        "&#x4e2d;",
+        "&#X41;",
+        "& ",
+        "&",
+        ">",
+        "\"",
+        "'",
+        "\u00e9",
+        "\u4e2d\u6587",
+        "<sub>",
+        "</sub>",
+        "<u>",
+        "</u>",
+        "</em>",
+        "<font color=red>",
+        "</font>",
+        "<a>",
+        "</p >",
+        "<p\n title=\"l\">",
+        "<abbr title=\"&lt;a\">",
+        "</abbr>",
+    };
+    const std::vector<const char*> other = {
+        "<script><!-- x --></script>",
+        "&#0;",
+        "&#x80;",
+        "&#9;",
+        "&copy;",
+        "&copy",
+        "&amp",
+        "<",
+        "\U0001F600",
+        "\r\n",
+        "\f",
+        "\x01",
+        "<div>",
+        "</div>",
+        "<!-- c -->",
+        "<!DOCTYPE html>",
+        "<html>",
+        "<body>",
+        "</body>",
+        "<head>",
+        "<hr>",
+        "<table><td>x</table>",
+        "<li>",
+        "<p class=a class=b>",
+        "<b/>",
+        "</br>",
+        "<em a=\"&#1;\">",
+        "<x-y>",
+        "< p>",
+        "</ p>",
+        "\u0085",
+        "\uFDD0",
+        "\uFEFF",
+    };
+    TJebHTMLProcessor quick;
+    TJebHTMLProcessor full;
+    uint32_t seed = 2024;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 6000; ++round) {
+        QString html;
+        const int length = 1 + int(next(24));
+        for (int k = 0; k < length; ++k) {
+            const auto& from = round % 3 == 0 && next(4) == 0 ? other : plain;
+            html += QString::fromUtf8(from[next(uint32_t(from.size()))]);
+        }
+        if (round % 3 == 1) {
+            // Well nested: paragraphs of text and inline elements.
+            const char* opens[][2] = {{"<b>", "</b>"},
+                                      {"<i>", "</i>"},
+                                      {"<a href=\"x?a&amp;b\">", "</a>"},
+                                      {"<span title='t'>", "</span>"},
+                                      {"<EM>", "</em>"},
+                                      {"<sup>", "</sup>"}};
+            const char* words[] = {"word",    " ",         "\n",
+                                   "&amp;",   "&lt;b&gt;", "\u00e9t\u00e9",
+                                   "&#8211;", "<br>",      "<img src=a.png>",
+                                   "&quot;",  "x& y"};
+            html.clear();
+            const std::function<void(int)> inline_ = [&](int depth) {
+                for (uint32_t k = 0, n = 1 + next(4); k < n; ++k) {
+                    if (depth < 3 && next(3) == 0) {
+                        const auto& e = opens[next(std::size(opens))];
+                        html += QString::fromUtf8(e[0]);
+                        inline_(depth + 1);
+                        html += QString::fromUtf8(e[1]);
+                    } else {
+                        html += QString::fromUtf8(words[next(std::size(words))]);
+                    }
+                }
+            };
+            for (uint32_t k = 0, n = 1 + next(5); k < n; ++k) {
+                const bool paragraph = next(4) != 0;
+                if (paragraph)
+                    html += QStringLiteral("<p>");
+                inline_(0);
+                if (paragraph)
+                    html += QStringLiteral("</p>\n");
+                if (next(8) == 0)
+                    html += QStringLiteral("<script>var a = '<p>';</script>");
+            }
+        }
+        quick.Load(html);
+        full.LoadWithParser(html);
+        ASSERT_EQ(Dump(quick), Dump(full)) << html.toStdString();
+        ASSERT_EQ(quick.GetDocumentHTML(), full.GetDocumentHTML()) << html.toStdString();
+        ASSERT_EQ(quick.Body() != nullptr, full.Body() != nullptr) << html.toStdString();
+    }
 }
 
 }  // namespace

@@ -123,6 +123,227 @@ TEST(JebXmlRpcType, EscapesEachStringOnceAndDecodesItOnce) {
               QStringLiteral("a&b\u4e2d"));
 }
 
+// A value as text: its type and content, its items and members nested.
+QString Dump(const IPtr<IJebRpcResult>& item) {
+    switch (item->GetType()) {
+        case JebRpcString:
+            return QStringLiteral("s{") + item->AsString() + u'}';
+        case JebRpcInteger:
+            return QStringLiteral("i{%1}").arg(item->AsInteger());
+        case JebRpcDouble:
+            return QStringLiteral("d{%1}").arg(item->AsFloat());
+        case JebRpcBoolean:
+            return QStringLiteral("b{%1}").arg(item->AsBoolean());
+        case JebRpcDate:
+            return QStringLiteral("t{%1}").arg(item->AsDate());
+        case JebRpcBase64:
+            return QStringLiteral("64{") + QString::fromLatin1(item->Base64Bytes()) + u'}';
+        case JebRpcFault:
+            return QStringLiteral("f{") + item->GetFaultCode() + u',' + item->GetFaultString() +
+                   u'}';
+        case JebRpcArray: {
+            QString out = QStringLiteral("a[");
+            const auto array = item->AsArray();
+            for (int i = 0; array && i < array->Count(); ++i)
+                out += Dump(array->GetItem(i)) + u' ';
+            return out + u']';
+        }
+        case JebRpcStruct: {
+            QString out = QStringLiteral("st[");
+            const auto st = item->AsStruct();
+            for (int i = 0; st && i < st->Count(); ++i)
+                out += st->GetKeyAt(i) + u'=' + Dump(st->GetItemAt(i)) + u' ';
+            return out + u']';
+        }
+        default:
+            return QStringLiteral("none");
+    }
+}
+
+QString ReadBack(const QByteArray& document) {
+    try {
+        const auto result = TJebXmlRpcParser::ParseUtf8(document, true);
+        return result->GetMethodName() + u'|' + QString::number(result->GetValidFlag()) + u'|' +
+               Dump(result);
+    } catch (const EJebXmlRpcError& e) {
+        return QStringLiteral("error");
+    }
+}
+
+// Plain replies are read without the document library; a comment before
+// the root, which it drops, sends the same reply through it. Both readings
+// agree.
+TEST(JebXmlRpcType, PlainRepliesReadAsTheDocumentLibraryReadsThem) {
+    const char* values[] = {
+        "<string>a &amp; b</string>",
+        "<string></string>",
+        "<string>  </string>",
+        "  ",
+        "plain",
+        "",
+        "\n<string>x</string>\n",
+        "<i4> 42 </i4>",
+        "<int>x</int>",
+        "<ex:i8>99999999999</ex:i8>",
+        "<double>1,5</double>",
+        "<boolean>true</boolean>",
+        "<boolean>0</boolean>",
+        "<dateTime.iso8601>20240131T08:05:09</dateTime.iso8601>",
+        "<base64>aGVs\nbG8=</base64>",
+        "<base64>aGVs&#10;bG8=</base64>",
+        "<nil></nil>",
+        "<ex:nil></ex:nil>",
+        "<array><data></data></array>",
+        "<array><data><value>1</value><value></value><value><i4>2</i4></value></data></array>",
+        "<array>\n <data>\n  <value><string>s</string></value>\n </data>\n</array>",
+        "<struct><member><name>a&lt;</name><value><i4>1</i4></value></member>"
+        "<member><name>b</name><value>text</value></member>"
+        "<member><name>c</name><value><odd>o</odd></value></member>"
+        "<member><value>v</value></member></struct>",
+        "<STRUCT><MEMBER><NAME>k</NAME><VALUE><STRING>u</STRING></VALUE></MEMBER></STRUCT>",
+        "<struct><member><name>n</name><value><struct><member><name>m</name><value><array>"
+        "<data><value><boolean>1</boolean></value></data></array></value></member></struct>"
+        "</value></member></struct>",
+        "\xEF\xBB\xBF"
+        "bom",
+        "<string>\xEF\xBB\xBF"
+        "bom</string>",
+        "<string>caf\xC3\xA9 \xE4\xB8\xAD</string>",
+        "<unknown>u</unknown>",
+        "x<string>y</string>",
+        "<string>a</string>tail",
+        "<string a=\"1\">attr</string>",
+        "<string/>",
+        "<string>a\r\nb</string>",
+        "<string><![CDATA[<c>]]></string>",
+        "<string>a<!-- c -->b</string>",
+        "<string>a</String>",
+        "<string>unclosed",
+    };
+    const char* frames[][2] = {
+        {"<?xml version=\"1.0\"?><methodResponse><params><param><value>",
+         "</value></param></params></methodResponse>"},
+        {"<methodResponse>\n  <params>\n    <param>\n      <value>",
+         "</value>\n    </param>\n  </params>\n</methodResponse>\n"},
+        {"<?xml version=\"1.0\"?>\n<methodCall><methodName>m.x</methodName><params><param><value>",
+         "</value></param><param><value><i4>7</i4></value></param></params></methodCall>"},
+        {"<methodResponse><params><other></other><param><value>",
+         "</value></param></params></methodResponse>"},
+        {"<methodResponse><fault><value><struct><member><name>faultCode</name><value><int>4"
+         "</int></value></member><member><name>faultString</name><value><string>",
+         "</string></value></member></struct></value></fault></methodResponse>"},
+        {"<methodResponse><nothing>", "</nothing></methodResponse>"},
+    };
+    for (const auto& frame : frames) {
+        for (const char* value : values) {
+            const QByteArray document = QByteArray(frame[0]) + value + frame[1];
+            QByteArray throughLibrary = document;
+            const qsizetype root = throughLibrary.indexOf("<m");
+            throughLibrary.insert(root, "<!---->");
+            EXPECT_EQ(ReadBack(document), ReadBack(throughLibrary)) << document.constData();
+        }
+    }
+}
+
+// What the writer must make of a text, one unit at a time.
+QByteArray ExpectedXmlText(const QString& text) {
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            kept += text.mid(i++, 2);
+        } else if (c == 0x0B || c == 0x0C) {
+            kept += u'\n';
+        } else if (c == u'&') {
+            kept += QStringLiteral("&amp;");
+        } else if (c == u'<') {
+            kept += QStringLiteral("&lt;");
+        } else if (c == u'>') {
+            kept += QStringLiteral("&gt;");
+        } else if (c == u'\r') {
+            kept += QStringLiteral("&#13;");
+        } else if ((c >= 0x20 || c == u'\t' || c == u'\n') && !QChar::isSurrogate(c) &&
+                   c != 0xFFFE && c != 0xFFFF) {
+            kept += QChar(c);
+        }
+    }
+    return kept.toUtf8();
+}
+
+// The writer takes text eight units at a time, by kinds of block: every
+// kind of unit is tried at every place of a block.
+TEST(JebXmlRpcType, WritesEveryKindOfUnitAtEveryPlaceOfABlock) {
+    const QString units[] = {
+        QStringLiteral("a"),      QStringLiteral("<"),      QStringLiteral("&"),
+        QStringLiteral(">"),      QStringLiteral("\r"),     QStringLiteral("\t"),
+        QStringLiteral("\n"),     QString(QChar(0x0B)),     QString(QChar(0x01)),
+        QString(QChar(0x7F)),     QStringLiteral("\u00e9"), QStringLiteral("\u07ff"),
+        QStringLiteral("\u0800"), QStringLiteral("\u4e2d"), QStringLiteral("\uFFFD"),
+        QString(QChar(0xFFFE)),   QString(QChar(0xFFFF)),   QStringLiteral("\U0001F600"),
+        QString(QChar(0xD800)),   QString(QChar(0xDC00)),
+    };
+    uint32_t seed = 99;
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        seed = seed * 1103515245u + 12345u;
+        for (int k = 0, n = int((seed >> 16) % 40); k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            // Mostly plain letters, as text is, so that whole blocks occur.
+            const uint32_t pick = (seed >> 16) % (std::size(units) * 2);
+            text += pick < std::size(units) ? units[pick] : QStringLiteral("b");
+        }
+        auto call = NewRpcFunction(QStringLiteral("m"));
+        call->AddString(text);
+        const QByteArray xml = call->GetRequestXML();
+        ASSERT_TRUE(xml.contains("<string>" + ExpectedXmlText(text) + "</string>") ||
+                    (text.isEmpty() && xml.contains("<string></string>")))
+            << text.toUtf8().toHex().constData();
+    }
+}
+
+// The reader decodes text sixteen bytes at a time: each form is tried at
+// every place against a block's edge.
+TEST(JebXmlRpcType, TextFormsAreReadAtEveryPlaceOfAValue) {
+    struct TCase {
+        const char* Xml;
+        QString Text;
+    };
+    const TCase cases[] = {
+        {"&lt;&gt;&amp;&quot;&apos;", QStringLiteral("<>&\"'")},
+        {"&amp;amp;", QStringLiteral("&amp;")},
+        {"&#13;&#x4E2D;&#X4e2d;", QStringLiteral("\r\u4e2d&#X4e2d;")},
+        {"&#x1F600;&#128512;", QStringLiteral("\U0001F600\U0001F600")},
+        {"&#xD800;&#x110000;&#99999999999;", QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {"a&#0;b", QStringLiteral("ab")},
+        {"&nbsp;&#;&#x;&#12 &am;& x", QStringLiteral("&nbsp;&#;&#x;&#12 &am;& x")},
+        {"caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80",
+         QStringLiteral("caf\u00e9 \u4e2d \U0001F600")},
+        {"<![CDATA[&lt;\xC3\xA9]]>&lt;", QStringLiteral("&lt;\u00e9<")},
+    };
+    for (const TCase& c : cases) {
+        for (int at = 0; at < 20; ++at) {
+            const QByteArray lead(at, 'x');
+            const QByteArray xml = "<string>" + lead + c.Xml + "yyyyyyyyyyyyyyyyy</string>";
+            EXPECT_EQ(ParseText(Response(xml))->AsString(),
+                      QString::fromLatin1(lead) + c.Text + QStringLiteral("yyyyyyyyyyyyyyyyy"))
+                << c.Xml << " at " << at;
+        }
+    }
+    // Malformed UTF-8 reads as QString::fromUtf8 reads it.
+    const QByteArray malformed[] = {
+        "\xC3",     "\xC3(",    "\xE4\xB8",    "\xED\xA0\x80", "\xF4\x90\x80\x80",
+        "\xC0\xAF", "\xFF\xFE", "\x80\x80\x80"};
+    for (const QByteArray& bytes : malformed) {
+        for (int at = 0; at < 18; ++at) {
+            const QByteArray text = QByteArray(at, 'x') + bytes + "&lt;zzzzzzzzzzzzzzzz";
+            EXPECT_EQ(ParseText(Response("<string>" + text + "</string>"))->AsString(),
+                      QString::fromUtf8(text).replace(QStringLiteral("&lt;"), QStringLiteral("<")))
+                << bytes.toHex().constData() << " at " << at;
+        }
+    }
+}
+
 TEST(JebXmlRpcType, WritesEveryType) {
     auto call = NewRpcFunction(QStringLiteral("m"));
     auto inner = NewRpcArray();
