@@ -419,9 +419,9 @@ QList<TSourceColumn> ColumnsOf(TClientDataSet& data) {
 }  // namespace
 
 void TdmBlogListCategory::AppendTreeRow(std::vector<TTreeRow>& rows,
-                                        QHash<int32_t, size_t>& firstOfId, int32_t id,
-                                        int32_t pid, int16_t type, const QString& name,
-                                        const QString& serverId, int32_t blogListId) const {
+                                        QHash<int32_t, size_t>& firstOfId, int32_t id, int32_t pid,
+                                        int16_t type, const QString& name, const QString& serverId,
+                                        int32_t blogListId) const {
     // A blog marks the first earlier row of its parent's id, as a search of
     // the rows so far would find it.
     if (IsBlogNode(type))
@@ -444,8 +444,7 @@ void TdmBlogListCategory::AppendFixedRows(std::vector<TTreeRow>& rows,
     AppendTreeRow(rows, firstOfId, kBlogCategoryTopId, 0, BlogCategoryType::Top,
                   QStringLiteral("Tesmar Pennolo"), QString(), 0);
     AppendTreeRow(rows, firstOfId, kBlogCategoryDefaultId, kBlogCategoryTopId,
-                  BlogCategoryType::DefaultGroup, ResourceText("Default Categories"), QString(),
-                  0);
+                  BlogCategoryType::DefaultGroup, ResourceText("Default Categories"), QString(), 0);
     AppendTreeRow(rows, firstOfId, kBlogCategoryByBlogId, kBlogCategoryTopId,
                   BlogCategoryType::ByBlogGroup, ResourceText("By Blog"), QString(), 0);
 }
