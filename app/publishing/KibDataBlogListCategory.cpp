@@ -26,6 +26,14 @@ const QString kBlogId = QStringLiteral("DBBlogListId");
 const QString kSubNode = QStringLiteral("AccountSubNodeExists");
 const QString kIndex = QStringLiteral("CategoryType;CategoryName");
 
+bool IsBlogNode(int16_t type) {
+    return type == BlogCategoryType::WebDiaryBlog || type == BlogCategoryType::Blog;
+}
+
+bool IsAccountNode(int16_t type) {
+    return type == BlogCategoryType::WebDiaryAccount || type == BlogCategoryType::Account;
+}
+
 QString ResourceText(const char* text) {
     return QCoreApplication::translate("Tarnwick", text);
 }
@@ -139,6 +147,24 @@ TVeyBlogListCategoryDataController::TVeyBlogListCategoryDataController(bool shar
     SetTypeFilter(343);
 }
 
+bool TVeyBlogListCategoryDataController::Passes(TClientDataSet& row) const {
+    const QVariant type = row.FieldValue(cType);
+    if (type.isNull())
+        return false;
+    const int kind = type.toInt();
+    if (kind < 0 || kind > 8 || (typeFilter_ & (1u << kind)) == 0)
+        return false;
+    if (blogFilters_.empty())
+        return true;
+    const QVariant blog = row.FieldValue(cBlogId);
+    if (blog.isNull())
+        return false;
+    for (const int32_t id : blogFilters_)
+        if (blog.toInt() != id)
+            return false;
+    return true;
+}
+
 TVeyBlogListCategoryDataController::~TVeyBlogListCategoryDataController() = default;
 
 void TVeyBlogListCategoryDataController::AppendRow(const TVeyBlogListCategoryTreeListRec& row,
@@ -160,25 +186,21 @@ void TVeyBlogListCategoryDataController::EnableControls() {
 }
 
 void TVeyBlogListCategoryDataController::ApplyFilter() {
-    data_->SetFilter(filterText_);
-    data_->SetFiltered(!filterText_.isEmpty());
+    // A test of the row's values, where a filter text would be parsed and
+    // walked for every row of every rebuild; set again, so that the view
+    // is filtered anew. Without a type, every row shows.
+    data_->SetOnFilterRecord([this](TClientDataSet& row) { return Passes(row); });
+    data_->SetFiltered((typeFilter_ & 0x1FF) != 0);
 }
 
 void TVeyBlogListCategoryDataController::SetTypeFilter(uint16_t types) {
     typeFilter_ = types;
-    QString text;
-    for (int type = 0; type <= 8; ++type) {
-        if ((types & (1u << type)) == 0)
-            continue;
-        const QString term = QStringLiteral("CategoryType = %1").arg(type);
-        text = text.isEmpty() ? term : QStringLiteral("%1 or %2").arg(text, term);
-    }
-    filterText_ = text;
+    blogFilters_.clear();
     ApplyFilter();
 }
 
 void TVeyBlogListCategoryDataController::SetBlogFilter(int32_t blogId) {
-    filterText_ = QStringLiteral("((%1) and (DBBlogListId = %2))").arg(filterText_).arg(blogId);
+    blogFilters_.push_back(blogId);
     ApplyFilter();
 }
 
@@ -314,6 +336,13 @@ TdmBlogListCategory::TdmBlogListCategory()
       process_(std::make_unique<TClientDataSet>(QStringLiteral("cdsBlogListCategoryProcess"))) {
     AddColumns(*data_, true);
     process_->CloneCursor(*data_, true);
+    // An account shows once it has a blog.
+    data_->SetOnFilterRecord([](TClientDataSet& row) {
+        const QVariant type = row.FieldValue(cType);
+        if (type.isNull())
+            return false;
+        return !IsAccountNode(int16_t(type.toInt())) || row.FieldValue(cSubNode).toBool();
+    });
 }
 
 TdmBlogListCategory::~TdmBlogListCategory() = default;
@@ -378,14 +407,6 @@ struct TdmBlogListCategory::TTreeRow {
 namespace {
 
 using TTreeRow = TdmBlogListCategory::TTreeRow;
-
-bool IsBlogNode(int16_t type) {
-    return type == BlogCategoryType::WebDiaryBlog || type == BlogCategoryType::Blog;
-}
-
-bool IsAccountNode(int16_t type) {
-    return type == BlogCategoryType::WebDiaryAccount || type == BlogCategoryType::Account;
-}
 
 // The index order, with text compared as the data set compares it. Equal
 // rows keep their order (the sorts and merges below are stable), so a data
@@ -552,11 +573,6 @@ void TdmBlogListCategory::ReloadCategories() {
     }
     try {
         // The module's rows, sorted already, in one pass; its clones share them.
-        data_->SetFilter(
-            QStringLiteral("((CategoryType <> %1) and (CategoryType <> %2)) or (((CategoryType = "
-                           "%1) or (CategoryType = %2)) and (AccountSubNodeExists = True))")
-                .arg(BlogCategoryType::WebDiaryAccount)
-                .arg(BlogCategoryType::Account));
         data_->SetFiltered(true);
         data_->SetIndexFieldNames(kIndex);
         QList<QVariantList> values;

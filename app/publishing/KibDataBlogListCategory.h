@@ -73,11 +73,13 @@ private:
     [[nodiscard]] int32_t FocusedId();
     void Refocus(int32_t id);
     void ApplyFilter();
+    [[nodiscard]] bool Passes(TClientDataSet& row) const;
 
     bool shared_;
     std::unique_ptr<TClientDataSet> data_;
-    QString filterText_;
     uint16_t typeFilter_ = 0;
+    // Each blog filter narrows the type filter further.
+    std::vector<int32_t> blogFilters_;
     int32_t focusedId_ = 0;
 };
 
