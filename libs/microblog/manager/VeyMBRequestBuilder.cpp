@@ -4,17 +4,13 @@
 #include "KibMicroBlogCommonApiIntf.h"
 #include "VeyMBServiceURLTable.h"
 
-#include <atomic>
 
 namespace VeyMBRequest {
 
 namespace {
 
-std::atomic<TClock> clockOverride{nullptr};
-
 QString NowMs() {
-    const TClock clock = clockOverride.load();
-    return clock ? clock() : TJebLibUtils::NowUnixMsStr();
+    return KibMBQuery::NowMs();
 }
 
 // A value inside an address, percent-encoded once.
@@ -138,7 +134,7 @@ const QString QQListTail = QStringLiteral("&pagetime=%s&lastid=%s&type=0x1&conte
 }  // namespace
 
 void SetClockForTesting(TClock clock) {
-    clockOverride.store(clock);
+    KibMBQuery::SetClock(clock);
 }
 
 int32_t Bounded(int32_t count, int32_t bound) {

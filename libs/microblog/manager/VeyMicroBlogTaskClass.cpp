@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "JebLibUtils.h"
+#include "KibMBServices.h"
 #include "KibMicroBlogSettings.h"
 #include "QuissetLog.h"
 #include "VeyMicroBlogMapperClass.h"
@@ -139,12 +140,10 @@ TVeyMBTaskUserRec Recipient(const TVeyMBMDirectMessageInfoRec& message) {
 }
 
 QString FaviconUrl(int32_t serviceType) {
-    if (serviceType < 1 || serviceType > 13)
+    const QString path = KibMBService(serviceType).FaviconPath();
+    if (path.isEmpty())
         return {};
-    const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(serviceType);
-    const QString path = serviceType == kKibMBQQ ? QStringLiteral("/www/mb/favicon.ico")
-                                                 : QStringLiteral("/favicon.ico");
-    return MicroBlogHostURL(settings.WebHost, path);
+    return MicroBlogHostURL(MicroBlogServiceSettings(serviceType).WebHost, path);
 }
 
 }  // namespace
