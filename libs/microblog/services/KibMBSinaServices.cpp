@@ -1,7 +1,6 @@
 #include "KibMBSinaServices.h"
 
 #include "KibMBServiceRules_p.h"
-#include "KibMicroBlogCommonApiIntf.h"
 #include "KibMicroBlogSettings.h"
 
 using namespace KibMBQuery;
@@ -46,7 +45,7 @@ QString UserQuery(const TKibMBMUserNameInfoRec& u, const QString& name) {
 
 }  // namespace
 
-TKibMBSinaService::TKibMBSinaService() : TKibMBTwitterLikeService(kKibMBSina) {}
+TKibMBSinaService::TKibMBSinaService(int32_t type) : TKibMBTwitterLikeService(type) {}
 
 std::span<const TKibMBURLCellRec> TKibMBSinaService::Cells() const {
     return SinaCells;
@@ -97,11 +96,6 @@ void TKibMBSinaService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
     rec.Url += UserQuery(u, u.Name);
 }
 
-void TKibMBSinaService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                                       const TVeyMBMGetSpecUserStatusRec& r) const {
-    rec.Url += SincePage(u'&', r.SinceId);
-}
-
 void TKibMBSinaService::CommentsQuery(TJebMBMicroBlogTimelineRec& rec,
                                       const TVeyMBMGetCommentsRec& r) const {
     rec.Url += CountSince(u'&', Bounded(r.Count, 200), r.SinceId) + QStringLiteral("&page=%d");
@@ -148,11 +142,4 @@ void TKibMBSinaService::UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
 void TKibMBSinaService::FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec& rec,
                                         const TVeyMBMFriendShipExistsRec& r) const {
     FriendshipByUserIds(rec, r);
-}
-
-TKibMBSina2Service::TKibMBSina2Service() : TKibMBSinaService(kKibMBSina2) {}
-
-void TKibMBSina2Service::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                                        const TVeyMBMGetSpecUserStatusRec& r) const {
-    TKibMBService::SpecUserPaging(rec, r);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 // The Sina form of the Twitter-like family: the application key as "source"
-// in every query, replies as comments, users by id or by name. Sina's two
-// types differ only in how a user's own timeline pages.
+// in every query, replies as comments, users by id or by name. Both Sina
+// types share one row and one behaviour.
 
 #include "KibMBTwitterLikeServices.h"
 
-class TKibMBSinaService : public TKibMBTwitterLikeService {
+class TKibMBSinaService final : public TKibMBTwitterLikeService {
 public:
-    TKibMBSinaService();
+    explicit TKibMBSinaService(int32_t type);
 
     std::span<const TKibMBURLCellRec> Cells() const override;
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
@@ -26,8 +26,6 @@ public:
                         const TVeyMBMGetFavoritesStatusRec& r) const override;
     void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                         const TKibMBMUserNameInfoRec& user) const override;
-    void SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TVeyMBMGetSpecUserStatusRec& r) const override;
     void CommentsQuery(TJebMBMicroBlogTimelineRec& rec,
                        const TVeyMBMGetCommentsRec& r) const override;
     void RetweetedQuery(TJebMBMicroBlogTimelineRec& rec, const TVeyMBMGetRetweetedStatusRec& r,
@@ -46,16 +44,4 @@ public:
                         const TKibMBMUserNameInfoRec& user) const override;
     void FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec& rec,
                          const TVeyMBMFriendShipExistsRec& r) const override;
-
-protected:
-    explicit TKibMBSinaService(int32_t type) : TKibMBTwitterLikeService(type) {}
-};
-
-// The second type pages a user's own timeline by count and since-id.
-class TKibMBSina2Service final : public TKibMBSinaService {
-public:
-    TKibMBSina2Service();
-
-    void SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TVeyMBMGetSpecUserStatusRec& r) const override;
 };
