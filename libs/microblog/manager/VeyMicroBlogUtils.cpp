@@ -71,6 +71,21 @@ void BuildReplyText(int32_t serviceType, TVeyMicroBlogServerAdditionalInfoRec& r
     KibMBService(serviceType).FillRules(r);
 }
 
+namespace {
+
+// Host kind 4 is the full system service; kinds 1 to 10 offer some services.
+QList<int32_t> OfferedTypes(uint8_t hostKind) {
+    QList<int32_t> types;
+    if (hostKind < 1 || hostKind > 10)
+        return types;
+    for (const TKibMBService* service : KibMBOfferedServices())
+        if (hostKind == 4 || service->OfferedByEveryHost())
+            types << service->Type();
+    return types;
+}
+
+}  // namespace
+
 void GetSupportedServices(IGistrel& gistrel, uint8_t hostKind,
                           TVeyMicroBlogProviderInfoArray& services) {
     TVeySupportedMicroBlogInfoArray table;
@@ -79,13 +94,7 @@ void GetSupportedServices(IGistrel& gistrel, uint8_t hostKind,
         qCDebug(lcQuisset) << "no micro-blog services listed:" << error;
         return;
     }
-    QList<int32_t> types;
-    if ((hostKind >= 1 && hostKind <= 3) || (hostKind >= 5 && hostKind <= 10))
-        types = {kKibMBTwitter};
-    else if (hostKind == 4)
-        types = {kKibMBTwitter, kKibMBSina2,     kKibMBQQ,         kKibMB163,  kKibMBSohu,
-                 kKibMBFanfou,  kKibMBMinicloud, kKibMBMinicloud2, kKibMBSina, kKibMBRenren};
-    for (int32_t type : types) {
+    for (int32_t type : OfferedTypes(hostKind)) {
         for (const TVeySupportedMicroBlogInfoRec& entry : table) {
             if (entry.ServiceType != type)
                 continue;

@@ -71,6 +71,8 @@ public:
         return TKibMBOfficialAccount::Unchanged;
     }
     [[nodiscard]] virtual bool NamesMentions() const { return false; }
+    // Offered by every kind of system service, not only the full one.
+    [[nodiscard]] virtual bool OfferedByEveryHost() const { return false; }
     // Empty when the service shows no icon of its own.
     [[nodiscard]] virtual QString FaviconPath() const { return {}; }
 

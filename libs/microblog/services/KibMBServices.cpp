@@ -42,6 +42,10 @@ const TKibMBService* const kServices[] = {
     &sina2,   &qq,    &netEase, &sohu,  &plurk,     &emoticonsOnly, &renren,
 };
 
+const TKibMBService* const kOffered[] = {
+    &twitter, &sina2, &qq, &netEase, &sohu, &fanfou, &minicloud, &minicloud2, &sina, &renren,
+};
+
 static_assert(std::size(kServices) == kKibMBServiceCount,
               "kKibMBServiceCount counts the rows of the service table");
 
@@ -49,6 +53,10 @@ static_assert(std::size(kServices) == kKibMBServiceCount,
 
 std::span<const TKibMBService* const> KibMBServices() {
     return kServices;
+}
+
+std::span<const TKibMBService* const> KibMBOfferedServices() {
+    return kOffered;
 }
 
 const TKibMBService* FindKibMBService(int32_t type) {

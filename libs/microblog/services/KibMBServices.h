@@ -10,6 +10,9 @@ inline constexpr int32_t kKibMBServiceCount = 15;
 
 // Every service, by ascending type.
 [[nodiscard]] std::span<const TKibMBService* const> KibMBServices();
+// The services a full system service offers, in the order it shows them;
+// any other kind of system service offers only those OfferedByEveryHost.
+[[nodiscard]] std::span<const TKibMBService* const> KibMBOfferedServices();
 // The service of a type, nullptr when no service has it.
 [[nodiscard]] const TKibMBService* FindKibMBService(int32_t type);
 // The service of a type; for an unknown type, a service with no cells and

@@ -33,6 +33,7 @@ public:
     TKibMBTwitterService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
+    bool OfferedByEveryHost() const override { return true; }
     TKibMicroBlogHostRec CellHost(int32_t operation,
                                   const TKibMicroBlogServiceSettings& settings) const override;
     QString StatusPermalink(const QString& id,

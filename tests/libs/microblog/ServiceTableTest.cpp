@@ -48,6 +48,11 @@ TEST(ServiceTable, HoldsEveryServiceTypeOnce) {
     // Types are the table's rows plus one, ascending.
     for (size_t i = 0; i < KibMBServices().size(); ++i)
         EXPECT_EQ(KibMBServices()[i]->Type(), static_cast<int32_t>(i + 1));
+    std::map<int32_t, int> offered;
+    for (const TKibMBService* service : KibMBOfferedServices()) {
+        EXPECT_EQ(FindKibMBService(service->Type()), service) << service->Type();
+        EXPECT_EQ(++offered[service->Type()], 1) << service->Type();
+    }
     for (int32_t type : Outside) {
         EXPECT_EQ(FindKibMBService(type), nullptr) << type;
         EXPECT_TRUE(KibMBService(type).Cells().empty()) << type;
