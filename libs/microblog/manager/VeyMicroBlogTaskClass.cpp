@@ -841,10 +841,10 @@ void TVeyMicroBlogTaskClass::RunPublish(const TVeyMBTaskPublishStatusRec& r,
                     return;
                 c.Status = StatusOf(answer.Status);
                 c.ResultKind = answer.ReplyKind;
-                const int32_t type = r.Service.ServiceId;
                 if (c.Status.InReplyToStatusId.isEmpty()) {
                     const bool byComment =
-                        (type == 8 || type == 9 || type == 12) && !r.CommentId.isEmpty();
+                        KibMBService(r.Service.ServiceId).ReplyTargetIsComment() &&
+                        !r.CommentId.isEmpty();
                     c.Status.InReplyToStatusId = byComment ? r.CommentId : r.StatusId;
                     c.Status.InReplyToUserId = r.TargetUser.UserId;
                     c.Status.InReplyToScreenName = r.TargetUser.ScreenName;

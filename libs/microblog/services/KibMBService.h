@@ -89,6 +89,11 @@ public:
     [[nodiscard]] virtual bool RepliesAsComments() const { return false; }
     // The answer to a reply does not say what it answered.
     [[nodiscard]] virtual bool ReplyAnswerLacksTarget() const { return false; }
+    // A reply whose answer names no target answered the comment it names.
+    [[nodiscard]] virtual bool ReplyTargetIsComment() const { return false; }
+    // A backup's statuses name some users by display name alone: their
+    // profiles are asked apart before the backup is handed on.
+    [[nodiscard]] virtual bool BackupNamesUsersByDisplayName() const { return false; }
     // The verify answer is thin: the profile comes from the user's page.
     [[nodiscard]] virtual bool VerifyAnswerIsThin() const { return false; }
     virtual void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const;

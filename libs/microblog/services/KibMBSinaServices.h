@@ -17,6 +17,7 @@ public:
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
     bool RepliesAsComments() const override { return true; }
+    bool ReplyTargetIsComment() const override { return true; }
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
     void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                            const TVeyMBMGetPublicStatusRec& r) const override;
