@@ -3,7 +3,6 @@
 #include "KibMBServices.h"
 #include "VeyMBServiceURLTable.h"
 
-
 namespace VeyMBRequest {
 
 namespace {

@@ -44,8 +44,8 @@ QString TKibMBPlurkService::UserHomepagePath(const TKibMicroblogUserNameInfoRec&
     return u'/' + Enc(u.ScreenName);
 }
 
-void TKibMBPlurkService::AppendTimeline(TKibMBTimeline list, const QString& sinceId,
-                                        int32_t count, QString& url, QString& sinceField) const {
+void TKibMBPlurkService::AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count,
+                                        QString& url, QString& sinceField) const {
     // The home timeline's cell has no query of its own.
     const QChar lead = list == TKibMBTimeline::Home ? u'?' : u'&';
     if (count > 0)

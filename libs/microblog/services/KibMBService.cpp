@@ -67,7 +67,8 @@ void TKibMBService::DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec,
     AppendTimeline(TKibMBTimeline::Messages, r.SinceId, r.Count, rec.Url, rec.SinceId);
 }
 
-void TKibMBService::CommentsQuery(TJebMBMicroBlogTimelineRec&, const TVeyMBMGetCommentsRec&) const {}
+void TKibMBService::CommentsQuery(TJebMBMicroBlogTimelineRec&, const TVeyMBMGetCommentsRec&) const {
+}
 
 void TKibMBService::RetweetedQuery(TJebMBMicroBlogTimelineRec&, const TVeyMBMGetRetweetedStatusRec&,
                                    int32_t) const {}

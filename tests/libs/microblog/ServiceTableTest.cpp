@@ -16,13 +16,20 @@ struct TServiceTypeRow {
 
 // Every type the store and the wire know.
 const TServiceTypeRow Types[] = {
-    {"Twitter", kKibMBTwitter},     {"Jiwai", kKibMBJiwai},
-    {"Fanfou", kKibMBFanfou},       {"Zuosa", kKibMBZuosa},
-    {"Minicloud", kKibMBMinicloud}, {"Minicloud2", kKibMBMinicloud2},
-    {"Follow5", kKibMBFollow5},     {"Sina", kKibMBSina},
-    {"Sina2", kKibMBSina2},         {"QQ", kKibMBQQ},
-    {"163", kKibMB163},             {"Sohu", kKibMBSohu},
-    {"Plurk", kKibMBPlurk},         {"EmoticonsOnly", kKibMBEmoticonsOnly},
+    {"Twitter", kKibMBTwitter},
+    {"Jiwai", kKibMBJiwai},
+    {"Fanfou", kKibMBFanfou},
+    {"Zuosa", kKibMBZuosa},
+    {"Minicloud", kKibMBMinicloud},
+    {"Minicloud2", kKibMBMinicloud2},
+    {"Follow5", kKibMBFollow5},
+    {"Sina", kKibMBSina},
+    {"Sina2", kKibMBSina2},
+    {"QQ", kKibMBQQ},
+    {"163", kKibMB163},
+    {"Sohu", kKibMBSohu},
+    {"Plurk", kKibMBPlurk},
+    {"EmoticonsOnly", kKibMBEmoticonsOnly},
     {"Renren", kKibMBRenren},
 };
 
@@ -68,8 +75,7 @@ TEST(ServiceTable, RangeChecksAskTheTable) {
     for (const TKibMBService* service : KibMBServices()) {
         const int32_t type = service->Type();
         for (int32_t op = 1; op <= TVeyMBServiceURLTable::OperationCount; ++op)
-            EXPECT_EQ(TVeyMBServiceURLTable::IsSupported(type, op),
-                      service->RawPath(op) != nullptr)
+            EXPECT_EQ(TVeyMBServiceURLTable::IsSupported(type, op), service->RawPath(op) != nullptr)
                 << type << " " << op;
 
         QStringList mentions;
