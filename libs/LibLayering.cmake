@@ -29,8 +29,7 @@ set(TARNWICK_LIB_FOLDERS_microblog
 
 # Folders ranked ahead of their landing. Each must not exist yet: the one
 # that lands takes its name off this list.
-set(TARNWICK_LIB_FOLDERS_TO_COME
-    "microblog/services")
+set(TARNWICK_LIB_FOLDERS_TO_COME "")
 
 # Sets TARNWICK_LIBS to the libraries, TARNWICK_LIB_FOLDERS to every ranked
 # folder as <library>/<folder> and every library as itself, and for each of

@@ -2,6 +2,7 @@
 
 #include "JebLibUtils.h"
 #include "JebMicroBlogApi.h"
+#include "KibMBServices.h"
 #include "KibMicroBlogCommonApiIntf.h"
 #include "KibMicroBlogSettings.h"
 #include "QuissetLog.h"
@@ -25,22 +26,11 @@ IPtr<IJebMicroBlogApi> NewApi() {
 // ---------------------------------------------------------------- records
 
 QString Normalised(int32_t type, const QString& text) {
-    switch (type) {
-        case kKibMBTwitter:
-        case kKibMBFanfou:
-        case kKibMBQQ:
-            return TJebLibUtils::HTMLDecode(text);
-        case kKibMBZuosa: {
-            QString out = text;
-            return out.replace(QLatin1String("&#160;"), QLatin1String(" "));
-        }
-        default:
-            return text;
-    }
+    return KibMBService(type).Normalised(text);
 }
 
 void SplitSource(int32_t type, const QString& source, QString& name, QString& url) {
-    if (type < kKibMBTwitter || type > kKibMBPlurk || source.isEmpty())
+    if (!KibMBService(type).SplitsSource() || source.isEmpty())
         return;
     name = TJebLibUtils::GetBetween(source, QStringLiteral(">"), QStringLiteral("</a>"), true);
     url = TJebLibUtils::GetBetween(source, QStringLiteral("href=\""), QStringLiteral("\""), true);
@@ -64,12 +54,9 @@ TVeyMBMUserRec User(int32_t type, const TJebMBMicroBlogUserRec& u) {
     return out;
 }
 
-QString TwitterPermalink(const QString& name, const QString& id) {
-    TKibMicroBlogHostRec web = MicroBlogServiceSettings(kKibMBTwitter).WebHost;
-    web.Scheme = QStringLiteral("http");
-    return MicroBlogHostURL(web, u'/' + TJebLibUtils::URLEncode(name, true) +
-                                     QStringLiteral("/status/") +
-                                     TJebLibUtils::URLEncode(id, true));
+// The address of a status the answer names, on the services that link them.
+QString Permalink(int32_t type, const QString& name, const QString& id) {
+    return KibMBService(type).StatusPermalink(TJebLibUtils::URLEncode(id, true), {{}, name, {}});
 }
 
 template <class From>
@@ -90,10 +77,10 @@ void FillStatus(int32_t type, const From& s, TVeyMBMRetweetStatusRec& out) {
     out.InReplyToScreenName = s.InReplyToScreenName;
     out.InReplyToName = s.InReplyToUserName;
     out.User = User(type, s.User);
-    if (type == kKibMBTwitter && !s.Id.isEmpty()) {
-        out.Permalink = TwitterPermalink(out.User.Name, s.Id);
+    if (KibMBService(type).LinksStatuses() && !s.Id.isEmpty()) {
+        out.Permalink = Permalink(type, out.User.Name, s.Id);
         if (!out.InReplyToStatusId.isEmpty() && !out.InReplyToName.isEmpty())
-            out.ReplyPermalink = TwitterPermalink(out.InReplyToName, out.InReplyToStatusId);
+            out.ReplyPermalink = Permalink(type, out.InReplyToName, out.InReplyToStatusId);
     }
 }
 
@@ -284,7 +271,9 @@ bool TVeyCovertMicroBlogApi::Succeeded() {
 }
 
 void TVeyCovertMicroBlogApi::OnApiProgress(int32_t& percent) {
-    if (serviceType_ == kKibMBTwitter || serviceType_ == kKibMBJiwai) {
+    const TKibMBService& service = KibMBService(serviceType_);
+    // Two requests make one list there: each has half of the bar.
+    if (service.ReadsOwnRetweetsApart() || service.ReadsOwnStatusesApart()) {
         if (progressMode_ == 1)
             percent = percent / 2;
         else if (progressMode_ == 50)
@@ -380,11 +369,12 @@ void TVeyCovertMicroBlogApi::GetUserStatus(const Account& a, const TVeyMBMGetUse
     const bool ok = ListStatus(*api, answer.Statuses.isEmpty());
     if (ok) {
         result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-        NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+        NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
     }
     const qsizetype received = answer.Statuses.size();
-    if (ok && received < r.Count && !cancelled_ && a.ServiceType == kKibMBTwitter) {
-        // Twitter's own timeline leaves out the account's retweets: ask for the rest.
+    if (ok && received < r.Count && !cancelled_ &&
+        KibMBService(a.ServiceType).ReadsOwnRetweetsApart()) {
+        // The own timeline leaves out the account's retweets: ask for the rest.
         progressMode_ = 50;
         api = Bind(a);
         TVeyMBMGetRetweetedStatusRec more;
@@ -408,10 +398,10 @@ void TVeyCovertMicroBlogApi::GetFriendsStatus(const Account& a, const TVeyMBMGet
     const bool ok = ListStatus(*api, answer.Statuses.isEmpty());
     if (ok) {
         result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-        NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+        NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
     }
-    if (ok && !cancelled_ && a.ServiceType == kKibMBJiwai) {
-        // Jiwai's home timeline leaves out the account's own statuses.
+    if (ok && !cancelled_ && KibMBService(a.ServiceType).ReadsOwnStatusesApart()) {
+        // The home timeline leaves out the account's own statuses.
         progressMode_ = 50;
         api = Bind(a);
         TVeyMBMGetUserStatusRec own;
@@ -432,7 +422,7 @@ void TVeyCovertMicroBlogApi::GetRepliesStatus(const Account& a, const TVeyMBMGet
     if (!ListStatus(*api, answer.Statuses.isEmpty()))
         return;
     result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-    NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+    NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
 }
 
 void TVeyCovertMicroBlogApi::GetFavoritesStatus(const Account& a,
@@ -444,7 +434,7 @@ void TVeyCovertMicroBlogApi::GetFavoritesStatus(const Account& a,
     if (!ListStatus(*api, answer.Statuses.isEmpty()))
         return;
     result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-    NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+    NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
 }
 
 void TVeyCovertMicroBlogApi::GetSpecUserStatus(const Account& a,
@@ -456,7 +446,7 @@ void TVeyCovertMicroBlogApi::GetSpecUserStatus(const Account& a,
     if (!ListStatus(*api, answer.Statuses.isEmpty()))
         return;
     result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-    NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+    NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
 }
 
 void TVeyCovertMicroBlogApi::GetDirectMessages(const Account& a,
@@ -587,12 +577,9 @@ void TVeyCovertMicroBlogApi::UpdateReplierStatus(const Account& a,
     if (!ReadStatus(*api))
         return;
     result.Status = Status(a.ServiceType, answer.Status);
-    const int32_t type = a.ServiceType;
-    result.ReplyKind =
-        type == kKibMBSina || type == kKibMBSina2 || type == kKibMBSohu || type == kKibMBRenren ? 2
-                                                                                                : 0;
-    if (type == kKibMBSohu) {
-        // Sohu's answer to a comment does not say what it answered.
+    const TKibMBService& service = KibMBService(a.ServiceType);
+    result.ReplyKind = service.RepliesAsComments() ? 2 : 0;
+    if (service.ReplyAnswerLacksTarget()) {
         result.Status.InReplyToStatusId = r.ReplyToStatusId;
         result.Status.InReplyToUserId = r.ReplyToUser.UserId;
         result.Status.InReplyToScreenName = r.ReplyToUser.ScreenName;
@@ -652,8 +639,7 @@ void TVeyCovertMicroBlogApi::VerifyCredentials(const Account& a, const TVeyMBMVe
     result.Valid = ok && answer.Verified;
     if (!result.Valid || cancelled_)
         return;
-    if (a.ServiceType == kKibMBJiwai || a.ServiceType == kKibMBZuosa) {
-        // Their verify answer is thin: the full profile comes from the user's page.
+    if (KibMBService(a.ServiceType).VerifyAnswerIsThin()) {
         api = Bind(a);
         TJebMBMicroBlogShowUserResultRec shown;
         api->ShowUser(VeyMBRequest::ShowUser(a, {answer.Profile.User.Id, a.UserName.ScreenName,
@@ -746,57 +732,18 @@ void TVeyCovertMicroBlogApi::FriendShipCreate(const Account& a, const TVeyMBMFri
         api->FriendShipCreate(request, answer);
         TVeyExecutionStatusRec status;
         api->GetExecutionStatus(status);
-        result.RelationCode = answer.Relation;
-        bool convert = false;
-        bool fetch = false;
-        switch (type) {
-            case kKibMBTwitter:
-                convert = status.Success;
-                if (!status.Success && status.ErrorCode == 12) {
-                    // Twitter refuses a follow that already stands.
-                    result.RelationCode = 5;
-                    status.Success = true;
-                    fetch = true;
-                }
-                break;
-            case kKibMBJiwai:
-                convert = status.Success;
-                if (!status.Success && answer.Relation == 5) {
-                    status.Success = true;
-                    fetch = true;
-                }
-                break;
-            case kKibMBZuosa:
-                convert = status.Success;
-                break;
-            case kKibMBMinicloud:
-            case kKibMBMinicloud2:
-                fetch = status.Success && (answer.Relation == 4 || answer.Relation == 5);
-                break;
-            case kKibMBFollow5:
-                convert = status.Success && answer.Relation == 4;
-                break;
-            case kKibMBQQ:
-                fetch = answer.Relation == 4;
-                break;
-            case kKibMB163:
-                convert = answer.Relation == 4;
-                break;
-            case kKibMBFanfou:
-            case kKibMBSina:
-            case kKibMBSina2:
-            case kKibMBSohu:
-                fetch = status.Success && answer.Relation == 5;
-                convert = status.Success && answer.Relation != 5;
-                break;
-            default:
-                convert = answer.Relation == 4;
-                break;
-        }
+        TKibMBFollowOutcomeRec outcome;
+        outcome.Success = status.Success;
+        outcome.ErrorCode = status.ErrorCode;
+        outcome.Relation = answer.Relation;
+        outcome.RelationCode = answer.Relation;
+        KibMBService(type).JudgeFollow(outcome);
+        status.Success = outcome.Success;
+        result.RelationCode = outcome.RelationCode;
         SetStatus(status);
-        if (convert)
+        if (outcome.Convert)
             result.User = BasicUser(type, answer.Profile);
-        if (fetch)
+        if (outcome.Fetch)
             FetchProfileInto(a, r.User, result.User);
         if (result.RelationCode == 4 || result.RelationCode == 5)
             return;

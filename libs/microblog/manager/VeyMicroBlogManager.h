@@ -140,7 +140,8 @@ private:
 
     // Completion handlers: the host record, its event, the slot back.
     void StatusGroupDone(const TVeyMBTaskBackupStatusGroupCompleteRec& c, TSlot slot);
-    bool FillSohuUsers(TVeyMicroBlogBackupStatusGroupCompleteRec& record);
+    bool FillUsersNamedByDisplayName(TVeyMicroBlogBackupStatusGroupCompleteRec& record,
+                                     int32_t serviceType);
     bool TakeUserDetail(const TVeyMicroBlogGetUserDetailCompleteRec& detail);
     void PictureStep(TVeyMicroBlogGetUserDetailCompleteRec record, TSlot slot);
     void PictureDone(TVeyMicroBlogGetUserDetailCompleteRec& record);

@@ -1,6 +1,7 @@
 // The manager's start routines (host request to task request) and its
 // completion handlers (task completion to host record, event, slot back).
 #include "Exception.h"
+#include "KibMBServices.h"
 #include "QuissetLog.h"
 #include "VeyMicroBlogManager.h"
 #include "VeyMicroBlogManagerEvents.h"
@@ -340,12 +341,14 @@ void TVeyMicroBlogManager::StatusGroupDone(const TVeyMBTaskBackupStatusGroupComp
     }
     for (const TVeyMBTCommentInfoRec& comment : c.Comments)
         host.Comments.append(HostComment(comment));
-    if (c.Header.Status.Success && c.ServiceType == 12 && FillSohuUsers(host))
+    if (c.Header.Status.Success && KibMBService(c.ServiceType).BackupNamesUsersByDisplayName() &&
+        FillUsersNamedByDisplayName(host, c.ServiceType))
         return;
     FireHost(GetOnBackupStatusGroupComplete(), host);
 }
 
-bool TVeyMicroBlogManager::FillSohuUsers(TVeyMicroBlogBackupStatusGroupCompleteRec& record) {
+bool TVeyMicroBlogManager::FillUsersNamedByDisplayName(
+    TVeyMicroBlogBackupStatusGroupCompleteRec& record, int32_t serviceType) {
     const uint8_t g = record.Group;
     if (g != 1 && g != 2 && g != 3 && g != 5 && g != 6)
         return false;
@@ -361,7 +364,7 @@ bool TVeyMicroBlogManager::FillSohuUsers(TVeyMicroBlogBackupStatusGroupCompleteR
         request.Header = record.Header;
         request.Header.ReferenceID = processId;
         request.Header.TaskType = kVeyMicroBlogTaskGetUserDetail;
-        request.HostId = 12;
+        request.HostId = serviceType;
         request.Account.AccountId = record.AccountId;
         request.User = user;
         request.FillKind = fillKind;

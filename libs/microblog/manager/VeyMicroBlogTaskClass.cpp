@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "JebLibUtils.h"
+#include "KibMBServices.h"
 #include "KibMicroBlogSettings.h"
 #include "QuissetLog.h"
 #include "VeyMicroBlogMapperClass.h"
@@ -139,12 +140,10 @@ TVeyMBTaskUserRec Recipient(const TVeyMBMDirectMessageInfoRec& message) {
 }
 
 QString FaviconUrl(int32_t serviceType) {
-    if (serviceType < 1 || serviceType > 13)
+    const QString path = KibMBService(serviceType).FaviconPath();
+    if (path.isEmpty())
         return {};
-    const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(serviceType);
-    const QString path = serviceType == kKibMBQQ ? QStringLiteral("/www/mb/favicon.ico")
-                                                 : QStringLiteral("/favicon.ico");
-    return MicroBlogHostURL(settings.WebHost, path);
+    return MicroBlogHostURL(MicroBlogServiceSettings(serviceType).WebHost, path);
 }
 
 }  // namespace
@@ -842,10 +841,10 @@ void TVeyMicroBlogTaskClass::RunPublish(const TVeyMBTaskPublishStatusRec& r,
                     return;
                 c.Status = StatusOf(answer.Status);
                 c.ResultKind = answer.ReplyKind;
-                const int32_t type = r.Service.ServiceId;
                 if (c.Status.InReplyToStatusId.isEmpty()) {
                     const bool byComment =
-                        (type == 8 || type == 9 || type == 12) && !r.CommentId.isEmpty();
+                        KibMBService(r.Service.ServiceId).ReplyTargetIsComment() &&
+                        !r.CommentId.isEmpty();
                     c.Status.InReplyToStatusId = byComment ? r.CommentId : r.StatusId;
                     c.Status.InReplyToUserId = r.TargetUser.UserId;
                     c.Status.InReplyToScreenName = r.TargetUser.ScreenName;

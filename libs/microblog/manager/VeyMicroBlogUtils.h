@@ -13,7 +13,8 @@ namespace VeyMicroBlogUtils {
 
 void GetUserHomepage(const TVeyMicroBlogGetUserHomepageRec& request, QString& address);
 void GetStatusPermalink(const TVeyMicroBlogGetStatusPermalinkRec& request, QString& address);
-// Types 1 to 12 from the settings table, 15 emptied, others unchanged.
+// From the program's own accounts where the service keeps one, emptied
+// where it has none to give, else unchanged.
 void GetOfficialAccount(int32_t serviceType, TKibMicroblogUserNameInfoRec& account);
 // Fields a service does not name keep their values.
 void BuildReplyText(int32_t serviceType, TVeyMicroBlogServerAdditionalInfoRec& rules);
@@ -25,7 +26,8 @@ void GetSupportedServices(IGistrel& gistrel, uint8_t hostKind,
 void GetSupportedServices(TVeyMicroBlogProviderInfoArray& services);
 void ExtractMentions(int32_t serviceType, const QString& text, QStringList& mentions);
 
-// The program's own account per service type (1 to 12), empty by default.
+// The program's own account per service type, empty by default; ignored
+// for a service that keeps none.
 void SetOfficialAccount(int32_t serviceType, const TKibMicroblogUserNameInfoRec& account);
 
 }  // namespace VeyMicroBlogUtils
