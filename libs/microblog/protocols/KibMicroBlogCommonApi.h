@@ -213,6 +213,15 @@ public:
         return AsJsonList(value);
     }
     void JsonValue(const TKibJsonValue& object, std::string_view key, QString& value) const;
+    // A member's value read as JsonValue reads it, as text, a flag or a count.
+    void JsonText(const TKibJsonValue& field, QString& value) const;
+    [[nodiscard]] QString JsonText(const TKibJsonValue& field) const {
+        QString value;
+        JsonText(field, value);
+        return value;
+    }
+    [[nodiscard]] bool JsonBoolean(const TKibJsonValue& field) const;
+    [[nodiscard]] int32_t JsonCount(const TKibJsonValue& field) const;
     [[nodiscard]] bool ParseBoolean(const QString& text) const;
     [[nodiscard]] static int32_t ParseCount(const QString& text);
     [[nodiscard]] TDateTime ParseDate(const QString& text) const;
@@ -350,6 +359,9 @@ private:
                            TJebMBMicroBlogStatusInfoRec& status);
     void ReadXmlUserApart(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user) const;
     void ReadJsonUserCommon(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user) const;
+    // A user's item read in one walk; keys: which of its fields to read.
+    void ReadJsonUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user,
+                      unsigned keys) const;
     void Read163UserStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusInfoRec& s) const;
 
     // Whether an answer's text is its bytes as UTF-8, by the encoding setting.
