@@ -45,6 +45,7 @@ QString Escaped(const QString& text, unsigned flags) {
     if (!NeedsEscaping(text, flags))
         return text;
     QString out;
+    out.reserve(text.size() + text.size() / 8 + 8);
     TJebLibUtils::AppendEscapedMarkup(text, flags, out);
     return out;
 }

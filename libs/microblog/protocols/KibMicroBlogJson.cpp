@@ -95,6 +95,14 @@ QByteArray WithoutLoneSurrogates(QByteArray json) {
     return json;
 }
 
+// Keys are short: compared in place rather than by a call each.
+bool SameBytes(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool IsValidUtf8(QByteArrayView bytes) {
@@ -152,7 +160,7 @@ void TKibJsonValue::Fields(std::span<const std::string_view> keys,
         const size_t length = field.key_length();
         const char* key = field.key_c_str();
         for (size_t i = 0; i < count; ++i) {
-            if (keys[i].size() == length && std::memcmp(keys[i].data(), key, length) == 0) {
+            if (keys[i].size() == length && SameBytes(keys[i].data(), key, length)) {
                 values[i] = TKibJsonAccess::Value(field.value());
                 break;
             }
