@@ -435,6 +435,29 @@ int32_t TKibMicroBlogCommonApi::ParseCount(const QString& text) {
     return ok ? value : -1;
 }
 
+TDateTime TKibMicroBlogCommonApi::JsonDate(const TKibJsonValue& field) const {
+    // The usual form, plain ASCII with no blank at its ends, is read from
+    // its bytes without making its text.
+    constexpr size_t kFixedSize = 30;
+    std::string_view bytes;
+    if (ServiceType() != kKibMBPlurk && ServiceType() != kKibMBRenren &&
+        field.StringBytes(bytes) && bytes.size() == kFixedSize &&
+        static_cast<unsigned char>(bytes.front()) > ' ') {
+        char16_t units[kFixedSize];
+        bool ascii = true;
+        for (size_t i = 0; i < kFixedSize; ++i) {
+            ascii = ascii && static_cast<unsigned char>(bytes[i]) < 0x80;
+            units[i] = static_cast<unsigned char>(bytes[i]);
+        }
+        QDate date;
+        QTime time;
+        int offset = 0;
+        if (ascii && ReadFixedDate(QStringView(units, kFixedSize), date, time, offset))
+            return LocalDateTime(date, time, offset, localOffset_);
+    }
+    return ParseDate(JsonText(field));
+}
+
 TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {
     QString rest = text.trimmed();
     if (rest.isEmpty())

@@ -925,7 +925,7 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
     }
     const auto get = [&](T163Key key) { return JsonText(field[key]); };
     s.Source = SafeAnchors(get(k163Source));
-    s.CreatedAt = ParseDate(get(k163CreatedAt));
+    s.CreatedAt = JsonDate(field[k163CreatedAt]);
     s.Text = get(k163Text).trimmed();
     s.Truncated = JsonBoolean(field[k163Truncated]);
     Take163Picture(AnswerSettings(kKibMB163), s.Text, s.OriginalPic);
@@ -939,7 +939,7 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
     if (flag == QLatin1String("retweet")) {
         TJebMBMicroBlogRetweetStatusRec& r = s.Retweeted;
         r.Id = get(k163ReplyStatusId);
-        r.CreatedAt = ParseDate(get(k163RetweetCreatedAt));
+        r.CreatedAt = JsonDate(field[k163RetweetCreatedAt]);
         r.Text = get(k163ReplyStatusText).trimmed();
         Take163Picture(AnswerSettings(kKibMB163), r.Text, r.OriginalPic);
         r.HtmlText =
