@@ -227,6 +227,8 @@ public:
     [[nodiscard]] TDateTime ParseDate(const QString& text) const;
     // A member's date, as ParseDate reads its text.
     [[nodiscard]] TDateTime JsonDate(const TKibJsonValue& field) const;
+    // A member's source markup made safe, as SafeAnchors makes its text.
+    [[nodiscard]] QString JsonSource(const TKibJsonValue& field) const;
     // A service's settings and the media hosts as they stood when the
     // answer arrived: the readers ask for them for every item.
     [[nodiscard]] const TKibMicroBlogServiceSettings& AnswerSettings(int32_t service) const;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -913,6 +914,23 @@ void TKibMicroBlogCommonApi::ReadJsonUser(const TKibJsonValue& json, TJebMBMicro
         user.StatusesCount = JsonCount(field[kUserStatuses]);
 }
 
+QString TKibMicroBlogCommonApi::JsonSource(const TKibJsonValue& field) const {
+    // A page's statuses share a few sources: the last one's bytes are kept,
+    // so that the same source makes no text again.
+    thread_local std::string lastBytes;
+    thread_local int32_t lastService = -1;
+    thread_local QString lastSource;
+    std::string_view bytes;
+    if (!field.StringBytes(bytes))
+        return SafeAnchors(JsonText(field));
+    if (lastService != ServiceType() || bytes != lastBytes) {
+        lastSource = SafeAnchors(JsonText(field));
+        lastBytes.assign(bytes);
+        lastService = ServiceType();
+    }
+    return lastSource;
+}
+
 void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
                                             TJebMBMicroBlogStatusRec& s) {
     std::array<TKibJsonValue, k163KeyCount> field;
@@ -924,7 +942,7 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
         s.Id = JsonText(field[k163Id]);
     }
     const auto get = [&](T163Key key) { return JsonText(field[key]); };
-    s.Source = SafeAnchors(get(k163Source));
+    s.Source = JsonSource(field[k163Source]);
     s.CreatedAt = JsonDate(field[k163CreatedAt]);
     s.Text = get(k163Text).trimmed();
     s.Truncated = JsonBoolean(field[k163Truncated]);
