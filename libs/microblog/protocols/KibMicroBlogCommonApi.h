@@ -213,9 +213,22 @@ public:
         return AsJsonList(value);
     }
     void JsonValue(const TKibJsonValue& object, std::string_view key, QString& value) const;
+    // A member's value read as JsonValue reads it, as text, a flag or a count.
+    void JsonText(const TKibJsonValue& field, QString& value) const;
+    [[nodiscard]] QString JsonText(const TKibJsonValue& field) const {
+        QString value;
+        JsonText(field, value);
+        return value;
+    }
+    [[nodiscard]] bool JsonBoolean(const TKibJsonValue& field) const;
+    [[nodiscard]] int32_t JsonCount(const TKibJsonValue& field) const;
     [[nodiscard]] bool ParseBoolean(const QString& text) const;
     [[nodiscard]] static int32_t ParseCount(const QString& text);
     [[nodiscard]] TDateTime ParseDate(const QString& text) const;
+    // A member's date, as ParseDate reads its text.
+    [[nodiscard]] TDateTime JsonDate(const TKibJsonValue& field) const;
+    // A member's source markup made safe, as SafeAnchors makes its text.
+    [[nodiscard]] QString JsonSource(const TKibJsonValue& field) const;
     // A service's settings and the media hosts as they stood when the
     // answer arrived: the readers ask for them for every item.
     [[nodiscard]] const TKibMicroBlogServiceSettings& AnswerSettings(int32_t service) const;
@@ -350,6 +363,9 @@ private:
                            TJebMBMicroBlogStatusInfoRec& status);
     void ReadXmlUserApart(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user) const;
     void ReadJsonUserCommon(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user) const;
+    // A user's item read in one walk; keys: which of its fields to read.
+    void ReadJsonUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user,
+                      unsigned keys) const;
     void Read163UserStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusInfoRec& s) const;
 
     // Whether an answer's text is its bytes as UTF-8, by the encoding setting.

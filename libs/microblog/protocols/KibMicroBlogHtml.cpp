@@ -45,6 +45,7 @@ QString Escaped(const QString& text, unsigned flags) {
     if (!NeedsEscaping(text, flags))
         return text;
     QString out;
+    out.reserve(text.size() + text.size() / 8 + 8);
     TJebLibUtils::AppendEscapedMarkup(text, flags, out);
     return out;
 }
@@ -136,11 +137,19 @@ bool TKibMicroBlogCommonApi::IsWebAddress(const QString& url) {
 qsizetype TKibMicroBlogCommonApi::FindText(QStringView text, QStringView piece, qsizetype from) {
     if (piece.isEmpty())
         return from <= text.size() ? std::max<qsizetype>(from, 0) : -1;
-    const QChar first = piece.front();
-    for (qsizetype at = text.indexOf(first, std::max<qsizetype>(from, 0)); at >= 0;
-         at = text.indexOf(first, at + 1))
-        if (text.sliced(at).startsWith(piece))
-            return at;
+    // Searched by a mark in the piece rather than a letter, since texts hold
+    // few: the scheme of an address by its ":".
+    qsizetype mark = 0;
+    while (mark < piece.size() && piece[mark].isLetterOrNumber())
+        ++mark;
+    if (mark == piece.size())
+        mark = 0;
+    const QChar sought = piece[mark];
+    const qsizetype start = std::max<qsizetype>(from, 0);
+    for (qsizetype at = text.indexOf(sought, start + mark); at >= 0;
+         at = text.indexOf(sought, at + 1))
+        if (text.sliced(at - mark).startsWith(piece))
+            return at - mark;
     return -1;
 }
 

@@ -10,6 +10,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -94,6 +95,14 @@ QByteArray WithoutLoneSurrogates(QByteArray json) {
     return json;
 }
 
+// Keys are short: compared in place rather than by a call each.
+bool SameBytes(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool IsValidUtf8(QByteArrayView bytes) {
@@ -139,6 +148,26 @@ TKibJsonValue TKibJsonValue::Field(std::string_view key) const {
     return found;
 }
 
+void TKibJsonValue::Fields(std::span<const std::string_view> keys,
+                           std::span<TKibJsonValue> values) const {
+    for (TKibJsonValue& value : values)
+        value = {};
+    if (!isObject())
+        return;
+    const size_t count = std::min(keys.size(), values.size());
+    const simdjson::dom::object object(TKibJsonAccess::Element(*this));
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        const size_t length = field.key_length();
+        const char* key = field.key_c_str();
+        for (size_t i = 0; i < count; ++i) {
+            if (keys[i].size() == length && SameBytes(keys[i].data(), key, length)) {
+                values[i] = TKibJsonAccess::Value(field.value());
+                break;
+            }
+        }
+    }
+}
+
 std::vector<TKibJsonValue> TKibJsonValue::Items() const {
     std::vector<TKibJsonValue> items;
     if (!isArray())
@@ -179,6 +208,39 @@ bool TKibJsonValue::StringBytes(std::string_view& bytes) const {
     if (!e.is_string())
         return false;
     bytes = std::string_view(e);
+    return true;
+}
+
+bool TKibJsonValue::Int32(int32_t& value) const {
+    if (!defined_)
+        return false;
+    const TElement e = TKibJsonAccess::Element(*this);
+    int64_t whole = 0;
+    switch (e.type()) {
+        case simdjson::dom::element_type::INT64:
+            whole = int64_t(e);
+            break;
+        case simdjson::dom::element_type::UINT64:
+            if (uint64_t(e) > uint64_t(INT32_MAX))
+                return false;
+            whole = static_cast<int64_t>(uint64_t(e));
+            break;
+        default:
+            return false;
+    }
+    if (whole < INT32_MIN || whole > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(whole);
+    return true;
+}
+
+bool TKibJsonValue::Boolean(bool& value) const {
+    if (!defined_)
+        return false;
+    const TElement e = TKibJsonAccess::Element(*this);
+    if (!e.is_bool())
+        return false;
+    value = bool(e);
     return true;
 }
 

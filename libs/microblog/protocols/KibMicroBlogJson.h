@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,10 @@ public:
     [[nodiscard]] bool isArray() const;
     // The member of an object; of a key written twice, the last one.
     [[nodiscard]] TKibJsonValue Field(std::string_view key) const;
+    // The members of an object that keys name, found in one walk over it:
+    // values[i] is the member keys[i] names (of a key written twice, the
+    // last), undefined when there is none. The keys are distinct.
+    void Fields(std::span<const std::string_view> keys, std::span<TKibJsonValue> values) const;
     // The items of an array; nothing for any other value.
     [[nodiscard]] std::vector<TKibJsonValue> Items() const;
     // As text: a string as it is, true/false, a number in its shortest form
@@ -33,6 +39,11 @@ public:
     [[nodiscard]] QString Text() const;
     // The UTF-8 bytes of a string; false for any other value.
     [[nodiscard]] bool StringBytes(std::string_view& bytes) const;
+    // A whole number written without a fraction that fits in 32 bits; false
+    // for any other value.
+    [[nodiscard]] bool Int32(int32_t& value) const;
+    // true or false; false for any other value.
+    [[nodiscard]] bool Boolean(bool& value) const;
 
 private:
     friend class TKibJsonDocument;

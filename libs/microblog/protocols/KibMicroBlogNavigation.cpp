@@ -57,6 +57,19 @@ QString Unescaped(const QString& text) {
     return out;
 }
 
+// Whether Unescaped would change the bytes' text: an "&" starting one of
+// its references.
+bool HoldsEscape(std::string_view bytes) {
+    static constexpr std::string_view kNames[] = {"&lt;", "&gt;", "&quot;", "&apos;", "&amp;"};
+    for (size_t at = bytes.find('&'); at != std::string_view::npos; at = bytes.find('&', at + 1)) {
+        const std::string_view rest = bytes.substr(at);
+        for (const std::string_view name : kNames)
+            if (rest.starts_with(name))
+                return true;
+    }
+    return false;
+}
+
 QString NodeText(pugi::xml_node node) {
     if (node.type() == pugi::node_element)
         return QString::fromUtf8(node.child_value());
@@ -375,11 +388,14 @@ TKibJsonValue TKibMicroBlogCommonApi::AsJsonList(const TKibJsonValue& value) {
 
 void TKibMicroBlogCommonApi::JsonValue(const TKibJsonValue& object, std::string_view key,
                                        QString& value) const {
+    JsonText(object.Field(key), value);
+}
+
+void TKibMicroBlogCommonApi::JsonText(const TKibJsonValue& field, QString& value) const {
     const bool nullMeansNothing = ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk;
-    const TKibJsonValue field = object.Field(key);
-    // Most values are strings without an ampersand: read from their bytes.
+    // Most values are strings without an escape: read from their bytes.
     std::string_view bytes;
-    if (field.StringBytes(bytes) && bytes.find('&') == std::string_view::npos) {
+    if (field.StringBytes(bytes) && !HoldsEscape(bytes)) {
         if (nullMeansNothing && bytes == "null")
             value.clear();
         else
@@ -389,6 +405,20 @@ void TKibMicroBlogCommonApi::JsonValue(const TKibJsonValue& object, std::string_
     value = Unescaped(field.Text());
     if (nullMeansNothing && value == QLatin1String("null"))
         value.clear();
+}
+
+bool TKibMicroBlogCommonApi::JsonBoolean(const TKibJsonValue& field) const {
+    bool flag = false;
+    if (field.Boolean(flag))
+        return ServiceType() == kKibMBRenren ? false : flag;
+    return ParseBoolean(JsonText(field));
+}
+
+int32_t TKibMicroBlogCommonApi::JsonCount(const TKibJsonValue& field) const {
+    int32_t count = 0;
+    if (field.Int32(count))
+        return count;
+    return ParseCount(JsonText(field));
 }
 
 bool TKibMicroBlogCommonApi::ParseBoolean(const QString& text) const {
@@ -403,6 +433,29 @@ int32_t TKibMicroBlogCommonApi::ParseCount(const QString& text) {
     bool ok = false;
     const int32_t value = text.toInt(&ok, 10);
     return ok ? value : -1;
+}
+
+TDateTime TKibMicroBlogCommonApi::JsonDate(const TKibJsonValue& field) const {
+    // The usual form, plain ASCII with no blank at its ends, is read from
+    // its bytes without making its text.
+    constexpr size_t kFixedSize = 30;
+    std::string_view bytes;
+    if (ServiceType() != kKibMBPlurk && ServiceType() != kKibMBRenren &&
+        field.StringBytes(bytes) && bytes.size() == kFixedSize &&
+        static_cast<unsigned char>(bytes.front()) > ' ') {
+        char16_t units[kFixedSize];
+        bool ascii = true;
+        for (size_t i = 0; i < kFixedSize; ++i) {
+            ascii = ascii && static_cast<unsigned char>(bytes[i]) < 0x80;
+            units[i] = static_cast<unsigned char>(bytes[i]);
+        }
+        QDate date;
+        QTime time;
+        int offset = 0;
+        if (ascii && ReadFixedDate(QStringView(units, kFixedSize), date, time, offset))
+            return LocalDateTime(date, time, offset, localOffset_);
+    }
+    return ParseDate(JsonText(field));
 }
 
 TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {

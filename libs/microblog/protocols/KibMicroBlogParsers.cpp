@@ -8,9 +8,11 @@
 #include "KibMicroBlogSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -807,53 +809,174 @@ void TKibMicroBlogCommonApi::ParseJsonStatus(const TKibJsonValue& json,
     }
 }
 
+namespace {
+
+// The keys of a user's item, in the order of TUserKey.
+constexpr std::string_view kUserKeys[] = {
+    "id",  "screen_name", "name", "location", "description", "profile_image_url",
+    "url", "protected",   "followers_count", "friends_count", "statuses_count"};
+enum TUserKey : size_t {
+    kUserId,
+    kUserScreenName,
+    kUserName,
+    kUserLocation,
+    kUserDescription,
+    kUserImage,
+    kUserUrl,
+    kUserProtected,
+    kUserFollowers,
+    kUserFriends,
+    kUserStatuses,
+    kUserKeyCount
+};
+
+// The keys of a 163 status, in the order of T163Key.
+constexpr std::string_view k163Keys[] = {"id",
+                                         "source",
+                                         "created_at",
+                                         "text",
+                                         "truncated",
+                                         "cursor_id",
+                                         "flag",
+                                         "in_reply_to_status_id",
+                                         "retweet_created_at",
+                                         "in_reply_to_status_text",
+                                         "in_reply_to_user_id",
+                                         "in_reply_to_screen_name",
+                                         "in_reply_to_user_name",
+                                         "favorited",
+                                         "user",
+                                         "retweeted_status"};
+enum T163Key : size_t {
+    k163Id,
+    k163Source,
+    k163CreatedAt,
+    k163Text,
+    k163Truncated,
+    k163Cursor,
+    k163Flag,
+    k163ReplyStatusId,
+    k163RetweetCreatedAt,
+    k163ReplyStatusText,
+    k163ReplyUserId,
+    k163ReplyScreenName,
+    k163ReplyUserName,
+    k163Favorited,
+    k163User,
+    k163Retweeted,
+    k163KeyCount
+};
+
+}  // namespace
+
+void TKibMicroBlogCommonApi::ReadJsonUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user,
+                                          unsigned keys) const {
+    std::array<TKibJsonValue, kUserKeyCount> field;
+    json.Fields(kUserKeys, field);
+    const auto text = [&](TUserKey key) { return JsonText(field[key]); };
+    user.Id = text(kUserId);
+    const bool swapped = keys & kSwapped;
+    user.ScreenName = text(swapped ? kUserName : kUserScreenName);
+    user.Name = text(swapped ? kUserScreenName : kUserName);
+    if (keys & kLocation)
+        user.Location = text(kUserLocation);
+    if (keys & kDescription) {
+        user.Description = text(kUserDescription);
+        if (keys & kDescriptionHtml)
+            user.Description = TJebLibUtils::HTMLDecode(user.Description);
+    }
+    if (keys & kImage)
+        user.ProfileImageUrl = text(kUserImage);
+    if (keys & kUrl) {
+        user.Url = text(kUserUrl);
+        if (keys & kUrlDecoded)
+            user.Url = UrlDecoded(user.Url);
+        if ((keys & kUrlOneEmpty) && user.Url == QLatin1String("http://1"))
+            user.Url.clear();
+    }
+    if (keys & kProtected) {
+        bool flag = false;
+        user.Protected = field[kUserProtected].Boolean(flag)
+                             ? flag
+                             : text(kUserProtected).compare(QLatin1String("true"),
+                                                            Qt::CaseInsensitive) == 0;
+    }
+    if (keys & kFollowers) {
+        int32_t count = 0;
+        user.FollowersCount = field[kUserFollowers].Int32(count) ? count
+                              : (keys & kFollowersZero)
+                                  ? IntOrZero(text(kUserFollowers))
+                                  : ParseCount(text(kUserFollowers));
+    }
+    if (keys & kFriends)
+        user.FriendsCount = JsonCount(field[kUserFriends]);
+    if (keys & kStatuses)
+        user.StatusesCount = JsonCount(field[kUserStatuses]);
+}
+
+QString TKibMicroBlogCommonApi::JsonSource(const TKibJsonValue& field) const {
+    // A page's statuses share a few sources: the last one's bytes are kept,
+    // so that the same source makes no text again.
+    thread_local std::string lastBytes;
+    thread_local int32_t lastService = -1;
+    thread_local QString lastSource;
+    std::string_view bytes;
+    if (!field.StringBytes(bytes))
+        return SafeAnchors(JsonText(field));
+    if (lastService != ServiceType() || bytes != lastBytes) {
+        lastSource = SafeAnchors(JsonText(field));
+        lastBytes.assign(bytes);
+        lastService = ServiceType();
+    }
+    return lastSource;
+}
+
 void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
                                             TJebMBMicroBlogStatusRec& s) {
-    const auto get = [this](const TKibJsonValue& o, const char* key) {
-        QString v;
-        JsonValue(o, key, v);
-        return v;
-    };
-    TKibJsonValue json = given;
-    if (get(json, "id").isEmpty())
-        json = JsonChild(given, "retweeted_status");
-    s.Id = get(json, "id");
-    s.Source = SafeAnchors(get(json, "source"));
-    s.CreatedAt = ParseDate(get(json, "created_at"));
-    s.Text = get(json, "text").trimmed();
-    s.Truncated = ParseBoolean(get(json, "truncated"));
+    std::array<TKibJsonValue, k163KeyCount> field;
+    given.Fields(k163Keys, field);
+    s.Id = JsonText(field[k163Id]);
+    if (s.Id.isEmpty()) {
+        const TKibJsonValue inner = field[k163Retweeted];
+        inner.Fields(k163Keys, field);
+        s.Id = JsonText(field[k163Id]);
+    }
+    const auto get = [&](T163Key key) { return JsonText(field[key]); };
+    s.Source = JsonSource(field[k163Source]);
+    s.CreatedAt = JsonDate(field[k163CreatedAt]);
+    s.Text = get(k163Text).trimmed();
+    s.Truncated = JsonBoolean(field[k163Truncated]);
     Take163Picture(AnswerSettings(kKibMB163), s.Text, s.OriginalPic);
     s.HtmlText = Convert163Emoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, {}));
-    QString cursor = get(json, "cursor_id");
+    QString cursor = get(k163Cursor);
     const qsizetype colon = cursor.indexOf(u':');
     if (colon >= 0)
         cursor.replace(colon, 1, QStringLiteral("%3A"));
     SetNextCursor(cursor);
-    const QString flag = get(json, "flag").toLower();
+    const QString flag = get(k163Flag).toLower();
     if (flag == QLatin1String("retweet")) {
         TJebMBMicroBlogRetweetStatusRec& r = s.Retweeted;
-        r.Id = get(json, "in_reply_to_status_id");
-        r.CreatedAt = ParseDate(get(json, "retweet_created_at"));
-        r.Text = get(json, "in_reply_to_status_text").trimmed();
+        r.Id = get(k163ReplyStatusId);
+        r.CreatedAt = JsonDate(field[k163RetweetCreatedAt]);
+        r.Text = get(k163ReplyStatusText).trimmed();
         Take163Picture(AnswerSettings(kKibMB163), r.Text, r.OriginalPic);
         r.HtmlText =
             Convert163Emoticons(AppendPictureBlock(LinkifyText(r.Text), r.OriginalPic, {}));
-        r.User.Id = get(json, "in_reply_to_user_id");
-        r.User.ScreenName = get(json, "in_reply_to_screen_name");
-        r.User.Name = get(json, "in_reply_to_user_name");
+        r.User.Id = get(k163ReplyUserId);
+        r.User.ScreenName = get(k163ReplyScreenName);
+        r.User.Name = get(k163ReplyUserName);
         r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
     } else if (flag == QLatin1String("reply")) {
-        s.InReplyToStatusId = get(json, "in_reply_to_status_id");
-        s.InReplyToUserId = get(json, "in_reply_to_user_id");
-        s.Favorited = ParseBoolean(get(json, "favorited"));
-        s.InReplyToUserName = get(json, "in_reply_to_screen_name");
-        s.InReplyToScreenName = get(json, "in_reply_to_user_name");
+        s.InReplyToStatusId = get(k163ReplyStatusId);
+        s.InReplyToUserId = get(k163ReplyUserId);
+        s.Favorited = JsonBoolean(field[k163Favorited]);
+        s.InReplyToUserName = get(k163ReplyScreenName);
+        s.InReplyToScreenName = get(k163ReplyUserName);
         if (s.InReplyToScreenName.isEmpty())
             s.InReplyToScreenName = ExtractReplyName(s.Text);
     }
-    const TKibJsonValue user = JsonChild(json, "user");
-    ReadUser([&](const char* key) { return get(user, key); }, s.User,
-             kLocation | kDescription | kImage | kUrl | kFollowers | kFriends);
+    ReadJsonUser(field[k163User], s.User,
+                 kLocation | kDescription | kImage | kUrl | kFollowers | kFriends);
     if (s.User.Url.isEmpty())
         s.User.Url = ServiceHost(kKibMB163, u'/' + s.User.ScreenName);
 }
@@ -1173,20 +1296,16 @@ void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
 
 void TKibMicroBlogCommonApi::ReadJsonUserCommon(const TKibJsonValue& json,
                                                 TJebMBMicroBlogUserRec& user) const {
-    const auto get = [&](const char* key) {
-        QString v;
-        JsonValue(json, key, v);
-        return v;
-    };
     switch (ServiceType()) {
         case kKibMB163:
-            ReadUser(get, user,
-                     kLocation | kDescription | kImage | kUrl | kFollowers | kFriends | kStatuses);
+            ReadJsonUser(json, user,
+                         kLocation | kDescription | kImage | kUrl | kFollowers | kFriends |
+                             kStatuses);
             if (user.Url.isEmpty())
                 user.Url = ServiceHost(kKibMB163, u'/' + user.ScreenName);
             return;
         case kKibMBSohu:
-            ReadUser(get, user, kAllCounts | kUrlDecoded | kSwapped);
+            ReadJsonUser(json, user, kAllCounts | kUrlDecoded | kSwapped);
             if (user.ScreenName.isEmpty())
                 user.ScreenName = user.Id;
             return;

@@ -328,6 +328,21 @@ TEST(CommonApi, JsonAnswersReadAsBefore) {
     EXPECT_EQ(value, QStringLiteral(u"a\ufffdb\\ud800"));
 }
 
+// A date read from its bytes is the one its text gives.
+TEST(CommonApi, JsonDatesAsTheirText) {
+    auto json = MakeInterfaced<TProbe>(kKibMB163);
+    for (const char* date : {"\"Tue Apr 07 22:52:51 +0800 2009\"",
+                             "\"Sun Mar 29 01:30:00 -0330 2026\"",
+                             "\" ue Apr 07 22:52:51 +0800 2009\"",
+                             "\"\u00e9u Apr 07 22:52:51 +0800 2009\"",
+                             "\"Tue Apr 07 22:52:51 +0800 2009 \"",
+                             "\"Tue Feb 30 22:52:51 +0800 2009\""}) {
+        ASSERT_TRUE(json->Check(QByteArray("{\"d\":") + date + '}')) << date;
+        const TKibJsonValue field = TKibMicroBlogCommonApi::JsonChild(json->JsonRoot(), "d");
+        EXPECT_EQ(json->JsonDate(field), json->ParseDate(json->JsonText(field))) << date;
+    }
+}
+
 TEST(CommonApi, JsonReadersAndTheServicesBooleans) {
     auto json = MakeInterfaced<TProbe>(kKibMB163);
     ASSERT_TRUE(
