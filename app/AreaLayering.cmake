@@ -5,19 +5,18 @@ set(TARNWICK_AREA_RANKS
     "core"
     "database"
     "records"
-    "editor/richtext notes photos"
+    "editor/richtext notes organizer"
     "articles"
     "editor/task editor/window"
     "publishing"
     "tasks"
-    "microblog"
+    "microblog photos"
     "mainwindow"
     "main")
 
 # Areas ranked ahead of their landing, so that they land in place. Each must
 # not exist yet: the one that lands takes its name off this list.
-set(TARNWICK_AREAS_TO_COME
-    "microblog")
+set(TARNWICK_AREAS_TO_COME "")
 
 # Sets <area>_rank for every area and TARNWICK_AREAS to all of them.
 macro(tarnwick_area_ranks)

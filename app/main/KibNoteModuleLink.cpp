@@ -13,10 +13,12 @@
 #include "KibFrameTaskManager.h"
 #include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
-#include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
 #include "KibMicroBlogPanel.h"
+#include "KibNoteEditorHost.h"
 #include "KibNoteFriendViews.h"
+#include "KibNoteModuleHost.h"
+#include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "KibWizardSelectRecipient.h"
@@ -29,6 +31,9 @@
 #include <algorithm>
 
 namespace {
+
+TKibNoteEditorHost gNoteEditorHost;
+TKibNoteModuleHost gNoteModuleHost;
 
 // The account list of the user's accounts, as the "Send To" wizard uses it.
 class TKibRecipientAccountList final : public IKibRecipientAccountList {
@@ -260,6 +265,14 @@ void JoinListAndBrowser() {
 }  // namespace
 
 void LinkKibNoteModule() {
+    TKibCreationEntry notes;
+    notes.ClassName = QStringLiteral("TJovMyNotes");
+    notes.Exists = [] { return JovMyNotes() != nullptr; };
+    notes.Create = [] {
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(gNoteModuleHost, gNoteEditorHost));
+    };
+    notes.Free = [] { SetJovMyNotes(nullptr); };
+    RegisterKibGlobalObject(std::move(notes));
     TKibMainWindowHooks& window = KibMainWindowHooks();
     TframNoteList::SetTaskListFactory(
         [](QWidget* parent) { return std::make_unique<TKibNoteTaskList>(parent); });
@@ -274,12 +287,14 @@ void LinkKibNoteModule() {
     };
     window.MakeNoteFrame = [](QWidget* parent) -> QWidget* {
         auto* list = new TframNoteList(parent);
+        list->SetPublisher(&gNoteEditorHost);
         AttachFriendViews(*list);
         TJovCustomNoteViewController::SetNoteListFrame(list);
         return list;
     };
     window.MakeNoteListFrame = []() -> std::unique_ptr<IKibNoteListFrame> {
         auto* list = new TframNoteList();
+        list->SetPublisher(&gNoteEditorHost);
         AttachFriendViews(*list);
         TJovCustomNoteViewController::SetNoteListFrame(list);
         gMessageList = list;
@@ -310,50 +325,12 @@ void LinkKibNoteModule() {
         JoinListAndBrowser();
         return std::make_unique<TKibTweetBrowser>(browser);
     };
-    KibNoteEditorHooks().NewNote = window.NewNote;
-    KibNoteEditorHooks().RecentNotes = [] {
-        QStringList texts;
-        if (JovMyNotes())
-            for (const TJovNoteInfoRec& note : JovMyNotes()->RecentNotes())
-                texts.append(note.Content);
-        return texts;
-    };
-    KibNoteEditorHooks().OpenRecentNote = [](int index) {
-        TJovNoteInfoRec note;
-        if (JovMyNotes() && JovMyNotes()->GetRecentNote(index, note))
-            JovMyNotes()->OpenNoteRecord(note, 0);
-    };
-    KibNoteEditorHooks().WatchJobs =
-        [](int32_t noteId, std::function<void(uint8_t)> changed) -> std::function<void()> {
-        TdmRoTaskManager* tasks = dmRoTaskManager();
-        TdmRoTaskTaskMaintenance* list = tasks ? tasks->TaskList() : nullptr;
-        if (!list)
-            return {};
-        TKibRoTaskStatusUpdateObserver* observer = list->AddStatusObserver();
-        observer->Name = QStringLiteral("Note Editor");
-        constexpr uint8_t kMicroBlogJobsOfNote = 3;
-        observer->SetFilter(noteId, kMicroBlogJobsOfNote);
-        observer->OnTaskChanged = [changed = std::move(changed)](const TKibRoTaskTaskInfoRec& job) {
-            changed(job.Status);
-        };
-        // The observer goes with the job list or with the window.
-        return [list, observer] {
-            TdmRoTaskManager* now = dmRoTaskManager();
-            if (now && now->TaskList() == list)
-                list->RemoveStatusObserver(observer);
-        };
-    };
-    KibNoteEditorHooks().PublishStatuses = [](const TVeyRoTaskPublisMicroBlogStatusArray& records,
-                                              int32_t interval, uint8_t asText, uint8_t noAlert) {
-        TdmRoTaskManager* tasks = dmRoTaskManager();
-        return tasks ? tasks->PublishMicroBlogStatuses(records, interval, asText, noAlert)
-                     : QList<int32_t>();
-    };
     SetKibRecipientAccountListFactory(
         [](QWidget* parent) { return std::make_unique<TKibRecipientAccountList>(parent); });
 }
 
 void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
+    gNoteEditorHost.SetTaskManager(&tasks);
     tasks.RefreshNoteInViews = [](int32_t noteId, int32_t, bool) {
         if (JovMyNotes())
             JovMyNotes()->NotifyNotePublished(noteId);
@@ -379,6 +356,7 @@ void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
 }
 
 void UnlinkKibNoteTasks(TdmRoTaskManager& tasks) {
+    gNoteEditorHost.SetTaskManager(nullptr);
     tasks.RefreshNoteInViews = nullptr;
     tasks.RemoveMicroBlogStatus = nullptr;
     tasks.ShowNewNote = nullptr;

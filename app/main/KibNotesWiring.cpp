@@ -16,11 +16,8 @@
 #include "KibFrameMicroBlogList.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
-#include "KibFramePhotoReferee.h"
-#include "KibFrmNoteEditor.h"
 #include "KibLibDlg.h"
 #include "KibLoadDatabase.h"
-#include "KibPhotoHooks.h"
 #include "KibProgram.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
@@ -28,7 +25,6 @@
 #include "KibWebDiaryTasks.h"
 #include "KibWizardInsertNote.h"
 #include "LannixOptionsIntf.h"
-#include "LannixRichContentIntf.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -168,25 +164,6 @@ void LinkNotes(TdmRoTaskManager& tasks) {
         };
     }
 }
-
-// The note editor's picture pane is the photo area's referee frame.
-class TNotePictures final : public IKibNotePictures {
-public:
-    explicit TNotePictures(QWidget* parent) : frame_(new TframPhotoReferee(parent)) {}
-    QWidget* Widget() override { return frame_; }
-    void LoadLinks(int32_t noteId, const TKibResourceInfoArray& links) override {
-        frame_->LoadLinks(noteId, kLannixResourceNote, links);
-    }
-    TKibResourceInfoArray Links() override { return frame_->Resources(); }
-    bool CanInsertFromAlbum() const override { return bool(KibPhotoHooks().InsertPhotos); }
-    bool InsertFromAlbum() override { return frame_->InsertFromAlbum(); }
-    void DeleteSelected() override { frame_->DeleteSelected(); }
-    void OpenSelected() override { frame_->OpenSelected(); }
-    bool IsEmpty() override { return frame_->IsEmpty(); }
-
-private:
-    TframPhotoReferee* frame_;  // owned by its parent widget
-};
 
 // The insert-note window's list: the notes of the node its tag tree
 // focuses, or the messages of the micro-blog list its list tree focuses.
@@ -662,9 +639,6 @@ void InitializeKibNotes() {
     TKibEditorWindowHooks editor = SetKibEditorWindowHooks({});
     editor.MakeNoteViews = MakeNoteInsertViews;
     (void)SetKibEditorWindowHooks(std::move(editor));
-    KibNoteEditorHooks().MakePictures = [](QWidget* parent) -> std::unique_ptr<IKibNotePictures> {
-        return std::make_unique<TNotePictures>(parent);
-    };
     if (TdmRoTaskManager* tasks = dmRoTaskManager()) {
         LinkAccounts(*tasks);
         LinkNotes(*tasks);

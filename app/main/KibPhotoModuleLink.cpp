@@ -3,6 +3,7 @@
 // dialogs, wizards and the network task manager.
 
 #include "CoreLog.h"
+#include "IKibWebAlbumSetup.h"
 #include "JebPluginManager.h"
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileStorage.h"
@@ -28,6 +29,7 @@
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
+#include "KibProgram.h"
 #include "KibProviderListHint.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
@@ -44,6 +46,29 @@
 #include <QAction>
 
 namespace {
+
+// The web album view's account wizards, each modal with its window freed on
+// return.
+class TKibWebAlbumSetup final : public IKibWebAlbumSetup {
+public:
+    void AddWebAlbumAccount() override { RunAccountWizard(0, 0, 0); }
+    void ConfigureWebAlbumAccount(int32_t accountId) override { RunAccountWizard(2, accountId, 3); }
+    void ConfigureOnlineStorage(int32_t accountId) override {
+        TfrmKibWizardOnlineStorage wizard;
+        wizard.SetFreeOnClose(false);
+        (void)wizard.EditFTPAccount(accountId);
+    }
+    void RefreshWebAlbumAccount(int32_t accountId) override { RunAccountWizard(3, accountId, 3); }
+
+private:
+    static void RunAccountWizard(uint8_t mode, int32_t id, uint8_t kind) {
+        TfrmKibWizardFTPAccountSetup wizard;
+        wizard.SetFreeOnClose(false);
+        (void)wizard.Execute(mode, id, kind);
+    }
+};
+
+TKibWebAlbumSetup gWebAlbumSetup;
 
 // The plug-ins of one photo window: the program's plug-in manager with the
 // list file's enabled names.
@@ -347,6 +372,12 @@ QWidget* MakePhotoFrame(QWidget* parent) {
 }  // namespace
 
 void LinkKibPhotoModule() {
+    TKibCreationEntry photos;
+    photos.ClassName = QStringLiteral("TJovMyPhotos");
+    photos.Exists = [] { return JovMyPhotos() != nullptr; };
+    photos.Create = [] { SetJovMyPhotos(std::make_unique<TJovMyPhotos>(gWebAlbumSetup)); };
+    photos.Free = [] { SetJovMyPhotos(nullptr); };
+    RegisterKibGlobalObject(std::move(photos));
     SetPhotoHooks();
     InstallKibEmptyProviderHints();
     TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);

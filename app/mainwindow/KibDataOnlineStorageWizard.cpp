@@ -5,7 +5,7 @@
 #include "JebLibTypes.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
-#include "KibFormMain.h"
+#include "KibMainMessageWindow.h"
 #include "KibMainMessages.h"
 #include "KibRoTaskError.h"
 #include "KibRoTaskManager.h"

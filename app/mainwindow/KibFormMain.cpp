@@ -77,7 +77,6 @@ constexpr int kMainRibbonExtFile = 15;
 // Pages of the module page control by module id.
 constexpr int kModulePage[] = {4, 1, 3, 2};
 
-HWND gMainMessageWindow = 0;
 TfrmKibMain* gMainForm = nullptr;
 
 // A bar without groups (a module that is not built) has no active group.
@@ -131,10 +130,6 @@ const TBackstagePanel kBackstagePanels[] = {
 TKibMainWindowHooks& KibMainWindowHooks() {
     static TKibMainWindowHooks hooks;
     return hooks;
-}
-
-HWND KibMainMessageWindow() {
-    return gMainMessageWindow;
 }
 
 TfrmKibMain* frmKibMain() {
@@ -256,7 +251,7 @@ void TfrmKibMain::InitializeWindow() {
     messages_ = std::make_unique<TMessageWindow>([this](UINT msg, WPARAM wParam, LPARAM lParam) {
         return MessageWndProc(msg, wParam, lParam);
     });
-    gMainMessageWindow = messages_->Handle();
+    SetKibMainMessageWindow(messages_->Handle());
     generalForm_ = std::make_unique<TIniFile>(SettingsFile(kGeneralFormFile));
 
     if (TJebGlimmora* controller = JebGlimmora()) {
@@ -1648,7 +1643,7 @@ void TfrmKibMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    (void)PostMessage(gMainMessageWindow, WM_KIB_CLOSE_APP_MENU);
+    (void)PostMessage(KibMainMessageWindow(), WM_KIB_CLOSE_APP_MENU);
     // The base keeps the placement; the window itself is freed by the program.
     TfrmTask::closeEvent(event);
     hide();

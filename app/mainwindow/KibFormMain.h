@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JovForms.h"
+#include "KibMainMessageWindow.h"
 #include "MessageWindow.h"
 
 #include <QString>
@@ -266,7 +267,4 @@ private:
     bool syncing_ = true;
 };
 
-// The handle of the program-wide message window: set when the window is made
-// and kept after it is gone (senders then reach no window).
-[[nodiscard]] HWND KibMainMessageWindow();
 [[nodiscard]] TfrmKibMain* frmKibMain();

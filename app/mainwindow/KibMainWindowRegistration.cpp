@@ -1,8 +1,6 @@
 #include "KibMainWindowRegistration.h"
 
 #include "JovMyArticles.h"
-#include "JovMyNotes.h"
-#include "JovMyPhotos.h"
 #include "JovMyScheduler.h"
 #include "JovOptionFrames.h"
 #include "KibDataArticleManagerUtils.h"
@@ -38,8 +36,6 @@ void RegisterMainWindow(const TKibPublishRequests& Publishing, std::function<voi
     };
     articles.Free = [] { SetJovMyArticles(nullptr); };
     RegisterKibGlobalObject(std::move(articles));
-    Register<TJovMyPhotos>("TJovMyPhotos", JovMyPhotos, SetJovMyPhotos);
-    Register<TJovMyNotes>("TJovMyNotes", JovMyNotes, SetJovMyNotes);
     Register<TJovMyScheduler>("TJovMyScheduler", JovMyScheduler, SetJovMyScheduler);
     Register<TdmSchedulerResource>("TdmSchedulerResource", dmSchedulerResource,
                                    SetdmSchedulerResource);

@@ -2,6 +2,7 @@
 
 #include "DataSetModel.h"
 #include "Exception.h"
+#include "IKibNoteEditorHost.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
 #include "KibDataNotes.h"
@@ -9,7 +10,6 @@
 #include "KibFrameNoteTag.h"
 #include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
-#include "KibFrmNoteEditor.h"
 #include "KibLibDlg.h"
 #include "KibNoteEditorRules.h"
 #include "KibWaitCursor.h"
@@ -718,8 +718,8 @@ void TframNoteList::PublishSelectedNotes() {
                                   "published to them. Publish the others?"),
                            this) != IDYES)
         return;
-    if (!records.isEmpty() && KibNoteEditorHooks().PublishStatuses)
-        (void)KibNoteEditorHooks().PublishStatuses(records, interval, asText, 0);
+    if (!records.isEmpty() && publisher_)
+        (void)publisher_->PublishStatuses(records, interval, asText, 0);
 }
 
 void TframNoteList::RefreshTaskList() {

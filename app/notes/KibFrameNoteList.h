@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class IKibNoteStatusPublisher;
 class QTableView;
 class QStackedWidget;
 class TDataSetModel;
@@ -121,6 +122,8 @@ public:
     void CancelAllTasks();
     [[nodiscard]] IKibNoteTaskList* TaskList() const { return tasks_.get(); }
     static void SetTaskListFactory(TKibNoteTaskListFactory factory);
+    // Where the selected notes are published; without one they stay.
+    void SetPublisher(IKibNoteStatusPublisher* publisher) { publisher_ = publisher; }
 
     // The tweet browser that shows the focused message.
     void SetMessageViewer(TframWebBrowser* viewer);
@@ -192,4 +195,5 @@ private:
     uint8_t displayMode_ = 1;
     uint8_t kind_ = 1;
     bool full_ = true;
+    IKibNoteStatusPublisher* publisher_ = nullptr;
 };

@@ -60,12 +60,7 @@ bool IsEnter(const QKeyEvent* key) {
 
 }  // namespace
 
-TKibNoteEditorHooks& KibNoteEditorHooks() {
-    static TKibNoteEditorHooks hooks;
-    return hooks;
-}
-
-TfrmKibNoteEditor::TfrmKibNoteEditor(QWidget* parent) {
+TfrmKibNoteEditor::TfrmKibNoteEditor(IKibNoteEditorHost& host, QWidget* parent) : host_(host) {
     if (parent)
         setParent(parent, windowFlags());
     setObjectName(QStringLiteral("frmKibNoteEditor"));
@@ -108,15 +103,12 @@ QString TfrmKibNoteEditor::OptionFile() {
 
 void TfrmKibNoteEditor::FillRecentNotes() {
     recent_->clear();
-    const QStringList notes =
-        KibNoteEditorHooks().RecentNotes ? KibNoteEditorHooks().RecentNotes() : QStringList();
+    const QStringList notes = host_.RecentNotes();
     for (int i = 0; i < notes.size(); ++i) {
         // A long note shows its beginning.
         const QString shown = notes[i].left(60).simplified();
-        recent_->addAction(shown.isEmpty() ? QStringLiteral("(empty)") : shown, this, [i] {
-            if (KibNoteEditorHooks().OpenRecentNote)
-                KibNoteEditorHooks().OpenRecentNote(i);
-        });
+        recent_->addAction(shown.isEmpty() ? QStringLiteral("(empty)") : shown, this,
+                           [this, i] { host_.OpenRecentNote(i); });
     }
     if (notes.isEmpty())
         recent_->addAction(QStringLiteral("(none)"))->setEnabled(false);
@@ -146,11 +138,7 @@ void TfrmKibNoteEditor::BuildCommands() {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ribbon->addTab(bar, QStringLiteral("Home"));
     QAction* newNote = NewItem("acNewNote", QStringLiteral("New Note"));
-    connect(newNote, &QAction::triggered, this, [] {
-        if (KibNoteEditorHooks().NewNote)
-            KibNoteEditorHooks().NewNote();
-    });
-    newNote->setEnabled(bool(KibNoteEditorHooks().NewNote));
+    connect(newNote, &QAction::triggered, this, [this] { host_.NewNote(); });
     QAction* save = NewItem("acSave", QStringLiteral("Save"));
     connect(save, &QAction::triggered, this, [this] { (void)SaveNote(); });
     QAction* publish = NewItem("acPublish", QStringLiteral("Publish"));
@@ -396,9 +384,7 @@ void TfrmKibNoteEditor::BuildLayout() {
 }
 
 void TfrmKibNoteEditor::BuildPicturePane(QWidget* pane) {
-    if (!KibNoteEditorHooks().MakePictures)
-        return;
-    pictures_ = KibNoteEditorHooks().MakePictures(pane);
+    pictures_ = host_.MakePictures(pane);
     if (!pictures_)
         return;
     auto* group = new QWidget(pane);
@@ -815,12 +801,10 @@ void TfrmKibNoteEditor::PublishNote() {
         progress_->setMaximum(expected_);
     }
     QList<int32_t> ids;
-    if (KibNoteEditorHooks().PublishStatuses) {
-        try {
-            ids = KibNoteEditorHooks().PublishStatuses(records, interval_, asText, 0);
-        } catch (const std::exception& e) {
-            qCWarning(lcCore) << "publishing note" << note_.NoteId << "failed:" << e.what();
-        }
+    try {
+        ids = host_.PublishStatuses(records, interval_, asText, 0);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "publishing note" << note_.NoteId << "failed:" << e.what();
     }
     // A record that was never queued will not answer: it counts as failed now.
     for (int i = 0; i < records.size(); ++i)
@@ -844,10 +828,10 @@ LRESULT TfrmKibNoteEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void TfrmKibNoteEditor::WatchJobs() {
     if (unwatch_)
         std::exchange(unwatch_, nullptr)();
-    if (note_.NoteId == 0 || !KibNoteEditorHooks().WatchJobs)
+    if (note_.NoteId == 0)
         return;
-    unwatch_ = KibNoteEditorHooks().WatchJobs(
-        note_.NoteId, [this](uint8_t status) { OnJobStatusChanged(status); });
+    unwatch_ =
+        host_.WatchJobs(note_.NoteId, [this](uint8_t status) { OnJobStatusChanged(status); });
 }
 
 // A job that ends without its completion's alert (cancelled in the outbox

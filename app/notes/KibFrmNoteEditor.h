@@ -4,6 +4,7 @@
 // a reply or a private message to the user's micro-blog accounts, then
 // follows the publishing until every target has answered.
 
+#include "IKibNoteEditorHost.h"
 #include "JovForms.h"
 #include "KibDataType.h"
 #include "KibRoTaskNoteRecords.h"
@@ -28,48 +29,12 @@ class QWidget;
 class TframNoteTag;
 class TframWebBrowser;
 
-// The note's pictures as the photo area shows them: cards of the photos
-// the note refers to, added from the photo store, opened and removed.
-class IKibNotePictures {
-public:
-    virtual ~IKibNotePictures() = default;
-    [[nodiscard]] virtual QWidget* Widget() = 0;
-    virtual void LoadLinks(int32_t noteId, const TKibResourceInfoArray& links) = 0;
-    [[nodiscard]] virtual TKibResourceInfoArray Links() = 0;
-    // Whether photos can be chosen from the store (the insert-photo window).
-    [[nodiscard]] virtual bool CanInsertFromAlbum() const = 0;
-    virtual bool InsertFromAlbum() = 0;
-    virtual void DeleteSelected() = 0;
-    virtual void OpenSelected() = 0;
-    [[nodiscard]] virtual bool IsEmpty() = 0;
-};
-
-// What the editor asks of the parts above it; set by the program.
-struct TKibNoteEditorHooks {
-    // The picture pane; without it the editor has none.
-    std::function<std::unique_ptr<IKibNotePictures>(QWidget* parent)> MakePictures;
-    // Hands the records to the network task manager; the task ids, 0 for a
-    // record that could not be queued.
-    std::function<QList<int32_t>(const TVeyRoTaskPublisMicroBlogStatusArray& records,
-                                 int32_t interval, uint8_t asText, uint8_t noAlert)>
-        PublishStatuses;
-    std::function<void()> NewNote;
-    // The notes saved last, newest first, and the opening of one of them.
-    std::function<QStringList()> RecentNotes;
-    std::function<void(int index)> OpenRecentNote;
-    // Follows the micro-blog jobs of a note in the job list: the callback
-    // gets each job's new status; the answer ends the watch.
-    std::function<std::function<void()>(int32_t noteId,
-                                        std::function<void(uint8_t status)> changed)>
-        WatchJobs;
-};
-[[nodiscard]] TKibNoteEditorHooks& KibNoteEditorHooks();
-
 class TfrmKibNoteEditor : public TfrmTask {
 public:
     using TSaveCallback = std::function<bool(TJovNoteInfoRec& note, QString& error)>;
 
-    explicit TfrmKibNoteEditor(QWidget* parent = nullptr);
+    // host must outlive the window.
+    explicit TfrmKibNoteEditor(IKibNoteEditorHost& host, QWidget* parent = nullptr);
     ~TfrmKibNoteEditor() override;
 
     void SetSaveCallback(TSaveCallback callback) { save_ = std::move(callback); }
@@ -146,6 +111,7 @@ private:
     bool publishing_ = false;
     bool publishOnRelease_ = false;
     bool loading_ = false;
+    IKibNoteEditorHost& host_;
     std::function<void()> unwatch_;
     int finished_ = 0;
     int failed_ = 0;

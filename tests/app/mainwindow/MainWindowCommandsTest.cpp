@@ -16,6 +16,7 @@
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "NoWebAlbumSetup.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -178,7 +179,7 @@ TEST_F(MainWindowCommands, FirstShowWithoutPhotoAndNoteModules) {
 }
 
 TEST_F(MainWindowCommands, SearchOpensOnTheShownModule) {
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
     Open();
     QAction& search = Action("acSearchArticle");
     EXPECT_EQ(search.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -222,7 +223,7 @@ TEST_F(MainWindowCommands, CtrlASelectsCommentsOnlyInMyArticle) {
 TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
     TdmMainFormControl::SetAddPhotoWizard([](int) {});
     SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
     Open();
     const struct {
         const char* Item;
@@ -282,7 +283,7 @@ TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
 
 TEST_F(MainWindowCommands, PhotoItemsWithoutThePhotoListAreOffAndSayWhy) {
     SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
     Open();
     const QString why = QStringLiteral("\nPhotos are not available yet.");
     const struct {
@@ -502,7 +503,7 @@ TEST_F(MainWindowCommands, CtrlNInMyPhotoRunsTheNewPhotoWizard) {
     std::vector<int> modes;
     TdmMainFormControl::SetAddPhotoWizard([&](int mode) { modes.push_back(mode); });
     SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
     Open();
     window_->ShowModule(kModulePhoto, false);
     QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);

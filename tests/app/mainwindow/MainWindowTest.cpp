@@ -23,11 +23,14 @@
 #include "KibLibraryLoader.h"
 #include "KibMainMessages.h"
 #include "KibMicroBlogWizardBinding.h"
+#include "KibNoteModuleHost.h"
 #include "KibPublishRecords.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "NoNoteEditorHost.h"
+#include "NoWebAlbumSetup.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -98,8 +101,8 @@ protected:
             return pane;
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
-        SetJovMyNotes(std::make_unique<TJovMyNotes>());
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost()));
         Open();
     }
     void TearDown() override {
@@ -136,6 +139,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<TTestSettingsRoot> settings_;
     IPtr<ILannix> saved_;
+    TKibNoteModuleHost noteHost_;
     std::unique_ptr<TfrmKibMain> window_;
 };
 
@@ -704,10 +708,11 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     EXPECT_EQ(articles.ViewList().CreateView(9), nullptr);
     EXPECT_EQ(articles.GetActiveView(), nullptr);
 
-    TJovMyPhotos photos;
+    TJovMyPhotos photos(NoWebAlbumSetup());
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
-    TJovMyNotes notes;
+    TKibNoteModuleHost noteHost;
+    TJovMyNotes notes(noteHost, NoNoteEditorHost());
     EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault);
     EXPECT_TRUE(notes.GetSupportedViews()[1].IsDefault);
     TJovModuleViewController* view = notes.ViewList().CreateView(1);

@@ -3,6 +3,8 @@
 #include "BlogSideStore.h"
 #include "JovMyNotes.h"
 #include "KibDataNoteTag.h"
+#include "KibNoteModuleHost.h"
+#include "NoNoteEditorHost.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ protected:
         BlogSideStore::SetUp();
         SetdmNoteTag(std::make_unique<TdmNoteTag>());
         dmNoteTag()->Reload();
-        notes_ = std::make_unique<TJovMyNotes>();
+        notes_ = std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost());
         // An active tag view, an inactive one (both on "All Notes") and an
         // active micro-blog list.
         for (const uint16_t kind : {1, 1, 2}) {
@@ -51,6 +53,7 @@ protected:
         return note;
     }
 
+    TKibNoteModuleHost noteHost_;
     std::unique_ptr<TJovMyNotes> notes_;
     std::vector<TJovNoteViewController*> views_;
     QList<int32_t> focusCounts_;

@@ -3,6 +3,8 @@
 #include "JovMyNotes.h"
 #include "KibDlgDeleteNoteConfirmation.h"
 #include "KibFrmNoteEditor.h"
+#include "KibNoteModuleHost.h"
+#include "NoNoteEditorHost.h"
 #include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
@@ -56,21 +58,20 @@ TEST(NoteViews, ATagShowsTheNotesOfItsKind) {
             << c.type << " " << c.name;
 }
 
-class NoteDeletes : public ::testing::Test {
+class NoteDeletes : public ::testing::Test, private IKibNoteModuleHost {
 protected:
-    void SetUp() override {
-        (void)EnsureWidgetTestApp();
-        notes_.Hooks.DeleteStoredNote = [this](int32_t id) {
-            deleted_.append(id);
-            return true;
-        };
-        notes_.Hooks.NoteDeleted = nullptr;
-        notes_.Hooks.DeleteStatuses = [this](const QList<TKibNoteStatusDeleteRequestRec>& r) {
-            requests_.append(r);
-        };
-    }
+    void SetUp() override { (void)EnsureWidgetTestApp(); }
 
-    TJovMyNotes notes_;
+    bool DeleteStoredNote(int32_t id) override {
+        deleted_.append(id);
+        return true;
+    }
+    void DeleteStatuses(const QList<TKibNoteStatusDeleteRequestRec>& r) override {
+        requests_.append(r);
+    }
+    void NoteDeleted(int32_t, int) override {}
+
+    TJovMyNotes notes_{*this, NoNoteEditorHost()};
     QList<int32_t> deleted_;
     QList<TKibNoteStatusDeleteRequestRec> requests_;
 };
@@ -137,7 +138,8 @@ TEST_F(NoteDeletes, TheCheckedTextIsWhatHappens) {
 // A stored note opens once; new notes each get a window.
 TEST(NoteEditors, AStoredNoteOpensOnceANewNoteEveryTime) {
     (void)EnsureWidgetTestApp();
-    TJovMyNotes notes;
+    TKibNoteModuleHost host;
+    TJovMyNotes notes(host, NoNoteEditorHost());
     TJovNoteInfoRec stored;
     stored.NoteId = 31;
     stored.Content = QStringLiteral("kept");

@@ -13,8 +13,11 @@
 #include "KibFrameScheduler.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
+#include "KibNoteModuleHost.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "NoNoteEditorHost.h"
+#include "NoWebAlbumSetup.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -48,8 +51,8 @@ protected:
         LannixRoot() = root;
         SetdmArticleTag(std::make_unique<TdmArticleTag>());
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
-        SetJovMyNotes(std::make_unique<TJovMyNotes>());
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost()));
         SetdmSchedulerResource(std::make_unique<TdmSchedulerResource>());
         dmSchedulerResource()->LoadResources();
         SetJovMyScheduler(std::make_unique<TJovMyScheduler>());
@@ -79,6 +82,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<TTestSettingsRoot> settings_;
     IPtr<ILannix> saved_;
+    TKibNoteModuleHost noteHost_;
     std::unique_ptr<TfrmKibMain> window_;
     QStringList Asked;
 };

@@ -200,6 +200,33 @@ private:
     bool selection_ = true;
 };
 
+// The editor's host as the tests set it: a part does nothing until a test
+// gives it a body.
+class TTestEditorHost final : public IKibNoteEditorHost {
+public:
+    std::function<QList<int32_t>(const TVeyRoTaskPublisMicroBlogStatusArray& records,
+                                 int32_t interval, uint8_t asText, uint8_t noAlert)>
+        Publish;
+    std::function<std::function<void()>(int32_t noteId, std::function<void(uint8_t)> changed)>
+        Watch;
+    std::function<std::unique_ptr<IKibNotePictures>(QWidget* parent)> Pictures;
+
+    QList<int32_t> PublishStatuses(const TVeyRoTaskPublisMicroBlogStatusArray& records,
+                                   int32_t interval, uint8_t asText, uint8_t noAlert) override {
+        return Publish ? Publish(records, interval, asText, noAlert) : QList<int32_t>();
+    }
+    std::unique_ptr<IKibNotePictures> MakePictures(QWidget* parent) override {
+        return Pictures ? Pictures(parent) : nullptr;
+    }
+    void NewNote() override {}
+    QStringList RecentNotes() override { return {}; }
+    void OpenRecentNote(int) override {}
+    std::function<void()> WatchJobs(int32_t noteId,
+                                    std::function<void(uint8_t)> changed) override {
+        return Watch ? Watch(noteId, std::move(changed)) : nullptr;
+    }
+};
+
 class NoteEditor : public NotesStore {
 protected:
     void SetUp() override {
@@ -221,7 +248,7 @@ protected:
         SetKibRecipientAccountListFactory(
             [](QWidget* parent) { return std::make_unique<TTickedAccounts>(parent); });
         TTickedAccounts::Ticked.clear();
-        KibNoteEditorHooks().PublishStatuses =
+        host_.Publish =
             [this](const TVeyRoTaskPublisMicroBlogStatusArray& records, int32_t, uint8_t asText,
                    uint8_t) {
                 published_.append(records);
@@ -235,7 +262,7 @@ protected:
             shown_.append(r.Text);
             return TKibMessageAnswer{answer_};
         });
-        editor_ = new TfrmKibNoteEditor();
+        editor_ = new TfrmKibNoteEditor(host_);
         editor_->SetFreeOnClose(false);
         editor_->SetSaveCallback([this](TJovNoteInfoRec& note, QString&) {
             if (note.NoteId == 0)
@@ -246,8 +273,6 @@ protected:
     void TearDown() override {
         delete editor_;
         SetKibMessageAnswerHook(nullptr);
-        KibNoteEditorHooks().PublishStatuses = nullptr;
-        KibNoteEditorHooks().WatchJobs = nullptr;
         SetKibRecipientAccountListFactory(nullptr);
         SetdmMicroBlogAccount(nullptr);
         SetdmMicroBlogList(nullptr);
@@ -263,6 +288,7 @@ protected:
     }
 
     TVeyMicroBlogServerInfoRec service_;
+    TTestEditorHost host_;
     TfrmKibNoteEditor* editor_ = nullptr;
     QList<TVeyRoTaskPublisMicroBlogStatusArray> published_;
     QList<uint8_t> asText_;
@@ -377,7 +403,7 @@ TEST_F(NoteEditor, AJobCancelledInTheJobListEndsItsTarget) {
     int32_t watched = 0;
     int unwatched = 0;
     std::function<void(uint8_t)> changed;
-    KibNoteEditorHooks().WatchJobs = [&](int32_t noteId, std::function<void(uint8_t)> c) {
+    host_.Watch = [&](int32_t noteId, std::function<void(uint8_t)> c) {
         watched = noteId;
         changed = std::move(c);
         return std::function<void()>([&unwatched] { ++unwatched; });
@@ -524,15 +550,12 @@ private:
 // pane; Delete asks first, and "No" keeps the photo.
 TEST_F(NoteEditor, ThePicturePaneHoldsTheNotesPhotosAndHandsThemOn) {
     EXPECT_EQ(editor_->Item("dxbbAddPhotoReferee"), nullptr) << "no pane without the photo area";
-    KibNoteEditorHooks().MakePictures = [](QWidget*) -> std::unique_ptr<IKibNotePictures> {
+    host_.Pictures = [](QWidget*) -> std::unique_ptr<IKibNotePictures> {
         return std::make_unique<TListedPictures>();
     };
-    struct TUnset {
-        ~TUnset() { KibNoteEditorHooks().MakePictures = nullptr; }
-    } unset;
     for (const bool canInsert : {false, true}) {
         TListedPictures::CanInsert = canInsert;
-        TfrmKibNoteEditor editor;
+        TfrmKibNoteEditor editor(host_);
         editor.SetFreeOnClose(false);
         editor.SetSaveCallback([](TJovNoteInfoRec&, QString&) { return true; });
         ASSERT_NE(editor.Pictures(), nullptr);

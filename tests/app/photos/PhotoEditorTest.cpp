@@ -16,6 +16,7 @@
 #include "KibLibDlg.h"
 #include "KibPhotoHooks.h"
 #include "LannixPhotoIntf.h"
+#include "NoWebAlbumSetup.h"
 #include "PhotoStore.h"
 #include "TestPaths.h"
 #include "TestProgramState.h"
@@ -284,7 +285,7 @@ namespace {
 
 // Cards dragged from the tag view's list onto a tag of the tree.
 TEST_F(PhotoEditor, CardsDroppedOnTheirOwnTagChangeNothingAndOnAnotherAreFiledThere) {
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
     TframMyPhoto frame;
     JovMyPhotos()->SetDataPane(&frame);
     auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewList().CreateView(2));

@@ -11,6 +11,7 @@
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
 #include "KibPhotoHooks.h"
+#include "NoWebAlbumSetup.h"
 #include "PhotoStore.h"
 #include "TestProgramState.h"
 #include "VeyBlogManagerRecords.h"
@@ -61,7 +62,7 @@ protected:
             return TKibMessageAnswer{IDYES, false};
         });
         KibPhotoHooks() = {};
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
         frame_ = std::make_unique<TframMyPhoto>();
         JovMyPhotos()->SetDataPane(frame_.get());
     }

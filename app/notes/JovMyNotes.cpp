@@ -5,7 +5,6 @@
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
-#include "KibDataResourceLink.h"
 #include "KibDataTavrickDB.h"
 #include "KibDlgDeleteNoteConfirmation.h"
 #include "KibDlgRename.h"
@@ -15,7 +14,6 @@
 #include "KibFrameNoteTag.h"
 #include "KibFrmNoteEditor.h"
 #include "KibLibDlg.h"
-#include "KibNoteStoreWrites.h"
 #include "KibWaitCursor.h"
 #include "LannixNoteIntf.h"
 
@@ -57,7 +55,7 @@ const QString kDeleteHint = QStringLiteral(
     "(If these are not your published messages, then only associated message archive will be "
     "deleted.)");
 
-IPtr<ILannixNote> NoteStore() {
+IPtr<ILannixNote> NoteDomain() {
     IPtr<ILannixNote> domain;
     if (IPtr<ILannix>& root = LannixRoot())
         root->GetNote(domain.put());
@@ -706,10 +704,12 @@ void TJovMicroBlogListViewController::FocusSender(const TJovNoteInfoRec& note, b
 
 // ------------------------------------------------------------ the module
 
-TJovMyNotes::TJovMyNotes()
+TJovMyNotes::TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors)
     // The tag view is where the module starts while the micro-blog list view
     // has no pane of its own yet.
-    : supported_{{QStringLiteral("MicroBlogAccountView"), 2, QString(), false},
+    : host_(host),
+      editors_(editors),
+      supported_{{QStringLiteral("MicroBlogAccountView"), 2, QString(), false},
                  {QStringLiteral("NoteTagView"), 1, QString(), true}},
       list_([this](uint16_t kind) -> TJovModuleViewController* {
           TJovCustomNoteViewController* view = nullptr;
@@ -727,23 +727,7 @@ TJovMyNotes::TJovMyNotes()
               DeleteNotes(noteMode, notes);
           };
           return view;
-      }) {
-    Hooks.DeleteStoredNote = KibDeleteStoredNote;
-    Hooks.DeleteStatuses = [](const QList<TKibNoteStatusDeleteRequestRec>& requests) {
-        TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
-        if (!accounts)
-            return;
-        for (const TKibNoteStatusDeleteRequestRec& r : requests)
-            if (!accounts->DeleteStatuses(r.ServerPostId, r.PostType, r.AccountId, r.OwnMessage,
-                                          r.FromMessageList, r.ArchiveOnly))
-                qCWarning(lcCore) << "status" << r.ServerPostId << "of account" << r.AccountId
-                                  << "not handed on for deletion";
-    };
-    Hooks.NoteDeleted = [](int32_t noteId, int kind) {
-        if (TKibObjResourceLinkManager* links = GetResourceLinkManager())
-            links->ResourceDeleted(noteId, static_cast<uint8_t>(kind));
-    };
-}
+      }) {}
 
 TJovMyNotes::~TJovMyNotes() = default;
 
@@ -786,7 +770,7 @@ void TJovMyNotes::OpenNote(int32_t noteId, int32_t mode, int32_t messageId) {
         OpenNoteHandler()(noteId);
         return;
     }
-    IPtr<ILannixNote> store = NoteStore();
+    IPtr<ILannixNote> store = NoteDomain();
     if (!store)
         return;
     TJovNoteInfoArray found;
@@ -829,7 +813,7 @@ void TJovMyNotes::OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode) {
     const TKibWaitCursor wait;
     if (note.NoteId != 0 && FindOpenEditor(note.NoteId))
         return;
-    auto* editor = new TfrmKibNoteEditor();
+    auto* editor = new TfrmKibNoteEditor(editors_);
     editor->SetSaveCallback(
         [this](TJovNoteInfoRec& saved, QString& error) { return SaveNote(saved, error); });
     editor->ShowNote(note, mode);
@@ -846,7 +830,7 @@ void TJovMyNotes::OpenNotes(const TJovNoteInfoArray& notes, uint8_t mode) {
 bool TJovMyNotes::GetRecentNote(int index, TJovNoteInfoRec& note) {
     if (index < 0 || index >= recent_.size())
         return false;
-    IPtr<ILannixNote> store = NoteStore();
+    IPtr<ILannixNote> store = NoteDomain();
     TJovNoteInfoArray found;
     if (!store || !store->GetNote(recent_[index].NoteId, found) || found.isEmpty())
         return false;
@@ -855,7 +839,7 @@ bool TJovMyNotes::GetRecentNote(int index, TJovNoteInfoRec& note) {
 }
 
 bool TJovMyNotes::SaveNote(TJovNoteInfoRec& note, QString& error) {
-    IPtr<ILannixNote> domain = NoteStore();
+    IPtr<ILannixNote> domain = NoteDomain();
     TJovExecResultRec result;
     int32_t id = note.NoteId;
     if (domain && note.NoteId != 0)
@@ -896,12 +880,8 @@ void TJovMyNotes::DeleteNotes(bool noteMode, const TJovNoteInfoArray& notes) {
         question.Caption = QStringLiteral("Delete Note");
         question.Message = QStringLiteral("Do you want to delete selected note(s)?");
         question.Option1 = QStringLiteral("Delete note && associated message archives");
-        // Deleting on the services needs the task manager's delete requests.
-        if (Hooks.DeleteStatuses)
-            question.Option2 =
-                QStringLiteral("Delete note, associated message archives && published messages");
-        else
-            question.Hint.clear();
+        question.Option2 =
+            QStringLiteral("Delete note, associated message archives && published messages");
     } else {
         question.Caption = QStringLiteral("Delete Message");
         question.Message = QStringLiteral("Do you want to delete selected published message(s)?");
@@ -940,28 +920,27 @@ void TJovMyNotes::DeleteChosen(bool noteMode, int option, const TJovNoteInfoArra
             requests.append(r);
         }
     }
-    if (!requests.isEmpty() && Hooks.DeleteStatuses)
-        Hooks.DeleteStatuses(requests);
+    if (!requests.isEmpty())
+        host_.DeleteStatuses(requests);
 }
 
 void TJovMyNotes::DeleteNote(const TJovNoteInfoRec& note) {
-    if (!Hooks.DeleteStoredNote || !Hooks.DeleteStoredNote(note.NoteId))
+    if (!host_.DeleteStoredNote(note.NoteId))
         return;
-    if (Hooks.NoteDeleted)
-        Hooks.NoteDeleted(note.NoteId, 2);
+    host_.NoteDeleted(note.NoteId, 2);
     ForActiveNoteViews(
         [&note](TJovCustomNoteViewController& view) { view.RemoveNoteFromView(note); });
 }
 
 void TJovMyNotes::DeleteNoteById(int32_t noteId) {
-    IPtr<ILannixNote> store = NoteStore();
+    IPtr<ILannixNote> store = NoteDomain();
     TJovNoteInfoArray found;
     if (store && store->GetNote(noteId, found) && !found.isEmpty())
         DeleteNote(found.first());
 }
 
 void TJovMyNotes::NotifyNotePublished(int32_t noteId) {
-    IPtr<ILannixNote> store = NoteStore();
+    IPtr<ILannixNote> store = NoteDomain();
     TJovNoteInfoArray found;
     if (!store || !store->GetNote(noteId, found) || found.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "JovMyPhotos.h"
 
 #include "DataSet.h"
+#include "IKibWebAlbumSetup.h"
 #include "IniFile.h"
 #include "JovFileStorage.h"
 #include "KibDataImageUploadMethod.h"
@@ -11,8 +12,6 @@
 #include "KibFrameOnlineAlbum.h"
 #include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
-#include "KibWizardFTPAccountSetup.h"
-#include "KibWizardOnlineStorage.h"
 #include "VeyBlogManagerRecords.h"
 #include "dmApplicationMain.h"
 
@@ -106,7 +105,8 @@ void TJovPhotoViewController::FocusFirstCard() {
 
 // Web albums.
 
-TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController() : TJovPhotoViewController(1) {
+TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController(IKibWebAlbumSetup& setup)
+    : TJovPhotoViewController(1), setup_(setup) {
     if (!dmImageUploadMethod()) {
         NavigationDisplay()->SetControl(NewEmptyNamedFrame(Str(kPhotoFrames[1])));
         return;
@@ -133,23 +133,14 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController() : TJovPhotoVi
     };
     for (const int tag : {6, 0, 1, 2, 5, 3, 4})
         (void)AddAction(tag, nullptr);
-    QObject::connect(Action(0), &QAction::triggered, [] {
-        TfrmKibWizardFTPAccountSetup wizard;
-        wizard.SetFreeOnClose(false);
-        (void)wizard.Execute(0);
-    });
+    QObject::connect(Action(0), &QAction::triggered, [this] { setup_.AddWebAlbumAccount(); });
     QObject::connect(Action(1), &QAction::triggered, [this] {
         TVeySelectedAlbumRec album;
         tree_->GetFocusedAlbum(album);
-        if (album.AlbumType == 3) {
-            TfrmKibWizardFTPAccountSetup wizard;
-            wizard.SetFreeOnClose(false);
-            (void)wizard.Execute(2, album.Id, 3);
-        } else if (album.AlbumType == 7) {
-            TfrmKibWizardOnlineStorage wizard;
-            wizard.SetFreeOnClose(false);
-            (void)wizard.EditFTPAccount(album.Id);
-        }
+        if (album.AlbumType == 3)
+            setup_.ConfigureWebAlbumAccount(album.Id);
+        else if (album.AlbumType == 7)
+            setup_.ConfigureOnlineStorage(album.Id);
     });
     QObject::connect(Action(3), &QAction::triggered, [this] {
         TVeySelectedAlbumRec album;
@@ -157,11 +148,8 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController() : TJovPhotoVi
         const int32_t account = album.AlbumType == 3                           ? album.Id
                                 : album.AlbumType >= 4 && album.AlbumType <= 6 ? album.Pid
                                                                                : 0;
-        if (account == 0)
-            return;
-        TfrmKibWizardFTPAccountSetup wizard;
-        wizard.SetFreeOnClose(false);
-        (void)wizard.Execute(3, account, 3);
+        if (account != 0)
+            setup_.RefreshWebAlbumAccount(account);
     });
     QObject::connect(Action(2), &QAction::triggered, [this] { DeleteWebAlbum(); });
     QObject::connect(Action(4), &QAction::triggered, [this] {
@@ -431,15 +419,15 @@ void TJovPhotoLocalAlbumViewController::ReloadNavigation() {
 
 // The module.
 
-TJovMyPhotos::TJovMyPhotos()
+TJovMyPhotos::TJovMyPhotos(IKibWebAlbumSetup& setup)
     : supported_{{Str("PhotoTagView"), 2, Str("Tag"), false},
                  {Str("WebAlbumView"), 1, Str("Web Album"), true}},
-      list_([](uint16_t kind) -> TJovModuleViewController* {
+      list_([&setup](uint16_t kind) -> TJovModuleViewController* {
           switch (kind) {
               case 0:
                   return new TJovPhotoLocalAlbumViewController;
               case 1:
-                  return new TJovPhotoWebAlbumViewController;
+                  return new TJovPhotoWebAlbumViewController(setup);
               case 2:
                   return new TJovPhotoTagViewController;
               default:

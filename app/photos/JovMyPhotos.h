@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class IKibWebAlbumSetup;
 class QAction;
 class TframLocalAlbum;
 class TframMyPhoto;
@@ -46,7 +47,7 @@ private:
 
 class TJovPhotoWebAlbumViewController final : public TJovPhotoViewController {
 public:
-    TJovPhotoWebAlbumViewController();
+    explicit TJovPhotoWebAlbumViewController(IKibWebAlbumSetup& setup);
     void RefreshNavigation() override;
     void PrepareNavigation() override;
     void ApplySelection() override;
@@ -61,6 +62,7 @@ public:
     [[nodiscard]] TframOnlineAlbum* Tree() const { return tree_; }
 
 private:
+    IKibWebAlbumSetup& setup_;
     TframOnlineAlbum* tree_ = nullptr;
 };
 
@@ -98,7 +100,9 @@ private:
 
 class TJovMyPhotos {
 public:
-    TJovMyPhotos();
+    // The web album view runs the account wizards through setup, which must
+    // outlive the module.
+    explicit TJovMyPhotos(IKibWebAlbumSetup& setup);
     ~TJovMyPhotos();
     TJovMyPhotos(const TJovMyPhotos&) = delete;
     TJovMyPhotos& operator=(const TJovMyPhotos&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IKibNoteModuleHost.h"
 #include "JovModuleViews.h"
 #include "JovNoteRecords.h"
 #include "KibDataMicroBlogList.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class IKibNoteEditorHost;
 class QAction;
 class TframMicroBlogList;
 class TframNoteList;
@@ -182,31 +184,14 @@ private:
     bool selectedOwn_ = false;
 };
 
-// A delete of a published message or its archive, for the task manager.
-struct TKibNoteStatusDeleteRequestRec {
-    QString ServerPostId;
-    uint8_t PostType = 0;
-    int32_t AccountId = 0;
-    bool OwnMessage = false;
-    bool FromMessageList = false;
-    bool ArchiveOnly = false;
-};
-
 class TJovMyNotes {
 public:
-    TJovMyNotes();
+    // What the module asks of the parts above it goes to host, and its note
+    // editors are handed editors; both must outlive the module.
+    TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors);
     ~TJovMyNotes();
     TJovMyNotes(const TJovMyNotes&) = delete;
     TJovMyNotes& operator=(const TJovMyNotes&) = delete;
-
-    // What the module asks of the parts above it; set by the program.
-    struct THooks {
-        // Deletes the note in the store; false when it could not.
-        std::function<bool(int32_t noteId)> DeleteStoredNote;
-        std::function<void(const QList<TKibNoteStatusDeleteRequestRec>& requests)> DeleteStatuses;
-        // The article library's links to the deleted note (kind 2).
-        std::function<void(int32_t noteId, int kind)> NoteDeleted;
-    } Hooks;
 
     [[nodiscard]] TJovSupportedViewArray GetSupportedViews() const { return supported_; }
     [[nodiscard]] TJovModuleViewList& ViewList() { return list_; }
@@ -248,6 +233,8 @@ private:
     template <typename F>
     void ForActiveNoteViews(F&& f);
 
+    IKibNoteModuleHost& host_;
+    IKibNoteEditorHost& editors_;
     TJovSupportedViewArray supported_;
     QList<TJovNoteInfoRec> recent_;
     TJovModuleViewList list_;

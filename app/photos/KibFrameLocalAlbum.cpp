@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
+constexpr int kAlbumIdRole = Qt::UserRole;
 constexpr int kTypeRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kMaxAlbumName = 50;
@@ -107,7 +107,7 @@ protected:
 private:
     [[nodiscard]] int32_t TargetOf(const QDropEvent* event) const {
         const QTreeWidgetItem* item = itemAt(event->position().toPoint());
-        return item ? item->data(0, kIdRole).toInt() : 0;
+        return item ? item->data(0, kAlbumIdRole).toInt() : 0;
     }
 
     [[nodiscard]] bool Accepted(const QDropEvent* event, int32_t target) const {
@@ -143,7 +143,7 @@ TframLocalAlbum::TframLocalAlbum(QWidget* parent) : QWidget(parent) {
         if (filling_ || !item)
             return;
         if (TClientDataSet* albums = Albums())
-            (void)albums->Locate(S("CVKDPG_ID"), item->data(0, kIdRole).toInt());
+            (void)albums->Locate(S("CVKDPG_ID"), item->data(0, kAlbumIdRole).toInt());
         NotifyAlbumFocused();
     });
     connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
@@ -179,7 +179,7 @@ void TframLocalAlbum::CollapseAll() {
 
 QTreeWidgetItem* TframLocalAlbum::ItemOf(int32_t id) const {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-        if ((*it)->data(0, kIdRole).toInt() == id)
+        if ((*it)->data(0, kAlbumIdRole).toInt() == id)
             return *it;
     return nullptr;
 }
@@ -220,7 +220,7 @@ void TframLocalAlbum::Rebuild() {
                 }
                 auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
                 item->setText(0, r.Name);
-                item->setData(0, kIdRole, r.Id);
+                item->setData(0, kAlbumIdRole, r.Id);
                 item->setData(0, kTypeRole, r.Type);
                 if (const int image = AlbumImage(r.Type); image >= 0) {
                     item->setData(0, kImageRole, image);

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int32_t kNewCalendarColor = 0xD5FFFF;
-constexpr int kStripHeight = 20;
+constexpr int kResourceStripHeight = 20;
 constexpr int kListHeight = 135;
 
 QColor FromWindows(int32_t v) {
@@ -245,7 +245,7 @@ TframSchedulerCalendar::TframSchedulerCalendar(QWidget* parent) : QWidget(parent
     resourceLayout->setContentsMargins(0, 0, 0, 0);
     resourceLayout->setSpacing(0);
     strip_ = new QWidget(pnResource_);
-    strip_->setFixedHeight(kStripHeight);
+    strip_->setFixedHeight(kResourceStripHeight);
     auto* stripLayout = new QHBoxLayout(strip_);
     stripLayout->setContentsMargins(4, 0, 4, 0);
     stripLayout->addWidget(new QLabel(QStringLiteral("Calendars"), strip_));
@@ -288,7 +288,7 @@ TframSchedulerCalendar::~TframSchedulerCalendar() {
 
 void TframSchedulerCalendar::SetListExpanded(bool expanded) {
     expanded_ = expanded;
-    pnResource_->setFixedHeight(kStripHeight + (expanded ? kListHeight : 0));
+    pnResource_->setFixedHeight(kResourceStripHeight + (expanded ? kListHeight : 0));
     list_->setVisible(expanded);
     show_->setVisible(!expanded);
     hide_->setVisible(expanded);

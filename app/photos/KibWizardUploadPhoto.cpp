@@ -2,9 +2,9 @@
 
 #include "KibDataImageUploadMethod.h"
 #include "KibDataImages.h"
-#include "KibFormMain.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
+#include "KibMainMessageWindow.h"
 #include "KibMainMessages.h"
 #include "KibRoTaskManager.h"
 

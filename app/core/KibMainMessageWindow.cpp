@@ -1,0 +1,15 @@
+#include "KibMainMessageWindow.h"
+
+namespace {
+
+HWND gMainMessageWindow = 0;
+
+}  // namespace
+
+HWND KibMainMessageWindow() {
+    return gMainMessageWindow;
+}
+
+void SetKibMainMessageWindow(HWND handle) {
+    gMainMessageWindow = handle;
+}
