@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QTimer>
-#include <array>
+#include <algorithm>
 #include <exception>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,14 @@ const QString kImage = QStringLiteral("ImageIndex");
 const QString kBlogId = QStringLiteral("DBBlogListId");
 const QString kSubNode = QStringLiteral("AccountSubNodeExists");
 const QString kIndex = QStringLiteral("CategoryType;CategoryName");
+
+bool IsBlogNode(int16_t type) {
+    return type == BlogCategoryType::WebDiaryBlog || type == BlogCategoryType::Blog;
+}
+
+bool IsAccountNode(int16_t type) {
+    return type == BlogCategoryType::WebDiaryAccount || type == BlogCategoryType::Account;
+}
 
 QString ResourceText(const char* text) {
     return QCoreApplication::translate("Tarnwick", text);
@@ -137,6 +147,24 @@ TVeyBlogListCategoryDataController::TVeyBlogListCategoryDataController(bool shar
     SetTypeFilter(343);
 }
 
+bool TVeyBlogListCategoryDataController::Passes(TClientDataSet& row) const {
+    const QVariant type = row.FieldValue(cType);
+    if (type.isNull())
+        return false;
+    const int kind = type.toInt();
+    if (kind < 0 || kind > 8 || (typeFilter_ & (1u << kind)) == 0)
+        return false;
+    if (blogFilters_.empty())
+        return true;
+    const QVariant blog = row.FieldValue(cBlogId);
+    if (blog.isNull())
+        return false;
+    for (const int32_t id : blogFilters_)
+        if (blog.toInt() != id)
+            return false;
+    return true;
+}
+
 TVeyBlogListCategoryDataController::~TVeyBlogListCategoryDataController() = default;
 
 void TVeyBlogListCategoryDataController::AppendRow(const TVeyBlogListCategoryTreeListRec& row,
@@ -158,25 +186,21 @@ void TVeyBlogListCategoryDataController::EnableControls() {
 }
 
 void TVeyBlogListCategoryDataController::ApplyFilter() {
-    data_->SetFilter(filterText_);
-    data_->SetFiltered(!filterText_.isEmpty());
+    // A test of the row's values, where a filter text would be parsed and
+    // walked for every row of every rebuild; set again, so that the view
+    // is filtered anew. Without a type, every row shows.
+    data_->SetOnFilterRecord([this](TClientDataSet& row) { return Passes(row); });
+    data_->SetFiltered((typeFilter_ & 0x1FF) != 0);
 }
 
 void TVeyBlogListCategoryDataController::SetTypeFilter(uint16_t types) {
     typeFilter_ = types;
-    QString text;
-    for (int type = 0; type <= 8; ++type) {
-        if ((types & (1u << type)) == 0)
-            continue;
-        const QString term = QStringLiteral("CategoryType = %1").arg(type);
-        text = text.isEmpty() ? term : QStringLiteral("%1 or %2").arg(text, term);
-    }
-    filterText_ = text;
+    blogFilters_.clear();
     ApplyFilter();
 }
 
 void TVeyBlogListCategoryDataController::SetBlogFilter(int32_t blogId) {
-    filterText_ = QStringLiteral("((%1) and (DBBlogListId = %2))").arg(filterText_).arg(blogId);
+    blogFilters_.push_back(blogId);
     ApplyFilter();
 }
 
@@ -312,6 +336,13 @@ TdmBlogListCategory::TdmBlogListCategory()
       process_(std::make_unique<TClientDataSet>(QStringLiteral("cdsBlogListCategoryProcess"))) {
     AddColumns(*data_, true);
     process_->CloneCursor(*data_, true);
+    // An account shows once it has a blog.
+    data_->SetOnFilterRecord([](TClientDataSet& row) {
+        const QVariant type = row.FieldValue(cType);
+        if (type.isNull())
+            return false;
+        return !IsAccountNode(int16_t(type.toInt())) || row.FieldValue(cSubNode).toBool();
+    });
 }
 
 TdmBlogListCategory::~TdmBlogListCategory() = default;
@@ -356,72 +387,166 @@ void TdmBlogListCategory::AddRow(int32_t id, int32_t pid, bool selection, int16_
     row.DBBlogListId = blogListId;
     row.Selection = selection;
     WriteRow(*process_, row, image);
-    if (rebuilding_)
-        return;  // the own copies take every row at the end, in index order
     for (const auto& controller : controllers_)
         if (!controller->Shared())
             controller->AppendRow(row, image);
 }
 
-void TdmBlogListCategory::AddPlaceholders() {
-    // The blogs that hold a category from one walk over the rows: a look-up
-    // per blog would walk the categories once per blog.
-    QSet<int32_t> withCategories;
-    const int pid = process_->FieldIndex(kPid);
-    const int processType = process_->FieldIndex(kType);
-    for (int row = 0, count = process_->RecordCount(); row < count; ++row)
-        if (process_->ValueAt(row, processType).toInt() == BlogCategoryType::Category)
-            withCategories.insert(process_->ValueAt(row, pid).toInt());
-    // The blogs in the module's order.
-    QList<int32_t> blogs;
-    const int id = data_->FieldIndex(kId);
-    const int type = data_->FieldIndex(kType);
-    for (int row = 0, count = data_->RecordCount(); row < count; ++row) {
-        const int t = data_->ValueAt(row, type).toInt();
-        if (t == BlogCategoryType::WebDiaryBlog || t == BlogCategoryType::Blog)
-            blogs.append(data_->ValueAt(row, id).toInt());
-    }
-    int32_t next = kBlogCategoryFirstPlaceholderId;
-    for (const int32_t blog : blogs)
-        if (!withCategories.contains(blog))
-            AddRow(next++, blog, false, BlogCategoryType::Placeholder,
-                   ResourceText(":: Not Available ::"), QString(), 0);
+// The rows of a rebuild, gathered before any data set takes them.
+struct TdmBlogListCategory::TTreeRow {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    int16_t Type = 0;
+    QString Name;
+    QString ServerId;
+    int32_t BlogId = 0;
+    int32_t Image = 0;
+    bool SubNode = false;
+};
+
+namespace {
+
+using TTreeRow = TdmBlogListCategory::TTreeRow;
+
+// The index order, with text compared as the data set compares it. Equal
+// rows keep their order (the sorts and merges below are stable), so a data
+// set that takes the rows in this order finds them sorted.
+bool IndexLess(const TTreeRow& a, const TTreeRow& b) {
+    if (a.Type != b.Type)
+        return a.Type < b.Type;
+    return a.Name.compare(b.Name) < 0;
 }
 
-void TdmBlogListCategory::CopyToOwnCopies() {
+QVariantList ValuesOf(const TTreeRow& row, bool module) {
+    QVariantList values;
+    values.reserve(module ? cSubNode + 1 : kOwnCopyColumns);
+    values << row.Id << row.Pid << row.ServerId << row.Name
+           << (row.Type == BlogCategoryType::Category ? QVariant(false) : QVariant())
+           << int(row.Type) << row.Image << row.BlogId;
+    if (module)
+        values << row.SubNode;
+    return values;
+}
+
+QList<TSourceColumn> ColumnsOf(TClientDataSet& data) {
+    QList<TSourceColumn> columns;
+    for (int i = 0; i < data.FieldCount(); ++i) {
+        const TFieldDef& def = data.FieldDef(i);
+        columns.append({def.Name, def.DataType, def.Size});
+    }
+    return columns;
+}
+
+}  // namespace
+
+void TdmBlogListCategory::AppendTreeRow(std::vector<TTreeRow>& rows,
+                                        QHash<int32_t, size_t>& firstOfId, int32_t id, int32_t pid,
+                                        int16_t type, const QString& name, const QString& serverId,
+                                        int32_t blogListId) const {
+    // A blog marks the first earlier row of its parent's id, as a search of
+    // the rows so far would find it.
+    if (IsBlogNode(type))
+        if (const auto parent = firstOfId.constFind(pid); parent != firstOfId.cend())
+            rows[*parent].SubNode = true;
+    if (!firstOfId.contains(id))
+        firstOfId.insert(id, rows.size());
+    TTreeRow& row = rows.emplace_back();
+    row.Id = id;
+    row.Pid = pid;
+    row.Type = type;
+    row.Name = name;
+    row.ServerId = serverId;
+    row.BlogId = blogListId;
+    row.Image = ImageIndexOf(type, id);
+}
+
+void TdmBlogListCategory::AppendFixedRows(std::vector<TTreeRow>& rows,
+                                          QHash<int32_t, size_t>& firstOfId) const {
+    AppendTreeRow(rows, firstOfId, kBlogCategoryTopId, 0, BlogCategoryType::Top,
+                  QStringLiteral("Tesmar Pennolo"), QString(), 0);
+    AppendTreeRow(rows, firstOfId, kBlogCategoryDefaultId, kBlogCategoryTopId,
+                  BlogCategoryType::DefaultGroup, ResourceText("Default Categories"), QString(), 0);
+    AppendTreeRow(rows, firstOfId, kBlogCategoryByBlogId, kBlogCategoryTopId,
+                  BlogCategoryType::ByBlogGroup, ResourceText("By Blog"), QString(), 0);
+}
+
+void TdmBlogListCategory::AppendStoredRows(ILannixBlogList& list, std::vector<TTreeRow>& rows,
+                                           QHash<int32_t, size_t>& firstOfId) const {
+    TVeyBlogListCategoryTreeListArray stored;
+    TJovExecResultRec result;
+    list.GetCategoryTree(stored, result);
+    if (result.Result != 0)
+        throw Exception(result.Error.ErrorMessage);
+    rows.reserve(rows.size() + size_t(stored.size()));
+    for (const TVeyBlogListCategoryTreeListRec& row : std::as_const(stored)) {
+        if (row.CategoryType == BlogCategoryType::Account)
+            AppendTreeRow(
+                rows, firstOfId, row.Id, kBlogCategoryTopId,
+                row.Id == 1 ? BlogCategoryType::WebDiaryAccount : BlogCategoryType::Account,
+                row.CategoryName, row.ServerCategoryId, 0);
+        else
+            AppendTreeRow(rows, firstOfId, row.Id, row.Pid,
+                          row.Pid == 1 ? BlogCategoryType::WebDiaryBlog : row.CategoryType,
+                          row.CategoryName, row.ServerCategoryId, row.DBBlogListId);
+    }
+}
+
+std::vector<TTreeRow> TdmBlogListCategory::WithPlaceholders(std::vector<TTreeRow> rows) const {
+    std::stable_sort(rows.begin(), rows.end(), IndexLess);
+    // A placeholder for each blog without a category, numbered in the
+    // module's order of the blogs; they sort after every row before them.
+    QSet<int32_t> withCategories;
+    for (const TTreeRow& row : rows)
+        if (row.Type == BlogCategoryType::Category)
+            withCategories.insert(row.Pid);
+    std::vector<TTreeRow> placeholders;
+    int32_t next = kBlogCategoryFirstPlaceholderId;
+    const QString notAvailable = ResourceText(":: Not Available ::");
+    for (const TTreeRow& row : rows) {
+        if (!IsBlogNode(row.Type) || withCategories.contains(row.Id))
+            continue;
+        TTreeRow& placeholder = placeholders.emplace_back();
+        placeholder.Id = next++;
+        placeholder.Pid = row.Id;
+        placeholder.Type = BlogCategoryType::Placeholder;
+        placeholder.Name = notAvailable;
+        placeholder.Image = ImageIndexOf(placeholder.Type, placeholder.Id);
+    }
+    if (placeholders.empty())
+        return rows;
+    std::vector<TTreeRow> merged;
+    merged.reserve(rows.size() + placeholders.size());
+    std::merge(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
+               std::make_move_iterator(placeholders.begin()),
+               std::make_move_iterator(placeholders.end()), std::back_inserter(merged), IndexLess);
+    return merged;
+}
+
+void TdmBlogListCategory::LoadOwnCopies(const std::vector<TTreeRow>& rows) {
     std::vector<TVeyBlogListCategoryDataController*> copies;
     for (const auto& controller : controllers_)
         if (!controller->Shared())
             copies.push_back(controller.get());
     if (copies.empty())
         return;
-    QList<QVariantList> rows;
-    const auto collect = [&rows](TClientDataSet& from, bool hiddenOnly) {
-        const int type = from.FieldIndex(kType);
-        const int subNode = from.FieldIndex(kSubNode);
-        std::array<int, kOwnCopyColumns> fields{};
-        for (int c = 0; c < kOwnCopyColumns; ++c)
-            fields[size_t(c)] = from.FieldIndex(OwnCopyColumns()[size_t(c)].Name);
-        const int count = from.RecordCount();
-        for (int at = 0; at < count; ++at) {
-            const int16_t rowType = static_cast<int16_t>(from.ValueAt(at, type).toInt());
-            if (hiddenOnly && ((rowType != BlogCategoryType::WebDiaryAccount &&
-                                rowType != BlogCategoryType::Account) ||
-                               from.ValueAt(at, subNode).toBool()))
-                continue;
-            QVariantList values;
-            values.reserve(kOwnCopyColumns);
-            for (const int field : fields)
-                values.append(from.ValueAt(at, field));
-            rows.append(std::move(values));
-        }
-    };
-    // The module's rows in index order, then the accounts its filter hides;
-    // every copy loads them in one pass, and finds them already in order.
-    collect(*data_, false);
-    collect(*process_, true);
+    // The module's shown rows, then the accounts its filter hides, each in
+    // its place of the index order: the copy finds them sorted.
+    std::vector<const TTreeRow*> shown;
+    std::vector<const TTreeRow*> hidden;
+    shown.reserve(rows.size());
+    for (const TTreeRow& row : rows)
+        (IsAccountNode(row.Type) && !row.SubNode ? hidden : shown).push_back(&row);
+    const auto less = [](const TTreeRow* a, const TTreeRow* b) { return IndexLess(*a, *b); };
+    std::vector<const TTreeRow*> ordered;
+    ordered.reserve(rows.size());
+    std::merge(shown.begin(), shown.end(), hidden.begin(), hidden.end(),
+               std::back_inserter(ordered), less);
+    QList<QVariantList> values;
+    values.reserve(qsizetype(ordered.size()));
+    for (const TTreeRow* row : ordered)
+        values.append(ValuesOf(*row, false));
     for (TVeyBlogListCategoryDataController* copy : copies)
-        copy->LoadRows(rows);
+        copy->LoadRows(values);
 }
 
 void TdmBlogListCategory::ReloadCategories() {
@@ -431,76 +556,48 @@ void TdmBlogListCategory::ReloadCategories() {
     data_->DisableControls();
     for (const auto& controller : controllers_)
         controller->DisableControls();
-    const auto finish = [this] {
-        rebuilding_ = false;
-        std::exception_ptr failed;
+    // A failed read leaves every view with the fixed rows alone.
+    std::exception_ptr thrown;
+    std::vector<TTreeRow> rows;
+    QHash<int32_t, size_t> firstOfId;
+    AppendFixedRows(rows, firstOfId);
+    if (const IPtr<ILannixBlogList> list = BlogListDomain()) {
+        const size_t fixed = rows.size();
         try {
-            CopyToOwnCopies();
+            AppendStoredRows(*list, rows, firstOfId);
+            rows = WithPlaceholders(std::move(rows));
         } catch (...) {
-            failed = std::current_exception();
+            thrown = std::current_exception();
+            rows.resize(fixed);
         }
-        if (focusedId_ == 0 || !data_->Locate(kId, focusedId_)) {
-            data_->First();
-            for (const auto& controller : controllers_)
-                controller->DataSet().First();
-        }
-        for (const auto& controller : controllers_)
-            controller->RestoreFocus();
-        data_->EnableControls();
-        for (const auto& controller : controllers_)
-            controller->EnableControls();
-        if (failed)
-            std::rethrow_exception(failed);
-    };
+    }
     try {
-        // The module's rows are sorted once, when they are all there; an own
-        // copy's view is kept as its rows come.
-        data_->EmptyDataSet();
-        data_->SetFilter(
-            QStringLiteral("((CategoryType <> %1) and (CategoryType <> %2)) or (((CategoryType = "
-                           "%1) or (CategoryType = %2)) and (AccountSubNodeExists = True))")
-                .arg(BlogCategoryType::WebDiaryAccount)
-                .arg(BlogCategoryType::Account));
+        // The module's rows, sorted already, in one pass; its clones share them.
         data_->SetFiltered(true);
         data_->SetIndexFieldNames(kIndex);
-        for (const auto& controller : controllers_) {
-            if (controller->Shared())
-                continue;
-            controller->DataSet().EmptyDataSet();
-            controller->DataSet().First();
-        }
-        rebuilding_ = true;
-        AddRow(kBlogCategoryTopId, 0, false, BlogCategoryType::Top,
-               QStringLiteral("Tesmar Pennolo"), QString(), 0);
-        AddRow(kBlogCategoryDefaultId, kBlogCategoryTopId, false, BlogCategoryType::DefaultGroup,
-               ResourceText("Default Categories"), QString(), 0);
-        AddRow(kBlogCategoryByBlogId, kBlogCategoryTopId, false, BlogCategoryType::ByBlogGroup,
-               ResourceText("By Blog"), QString(), 0);
-        if (const IPtr<ILannixBlogList> list = BlogListDomain()) {
-            TVeyBlogListCategoryTreeListArray rows;
-            TJovExecResultRec result;
-            list->GetCategoryTree(rows, result);
-            if (result.Result != 0)
-                throw Exception(result.Error.ErrorMessage);
-            for (const TVeyBlogListCategoryTreeListRec& row : rows) {
-                if (row.CategoryType == BlogCategoryType::Account) {
-                    AddRow(
-                        row.Id, kBlogCategoryTopId, false,
-                        row.Id == 1 ? BlogCategoryType::WebDiaryAccount : BlogCategoryType::Account,
-                        row.CategoryName, row.ServerCategoryId, 0);
-                } else {
-                    AddRow(row.Id, row.Pid, false,
-                           row.Pid == 1 ? BlogCategoryType::WebDiaryBlog : row.CategoryType,
-                           row.CategoryName, row.ServerCategoryId, row.DBBlogListId);
-                }
-            }
-            AddPlaceholders();
-        }
+        QList<QVariantList> values;
+        values.reserve(qsizetype(rows.size()));
+        for (const TTreeRow& row : rows)
+            values.append(ValuesOf(row, true));
+        TRowListSource source(ColumnsOf(*data_), std::move(values));
+        data_->Open(source);
+        LoadOwnCopies(rows);
     } catch (...) {
-        finish();
-        throw;
+        if (!thrown)
+            thrown = std::current_exception();
     }
-    finish();
+    if (focusedId_ == 0 || !data_->Locate(kId, focusedId_)) {
+        data_->First();
+        for (const auto& controller : controllers_)
+            controller->DataSet().First();
+    }
+    for (const auto& controller : controllers_)
+        controller->RestoreFocus();
+    data_->EnableControls();
+    for (const auto& controller : controllers_)
+        controller->EnableControls();
+    if (thrown)
+        std::rethrow_exception(thrown);
     for (const auto& controller : controllers_)
         if (controller->OnDataChanged)
             controller->OnDataChanged(controller->DataSet().IsEmpty());

@@ -2,6 +2,7 @@
 
 #include "LannixBlogListIntf.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -72,11 +73,13 @@ private:
     [[nodiscard]] int32_t FocusedId();
     void Refocus(int32_t id);
     void ApplyFilter();
+    [[nodiscard]] bool Passes(TClientDataSet& row) const;
 
     bool shared_;
     std::unique_ptr<TClientDataSet> data_;
-    QString filterText_;
     uint16_t typeFilter_ = 0;
+    // Each blog filter narrows the type filter further.
+    std::vector<int32_t> blogFilters_;
     int32_t focusedId_ = 0;
 };
 
@@ -111,17 +114,24 @@ public:
     void AddRow(int32_t id, int32_t pid, bool selection, int16_t type, const QString& name,
                 const QString& serverId, int32_t blogListId);
 
+    struct TTreeRow;
+
 private:
     [[nodiscard]] int32_t ImageIndexOf(int16_t type, int32_t id) const;
-    void AddPlaceholders();
-    void CopyToOwnCopies();
+    void AppendTreeRow(std::vector<TTreeRow>& rows, QHash<int32_t, size_t>& firstOfId, int32_t id,
+                       int32_t pid, int16_t type, const QString& name, const QString& serverId,
+                       int32_t blogListId) const;
+    void AppendFixedRows(std::vector<TTreeRow>& rows, QHash<int32_t, size_t>& firstOfId) const;
+    void AppendStoredRows(ILannixBlogList& list, std::vector<TTreeRow>& rows,
+                          QHash<int32_t, size_t>& firstOfId) const;
+    [[nodiscard]] std::vector<TTreeRow> WithPlaceholders(std::vector<TTreeRow> rows) const;
+    void LoadOwnCopies(const std::vector<TTreeRow>& rows);
 
     std::unique_ptr<TClientDataSet> data_;
     std::unique_ptr<TClientDataSet> process_;
     std::vector<std::unique_ptr<TVeyBlogListCategoryDataController>> controllers_;
     TKibBlogCategoryNeighbours neighbours_;
     int32_t focusedId_ = 0;
-    bool rebuilding_ = false;
     bool reloadPending_ = false;
 };
 

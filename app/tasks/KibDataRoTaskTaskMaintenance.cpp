@@ -425,6 +425,61 @@ struct TdmRoTaskTaskMaintenance::TPrefetch {
     }
 };
 
+// A stored job as the list takes it: the record with its shown start,
+// status and account.
+struct TdmRoTaskTaskMaintenance::TGatheredJob {
+    TJovRoTaskStoredJobRec Job;
+    TDateTime Start = 0;
+    uint8_t Status = 0;
+    int32_t AccountId = 0;
+    QString AccountName;
+
+    // Every column of the row, so that one list serves row after row.
+    void Fill(QVariantList& row) const {
+        row.resize(kRowAccountName + 1);
+        row[kRowId] = qint64(Job.JobId);
+        row[kRowPid] = qint64(Job.ParentJobId);
+        row[kRowType] = int(Job.TaskType);
+        row[kRowCritical] = int(Job.Critical);
+        row[kRowRef] = qint64(Job.ReferenceId);
+        row[kRowDescription] = Job.Description;
+        row[kRowSource] = qint64(Job.SourceId);
+        row[kRowTarget] = qint64(Job.TargetId);
+        row[kRowTargetName] = Job.TargetName.left(100);
+        row[kRowStart] = Start;
+        row[kRowStatus] = int(Status);
+        row[kRowInfo] = Job.AdditionalInfo;
+        row[kRowSchedule] = Status == kKibJobScheduled ? QVariant(Start) : QVariant();
+        row[kRowTaskId] = 0;
+        row[kRowAccountId] = AccountId;
+        row[kRowAccountName] = AccountName.left(100);
+    }
+};
+
+namespace {
+
+// The gathered jobs handed to the data set row by row, through one list.
+class TGatheredJobSource final : public IRowSource {
+public:
+    using TJobs = std::vector<TdmRoTaskTaskMaintenance::TGatheredJob>;
+    TGatheredJobSource(QList<TSourceColumn> columns, const TJobs& jobs)
+        : columns_(std::move(columns)), jobs_(jobs) {}
+    [[nodiscard]] QList<TSourceColumn> Columns() const override { return columns_; }
+    [[nodiscard]] bool NextRow(QVariantList& values) override {
+        if (next_ >= jobs_.size())
+            return false;
+        jobs_[next_++].Fill(values);
+        return true;
+    }
+
+private:
+    QList<TSourceColumn> columns_;
+    const TJobs& jobs_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
 // One load of the stored jobs into the list.
 struct TdmRoTaskTaskMaintenance::TLoad {
     // Each target's account, looked up once.
@@ -433,7 +488,7 @@ struct TdmRoTaskTaskMaintenance::TLoad {
     // at the end (LoadGathered); a list that held rows takes them row by row.
     bool FromEmpty = false;
     bool Taken = false;
-    QList<QVariantList> Gathered;
+    std::vector<TGatheredJob> Gathered;
     QList<std::pair<int32_t, TDateTime>> Scheduled;
 };
 
@@ -1294,10 +1349,9 @@ void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read, std::function<void
 }
 
 void TdmRoTaskTaskMaintenance::TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRec>& Jobs) {
-    QList<QVariantList> ownRows;
-    QList<QVariantList>& rows = Load.FromEmpty ? Load.Gathered : ownRows;
-    rows.reserve(rows.size() + Jobs.size());
-    for (const TJovRoTaskStoredJobRec& job : std::as_const(Jobs)) {
+    std::vector<TGatheredJob> ownRows;
+    std::vector<TGatheredJob>& rows = Load.FromEmpty ? Load.Gathered : ownRows;
+    for (TJovRoTaskStoredJobRec& job : Jobs) {
         if (job.Status == kKibJobPingInProgress || job.TaskType == kKibJobMicroBlogOther ||
             (job.TaskType == kKibJobMicroBlog && job.Status != kKibJobScheduled)) {
             StoreDelete(job.ReferenceId, job.TaskType);
@@ -1322,30 +1376,20 @@ void TdmRoTaskTaskMaintenance::TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRe
         // The row keeps the text it was stored with; its data object is
         // read from it when a job first needs it, not for every job now.
         data_.erase(job.JobId);
-        QVariantList& row = rows.emplace_back(kRowAccountName + 1);
-        row[kRowId] = qint64(job.JobId);
-        row[kRowPid] = qint64(job.ParentJobId);
-        row[kRowType] = int(job.TaskType);
-        row[kRowCritical] = int(job.Critical);
-        row[kRowRef] = qint64(job.ReferenceId);
-        row[kRowDescription] = job.Description;
-        row[kRowSource] = qint64(job.SourceId);
-        row[kRowTarget] = qint64(job.TargetId);
-        row[kRowTargetName] = job.TargetName.left(100);
-        row[kRowStart] = start;
-        row[kRowStatus] = int(status);
-        if (status == kKibJobScheduled)
-            row[kRowSchedule] = start;
-        row[kRowTaskId] = 0;
-        row[kRowInfo] = job.AdditionalInfo;
-        row[kRowAccountId] = account->second.first;
-        row[kRowAccountName] = account->second.second.left(100);
+        TGatheredJob& row = rows.emplace_back();
+        row.Job = std::move(job);
+        row.Start = start;
+        row.Status = status;
+        row.AccountId = account->second.first;
+        row.AccountName = account->second.second;
     }
     if (!Load.FromEmpty) {
-        for (const QVariantList& row : std::as_const(rows)) {
+        QVariantList values;
+        for (const TGatheredJob& row : ownRows) {
+            row.Fill(values);
             cdsTaskList.Append();
             for (int i = 0; i <= kRowAccountName; ++i)
-                cdsTaskList.SetFieldValue(i, row.at(i));
+                cdsTaskList.SetFieldValue(i, values.at(i));
             cdsTaskList.Post();
         }
     }
@@ -1360,7 +1404,7 @@ void TdmRoTaskTaskMaintenance::LoadGathered(TLoad& Load) {
         const TFieldDef& def = cdsTaskList.FieldDef(i);
         columns.append({def.Name, def.DataType, def.Size});
     }
-    TRowListSource source(std::move(columns), std::move(Load.Gathered));
+    TGatheredJobSource source(std::move(columns), Load.Gathered);
     cdsTaskList.Open(source);
     Load.Gathered.clear();
 }

@@ -318,6 +318,9 @@ public:
     // The views: display, in progress, failed, scheduled, pending.
     [[nodiscard]] TClientDataSet& DisplayView() { return views_[0]; }
 
+    // A stored job on its way into the list.
+    struct TGatheredJob;
+
 private:
     friend class TKibRoTaskStatusUpdateObserver;
     friend class TKibTaskManagerDisplayDataController;
