@@ -152,7 +152,8 @@ public:
     explicit TWebDiaryHost(TfrmLoadDatabase& window) : w_(window) {}
     void ActivatePage(QWidget* page) override {
         w_.pages_->setCurrentWidget(page);
-        w_.movie_->stop();
+        if (w_.movie_)
+            w_.movie_->stop();
     }
     void ShowProgress(const QString& text) override {
         w_.status_->setText(text);
@@ -270,8 +271,6 @@ void TfrmLoadDatabase::FormCreate() {
             });
     }
 
-    auto* header = new TframAboutImageForVey(this);
-    header->setFocusPolicy(Qt::NoFocus);
     pages_ = Named(new QStackedWidget(this), "cxpcLoadDatabase");
     const char* const sheets[] = {
         "cxtsOpenDatabase", "cxtsNewDatabase",    "cxtsProgressiveCreate", "cxtsPasswordOption",
@@ -292,7 +291,6 @@ void TfrmLoadDatabase::FormCreate() {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(header);
     layout->addWidget(pages_, 1);
     BuildButtons();
 
@@ -422,13 +420,6 @@ void TfrmLoadDatabase::BuildCreatePage(QWidget* page) {
 void TfrmLoadDatabase::BuildProgressPage(QWidget* page) {
     animation_ = Named(new QLabel(page), "imgProgress");
     animation_->setAlignment(Qt::AlignCenter);
-    auto* buffer = new QBuffer(this);
-    buffer->setData(LibraryPictureBytes(
-        [](IHarrowinIntf& images, QIODevice* stream) { images.GetProgressAnimation(stream); }));
-    buffer->open(QIODevice::ReadOnly);
-    movie_ = new QMovie(buffer, QByteArray(), this);
-    if (movie_->isValid())
-        animation_->setMovie(movie_);
     progressBar_ = Named(new QProgressBar(page), "cxpbProgress");
     progressBar_->setTextVisible(false);
     status_ = Label(QString(), page, "lblProgressStatus");
@@ -440,6 +431,29 @@ void TfrmLoadDatabase::BuildProgressPage(QWidget* page) {
     layout->addWidget(progressBar_);
     layout->addWidget(status_);
     layout->addStretch(2);
+}
+
+// The pictures are read when the window first shows them: a sign-in from the
+// command line never shows the window.
+void TfrmLoadDatabase::BuildHeader() {
+    if (header_)
+        return;
+    header_ = new TframAboutImageForVey(this);
+    header_->setFocusPolicy(Qt::NoFocus);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, header_);
+}
+
+QMovie* TfrmLoadDatabase::Movie() {
+    if (movie_)
+        return movie_;
+    auto* buffer = new QBuffer(this);
+    buffer->setData(LibraryPictureBytes(
+        [](IHarrowinIntf& images, QIODevice* stream) { images.GetProgressAnimation(stream); }));
+    buffer->open(QIODevice::ReadOnly);
+    movie_ = new QMovie(buffer, QByteArray(), this);
+    if (movie_->isValid())
+        animation_->setMovie(movie_);
+    return movie_;
 }
 
 void TfrmLoadDatabase::BuildPasswordPage(QWidget* page) {
@@ -720,9 +734,9 @@ void TfrmLoadDatabase::SetEntryButtons(bool shown, bool forExisting) {
 
 void TfrmLoadDatabase::SetPage(TPage page) {
     pages_->setCurrentIndex(page);
-    if (page == pgProgress && movie_->isValid())
+    if (page == pgProgress && Movie()->isValid())
         movie_->start();
-    else
+    else if (movie_)
         movie_->stop();
     if (isVisible())
         FocusForActivePage();
@@ -971,6 +985,7 @@ int TfrmLoadDatabase::Execute(const QStringList& arguments) {
 }
 
 void TfrmLoadDatabase::showEvent(QShowEvent* event) {
+    BuildHeader();
     FitToScreen();
     TfrmJovDialog::showEvent(event);
     if (autoAction_ != TAutoAction::None)

@@ -106,6 +106,8 @@ private:
     void BuildOpenPage(QWidget* page);
     void BuildCreatePage(QWidget* page);
     void BuildProgressPage(QWidget* page);
+    void BuildHeader();
+    [[nodiscard]] QMovie* Movie();
     void BuildPasswordPage(QWidget* page);
     void BuildImportPage(QWidget* page);
     void BuildBackupPage(QWidget* page);
@@ -219,7 +221,8 @@ private:
     QRadioButton* notNow_ = nullptr;
     // progress page
     QLabel* animation_ = nullptr;
-    QMovie* movie_ = nullptr;
+    QMovie* movie_ = nullptr;  // Movie() reads it
+    QWidget* header_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* status_ = nullptr;
     // backup and restore pages

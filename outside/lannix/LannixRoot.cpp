@@ -7,7 +7,12 @@
 #include "LannixSession.h"
 #include "LannixTokenColumns.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,7 +53,30 @@ QString DecipherPassKey(const QString& cipher, const QString& password) {
     return passKey.isEmpty() ? LannixCipher::Decrypt(cipher, QString()) : passKey;
 }
 
+// The file as the system knows it: a file put in its place since is another.
+struct TFileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+TFileIdentity IdentityOf(const QString& fileName) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino};
+}
+
 }  // namespace
+
+// The probe's attach, kept for the sign-in that follows it in the same turn
+// of the event loop: attaching is the larger part of both.
+struct TLannixProbe {
+    std::mutex Lock;
+    QString FileName;
+    TFileIdentity Identity;
+    std::unique_ptr<TFbConnection> Connection;
+};
 
 TLannix::~TLannix() {
     if (!ownKey_.isEmpty())
@@ -73,19 +101,64 @@ void TLannix::Replace(std::shared_ptr<TLannixSession> session, QString ownKey) {
 }
 
 bool TLannix::IsPasswordProtected(const QString& FileName) {
-    TFbConnection connection;
-    connection.Open(FileName);
-    connection.Transaction().Start();
+    auto connection = std::make_unique<TFbConnection>();
+    connection->Open(FileName);
+    connection->Transaction().Start();
     bool isProtected = false;
     {
-        TFbQuery q(connection);
+        TFbQuery q(*connection);
         q.SetSQL(QStringLiteral("select CNI_VALUE from JEB_VK_DB_INFO where CNI_CODE = :CNI_CODE"));
         q.SetParam(QStringLiteral("CNI_CODE"), QStringLiteral("PROTECTED"));
         q.Open();
         isProtected = !q.Eof() && q.Field(0).toInt() == 1;
     }
-    connection.Close();
+    connection->Transaction().Commit();
+    Park(FileName, std::move(connection));
     return isProtected;
+}
+
+void TLannix::Park(const QString& FileName, std::unique_ptr<TFbConnection> connection) {
+    auto probe = std::make_shared<TLannixProbe>();
+    probe->FileName = FileName;
+    probe->Identity = IdentityOf(FileName);
+    probe->Connection = std::move(connection);
+    std::shared_ptr<TLannixProbe> old;
+    {
+        std::lock_guard guard(lock_);
+        old = std::exchange(probe_, probe);
+    }
+    old.reset();
+    // Not kept while the user answers a question or works with the file:
+    // the next turn of the event loop lets it go.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [kept = std::weak_ptr<TLannixProbe>(probe)] {
+            if (const auto probe = kept.lock()) {
+                std::unique_ptr<TFbConnection> connection;
+                {
+                    std::lock_guard guard(probe->Lock);
+                    connection = std::move(probe->Connection);
+                }
+            }
+        });
+}
+
+std::unique_ptr<TFbConnection> TLannix::TakeParked(const QString& FileName) {
+    std::shared_ptr<TLannixProbe> probe;
+    {
+        std::lock_guard guard(lock_);
+        probe = std::exchange(probe_, nullptr);
+    }
+    if (!probe)
+        return nullptr;
+    std::unique_ptr<TFbConnection> connection;
+    {
+        std::lock_guard guard(probe->Lock);
+        connection = std::move(probe->Connection);
+    }
+    if (!connection || probe->FileName != FileName || !connection->Connected() ||
+        probe->Identity != IdentityOf(FileName) || probe->Identity == TFileIdentity{})
+        return nullptr;
+    return connection;
 }
 
 uint8_t TLannix::Login(const QString& FileName, const QString& Password, uint8_t Kind,
@@ -93,8 +166,11 @@ uint8_t TLannix::Login(const QString& FileName, const QString& Password, uint8_t
     try {
         if (!QFileInfo(FileName).isFile())
             return kLannixLoginFileMissing;
-        auto connection = std::make_unique<TFbConnection>();
-        connection->Open(FileName);
+        std::unique_ptr<TFbConnection> connection = TakeParked(FileName);
+        if (!connection) {
+            connection = std::make_unique<TFbConnection>();
+            connection->Open(FileName);
+        }
         connection->Transaction().Start();
         const TStoredSecurity stored = ReadSecurity(*connection);
         if (!stored.HasDigest)

@@ -5,7 +5,9 @@
 #include <memory>
 #include <mutex>
 
+class TFbConnection;
 class TLannixSession;
+struct TLannixProbe;
 
 // The root of the layer. A root works on one store at a time: the one its
 // Login signed in to, or the one of the token given to AttachToken. The
@@ -45,10 +47,13 @@ public:
 
 private:
     void Replace(std::shared_ptr<TLannixSession> session, QString ownKey);
+    void Park(const QString& FileName, std::unique_ptr<TFbConnection> connection);
+    [[nodiscard]] std::unique_ptr<TFbConnection> TakeParked(const QString& FileName);
 
     mutable std::mutex lock_;
     std::shared_ptr<TLannixSession> session_;
     QString ownKey_;  // the sign-in this root issued
+    std::shared_ptr<TLannixProbe> probe_;
 };
 
 // Hands a domain object out through a getter's out parameter.

@@ -5,6 +5,7 @@
 #include "LannixTestStore.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -84,6 +85,45 @@ TEST_F(LannixTest, ProtectionIsReadWithoutSigningIn) {
     EXPECT_FALSE(root->IsPasswordProtected(path_));
     EXPECT_THROW((void)root->IsPasswordProtected(dir_.filePath(QStringLiteral("None.JOV"))),
                  EFbError);
+}
+
+// The sign-in after a probe goes on with the probe's attach; it still reads
+// the store as it stands, and a file put in the probed one's place is read
+// as the new file.
+TEST_F(LannixTest, SignInAfterProbeReadsTheFileAsItStands) {
+    const QString password = QString::fromLatin1(TLannixTestStore::kPassword);
+    const auto readShared = [](const IPtr<ILannix>& root) {
+        TJovExecResultRec result;
+        int32_t value = 0;
+        Domain(root, &ILannix::GetOptions)
+            ->ReadInteger(QStringLiteral("SHARED"), value, result, false);
+        return value;
+    };
+    IPtr<ILannix> root = MakeInterfaced<TLannix>();
+    ASSERT_TRUE(root->IsPasswordProtected(path_));
+    Execute(QStringLiteral("update or insert into JEB_VKD_OPTIONS (CVKDO_CODE, CVKDO_VALUE) "
+                           "values ('SHARED', 7) matching (CVKDO_CODE)"));
+    TJovDBAuthenticateToken token;
+    ASSERT_EQ(root->Login(path_, password, kLannixLoginKindOrdinary, token), kLannixLoginOk);
+    EXPECT_EQ(readShared(root), 7);
+    root = nullptr;  // the engine would go on with the file it has open
+
+    const QString other = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Other.JOV"));
+    IPtr<ILannix> second = MakeInterfaced<TLannix>();
+    ASSERT_TRUE(second->IsPasswordProtected(path_));
+    ASSERT_TRUE(QFile::remove(path_));
+    ASSERT_TRUE(QFile::rename(other, path_));
+    ASSERT_EQ(second->Login(path_, password, kLannixLoginKindOrdinary, token), kLannixLoginOk);
+    EXPECT_EQ(readShared(second), 0);
+
+    // A probe of one file leaves the sign-in to another alone.
+    IPtr<ILannix> third = MakeInterfaced<TLannix>();
+    const QString copy = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Third.JOV"));
+    ASSERT_TRUE(third->IsPasswordProtected(copy));
+    EXPECT_EQ(third->Login(path_, QStringLiteral("correct horse"), kLannixLoginKindOrdinary, token),
+              kLannixLoginWrongPassword);
+    ASSERT_EQ(third->Login(path_, password, kLannixLoginKindOrdinary, token), kLannixLoginOk);
+    EXPECT_EQ(readShared(third), 0);
 }
 
 TEST_F(LannixTest, PrivateRootAttachesWithTheTokenOnItsOwnAttachment) {
