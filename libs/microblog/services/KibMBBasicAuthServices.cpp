@@ -18,6 +18,16 @@ void TKibMBBasicAuthService::FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec&
     FriendshipByScreenNames(rec, r);
 }
 
+void TKibMBBasicAuthService::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,
+                                           const TKibMBMUserNameInfoRec& u) const {
+    rec.Url = FormatCell(rec.Url, {Enc(u.ScreenName)});
+}
+
+void TKibMBBasicAuthService::UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
+                                            const TKibMBMUserNameInfoRec& u) const {
+    rec.Url = FormatCell(rec.Url, {Enc(u.ScreenName)});
+}
+
 // ------------------------------------------------------------------ Jiwai
 
 namespace {
@@ -216,16 +226,6 @@ QString TKibMBZuosaService::MessageRecipient(const TKibMBMUserNameInfoRec& to) c
     return to.ScreenName;
 }
 
-void TKibMBZuosaService::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,
-                                       const TKibMBMUserNameInfoRec& u) const {
-    rec.Url = FormatCell(rec.Url, {Enc(u.ScreenName)});
-}
-
-void TKibMBZuosaService::UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
-                                        const TKibMBMUserNameInfoRec& u) const {
-    rec.Url = FormatCell(rec.Url, {Enc(u.ScreenName)});
-}
-
 // -------------------------------------------------------------- Minicloud
 
 namespace {
@@ -322,16 +322,6 @@ void TKibMBMinicloudService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
 
 QString TKibMBMinicloudService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
     return to.UserId;
-}
-
-void TKibMBMinicloudService::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,
-                                           const TKibMBMUserNameInfoRec& u) const {
-    rec.Url = FormatCell(rec.Url, {Enc(u.ScreenName)});
-}
-
-void TKibMBMinicloudService::UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
-                                            const TKibMBMUserNameInfoRec& u) const {
-    rec.Url = FormatCell(rec.Url, {Enc(u.ScreenName)});
 }
 
 // ---------------------------------------------------------------- Follow5

@@ -13,6 +13,11 @@ public:
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
     void FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec& rec,
                          const TVeyMBMFriendShipExistsRec& r) const override;
+    // The family names a user by the screen name in the address.
+    void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,
+                       const TKibMBMUserNameInfoRec& user) const override;
+    void UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
+                        const TKibMBMUserNameInfoRec& user) const override;
 };
 
 class TKibMBJiwaiService final : public TKibMBBasicAuthService {
@@ -71,10 +76,6 @@ public:
     void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
                       bool followers) const override;
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
-    void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,
-                       const TKibMBMUserNameInfoRec& user) const override;
-    void UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
 };
 
 // Both Minicloud types share one row and one behaviour.
@@ -103,10 +104,6 @@ public:
     void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
                       bool followers) const override;
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
-    void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,
-                       const TKibMBMUserNameInfoRec& user) const override;
-    void UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
 };
 
 class TKibMBFollow5Service final : public TKibMBBasicAuthService {
