@@ -192,16 +192,35 @@ TEST(PhotoBackupJourneys, ANewUserBacksUpAWebAlbumFromTheRibbonAndSeesItsPhotosU
         ASSERT_EQ(Title(wizard), "Backup Options");
         EXPECT_TRUE(wizard.rbThumbnailOnly->isChecked());
         Shot(QStringLiteral("photobackup-options"), &wizard);
+        // Each status as the wizard writes it: on a busy machine the next one
+        // can replace it before a poll sees it.
+        const auto record = [&] {
+            const QString text = wizard.lblStatus->text();
+            if (statuses.isEmpty() || statuses.last() != text)
+                statuses << text;
+        };
+        IKibPhotoBackupParts& parts = wizard.Parts();
+        parts.OnAccountBegin = [record, next = parts.OnAccountBegin](int32_t key) {
+            next(key);
+            record();
+        };
+        parts.OnAlbumBegin = [record, next = parts.OnAlbumBegin](int32_t photos, int32_t album) {
+            next(photos, album);
+            record();
+        };
+        parts.OnBackupComplete = [record, next = parts.OnBackupComplete] {
+            next();
+            record();
+        };
         Press(wizard, "btnNext");
         EXPECT_EQ(Title(wizard), "Processing");
-        // Each status the run shows, until the wizard closes itself.
+        // Until the wizard closes itself.
+        bool shot = false;
         (void)WaitFor(
             [&] {
-                const QString text = wizard.lblStatus->text();
-                if (statuses.isEmpty() || statuses.last() != text) {
-                    statuses << text;
-                    if (text.startsWith(QStringLiteral("Finish")))
-                        Shot(QStringLiteral("photobackup-finished"), &wizard);
+                if (!shot && wizard.lblStatus->text().startsWith(QStringLiteral("Finish"))) {
+                    shot = true;
+                    Shot(QStringLiteral("photobackup-finished"), &wizard);
                 }
                 return !wizard.isVisible();
             },
