@@ -3,8 +3,8 @@
 #include "CodePage.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
-#include "VeySiteForm.h"
 #include "VeyDianDianQingWeiBoHosts.h"
+#include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 

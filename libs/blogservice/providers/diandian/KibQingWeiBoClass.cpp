@@ -6,8 +6,8 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "OskelleLog.h"
-#include "VeySiteForm.h"
 #include "VeyDianDianQingWeiBoHosts.h"
+#include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -32,7 +32,6 @@ const QString kQwDone = QStringLiteral("\"code\":\"A00006\"");
 const QString kQwChrome = QStringLiteral(
     "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/535.12 (KHTML, like Gecko) Maxthon/3.4.2.3000 "
     "Chrome/18.0.966.0 Safari/535.12");
-
 
 QString QwText(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -508,8 +507,7 @@ void TKibQingWeiBoClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     TJebFormBody form(65001, TJebFormEscape::Raw);
     form.Add("domain", "0");
     QwAddPostFields(form, request.Post, title, privacy, pub, result.DatePublished);
-    const QString body =
-        form.Add("blogid", request.PostId).Add("release", release).Encoded();
+    const QString body = form.Add("blogid", request.PostId).Add("release", release).Encoded();
     SetFormHeaders(referer, qing_, vsp::kBrowserAccept);
     QString answer;
     if (!PostAnswer(address, body, answer) || !answer.contains(kQwDone)) {

@@ -529,13 +529,13 @@ bool TKibKaiXin001Class::DeletePost(const TVeyCBACustomHostInfoRec& host,
     SetCommonHeaders(main_ + QStringLiteral("/diary/index.php?start=0&classid=0&flag=5"), true);
     Caller().SetHandleRedirects(false);
     QByteArray answer;
-    (void)HttpPostText(main_ + QStringLiteral("/diary/del.php"),
-                       TJebFormBody()
-                           .Add("did", request.PostId, TJebFormEscape::Raw)
-                           .Add("from", "%2Fdiary%2Findex.php%3Fstart%3D0%26classid%3D0",
-                                TJebFormEscape::Raw)
-                           .Encoded(),
-                       false, answer);
+    (void)HttpPostText(
+        main_ + QStringLiteral("/diary/del.php"),
+        TJebFormBody()
+            .Add("did", request.PostId, TJebFormEscape::Raw)
+            .Add("from", "%2Fdiary%2Findex.php%3Fstart%3D0%26classid%3D0", TJebFormEscape::Raw)
+            .Encoded(),
+        false, answer);
     Caller().SetHandleRedirects(true);
     TVeyExecutionStatusRec status;
     GetExecutionStatus(status);
