@@ -20,3 +20,15 @@ inline TJebFormBody& AddPairs(TJebFormBody& body, const TVeyFormPairs& pairs) {
 [[nodiscard]] inline TJebFormPair RawPair(const QString& name, const QString& value) {
     return {name, value, TJebFormEscape::Raw};
 }
+
+// Fields a post's extra text keeps as written for a form ("&a=1&b=2"), as
+// pairs that send them the same.
+[[nodiscard]] inline TVeyFormPairs KeptFieldPairs(const QString& fields) {
+    TVeyFormPairs pairs;
+    for (const QString& field : fields.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = field.indexOf(u'=');
+        pairs.push_back(equals < 0 ? RawPair(field, QString())
+                                   : RawPair(field.left(equals), field.mid(equals + 1)));
+    }
+    return pairs;
+}
