@@ -1,6 +1,7 @@
 #include "JebBlog163Class.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebRegExpr.h"
 #include "VeyHosts163BlogBusSohu.h"
@@ -17,7 +18,6 @@ const QString k163Form = QStringLiteral("application/x-www-form-urlencoded");
 const QString k163AskCode = QStringLiteral("{r:-3,id:'',sfx:'/'}");
 const QString k163Default = QStringLiteral("默认分类");
 const QString k163Static = QStringLiteral("blog/static/");
-const QString k163DwrHead = QStringLiteral("callCount=1&scriptSessionId=${scriptSessionId}");
 constexpr int32_t k163Slice = 100;
 
 QString L163(const char* text) {
@@ -40,6 +40,48 @@ QString Body163(const TVeyCBAPostInfoRec& post) {
     if (post.MoreText.isEmpty() || post.Content.contains(post.MoreText))
         return post.Content;
     return post.Content + post.MoreText;
+}
+
+// A call through the site's script bridge: one script, one method, typed
+// parameters, all sent as written.
+QString Dwr163Call(const QString& session, const char* script, const char* method,
+                   const QStringList& params, const QString& batchId) {
+    TJebFormBody call(65001, TJebFormEscape::Raw);
+    call.Add("callCount", "1")
+        .Add("scriptSessionId", QStringLiteral("${scriptSessionId}") + session)
+        .Add("c0-scriptName", QLatin1String(script))
+        .Add("c0-methodName", QLatin1String(method))
+        .Add("c0-id", "0");
+    for (qsizetype i = 0; i < params.size(); ++i)
+        call.Add(QStringLiteral("c0-param%1").arg(i), params.at(i));
+    return call.Add("batchId", batchId).Encoded();
+}
+
+// What an edited post had; all empty for a new one.
+struct T163Original {
+    QString Bid, ClassId, State, Title, Photos;
+};
+
+// The editor's form of a post, but for what follows the content.
+TJebFormBody Form163(const TVeyCBAPostInfoRec& post, const QString& visibility,
+                     const T163Original& original, const QString& count, const QString& token) {
+    constexpr TJebFormEscape site = TJebFormEscape::Raw;
+    TJebFormBody form;
+    form.Add("cls", post.FirstCategoryId, site)
+        .Add("allowview", visibility, site)
+        .Add("tag", post.Keywords)
+        .Add("refurl", QString())
+        .Add("abstract", post.Excerpt)
+        .Add("bid", original.Bid, site)
+        .Add("origClassId", original.ClassId, site)
+        .Add("origPublishState", original.State, site)
+        .Add("oldtitle", original.Title)
+        .Add("embedPhotoIds", original.Photos, site)
+        .Add("todayPublishedCount", count, site)
+        .Add("NETEASE_BLOG_TOKEN_EDITBLOG", token, site)
+        .Add("title", TJebLibUtils::HTMLDecode(post.Title))
+        .Add("HEContent", Body163(post));
+    return form;
 }
 
 }  // namespace
@@ -188,10 +230,16 @@ bool TJebBlog163Class::Login(const TVeyCBACustomHostInfoRec& host) {
                              QStringLiteral("%2FloginGate.do");
         Caller().SetContentType(k163Form);
         QByteArray bytes;
+        // The name and password go as the session cache keeps them, encoded.
         (void)HttpPostText(accountHost_ + QStringLiteral("/logins.jsp"),
-                           QStringLiteral("password=") + loginPassword +
-                               QStringLiteral("&type=1&url=") + gate +
-                               QStringLiteral("&product=blog&savelogin=0&username=") + loginName,
+                           TJebFormBody(0, TJebFormEscape::Raw)
+                               .Add("password", loginPassword)
+                               .Add("type", "1")
+                               .Add("url", gate)
+                               .Add("product", "blog")
+                               .Add("savelogin", "0")
+                               .Add("username", loginName)
+                               .Encoded(),
                            false, bytes);
         answer = QString::fromUtf8(bytes);
     }
@@ -420,15 +468,12 @@ void TJebBlog163Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             caller.SetContentType(QStringLiteral("text/plain"));
             caller.SetConnection(QStringLiteral("Keep-Alive"));
             caller.SetReferer(apiHost_ + QStringLiteral("/crossdomain.html?t=20100205"));
-            const QString body = k163DwrHead + sessionText_ +
-                                 QStringLiteral(
-                                     "&c0-scriptName=BlogBeanNew&c0-methodName=getBlogs&c0-id=0"
-                                     "&c0-param0=number:") +
-                                 request.BlogId + QStringLiteral("&c0-param1=number:") +
-                                 QString::number(offset) + QStringLiteral("&c0-param2=number:") +
-                                 QString::number(std::min(k163Slice, wanted - offset)) +
-                                 QStringLiteral("&batchId=") +
-                                 QString::number(RandomNumber(999999));
+            const QString body =
+                Dwr163Call(sessionText_, "BlogBeanNew", "getBlogs",
+                           {QStringLiteral("number:") + request.BlogId,
+                            QStringLiteral("number:%1").arg(offset),
+                            QStringLiteral("number:%1").arg(std::min(k163Slice, wanted - offset))},
+                           QString::number(RandomNumber(999999)));
             QByteArray bytes;
             if (!HttpPostText(blog_ + QStringLiteral("dwr/call/plaincall/BlogBeanNew.getBlogs.dwr"),
                               body, false, bytes))
@@ -461,23 +506,11 @@ void TJebBlog163Class::NewPost(const TVeyCBACustomHostInfoRec& host,
             form, QStringLiteral("\"NETEASE_BLOG_TOKEN_EDITBLOG\" value=\""), L163("\""), true);
 
         TVeyCBAPostInfoRec post = request.Post;
-        const QString content = URLEncodeText(Body163(post), true);
-        const QString abstract = URLEncodeText(post.Excerpt, true);
-        const QString title = URLEncodeText(TJebLibUtils::HTMLDecode(post.Title), true);
-        const QString tags = URLEncodeText(post.Keywords, true);
         out.DatePublished = DateOrNow(post.DateCreated);
         (void)EnsureNewCategory(post, out.Categories);
         const QString visibility =
             request.PostStatus != 0 ? QStringLiteral("10000") : QStringLiteral("-100");
-        const QString body = QStringLiteral("cls=") + post.FirstCategoryId +
-                             QStringLiteral("&allowview=") + visibility + QStringLiteral("&tag=") +
-                             tags + QStringLiteral("&refurl=&abstract=") + abstract +
-                             QStringLiteral(
-                                 "&bid=&origClassId=&origPublishState=&oldtitle=&embedPhotoIds="
-                                 "&todayPublishedCount=") +
-                             count + QStringLiteral("&NETEASE_BLOG_TOKEN_EDITBLOG=") + token +
-                             QStringLiteral("&title=") + title + QStringLiteral("&HEContent=") +
-                             content;
+        const TJebFormBody body = Form163(post, visibility, T163Original{}, count, token);
         const QString target = apiHost_ + QStringLiteral("/editBlogNew.do?p=1&n=1");
 
         QString answer;
@@ -489,10 +522,12 @@ void TJebBlog163Class::NewPost(const TVeyCBACustomHostInfoRec& host,
                 if (!code.isEmpty()) {
                     Caller().SetContentType(k163Form);
                     Caller().SetReferer(apiHost_ + QStringLiteral("/crossdomain.html?t=20100205"));
-                    (void)HttpPostText(
-                        target,
-                        body + QStringLiteral("&valcodeKey=") + code + QStringLiteral("&p=1"),
-                        false, bytes);
+                    (void)HttpPostText(target,
+                                       TJebFormBody(body)
+                                           .Add("valcodeKey", code, TJebFormEscape::Raw)
+                                           .Add("p", "1")
+                                           .Encoded(),
+                                       false, bytes);
                     answer = RawToText(bytes);
                 }
                 if (!Succeeded() || !NeedsVerifyCode(answer))
@@ -500,7 +535,7 @@ void TJebBlog163Class::NewPost(const TVeyCBACustomHostInfoRec& host,
             }
         } else {
             Caller().SetContentType(k163Form);
-            (void)HttpPostText(target, body + QStringLiteral("&p=1"), false, bytes);
+            (void)HttpPostText(target, TJebFormBody(body).Add("p", "1").Encoded(), false, bytes);
             answer = RawToText(bytes);
         }
         if (answer.contains(k163Static)) {
@@ -523,31 +558,22 @@ void TJebBlog163Class::EditPost(const TVeyCBACustomHostInfoRec& host,
         HttpGetText(blog_ + QStringLiteral("blog/getBlog.do?bid=") + request.PostId, bytes)) {
         const QString form = TextBetween(RawToText(bytes), QStringLiteral("name=\"bid\""),
                                          QStringLiteral("</form>"), true);
-        const QString origClassId = FormValue163(form, L163("origClassId"));
-        const QString origState = FormValue163(form, L163("origPublishState"));
-        const QString oldTitle = URLEncodeText(FormValue163(form, L163("oldtitle")), true);
-        const QString photos = FormValue163(form, L163("embedPhotoIds"));
+        T163Original original;
+        original.Bid = request.PostId;
+        original.ClassId = FormValue163(form, L163("origClassId"));
+        original.State = FormValue163(form, L163("origPublishState"));
+        original.Title = FormValue163(form, L163("oldtitle"));
+        original.Photos = FormValue163(form, L163("embedPhotoIds"));
         const QString count = FormValue163(form, L163("todayPublishedCount"));
         const QString token = FormValue163(form, L163("NETEASE_BLOG_TOKEN_EDITBLOG"));
         if (!EnsureNewCategory(post, out.Categories))
-            post.FirstCategoryId = origClassId;
-        const QString content = URLEncodeText(Body163(post), true);
-        const QString title = URLEncodeText(TJebLibUtils::HTMLDecode(post.Title), true);
-        const QString abstract = URLEncodeText(post.Excerpt, true);
-        const QString tags = URLEncodeText(post.Keywords, true);
+            post.FirstCategoryId = original.ClassId;
         out.DatePublished = DateOrNow(post.DateCreated);
         const QString visibility =
             request.PostStatus != 0 ? QStringLiteral("10000") : QStringLiteral("-100");
         Caller().SetContentType(k163Form);
         const QString body =
-            QStringLiteral("cls=") + post.FirstCategoryId + QStringLiteral("&allowview=") +
-            visibility + QStringLiteral("&tag=") + tags + QStringLiteral("&refurl=&abstract=") +
-            abstract + QStringLiteral("&bid=") + request.PostId + QStringLiteral("&origClassId=") +
-            origClassId + QStringLiteral("&origPublishState=") + origState +
-            QStringLiteral("&oldtitle=") + oldTitle + QStringLiteral("&embedPhotoIds=") + photos +
-            QStringLiteral("&todayPublishedCount=") + count +
-            QStringLiteral("&NETEASE_BLOG_TOKEN_EDITBLOG=") + token + QStringLiteral("&title=") +
-            title + QStringLiteral("&HEContent=") + content + QStringLiteral("&p=1");
+            Form163(post, visibility, original, count, token).Add("p", "1").Encoded();
         if (HttpPostText(blog_ + QStringLiteral("editBlogNew.do?p=1&n=0"), body, false, bytes)) {
             const QString answer = RawToText(bytes);
             if (!answer.contains(k163Static))
@@ -565,14 +591,12 @@ bool TJebBlog163Class::DeletePost(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return false;
     Caller().SetContentType(QStringLiteral("text/plain"));
-    const QString body = k163DwrHead + sessionText_ +
-                         QStringLiteral(
-                             "&c0-scriptName=BlogBean&c0-methodName=deleteBlog&c0-id=0"
-                             "&c0-param0=string:") +
-                         request.PostId +
-                         QStringLiteral("&c0-param1=boolean:true&c0-param2=number:") +
-                         UnixMsText(NoDateTime) +
-                         QStringLiteral("&c0-param3=number:-100&c0-param4=boolean:false&batchId=5");
+    const QString body =
+        Dwr163Call(sessionText_, "BlogBean", "deleteBlog",
+                   {QStringLiteral("string:") + request.PostId, QStringLiteral("boolean:true"),
+                    QStringLiteral("number:") + UnixMsText(NoDateTime),
+                    QStringLiteral("number:-100"), QStringLiteral("boolean:false")},
+                   QStringLiteral("5"));
     QByteArray bytes;
     if (!HttpPostText(blog_ + QStringLiteral("blog/static/") + request.PostId +
                           QStringLiteral("/edit/dwr/call/plaincall/BlogBean.deleteBlog.dwr"),

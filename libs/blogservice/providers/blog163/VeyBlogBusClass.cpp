@@ -1,6 +1,7 @@
 #include "VeyBlogBusClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebHTTPErrorCodes.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
@@ -151,18 +152,32 @@ QString TVeyBlogBusClass::Admin(const QString& path) const {
 TVeyBlogBusClass::TPostTexts TVeyBlogBusClass::EncodePost(const TVeyCBAPostInfoRec& post,
                                                           uint8_t state, const char* timeFormat) {
     TPostTexts texts;
-    texts.Title = URLEncodeText(post.Title, true);
-    texts.Content = URLEncodeText(BusBody(post), true);
-    texts.Abstract = URLEncodeText(post.Excerpt, true);
-    texts.Tags =
-        URLEncodeText(QString(post.Keywords).replace(QLatin1Char(','), QLatin1Char(' ')), true);
+    texts.Title = post.Title;
+    texts.Content = BusBody(post);
+    texts.Abstract = post.Excerpt;
+    texts.Tags = QString(post.Keywords).replace(QLatin1Char(','), QLatin1Char(' '));
     const QDateTime when = QDateTimeFromDateTime(DateOrNow(post.DateCreated));
-    texts.Time = URLEncodeText(when.toString(QString::fromLatin1(timeFormat)), false);
+    texts.Time = when.toString(QString::fromLatin1(timeFormat));
     if (state == 0)
-        texts.Visibility = QStringLiteral("&visibility=public&password=&visi_opt=public");
+        texts.Visibility = QStringLiteral("public");
     else if (state == 1)
-        texts.Visibility = QStringLiteral("&visibility=hidden&password=&visi_opt=hidden");
+        texts.Visibility = QStringLiteral("hidden");
     return texts;
+}
+
+TJebFormBody TVeyBlogBusClass::PostForm(const TPostTexts& texts, const QString& categoryId) {
+    TJebFormBody form;
+    form.Add("title", texts.Title)
+        .Add("post_time", texts.Time)
+        .Add("content", texts.Content)
+        .Add("sort_id", categoryId, TJebFormEscape::Raw)
+        .Add("tags", texts.Tags)
+        .Add("excerpt", texts.Abstract);
+    if (!texts.Visibility.isEmpty())
+        form.Add("visibility", texts.Visibility)
+            .Add("password", QString())
+            .Add("visi_opt", texts.Visibility);
+    return form.Add("allow_comment", "1").Add("allow_trackback", "1").Add("allow_auto_link", "1");
 }
 
 // ------------------------------------------------------------------ log-in
@@ -181,10 +196,12 @@ bool TVeyBlogBusClass::Login(const TVeyCBACustomHostInfoRec& host) {
                          QUrl(main_).authority().replace(QLatin1Char(':'), QLatin1String("%3A")) +
                          QStringLiteral("%2Fuser%2F");
     // Encoded like the user name, so that "&", "+" or "%" reach the site as typed.
-    const QString body =
-        QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), true) +
-        QStringLiteral("&password=") + TJebLibUtils::URLEncode(host.Password, true) +
-        QStringLiteral("&x=32&y=21");
+    const QString body = TJebFormBody()
+                             .Add("username", host.UserName.trimmed())
+                             .Add("password", host.Password, TJebFormEscape::Percent)
+                             .Add("x", "32")
+                             .Add("y", "21")
+                             .Encoded();
     QByteArray answer;
     caller.SetHandleRedirects(false);
     (void)HttpPostText(passport_ + QStringLiteral("/login?goto=") + gate, body, false, answer);
@@ -265,7 +282,7 @@ bool TVeyBlogBusClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
     SetBrowserHeaders(address);
     QByteArray answer;
     Caller().SetHandleRedirects(false);
-    (void)HttpPostText(address, QStringLiteral("name=") + URLEncodeText(name, true), false, answer);
+    (void)HttpPostText(address, TJebFormBody().Add("name", name).Encoded(), false, answer);
     Caller().SetHandleRedirects(true);
     if (LastCode() != JebHTTPError::RedirectNotFollowed) {
         SiteFailure(QString::fromUtf8(answer));
@@ -404,12 +421,7 @@ void TVeyBlogBusClass::NewPost(const TVeyCBACustomHostInfoRec& host,
             caller.SetUserAgent(kBusBrowserAgent);
             caller.SetConnection(QStringLiteral("Keep-Alive"));
             caller.SetContentType(kBusForm);
-            const QString body =
-                QStringLiteral("title=") + texts.Title + QStringLiteral("&post_time=") +
-                texts.Time + QStringLiteral("&content=") + texts.Content +
-                QStringLiteral("&sort_id=") + post.FirstCategoryId + QStringLiteral("&tags=") +
-                texts.Tags + QStringLiteral("&excerpt=") + texts.Abstract + texts.Visibility +
-                QStringLiteral("&allow_comment=1&allow_trackback=1&allow_auto_link=1&force=0");
+            const QString body = PostForm(texts, post.FirstCategoryId).Add("force", "0").Encoded();
             QByteArray bytes;
             const bool posted = HttpPostText(posts + QLatin1Char('/'), body, false, bytes);
             const QString answer = QString::fromUtf8(bytes);
@@ -463,14 +475,10 @@ void TVeyBlogBusClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         (void)EnsureNewCategory(post, out.Categories);
         Caller().SetReferer(form);
         Caller().SetContentType(kBusForm);
-        const QString body =
-            QStringLiteral("title=") + texts.Title + QStringLiteral("&post_time=") + texts.Time +
-            QStringLiteral("&content=") + texts.Content + QStringLiteral("&sort_id=") +
-            post.FirstCategoryId + QStringLiteral("&tags=") + texts.Tags +
-            QStringLiteral("&excerpt=") + texts.Abstract + texts.Visibility +
-            QStringLiteral(
-                "&allow_comment=1&allow_trackback=1&allow_auto_link=1"
-                "&REQUEST_METHOD=PUT&force=0");
+        const QString body = PostForm(texts, post.FirstCategoryId)
+                                 .Add("REQUEST_METHOD", "PUT")
+                                 .Add("force", "0")
+                                 .Encoded();
         QByteArray bytes;
         const bool posted = HttpPostText(address, body, false, bytes);
         const QString answer = QString::fromUtf8(bytes);
@@ -501,9 +509,13 @@ bool TVeyBlogBusClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     caller.SetContentType(kBusForm);
     caller.SetHandleRedirects(false);
     QByteArray answer;
-    const bool answered = HttpPostText(
-        posts, QStringLiteral("REQUEST_METHOD=DELETE&id%5B%5D=") + id + QStringLiteral("&cate_id="),
-        false, answer);
+    const bool answered = HttpPostText(posts,
+                                       TJebFormBody(65001, TJebFormEscape::Raw)
+                                           .Add("REQUEST_METHOD", "DELETE")
+                                           .Add("id%5B%5D", id)
+                                           .Add("cate_id", QString())
+                                           .Encoded(),
+                                       false, answer);
     caller.SetHandleRedirects(true);
     uint8_t code = LastCode();
     if (answered) {

@@ -6,6 +6,8 @@
 
 #include "VeySiteParser.h"
 
+class TJebFormBody;
+
 class TVeyBlogBusClass : public TVeySiteParser {
 public:
     TVeyBlogBusClass();
@@ -35,8 +37,11 @@ protected:
 
 private:
     struct TPostTexts {
-        QString Title, Content, Abstract, Tags, Time, Visibility;
+        QString Title, Content, Abstract, Tags, Time;
+        QString Visibility;  // empty: the form sends none
     };
+    // The post form but for the fields its use adds.
+    [[nodiscard]] static TJebFormBody PostForm(const TPostTexts& texts, const QString& categoryId);
     [[nodiscard]] TPostTexts EncodePost(const TVeyCBAPostInfoRec& post, uint8_t state,
                                         const char* timeFormat);
     void SetBrowserHeaders(const QString& referer);

@@ -1,6 +1,7 @@
 #include "VeyBlogSohuClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebHTTPErrorCodes.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
@@ -8,6 +9,7 @@
 #include "VeyBlogTaskOps.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeyProviderHosts.h"
+#include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -23,8 +25,9 @@ const QString kSohuBrowserAgent = QStringLiteral(
     "1.1.4322; .NET CLR 2.0.50727; CIBA; .NET CLR 3.0.4506.2152; .NET CLR 3.5.30729; Maxthon "
     "2.0)");
 // The form's two buttons, form-encoded in the site's code page.
-const QString kSohuDraft = QStringLiteral("draft=%D4%DD%B4%E6%CE%AA%B2%DD%B8%E5");
-const QString kSohuPublish = QStringLiteral("save=%B7%A2%B2%BC%C8%D5%D6%BE");
+// The editor's two buttons, as its page escapes their captions.
+const TJebFormPair kSohuDraft = RawPair("draft", "%D4%DD%B4%E6%CE%AA%B2%DD%B8%E5");
+const TJebFormPair kSohuPublish = RawPair("save", "%B7%A2%B2%BC%C8%D5%D6%BE");
 
 // Parse states.
 constexpr uint8_t kSohuName = 1, kSohuId = 2;
@@ -119,10 +122,16 @@ void TVeyBlogSohuClass::HideDigest(const QString& digest) {
 }
 
 QString TVeyBlogSohuClass::SignOnURL(const QString& userName, const QString& digest) {
-    return passport_ + QStringLiteral("/sso/login.jsp?userid=") + userName +
-           QStringLiteral("&password=") + digest +
-           QStringLiteral("&appid=1019&persistentcookie=0&s=") + DateTimeToUnixMsText(NowValue()) +
-           QStringLiteral("&b=1&w=1152&pwdtype=1");
+    return TJebFormBody(65001, TJebFormEscape::Raw)
+        .Add("userid", userName)
+        .Add("password", digest)
+        .Add("appid", "1019")
+        .Add("persistentcookie", "0")
+        .Add("s", DateTimeToUnixMsText(NowValue()))
+        .Add("b", "1")
+        .Add("w", "1152")
+        .Add("pwdtype", "1")
+        .AppendTo(passport_ + QStringLiteral("/sso/login.jsp"));
 }
 
 bool TVeyBlogSohuClass::CheckWriteAllowed(const QString& answer) {
@@ -180,8 +189,10 @@ void TVeyBlogSohuClass::GetVerifyCodeURL(QString& url) {
     url.clear();
     Caller().SetReferer(blogHost_ + QStringLiteral("/manage/entry.do?m=add&t=shortcut"));
     QByteArray answer;
-    if (!HttpGetText(blogHost_ + QStringLiteral("/service/vcode.jsp?nocache=") +
-                         DateTimeToUnixMsText(NowValue()) + QStringLiteral("&_="),
+    if (!HttpGetText(TJebFormBody(65001, TJebFormEscape::Raw)
+                         .Add("nocache", DateTimeToUnixMsText(NowValue()))
+                         .Add("_", QString())
+                         .AppendTo(blogHost_ + QStringLiteral("/service/vcode.jsp")),
                      answer))
         return;
     const QString key =
@@ -235,12 +246,16 @@ bool TVeyBlogSohuClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& de
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray bytes;
-    const bool answered =
-        HttpPostText(blogHost_ + QStringLiteral("/manage/category.do"),
-                     QStringLiteral("m=save&&name=") +
-                         TJebLibUtils::EscapeNonAscii(name, QStringLiteral("%u"), QString()) +
-                         QStringLiteral("&_="),
-                     false, bytes);
+    const bool answered = HttpPostText(
+        blogHost_ + QStringLiteral("/manage/category.do"),
+        // The page's script sends an empty field after "m" ("&&") and the
+        // name in its own %u escapes.
+        TJebFormBody(65001, TJebFormEscape::Raw)
+            .Add("m", "save&")
+            .Add("name", TJebLibUtils::EscapeNonAscii(name, QStringLiteral("%u"), QString()))
+            .Add("_", QString())
+            .Encoded(),
+        false, bytes);
     const QString answer = DecodeFromCodePage(bytes);
     bool number = false;
     (void)answer.trimmed().toLongLong(&number);
@@ -339,28 +354,43 @@ void TVeyBlogSohuClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 TVeyBlogSohuClass::TEntryTexts TVeyBlogSohuClass::EntryTexts(
     TVeyCBAPostInfoRec& post, uint8_t state, TVeyCBAGetCategoriesItemResultArray& created) {
     TEntryTexts texts;
-    texts.Title = URLEncodeText(post.Title, false);
-    texts.Content = URLEncodeText(SohuBody(post), false);
-    texts.Abstract = URLEncodeText(post.Excerpt, false);
-    texts.Tags = URLEncodeText(post.Keywords, false);
+    texts.Title = post.Title;
+    texts.Content = SohuBody(post);
+    texts.Abstract = post.Excerpt;
+    texts.Tags = post.Keywords;
     texts.CategoryId =
         EnsureNewCategory(post, created) ? post.FirstCategoryId : QStringLiteral("0");
     texts.Action = state == 1 ? kSohuDraft : kSohuPublish;
-    if (state == 0)
-        texts.Permission = QStringLiteral("&perm=0");
+    texts.Permission = state == 0;
     return texts;
 }
 
-QString TVeyBlogSohuClass::SaveBody(const TEntryTexts& texts, const QString& captcha) const {
-    return QStringLiteral("oper=art_ok&m=save&aid=") + aid_ +
-           QStringLiteral("&shortcutFlag=true&contrChId=&contrCataId=&entrytitle=") + texts.Title +
-           QStringLiteral("&keywords=") + texts.Tags + QStringLiteral("&categoryId=") +
-           texts.CategoryId + QStringLiteral("&newGategory=&entrycontent=") + texts.Content +
-           captcha + QStringLiteral("&excerpt=") + texts.Abstract +
-           QStringLiteral("&allowComment=0") + texts.Permission + QLatin1Char('&') + texts.Action;
+QString TVeyBlogSohuClass::EntryBody(const char* mode, const TJebFormPair& id,
+                                     const TEntryTexts& texts, const TVeyFormPairs& captcha) {
+    // The site reads its forms in the system code page.
+    TJebFormBody body(0);
+    body.Add("oper", "art_ok")
+        .Add("m", QLatin1String(mode))
+        .Add(id.Name, id.Value, TJebFormEscape::Raw)
+        .Add("shortcutFlag", "true")
+        .Add("contrChId", QString())
+        .Add("contrCataId", QString())
+        .Add("entrytitle", texts.Title)
+        .Add("keywords", texts.Tags)
+        .Add("categoryId", texts.CategoryId, TJebFormEscape::Raw)
+        .Add("newGategory", QString())
+        .Add("entrycontent", texts.Content);
+    AddPairs(body, captcha).Add("excerpt", texts.Abstract).Add("allowComment", "0");
+    if (texts.Permission)
+        body.Add("perm", "0");
+    return AddPairs(body, {texts.Action}).Encoded();
 }
 
-bool TVeyBlogSohuClass::CaptchaPart(QString& part) {
+QString TVeyBlogSohuClass::SaveBody(const TEntryTexts& texts, const TVeyFormPairs& captcha) const {
+    return EntryBody("save", RawPair("aid", aid_), texts, captcha);
+}
+
+bool TVeyBlogSohuClass::CaptchaPart(TVeyFormPairs& part) {
     part.clear();
     if (captchaShown_) {
         TVeyVerifyCodeInfoRec info;
@@ -368,8 +398,7 @@ bool TVeyBlogSohuClass::CaptchaPart(QString& part) {
         if (RequestVerifyCode(QString(), info)) {
             const QString key =
                 TJebLibUtils::TextAfter(info.ImageURL, QStringLiteral("?vcode="), true);
-            part = QStringLiteral("&vcode=") + info.VerifyCode + QStringLiteral("&vcodeEn=") +
-                   URLEncodeText(key, false);
+            part = {RawPair("vcode", info.VerifyCode), {"vcodeEn", key, TJebFormEscape::Form}};
             captchaShown_ = false;
         }
     }
@@ -419,8 +448,10 @@ void TVeyBlogSohuClass::PostEntry(const TVeyCBACustomHostInfoRec& host,
         return;
     const QString now = DateTimeToUnixMsText(NowValue());
     QByteArray check;
-    if (!HttpGetText(blogHost_ + QStringLiteral("/service/write_check.jsp?vn=entryCheck") + now +
-                         QStringLiteral("&c=") + now,
+    if (!HttpGetText(TJebFormBody(65001, TJebFormEscape::Raw)
+                         .Add("vn", QStringLiteral("entryCheck") + now)
+                         .Add("c", now)
+                         .AppendTo(blogHost_ + QStringLiteral("/service/write_check.jsp")),
                      check) ||
         !CheckWriteAllowed(RawToText(check)))
         return;
@@ -430,7 +461,7 @@ void TVeyBlogSohuClass::PostEntry(const TVeyCBACustomHostInfoRec& host,
     TVeyCBAPostInfoRec post = request.Post;
     result.DatePublished = DateOrNow(post.DateCreated);
     const TEntryTexts texts = EntryTexts(post, request.PostStatus, result.Categories);
-    QString captcha;
+    TVeyFormPairs captcha;
     if (!CaptchaPart(captcha))
         return;
     caller.SetConnection(QStringLiteral("keep-alive"));
@@ -493,7 +524,7 @@ void TVeyBlogSohuClass::PostEntryByWininet(const TVeyCBACustomHostInfoRec& host,
     TVeyCBAPostInfoRec post = request.Post;
     result.DatePublished = DateOrNow(post.DateCreated);
     const TEntryTexts texts = EntryTexts(post, request.PostStatus, result.Categories);
-    QString captcha;
+    TVeyFormPairs captcha;
     if (!CaptchaPart(captcha))
         return;
     small->AddHeader(QStringLiteral("Content-Type: ") + kSohuForm);
@@ -516,13 +547,7 @@ void TVeyBlogSohuClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         out.DatePublished = DateOrNow(post.DateCreated);
         const TEntryTexts texts = EntryTexts(post, request.PostStatus, out.Categories);
         Caller().SetContentType(kSohuForm);
-        const QString body =
-            QStringLiteral("oper=art_ok&m=update&id=") + request.PostId +
-            QStringLiteral("&shortcutFlag=true&contrChId=&contrCataId=&entrytitle=") + texts.Title +
-            QStringLiteral("&keywords=") + texts.Tags + QStringLiteral("&categoryId=") +
-            texts.CategoryId + QStringLiteral("&newGategory=&entrycontent=") + texts.Content +
-            QStringLiteral("&excerpt=") + texts.Abstract + QStringLiteral("&allowComment=0") +
-            texts.Permission + QLatin1Char('&') + texts.Action;
+        const QString body = EntryBody("update", RawPair("id", request.PostId), texts, {});
         QByteArray bytes;
         if (HttpPostText(blogHost_ + QStringLiteral("/manage/entry.do"), body, false, bytes)) {
             const QString answer = RawToText(bytes);

@@ -5,6 +5,7 @@
 // client with a sign-on of its own; while that runs, Cancel and IsCancelled
 // reach the small client.
 
+#include "VeySiteForm.h"
 #include "VeySiteParser.h"
 
 #include <memory>
@@ -41,13 +42,19 @@ protected:
 
 private:
     struct TEntryTexts {
-        QString Title, Content, Abstract, Tags, CategoryId, Permission, Action;
+        QString Title, Content, Abstract, Tags, CategoryId;
+        bool Permission = false;  // sends "perm=0"
+        TJebFormPair Action;
     };
     [[nodiscard]] TEntryTexts EntryTexts(TVeyCBAPostInfoRec& post, uint8_t state,
                                          TVeyCBAGetCategoriesItemResultArray& created);
-    [[nodiscard]] QString SaveBody(const TEntryTexts& texts, const QString& captcha) const;
+    // The entry form: mode "save" with the new post's "aid", "update" with
+    // the changed post's "id".
+    [[nodiscard]] static QString EntryBody(const char* mode, const TJebFormPair& id,
+                                           const TEntryTexts& texts, const TVeyFormPairs& captcha);
+    [[nodiscard]] QString SaveBody(const TEntryTexts& texts, const TVeyFormPairs& captcha) const;
     [[nodiscard]] QString SignOnURL(const QString& userName, const QString& digest);
-    bool CaptchaPart(QString& part);
+    bool CaptchaPart(TVeyFormPairs& part);
     void ReadNewPost(const QByteArray& page, TVeyCBANewPostResultRec& result);
     void PostEntry(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
                    TVeyCBANewPostResultRec& result);

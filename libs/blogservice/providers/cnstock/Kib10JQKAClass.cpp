@@ -1,6 +1,7 @@
 #include "Kib10JQKAClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebHTTPErrorCodes.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
@@ -86,11 +87,14 @@ bool TKib10JQKAClass::Login(const TVeyCBACustomHostInfoRec& host) {
         return true;
     }
     // A typed password may hold "&", "+" or "%".
-    const QString body = QStringLiteral("act=login_submit&redir=http%3A%2F%2F") + blogHost_ +
-                         QStringLiteral("%2F&uname=") +
-                         URLEncodeText(host.UserName.trimmed(), false) +
-                         QStringLiteral("&passwd=") + URLEncodeText(host.Password, false) +
-                         QStringLiteral("&submit=") + kJqkLogInButton;
+    const QString body =
+        TJebFormBody(0)
+            .Add("act", "login_submit")
+            .Add("redir", QStringLiteral("http%3A%2F%2F") + blogHost_ + "%2F", TJebFormEscape::Raw)
+            .Add("uname", host.UserName.trimmed())
+            .Add("passwd", host.Password)
+            .Add("submit", kJqkLogInButton, TJebFormEscape::Raw)
+            .Encoded();
     SetFormHeaders(passport_ + QStringLiteral("/login"));
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     Caller().SetHandleRedirects(false);
@@ -188,7 +192,7 @@ bool TKib10JQKAClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& deta
     QByteArray bytes;
     const bool sent =
         HttpPostText(blog_ + QStringLiteral("/zmanage/ajaxPcate.php"),
-                     QStringLiteral("op=add&cate=") + URLEncodeText(name, true), false, bytes);
+                     TJebFormBody().Add("op", "add").Add("cate", name).Encoded(), false, bytes);
     const QString answer = QString::fromUtf8(bytes);
     if (sent && answer.contains(name)) {
         TVeyCBAGetCategoriesItemResultRec item;
@@ -254,27 +258,34 @@ bool TKib10JQKAClass::Save(const TVeyCBACustomHostInfoRec& host, const QString& 
                            TVeyCBAGetCategoriesItemResultArray& created, QString& answer) {
     if (!Login(host))
         return false;
-    const QString scate = URLEncodeText(FindChannel(post.Keywords), false);
-    const QString title = URLEncodeText(post.Title, false);
-    const QString body = URLEncodeText(post.Content, false);
-    const QString tags = URLEncodeText(QString(post.Keywords).replace(u',', u' '), false);
+    const QString scate = FindChannel(post.Keywords);
+    const QString tags = QString(post.Keywords).replace(u',', u' ');
     const QString pcate = EnsureNewCategory(post, created) ? post.FirstCategoryId : QString();
     ClearValues();
     SetValuesText(post.ExtraText);
     QString open = GetValue(1);
     if (open.isEmpty())
         open = publishState != 0 ? QStringLiteral("0") : QStringLiteral("1");
-    const QString redir = QStringLiteral("redir=http%3A%2F%2F") + blogHost_ +
-                          QStringLiteral("%2Fzmanage%2Findex.php");
-    const QString form = (postId.isEmpty() ? redir
-                                           : QStringLiteral("id=") + postId +
-                                                 QStringLiteral("&ismodify=1&") + redir) +
-                         QStringLiteral("&postscanid=1&title=") + title + QStringLiteral("&tags=") +
-                         tags + QStringLiteral("&pcate=") + pcate +
-                         QStringLiteral("&stockcode=&content=") + body + QStringLiteral("&open=") +
-                         open + (post.AllowComments == 2 ? QString() : QStringLiteral("&reply=1")) +
-                         QStringLiteral("&scate=") + scate + QStringLiteral("&submit=") +
-                         (postId.isEmpty() ? kJqkPublishButton : kJqkEditButton);
+    TJebFormBody fields(0);
+    if (!postId.isEmpty())
+        fields.Add("id", postId, TJebFormEscape::Raw).Add("ismodify", "1");
+    fields
+        .Add("redir",
+             QStringLiteral("http%3A%2F%2F") + blogHost_ + QStringLiteral("%2Fzmanage%2Findex.php"),
+             TJebFormEscape::Raw)
+        .Add("postscanid", "1")
+        .Add("title", post.Title)
+        .Add("tags", tags)
+        .Add("pcate", pcate, TJebFormEscape::Raw)
+        .Add("stockcode", QString())
+        .Add("content", post.Content)
+        .Add("open", open, TJebFormEscape::Raw);
+    if (post.AllowComments != 2)
+        fields.Add("reply", "1");
+    const QString form = fields.Add("scate", scate)
+                             .Add("submit", postId.isEmpty() ? kJqkPublishButton : kJqkEditButton,
+                                  TJebFormEscape::Raw)
+                             .Encoded();
     SetFormHeaders(blog_ + QStringLiteral("/zmanage/index.php?op=add"));
     QByteArray bytes;
     if (!HttpPostText(postHost_ + u'/', form, false, bytes))

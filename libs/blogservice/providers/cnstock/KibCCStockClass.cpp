@@ -1,8 +1,10 @@
 #include "KibCCStockClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -44,6 +46,8 @@ QString CcsJoinTags(const QString& first, const QString& second) {
 // What a new post's form and an edit's share.
 struct TKibCCStockClass::TPostForm {
     QString Title, Content, ChannelId, UserCategory, IsDraft, CommentsAllowed;
+    QString Id;            // the post edited; empty for a new one
+    TVeyFormPairs Moment;  // a new post's tags, date and time
 };
 
 TKibCCStockClass::TKibCCStockClass() {
@@ -119,12 +123,18 @@ bool TKibCCStockClass::Login(const TVeyCBACustomHostInfoRec& host) {
     Caller().SetContentType(vsp::kFormType);
     QByteArray bytes;
     if (!HttpPostText(passport_ + QStringLiteral("/login.php"),
-                      QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), true) +
-                          QStringLiteral("&charset=UTF-8&password=") +
-                          URLEncodeText(host.Password, true) + QStringLiteral("&ComeUrl=") + back,
+                      TJebFormBody()
+                          .Add("username", host.UserName.trimmed())
+                          .Add("charset", "UTF-8")
+                          .Add("password", host.Password)
+                          .Add("ComeUrl", back, TJebFormEscape::Raw)
+                          .Encoded(),
                       false, bytes))
         return false;
-    if (!HttpGetText(Address(QStringLiteral("/create/panel?return=")) + back, bytes))
+    if (!HttpGetText(TJebFormBody()
+                         .Add("return", back, TJebFormEscape::Raw)
+                         .AppendTo(Address(QStringLiteral("/create/panel"))),
+                     bytes))
         return false;
     const QString page = QString::fromUtf8(bytes);
     if (!page.contains(CcsText("资料修改"))) {
@@ -207,9 +217,8 @@ bool TKibCCStockClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
     SetAjaxHeaders(Address(QStringLiteral("/admin/category")));
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray bytes;
-    const bool sent =
-        HttpPostText(Address(QStringLiteral("/admin/category/add")),
-                     QStringLiteral("name=") + URLEncodeText(name, true), false, bytes);
+    const bool sent = HttpPostText(Address(QStringLiteral("/admin/category/add")),
+                                   TJebFormBody().Add("name", name).Encoded(), false, bytes);
     const QString answer = QString::fromUtf8(bytes);
     if (!sent) {
         SiteFailure(answer);
@@ -307,11 +316,27 @@ void TKibCCStockClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     result = post_;
 }
 
+TJebFormBody TKibCCStockClass::PostBody(const TPostForm& form) {
+    // The site reads UTF-8.
+    TJebFormBody body;
+    body.Add("isdraft", form.IsDraft, TJebFormEscape::Raw);
+    if (!form.Id.isEmpty())
+        body.Add("id", form.Id, TJebFormEscape::Raw);
+    body.Add("att", QString()).Add("title", form.Title);
+    AddPairs(body, form.Moment)
+        .Add("category_id", form.ChannelId, TJebFormEscape::Raw)
+        .Add("userCategory_id", form.UserCategory, TJebFormEscape::Raw)
+        .Add("cmtallow", form.CommentsAllowed)
+        .Add("content", form.Content)
+        .Add("localfile", QString());
+    return body;
+}
+
 void TKibCCStockClass::PrepareForm(TVeyCBAPostInfoRec& post, uint8_t publishState,
                                    TVeyCBAGetCategoriesItemResultArray& created, TPostForm& form) {
     form.ChannelId = TakeChannelFromTags(post.Keywords).first;
-    form.Content = URLEncodeText(post.Content, true);
-    form.Title = URLEncodeText(post.Title, true);
+    form.Content = post.Content;
+    form.Title = post.Title;
     form.UserCategory =
         EnsureNewCategory(post, created) ? post.FirstCategoryId : QStringLiteral("0");
     // The site's own reading of its flag: 0 is saved as "1".
@@ -339,7 +364,7 @@ void TKibCCStockClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     const QString channelId = TakeChannelFromTags(post.Keywords).first;
-    const QString tags = URLEncodeText(QString(post.Keywords).replace(u',', u' '), true);
+    const QString tags = QString(post.Keywords).replace(u',', u' ');
     result.DatePublished = DateOrNow(post.DateCreated);
     const QString add = Address(QStringLiteral("/admin/blog/add"));
     QByteArray bytes;
@@ -355,7 +380,7 @@ void TKibCCStockClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     form.ChannelId = channelId;
     const QDateTime when = QDateTimeFromDateTime(result.DatePublished);
     QString date = when.toString(QStringLiteral("yyyy-MM-dd"));
-    QString time = URLEncodeText(when.toString(QStringLiteral("hh:mm")), true);
+    QString time = when.toString(QStringLiteral("hh:mm"));
     const QString serverDate = TJebLibUtils::GetBetweenAndRest(
         page, QStringLiteral("id=\"sdv\" value=\""), QStringLiteral("\""), page, true);
     if (!serverDate.isEmpty()) {
@@ -375,16 +400,13 @@ void TKibCCStockClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         if (result.DatePublished >= moment) {
             result.DatePublished = moment;
             date = serverDate;
-            time = URLEncodeText(serverTime, true);
+            time = serverTime;
         }
     }
-    const QString body = QStringLiteral("isdraft=") + form.IsDraft +
-                         QStringLiteral("&att=&title=") + form.Title +
-                         QStringLiteral("&blog_tags=") + tags + QStringLiteral("&date=") + date +
-                         QStringLiteral("&time=") + time + QStringLiteral("&category_id=") +
-                         form.ChannelId + QStringLiteral("&userCategory_id=") + form.UserCategory +
-                         QStringLiteral("&cmtallow=") + form.CommentsAllowed +
-                         QStringLiteral("&content=") + form.Content + QStringLiteral("&localfile=");
+    form.Moment = {{"blog_tags", tags, TJebFormEscape::Form},
+                   RawPair("date", date),
+                   {"time", time, TJebFormEscape::Form}};
+    const QString body = PostBody(form).Encoded();
     SetAjaxHeaders(add);
     if (!HttpPostText(Address(QStringLiteral("/admin/blog/add?ac=add_result")), body, false, bytes))
         return;
@@ -404,12 +426,8 @@ void TKibCCStockClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     result.DatePublished = DateOrNow(post.DateCreated);
     TPostForm form;
     PrepareForm(post, request.PostStatus, result.Categories, form);
-    const QString body =
-        QStringLiteral("isdraft=") + form.IsDraft + QStringLiteral("&id=") + request.PostId +
-        QStringLiteral("&att=&title=") + form.Title + QStringLiteral("&category_id=") +
-        form.ChannelId + QStringLiteral("&userCategory_id=") + form.UserCategory +
-        QStringLiteral("&cmtallow=") + form.CommentsAllowed + QStringLiteral("&content=") +
-        form.Content + QStringLiteral("&localfile=&ac=edit_result");
+    form.Id = request.PostId;
+    const QString body = PostBody(form).Add("ac", "edit_result").Encoded();
     SetAjaxHeaders(Address(QStringLiteral("/admin/blog/edit?id=")) + request.PostId);
     QByteArray bytes;
     if (!HttpPostText(Address(QStringLiteral("/admin/blog/edit")), body, false, bytes))

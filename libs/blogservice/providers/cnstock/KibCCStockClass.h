@@ -6,6 +6,8 @@
 
 #include "KibStockSite.h"
 
+class TJebFormBody;
+
 #include <utility>
 
 class TKibCCStockClass : public TKibStockSite {
@@ -32,6 +34,7 @@ protected:
 
 private:
     struct TPostForm;
+    [[nodiscard]] static TJebFormBody PostBody(const TPostForm& form);
     void SetFormHeaders(const QString& referer);
     void SetAjaxHeaders(const QString& referer);
     bool ParsePage(const QString& url, uint8_t mode);

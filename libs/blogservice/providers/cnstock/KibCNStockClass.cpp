@@ -1,6 +1,7 @@
 #include "KibCNStockClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebHTTPErrorCodes.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
@@ -121,8 +122,10 @@ TDateTime TKibCNStockClass::ParseListDate(const QString& text) {
 }
 
 void TKibCNStockClass::GetVerifyCodeURL(QString& url) {
-    url = blog_ + QStringLiteral("/inc/code.asp?s=") + codeName_ + QStringLiteral("&t=") +
-          RandomFloatText();
+    url = TJebFormBody(65001, TJebFormEscape::Raw)
+              .Add("s", codeName_)
+              .Add("t", RandomFloatText())
+              .AppendTo(blog_ + QStringLiteral("/inc/code.asp"));
 }
 
 // ------------------------------------------------------------------ log-in
@@ -135,10 +138,14 @@ bool TKibCNStockClass::Login(const TVeyCBACustomHostInfoRec& host) {
         return true;
     }
     // Typed names and passwords may hold "&", "+" or "%".
-    const QString body = QStringLiteral("name=") + URLEncodeText(host.UserName.trimmed(), true) +
-                         QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
-                         QStringLiteral("&url=http%3A%2F%2F") + blogHost_ +
-                         QStringLiteral("&x=6&y=12");
+    const QString body =
+        TJebFormBody()
+            .Add("name", host.UserName.trimmed())
+            .Add("password", host.Password)
+            .Add("url", QStringLiteral("http%3A%2F%2F") + blogHost_, TJebFormEscape::Raw)
+            .Add("x", "6")
+            .Add("y", "12")
+            .Encoded();
     SetFormHeaders(portal_ + u'/');
     Caller().SetHandleRedirects(false);
     QByteArray answer;
@@ -224,7 +231,7 @@ bool TKibCNStockClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
     QByteArray bytes;
     const bool sent =
         HttpPostText(blog_ + QStringLiteral("/user_subject.asp?action=addclass&t=0"),
-                     QStringLiteral("subjectname=") + URLEncodeText(name, false), false, bytes);
+                     TJebFormBody(0).Add("subjectname", name).Encoded(), false, bytes);
     const QString answer = DecodeFromCodePage(bytes);
     if (!sent || !answer.contains(CnsText("添加分类成功!"))) {
         if (sent || Succeeded())
@@ -353,32 +360,42 @@ bool TKibCNStockClass::Save(const TVeyCBACustomHostInfoRec& host, const QString&
             if (classId == QLatin1String("0"))
                 classId = QStringLiteral("29");
         }
+        // The texts come escaped the page script's way already; the values
+        // kept from the edit page go as the page gave them.
         const QString form =
-            QStringLiteral("topic=") + title + QStringLiteral("&classid=") + classId +
-            QStringLiteral("&logtags=") + tags + QStringLiteral("&edit=") + body +
-            QStringLiteral("&codestr=") + URLEncodeText(code, true) +
-            QStringLiteral("&ob_codename=") + codeName_ + QStringLiteral("&teamid=") +
-            option(1, QString()) + QStringLiteral("&isencomment=") +
-            (post.AllowComments == 2 ? QStringLiteral("0") : QStringLiteral("1")) +
-            QStringLiteral("&ishide=") + option(2, QStringLiteral("0")) +
-            QStringLiteral("&istop=") + option(3, QStringLiteral("0")) +
-            QStringLiteral("&ispassword=") + post.PostPassword + QStringLiteral("&filename=") +
-            option(9, QStringLiteral("%u81EA%u52A8%u7F16%u53F7")) + QStringLiteral("&selecty=") +
-            QString::number(when.date().year()) + QStringLiteral("&selectm=") +
-            QString::number(when.date().month()) + QStringLiteral("&selectd=") +
-            QString::number(when.date().day()) + QStringLiteral("&selecth=") +
-            QString::number(when.time().hour()) + QStringLiteral("&selectmi=") +
-            QString::number(when.time().minute()) + QStringLiteral("&tb=") + option(12, QString()) +
-            QStringLiteral("&abstract=") + abstract + QStringLiteral("&logid=") +
-            (edit ? postId : QString()) + QStringLiteral("&oldisdraft=") + oldIsDraft +
-            QStringLiteral("&isdraft=") + (draft ? QStringLiteral("1") : QStringLiteral("0")) +
-            QStringLiteral("&blogteam=") + option(10, blogId) +
-            QStringLiteral("&blogteamsubject=") + option(11, QStringLiteral("0")) +
-            QStringLiteral("&showword=") + option(7, QStringLiteral("1500")) +
-            QStringLiteral("&isneedlogin=") + option(4, QStringLiteral("0")) +
-            QStringLiteral("&viewscores=") + option(5, QStringLiteral("0")) +
-            QStringLiteral("&viewgroupid=") + option(6, QStringLiteral("0")) +
-            QStringLiteral("&subjectid=") + subjectId + QStringLiteral("&log_files=");
+            TJebFormBody(65001, TJebFormEscape::Raw)
+                .Add("topic", title)
+                .Add("classid", classId)
+                .Add("logtags", tags)
+                .Add("edit", body)
+                .Add("codestr", code, TJebFormEscape::Form)
+                .Add("ob_codename", codeName_)
+                .Add("teamid", option(1, QString()))
+                .Add("isencomment",
+                     post.AllowComments == 2 ? QStringLiteral("0") : QStringLiteral("1"))
+                .Add("ishide", option(2, QStringLiteral("0")))
+                .Add("istop", option(3, QStringLiteral("0")))
+                .Add("ispassword", post.PostPassword)
+                .Add("filename", option(9, QStringLiteral("%u81EA%u52A8%u7F16%u53F7")))
+                .Add("selecty", when.date().year())
+                .Add("selectm", when.date().month())
+                .Add("selectd", when.date().day())
+                .Add("selecth", when.time().hour())
+                .Add("selectmi", when.time().minute())
+                .Add("tb", option(12, QString()))
+                .Add("abstract", abstract)
+                .Add("logid", edit ? postId : QString())
+                .Add("oldisdraft", oldIsDraft)
+                .Add("isdraft", draft ? QStringLiteral("1") : QStringLiteral("0"))
+                .Add("blogteam", option(10, blogId))
+                .Add("blogteamsubject", option(11, QStringLiteral("0")))
+                .Add("showword", option(7, QStringLiteral("1500")))
+                .Add("isneedlogin", option(4, QStringLiteral("0")))
+                .Add("viewscores", option(5, QStringLiteral("0")))
+                .Add("viewgroupid", option(6, QStringLiteral("0")))
+                .Add("subjectid", subjectId)
+                .Add("log_files", QString())
+                .Encoded();
         SetFormHeaders(referer);
         QByteArray bytes;
         const bool sent = HttpPostText(blog_ + QStringLiteral("/ajaxServer.asp?action=savelog"),
@@ -453,8 +470,11 @@ bool TKibCNStockClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     const QString manage = blog_ + QStringLiteral("/user_blogmanage.asp");
     SetFormHeaders(manage);
     QByteArray bytes;
-    if (!HttpGetText(manage + QStringLiteral("?action=del&id=") + request.PostId +
-                         QStringLiteral("&truedel=False"),
+    if (!HttpGetText(TJebFormBody(65001, TJebFormEscape::Raw)
+                         .Add("action", "del")
+                         .Add("id", request.PostId)
+                         .Add("truedel", "False")
+                         .AppendTo(manage),
                      bytes))
         return false;
     const QString answer = DecodeFromCodePage(bytes);
@@ -489,12 +509,20 @@ void TKibCNStockClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         photoClass = QStringLiteral("18");
     const QString name = request.Media.FileName;
     // The address takes no "%u" escapes: the name goes in the site's code page.
-    const QString escaped = URLEncodeText(name, false);
-    const QString target =
-        blog_ + QStringLiteral("/upload.asp?t=1&tMode=2&re=no&isphoto=1&TeamID=0&ShowName=") +
-        escaped + QStringLiteral("&sysclass=") + photoClass +
-        QStringLiteral("&photo_readme=&photo_title=") + escaped +
-        QStringLiteral("&isencomment=1&ishide=0&subject=0");
+    const QString target = TJebFormBody(0)
+                               .Add("t", "1")
+                               .Add("tMode", "2")
+                               .Add("re", "no")
+                               .Add("isphoto", "1")
+                               .Add("TeamID", "0")
+                               .Add("ShowName", name)
+                               .Add("sysclass", photoClass, TJebFormEscape::Raw)
+                               .Add("photo_readme", QString())
+                               .Add("photo_title", name)
+                               .Add("isencomment", "1")
+                               .Add("ishide", "0")
+                               .Add("subject", "0")
+                               .AppendTo(blog_ + QStringLiteral("/upload.asp"));
     QFile file(request.Media.LocalFile);
     if (!OpenPicture(file))
         return;

@@ -1,6 +1,7 @@
 #include "KibChinaComClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
@@ -39,8 +40,29 @@ QString CcmWalk(QString& rest, const QString& start, const QString& end) {
 
 // The parts of a thread form that a new thread and an edit share.
 struct TKibChinaComClass::TThreadForm {
-    QString Title, Body, ChannelId, TypeId, PostAd, FatherUrl, Comments;
+    QString Title, Body, ChannelId, TypeId, PostAd, FatherUrl;
+    bool Comments = false;
 };
+
+namespace {
+
+// The edit page's ad switch, kept in the post's extra text as "&postad=<value>".
+const QString kCcmPostAd = QStringLiteral("&postad=");
+
+}  // namespace
+
+QString TKibChinaComClass::ThreadBody(TJebFormBody& body, const TThreadForm& form) {
+    body.Add("title", form.Title)
+        .Add("threadtypeid", form.TypeId, TJebFormEscape::Raw)
+        .Add("sort_txt", QString());
+    if (form.Comments)
+        body.Add("bcomment", "1");
+    body.Add("fatherurl", form.FatherUrl, TJebFormEscape::Raw)
+        .Add("channelid", form.ChannelId, TJebFormEscape::Raw);
+    if (!form.PostAd.isNull())
+        body.Add("postad", form.PostAd, TJebFormEscape::Raw);
+    return body.Add("blog_body", form.Body).Encoded();
+}
 
 TKibChinaComClass::TKibChinaComClass() {
     providerId_ = Id;
@@ -76,9 +98,10 @@ bool TKibChinaComClass::Login(const TVeyCBACustomHostInfoRec& host) {
     Caller().SetReferer(blog_ + QStringLiteral("/jsp/main/logon08.html"));
     // Typed names and passwords may hold "&", "+" or "%".
     QByteArray bytes;
-    if (!HttpGetText(blog_ + QStringLiteral("/LogonByAjax?username=") +
-                         URLEncodeText(host.UserName.trimmed(), false) +
-                         QStringLiteral("&password=") + URLEncodeText(host.Password, false),
+    if (!HttpGetText(TJebFormBody(0)
+                         .Add("username", host.UserName.trimmed())
+                         .Add("password", host.Password)
+                         .AppendTo(blog_ + QStringLiteral("/LogonByAjax")),
                      bytes)) {
         // The address holds the password: it goes into no status text.
         TVeyExecutionStatusRec status;
@@ -153,8 +176,11 @@ bool TKibChinaComClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& de
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray bytes;
     const bool sent = HttpPostText(blog_ + QStringLiteral("/threadtype.do?method=threadTypeSave"),
-                                   QStringLiteral("typename%5B%5D=") + URLEncodeText(name, false) +
-                                       QStringLiteral("&typeid%5B%5D=&key%5B%5D=0"),
+                                   TJebFormBody(0)
+                                       .Add("typename%5B%5D", name)
+                                       .Add("typeid%5B%5D", QString())
+                                       .Add("key%5B%5D", "0")
+                                       .Encoded(),
                                    false, bytes);
     const QString answer = DecodeFromCodePage(bytes);
     if (!sent || !answer.contains(CcmText("分类添加成功"))) {
@@ -240,12 +266,13 @@ bool TKibChinaComClass::ReadList(const QString& kind, uint8_t status, int32_t wa
         pageCount_, [this] { return posts_.size(); }, full,
         [&](int32_t page) {
             SetFormHeaders(list);
-            const QString text =
-                kind == QLatin1String("show_All")
-                    ? QStringLiteral("currentPage=&wanted=&tagname=0&key=&topage2=%1").arg(page - 1)
-                    : QStringLiteral("currentPage=&topage2=%1").arg(page - 1);
-            if (!HttpPostText(list + QStringLiteral("&currentPage=%1").arg(page), text, false,
-                              bytes))
+            TJebFormBody text;
+            text.Add("currentPage", QString());
+            if (kind == QLatin1String("show_All"))
+                text.Add("wanted", QString()).Add("tagname", "0").Add("key", QString());
+            text.Add("topage2", page - 1);
+            if (!HttpPostText(TJebFormBody().Add("currentPage", page).AppendTo(list),
+                              text.Encoded(), false, bytes))
                 return false;
             ParseThreadList(RawToText(bytes), status);
             return true;
@@ -318,17 +345,18 @@ void TKibChinaComClass::PrepareForm(TVeyCBAPostInfoRec& post,
                                     TVeyCBAGetCategoriesItemResultArray& created,
                                     TThreadForm& form) {
     form.ChannelId = FindChannel(post.Keywords).first;
-    form.Title = URLEncodeText(post.Title, false);
-    form.Body = URLEncodeText(post.Content, false);
+    form.Title = post.Title;
+    form.Body = post.Content;
     form.TypeId = EnsureNewCategory(post, created) && !post.FirstCategoryId.isEmpty()
                       ? post.FirstCategoryId
                       : QStringLiteral("0");
     ClearValues();
     SetValuesText(post.ExtraText);
-    form.PostAd = GetValue(1);
+    if (GetValue(1).startsWith(kCcmPostAd))
+        form.PostAd = GetValue(1).mid(kCcmPostAd.size());
     form.FatherUrl =
         GetValue(2).isEmpty() ? QStringLiteral("http%3A%2F%2F") : URLEncodeText(GetValue(2), false);
-    form.Comments = post.AllowComments == 2 ? QString() : QStringLiteral("&bcomment=1");
+    form.Comments = post.AllowComments != 2;
 }
 
 bool TKibChinaComClass::FindThread(const QString& kind, uint8_t status, const QString& title,
@@ -363,14 +391,11 @@ void TKibChinaComClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     SetFormHeaders(blog_ + QStringLiteral("/thread.do?method=show_Add"));
     QByteArray bytes;
     if (!HttpPostText(blog_ + QStringLiteral("/thread.do?method=add_Thread"),
-                      QStringLiteral("threadstatus=") +
-                          (request.PostStatus != 0 ? QStringLiteral("1") : QString()) +
-                          QStringLiteral("&monthreplynum=0&title=") + form.Title +
-                          QStringLiteral("&threadtypeid=") + form.TypeId +
-                          QStringLiteral("&sort_txt=") + form.Comments +
-                          QStringLiteral("&fatherurl=") + form.FatherUrl +
-                          QStringLiteral("&channelid=") + form.ChannelId + form.PostAd +
-                          QStringLiteral("&blog_body=") + form.Body,
+                      ThreadBody(TJebFormBody(0)
+                                     .Add("threadstatus",
+                                          request.PostStatus != 0 ? QStringLiteral("1") : QString())
+                                     .Add("monthreplynum", "0"),
+                                 form),
                       false, bytes))
         return;
     const QString answer = DecodeFromCodePage(bytes);
@@ -422,13 +447,12 @@ void TKibChinaComClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     SetFormHeaders(editor);
     if (!HttpPostText(
             blog_ + QStringLiteral("/thread.do?method=edit_Thread"),
-            QStringLiteral("threadid=") + request.PostId + QStringLiteral("&threadstatus=") +
-                (request.PostStatus != 0 ? QStringLiteral("1") : QStringLiteral("0")) +
-                QStringLiteral("&threadurl=") + threadUrl + QStringLiteral("&title=") + form.Title +
-                QStringLiteral("&threadtypeid=") + form.TypeId + QStringLiteral("&sort_txt=") +
-                form.Comments + QStringLiteral("&fatherurl=") + form.FatherUrl +
-                QStringLiteral("&channelid=") + form.ChannelId + form.PostAd +
-                QStringLiteral("&blog_body=") + form.Body,
+            ThreadBody(TJebFormBody(0)
+                           .Add("threadid", request.PostId, TJebFormEscape::Raw)
+                           .Add("threadstatus",
+                                request.PostStatus != 0 ? QStringLiteral("1") : QStringLiteral("0"))
+                           .Add("threadurl", threadUrl, TJebFormEscape::Raw),
+                       form),
             false, bytes))
         return;
     const QString answer = DecodeFromCodePage(bytes);
@@ -511,7 +535,7 @@ void TKibChinaComClass::DoHTMLTag(const QString& tagName, int32_t position, cons
             SetValue(2, value);
         } else if (tag_.Completes(attrName, "name", "postad", "value", value)) {
             if (!value.isEmpty())
-                SetValue(1, QStringLiteral("&postad=") + value);
+                SetValue(1, kCcmPostAd + value);
         } else if (tag_.Completes(attrName, "name", "bcomment", "checked", value)) {
             if (vsp::Is(value, "checked"))
                 post.AllowComments = 1;

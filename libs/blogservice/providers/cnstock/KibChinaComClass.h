@@ -6,6 +6,8 @@
 
 #include "KibStockSite.h"
 
+class TJebFormBody;
+
 #include <utility>
 
 class TKibChinaComClass : public TKibStockSite {
@@ -31,6 +33,8 @@ protected:
 
 private:
     struct TThreadForm;
+    // The thread form's fields after the ones that name the thread.
+    [[nodiscard]] static QString ThreadBody(TJebFormBody& body, const TThreadForm& form);
     void ParseThreadList(const QString& page, uint8_t status);
     bool ReadList(const QString& kind, uint8_t status, int32_t wanted, bool withProgress);
     void PrepareForm(TVeyCBAPostInfoRec& post, TVeyCBAGetCategoriesItemResultArray& created,

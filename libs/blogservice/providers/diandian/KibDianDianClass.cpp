@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyDianDianQingWeiBoHosts.h"
+#include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -45,10 +46,6 @@ QString DdAfter(const QString& text, const QString& marker) {
     return TJebLibUtils::TextAfter(text, marker, true);
 }
 
-QString DdEncode(const QString& text) {
-    return TJebLibUtils::URLEncode(text, true);
-}
-
 // A JSON string's text as the editor's script holds it, unescaped.
 QString DdJsonText(const QString& raw) {
     const QJsonDocument document =
@@ -62,7 +59,8 @@ QString DdJsonText(const QString& raw) {
 
 // The values of the post form beside the post itself.
 struct TKibDianDianClass::TPostForm {
-    QString FormKey, Title, Content, Tags, Privacy, Extra, Sync;
+    QString FormKey, Title, Content, Tags, Privacy;
+    TVeyFormPairs Extra, Sync;
 };
 
 TKibDianDianClass::TKibDianDianClass() {
@@ -115,7 +113,7 @@ QString TKibDianDianClass::GetFormKey(const QByteArray& page) {
     return TextBetweenRaw(page, QStringLiteral("indow.DDformKey = '"), QStringLiteral("'"), true);
 }
 
-QString TKibDianDianClass::ReadSyncOptions(const QString& page) {
+TVeyFormPairs TKibDianDianClass::ReadSyncOptions(const QString& page) {
     const QString script =
         DdBetween(page, QStringLiteral("ENV.blogUrl"), QStringLiteral("</script>"));
     blogUrlName_ = DdBetween(script, QStringLiteral("'"), QStringLiteral("'"));
@@ -123,7 +121,7 @@ QString TKibDianDianClass::ReadSyncOptions(const QString& page) {
         {"weibo", "syncToWeibo"},     {"qqWeibo", "syncToQqWeibo"}, {"douban", "syncToDouban"},
         {"qzone", "syncToQzone"},     {"renren", "syncToRenren"},   {"facebook", "syncToFacebook"},
         {"twitter", "syncToTwitter"}, {"flickr", "syncToFlickr"}};
-    QString fields;
+    TVeyFormPairs fields;
     for (const auto& pair : pairs) {
         const QString map = DdBetween(
             script, QStringLiteral("ENV.") + QLatin1String(pair[0]) + QStringLiteral(" ="),
@@ -132,7 +130,7 @@ QString TKibDianDianClass::ReadSyncOptions(const QString& page) {
         QString value = DdBetween(map, key, QStringLiteral(","));
         if (value.isEmpty())
             value = DdBetween(map, key, QStringLiteral("}"));
-        fields += u'&' + QLatin1String(pair[1]) + u'=' + value;
+        fields.push_back(RawPair(QLatin1String(pair[1]), value));
     }
     return fields;
 }
@@ -192,12 +190,17 @@ void TKibDianDianClass::FeedLink(const QString& block, QString& link, TDateTime&
 }
 
 QString TKibDianDianClass::FormBody(const TPostForm& form) const {
-    return QStringLiteral("formKey=") + form.FormKey + QStringLiteral("&title=") + form.Title +
-           QStringLiteral("&content=") + form.Content + QStringLiteral("&uri=&tags=") + form.Tags +
-           QStringLiteral("&privacy=") + form.Privacy +
-           QStringLiteral(
-               "&setTop=false&creativeCommonsEnable=false&creativeCommonsType=by_nc_nd") +
-           form.Extra + form.Sync;
+    TJebFormBody body(65001, TJebFormEscape::Percent);
+    body.Add("formKey", form.FormKey, TJebFormEscape::Raw)
+        .Add("title", form.Title)
+        .Add("content", form.Content)
+        .Add("uri", QString())
+        .Add("tags", form.Tags)
+        .Add("privacy", form.Privacy)
+        .Add("setTop", "false")
+        .Add("creativeCommonsEnable", "false")
+        .Add("creativeCommonsType", "by_nc_nd");
+    return AddPairs(AddPairs(body, form.Extra), form.Sync).Encoded();
 }
 
 // ------------------------------------------------------------------ log-in
@@ -223,9 +226,13 @@ bool TKibDianDianClass::Login(const TVeyCBACustomHostInfoRec& host) {
     lastURL_.clear();
     QString answer;
     if (!PostForm(main_ + QStringLiteral("/login"),
-                  QStringLiteral("account=") + DdEncode(host.UserName) +
-                      QStringLiteral("&password=") + DdEncode(host.Password) +
-                      QStringLiteral("&nextUrl=&lcallback=&persistent=1"),
+                  TJebFormBody(65001, TJebFormEscape::Percent)
+                      .Add("account", host.UserName)
+                      .Add("password", host.Password)
+                      .Add("nextUrl", QString())
+                      .Add("lcallback", QString())
+                      .Add("persistent", "1")
+                      .Encoded(),
                   answer))
         return false;
     if (lastURL_ != main_ + QStringLiteral("/home")) {
@@ -350,9 +357,9 @@ void TKibDianDianClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         return;
     blogIdText_ = request.BlogId;
     TPostForm form;
-    form.Title = DdEncode(request.Post.Title);
-    form.Content = DdEncode(RewriteImages(request.Post.Content));
-    form.Tags = DdEncode(request.Post.Keywords);
+    form.Title = request.Post.Title;
+    form.Content = RewriteImages(request.Post.Content);
+    form.Tags = request.Post.Keywords;
     const QString editor = blogURLText_ + QStringLiteral("/new/text");
     QByteArray page;
     (void)HttpGetText(editor, page);
@@ -363,7 +370,7 @@ void TKibDianDianClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     QString address = editor;
     if (draft) {
         address = main_ + QStringLiteral("/draft/create");
-        form.Extra = QStringLiteral("&type=text&blogUrl=") + blogUrlName_;
+        form.Extra = {RawPair("type", "text"), RawPair("blogUrl", blogUrlName_)};
     }
     SetAjaxHeaders(editor);
     QString answer;
@@ -410,9 +417,9 @@ void TKibDianDianClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         return;
     blogIdText_ = request.BlogId;
     TPostForm form;
-    form.Title = DdEncode(request.Post.Title);
-    form.Content = DdEncode(RewriteImages(request.Post.Content));
-    form.Tags = DdEncode(request.Post.Keywords);
+    form.Title = request.Post.Title;
+    form.Content = RewriteImages(request.Post.Content);
+    form.Tags = request.Post.Keywords;
     form.Privacy = request.PostStatus == 2 ? QStringLiteral("2") : QStringLiteral("0");
     QString editPage, address;
     if (draft) {
@@ -429,16 +436,16 @@ void TKibDianDianClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     if (draft && !publishDraft) {
         address = main_ + QStringLiteral("/draft/edit");
         form.Privacy = QStringLiteral("0");
-        form.Extra = QStringLiteral("&type=text&draftId=%1&newBlogUrl=%2&blogUrl=%2")
-                         .arg(request.PostId, blogUrlName_);
+        form.Extra = {RawPair("type", "text"), RawPair("draftId", request.PostId),
+                      RawPair("newBlogUrl", blogUrlName_), RawPair("blogUrl", blogUrlName_)};
     } else if (publishDraft) {
         address = main_ + QStringLiteral("/draft/publish");
-        form.Extra = QStringLiteral("&type=text&direct=false&draftId=%1&newBlogUrl=%2")
-                         .arg(request.PostId, blogUrlName_);
+        form.Extra = {RawPair("type", "text"), RawPair("direct", "false"),
+                      RawPair("draftId", request.PostId), RawPair("newBlogUrl", blogUrlName_)};
     } else {
         address = main_ + QStringLiteral("/edit/") + request.PostId;
-        form.Extra = QStringLiteral("&feed_id=%1&post_type=text&blogUrl=%2")
-                         .arg(request.PostId, blogUrlName_);
+        form.Extra = {RawPair("feed_id", request.PostId), RawPair("post_type", "text"),
+                      RawPair("blogUrl", blogUrlName_)};
     }
     SetAjaxHeaders(main_ + QStringLiteral("/edit/") + request.PostId);
     QString answer;
@@ -489,14 +496,18 @@ bool TKibDianDianClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         }
         page = main_ + QStringLiteral("/draft/") + blogUrlName_;
         (void)HttpGetText(page, bytes);
-        body = QStringLiteral("formKey=") + GetFormKey(bytes) + QStringLiteral("&draftId=") +
-               request.PostId;
+        body = TJebFormBody(65001, TJebFormEscape::Raw)
+                   .Add("formKey", GetFormKey(bytes))
+                   .Add("draftId", request.PostId)
+                   .Encoded();
         address = main_ + QStringLiteral("/draft/delete");
     } else {
         page = blogURLText_;
         (void)HttpGetText(page, bytes);
-        body = QStringLiteral("formKey=") + GetFormKey(bytes) + QStringLiteral("&feed_id=") +
-               request.PostId;
+        body = TJebFormBody(65001, TJebFormEscape::Raw)
+                   .Add("formKey", GetFormKey(bytes))
+                   .Add("feed_id", request.PostId)
+                   .Encoded();
         address = main_ + QStringLiteral("/delete");
     }
     SetAjaxHeaders(page, QStringLiteral("*/*"));

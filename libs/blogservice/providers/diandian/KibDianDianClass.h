@@ -3,6 +3,7 @@
 // The DianDian light blog (host 3028): the site's own pages and AJAX form
 // posts; several blogs per account, each on a host under the site's domain.
 
+#include "VeySiteForm.h"
 #include "VeySiteParser.h"
 
 class TKibDianDianClass : public TVeySiteParser {
@@ -31,7 +32,7 @@ public:
     bool Login(const TVeyCBACustomHostInfoRec& host);
     [[nodiscard]] static QString GetFormKey(const QByteArray& page);
     // The eight sync fields of a post form; sets the blog's short name.
-    [[nodiscard]] QString ReadSyncOptions(const QString& page);
+    [[nodiscard]] TVeyFormPairs ReadSyncOptions(const QString& page);
     [[nodiscard]] QString ExtractBlogUrlName(const QString& address) const;
     [[nodiscard]] TDateTime ParseFeedDate(const QString& text);
     [[nodiscard]] static QString RewriteImages(const QString& content);

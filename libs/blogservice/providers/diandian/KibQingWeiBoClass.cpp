@@ -7,6 +7,7 @@
 #include "JebRegExpr.h"
 #include "OskelleLog.h"
 #include "VeyDianDianQingWeiBoHosts.h"
+#include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 namespace vsp = vey_site_pages;
 
@@ -31,11 +33,6 @@ const QString kQwChrome = QStringLiteral(
     "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/535.12 (KHTML, like Gecko) Maxthon/3.4.2.3000 "
     "Chrome/18.0.966.0 Safari/535.12");
 
-const QString kQwLoginHead = QStringLiteral("entry=blog&gateway=1&from=&savestate=30&useticket=0");
-const QString kQwLoginTail = QStringLiteral(
-    "&encoding=UTF-8&crossdomain=0&prelt=0"
-    "&callback=parent.sinaSSOController.loginCallBack&returntype=IFRAME&setdomain=1");
-
 QString QwText(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -49,8 +46,41 @@ QString QwBetween(const QString& text, const QString& start, const QString& end)
     return TJebLibUtils::GetBetween(text, start, end, true);
 }
 
-QString QwEncode(const QString& text) {
-    return TJebLibUtils::URLEncode(text, true);
+// The sign-in form says UTF-8: encoded, "&", "+" and "%" stay part of the
+// password. door is the typed code, once the site asks for one.
+QString QwLoginForm(const QString& su, const QString& password,
+                    const std::optional<QString>& door = std::nullopt) {
+    TJebFormBody form(65001, TJebFormEscape::Raw);
+    form.Add("entry", "blog")
+        .Add("gateway", "1")
+        .Add("from", QString())
+        .Add("savestate", "30")
+        .Add("useticket", "0");
+    if (door)
+        form.Add("door", *door);
+    return form.Add("su", su)
+        .Add("service", "blog")
+        .Add("sp", password, TJebFormEscape::Percent)
+        .Add("encoding", "UTF-8")
+        .Add("crossdomain", "0")
+        .Add("prelt", "0")
+        .Add("callback", "parent.sinaSSOController.loginCallBack")
+        .Add("returntype", "IFRAME")
+        .Add("setdomain", "1")
+        .Encoded();
+}
+
+// What the post and edit forms share, from the body to the time.
+void QwAddPostFields(TJebFormBody& form, const TVeyCBAPostInfoRec& post, const QString& title,
+                     const QString& privacy, const QString& pub, TDateTime time) {
+    form.Add("body", post.Content, TJebFormEscape::Percent)
+        .Add("cover", QString())
+        .Add("title", title, TJebFormEscape::Percent)
+        .Add("privacy", privacy)
+        .Add("tag", post.Keywords, TJebFormEscape::Percent)
+        .Add("type", "text")
+        .Add("pub", pub)
+        .Add("time", TJebLibUtils::DateTimeToUnixMsStr(time));
 }
 
 // What the site's answers are read as: the system code page, \u escapes
@@ -177,13 +207,10 @@ bool TKibQingWeiBoClass::Login(const TVeyCBACustomHostInfoRec& host) {
         return true;
     }
     const QString su = Base64URLEncode(TJebLibUtils::URLEncode(host.UserName, true));
-    // The form says UTF-8: encoded, "&", "+" and "%" stay part of the password.
-    const QString tail = QStringLiteral("&su=") + su + QStringLiteral("&service=blog&sp=") +
-                         QwEncode(host.Password) + kQwLoginTail;
     QByteArray page;
     (void)HttpGetText(sso_ + QStringLiteral("/signup/signin.php?entry=blog"), page);
     QString answer;
-    (void)PostLogin(kQwLoginHead + tail, answer);
+    (void)PostLogin(QwLoginForm(su, host.Password), answer);
 
     if (answer.contains(QLatin1String("\"retcode\":\"4049\""))) {
         (void)HttpGetText(
@@ -197,8 +224,7 @@ bool TKibQingWeiBoClass::Login(const TVeyCBACustomHostInfoRec& host) {
             info.VerifyKind = 1;
             if (!RequestVerifyCode(QString(), info) || IsCancelled())
                 break;
-            (void)PostLogin(kQwLoginHead + QStringLiteral("&door=") + info.VerifyCode + tail,
-                            answer);
+            (void)PostLogin(QwLoginForm(su, host.Password, info.VerifyCode), answer);
             if (!answer.contains(QwText("验证码")))
                 break;
         }
@@ -219,9 +245,14 @@ bool TKibQingWeiBoClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // The sign-in service hands the session over to the blog's host.
     QString home = qing_ + QStringLiteral("/home");
     home.replace(u':', QLatin1String("%3A")).replace(u'/', QLatin1String("%2F"));
-    (void)HttpGetText(ssoHttp_ + QStringLiteral("/sso/login.php?url=") + home +
-                          QStringLiteral("&gateway=1&service=qing&useticket=0&returntype=META&"
-                                         "_version_=PHP5-1.4"),
+    (void)HttpGetText(TJebFormBody(65001, TJebFormEscape::Raw)
+                          .Add("url", home)
+                          .Add("gateway", "1")
+                          .Add("service", "qing")
+                          .Add("useticket", "0")
+                          .Add("returntype", "META")
+                          .Add("_version_", "PHP5-1.4")
+                          .AppendTo(ssoHttp_ + QStringLiteral("/sso/login.php")),
                       page);
     const QString next = QwBetween(QString::fromUtf8(page), QStringLiteral("location.replace(\""),
                                    QStringLiteral("\")"));
@@ -410,14 +441,14 @@ void TKibQingWeiBoClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     const bool draft = request.PostStatus == 1;
     const QString privacy =
         draft || request.PostStatus == 0 ? QStringLiteral("0") : QStringLiteral("1");
-    const QString body = QStringLiteral("body=") + QwEncode(request.Post.Content) +
-                         QStringLiteral("&cover=&title=") + QwEncode(title) +
-                         QStringLiteral("&privacy=") + privacy + QStringLiteral("&tag=") +
-                         QwEncode(request.Post.Keywords) + QStringLiteral("&type=text&pub=") +
-                         (draft ? QStringLiteral("draft") : QStringLiteral("null")) +
-                         QStringLiteral("&time=") +
-                         TJebLibUtils::DateTimeToUnixMsStr(result.DatePublished) +
-                         QStringLiteral("&isDay=0&picid=&sync_weibo=0&weiboEventId=0");
+    TJebFormBody form(65001, TJebFormEscape::Raw);
+    QwAddPostFields(form, request.Post, title, privacy,
+                    draft ? QStringLiteral("draft") : QStringLiteral("null"), result.DatePublished);
+    const QString body = form.Add("isDay", "0")
+                             .Add("picid", QString())
+                             .Add("sync_weibo", "0")
+                             .Add("weiboEventId", "0")
+                             .Encoded();
     SetFormHeaders(qing_ + QStringLiteral("/blog/controllers/post.php?type=text"), qing_,
                    vsp::kBrowserAccept);
     QString answer;
@@ -473,13 +504,10 @@ void TKibQingWeiBoClass::EditPost(const TVeyCBACustomHostInfoRec& host,
             privacy = request.PostStatus == 0 ? QStringLiteral("0") : QStringLiteral("1");
         }
     }
-    const QString body =
-        QStringLiteral("domain=0&body=") + QwEncode(request.Post.Content) +
-        QStringLiteral("&cover=&title=") + QwEncode(title) + QStringLiteral("&privacy=") + privacy +
-        QStringLiteral("&tag=") + QwEncode(request.Post.Keywords) +
-        QStringLiteral("&type=text&pub=") + pub + QStringLiteral("&time=") +
-        TJebLibUtils::DateTimeToUnixMsStr(result.DatePublished) + QStringLiteral("&blogid=") +
-        request.PostId + QStringLiteral("&release=") + release;
+    TJebFormBody form(65001, TJebFormEscape::Raw);
+    form.Add("domain", "0");
+    QwAddPostFields(form, request.Post, title, privacy, pub, result.DatePublished);
+    const QString body = form.Add("blogid", request.PostId).Add("release", release).Encoded();
     SetFormHeaders(referer, qing_, vsp::kBrowserAccept);
     QString answer;
     if (!PostAnswer(address, body, answer) || !answer.contains(kQwDone)) {

@@ -1,5 +1,6 @@
 #include "JebBlogAlibabaClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
@@ -118,14 +119,19 @@ bool TJebBlogAlibabaClass::SubmitLogin(const QString& page, const QString& formS
     SetFormHeaders(page);
     QByteArray bytes;
     // Over TLS like the page that asked for it: the password never goes in the clear.
-    const bool ok = HttpPostText(
-        login_ + QStringLiteral("/member/signin.htm"),
-        QStringLiteral("action=Signin&eventSubmitDoPost=any&Done=&urlType=&formSubmit=") +
-            formSubmit + QStringLiteral("&LoginId=") +
-            URLEncodeText(host.UserName.trimmed(), false) + QStringLiteral("&Password=") +
-            URLEncodeText(host.Password, false) + QStringLiteral("&checkCodeNeed=") + need +
-            QStringLiteral("&userCode=") + URLEncodeText(code, false),
-        false, bytes);
+    const bool ok = HttpPostText(login_ + QStringLiteral("/member/signin.htm"),
+                                 TJebFormBody(0)
+                                     .Add("action", "Signin")
+                                     .Add("eventSubmitDoPost", "any")
+                                     .Add("Done", QString())
+                                     .Add("urlType", QString())
+                                     .Add("formSubmit", formSubmit, TJebFormEscape::Raw)
+                                     .Add("LoginId", host.UserName.trimmed())
+                                     .Add("Password", host.Password)
+                                     .Add("checkCodeNeed", need, TJebFormEscape::Raw)
+                                     .Add("userCode", code)
+                                     .Encoded(),
+                                 false, bytes);
     answer = RawToText(bytes);
     return ok;
 }
@@ -258,9 +264,12 @@ bool TJebBlogAlibabaClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>&
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray bytes;
     if (!HttpPostText(blog_ + QStringLiteral("/bizblog/chapter/manager.html"),
-                      QStringLiteral("action=chapterManager&event_submit_do_save_chapter=true&_"
-                                     "fmbi.s._0.n=") +
-                          URLEncodeText(name, false) + QStringLiteral("&Submit=%CC%ED+%BC%D3"),
+                      TJebFormBody(0)
+                          .Add("action", "chapterManager")
+                          .Add("event_submit_do_save_chapter", "true")
+                          .Add("_fmbi.s._0.n", name)
+                          .Add("Submit", "%CC%ED+%BC%D3", TJebFormEscape::Raw)
+                          .Encoded(),
                       false, bytes))
         return false;
     const QString answer = RawToText(bytes);
@@ -559,8 +568,12 @@ bool TJebBlogAlibabaClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
             return false;
         SetFormHeaders(list);
         if (!HttpPostText(blog_ + QStringLiteral("/bizblog/article/manager.html"),
-                          QStringLiteral("action=EBookArticle&event_submit_do_delete=delete&id=") +
-                              request.PostId + QStringLiteral("&_csrf_token=") + token,
+                          TJebFormBody(65001, TJebFormEscape::Raw)
+                              .Add("action", "EBookArticle")
+                              .Add("event_submit_do_delete", "delete")
+                              .Add("id", request.PostId)
+                              .Add("_csrf_token", token)
+                              .Encoded(),
                           false, bytes))
             return false;
         success = QStringLiteral("删除文章成功！");

@@ -1,5 +1,6 @@
 #include "KibEastMoneyClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
@@ -109,23 +110,39 @@ void TKibEastMoneyClass::SetLoginHeaders() {
     caller.SetCacheControl(QStringLiteral("no-cache"));
 }
 
+namespace {
+
+// The title and the text, as both post forms send them (UTF-8).
+TJebFormBody EmPostTexts(TJebFormBody form, const TVeyCBAPostInfoRec& post) {
+    form.Add("blogtitle", post.Title).Add("blogcontent", post.Content);
+    return form;
+}
+
+}  // namespace
+
 bool TKibEastMoneyClass::Login(const TVeyCBACustomHostInfoRec& host) {
     SetLoginHeaders();
     if (!ReuseLoginSession(host.UserName, host.Password, sessionText_, QString())) {
+        // The name's first "@" goes escaped as the site's own page sends it.
         QString user = URLEncodeText(host.UserName.trimmed(), false);
         const qsizetype at = user.indexOf(QLatin1Char('@'));
         if (at >= 0)
             user.replace(at, 1, QStringLiteral("%40"));
-        const QString password = URLEncodeText(host.Password, false);
         loginImage_.clear();
         QByteArray bytes;
-        if (!HttpPostText(
-                passport_ + QStringLiteral("/BlogLogin.EmUser"),
-                QStringLiteral("loginuname=") + user + QStringLiteral("&loginpass=") + password +
-                    QStringLiteral("&backurl=http%3A%2F%2F") +
-                    QUrl(blog_).authority().replace(QLatin1Char(':'), QLatin1String("%3A")) +
-                    QStringLiteral("%2F&cookvalue=1"),
-                false, bytes))
+        if (!HttpPostText(passport_ + QStringLiteral("/BlogLogin.EmUser"),
+                          TJebFormBody(0)
+                              .Add("loginuname", user, TJebFormEscape::Raw)
+                              .Add("loginpass", host.Password)
+                              .Add("backurl",
+                                   QStringLiteral("http%3A%2F%2F") +
+                                       QUrl(blog_).authority().replace(QLatin1Char(':'),
+                                                                       QLatin1String("%3A")) +
+                                       QStringLiteral("%2F"),
+                                   TJebFormEscape::Raw)
+                              .Add("cookvalue", "1")
+                              .Encoded(),
+                          false, bytes))
             return false;
         QString answer = QString::fromUtf8(bytes);
         if (answer.contains(QStringLiteral("验证码"))) {
@@ -140,13 +157,18 @@ bool TKibEastMoneyClass::Login(const TVeyCBACustomHostInfoRec& host) {
                     return false;
                 Caller().AddCustomHeader(QStringLiteral("x-requested-with: XMLHttpRequest"));
                 SetLoginHeaders();
-                if (!HttpPostText(
-                        passport_ + QStringLiteral("/ToLogin.EmUser"),
-                        QStringLiteral("hurlrefer=blog&optmode=passportlogin&input_txtname=") +
-                            user + QStringLiteral("&input_txtpwd=") + password +
-                            QStringLiteral("&loginstatus=&backurl=&savecookie=1&input_txtvcode=") +
-                            URLEncodeText(info.VerifyCode, false),
-                        false, bytes))
+                if (!HttpPostText(passport_ + QStringLiteral("/ToLogin.EmUser"),
+                                  TJebFormBody(0)
+                                      .Add("hurlrefer", "blog")
+                                      .Add("optmode", "passportlogin")
+                                      .Add("input_txtname", user, TJebFormEscape::Raw)
+                                      .Add("input_txtpwd", host.Password)
+                                      .Add("loginstatus", QString())
+                                      .Add("backurl", QString())
+                                      .Add("savecookie", "1")
+                                      .Add("input_txtvcode", info.VerifyCode)
+                                      .Encoded(),
+                                  false, bytes))
                     return false;
                 answer = QString::fromUtf8(bytes);
             } while (answer.contains(QStringLiteral("验证码输入有误")));
@@ -235,7 +257,7 @@ bool TKibEastMoneyClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     SetLoginHeaders();
     caller.SetUserAgent(vsp::kBrowserUserAgent);
     if (!HttpPostText(control_ + QStringLiteral("/control/ControlCommon.aspx?a=1434"),
-                      QStringLiteral("typename=") + URLEncodeText(name, true), false, bytes))
+                      TJebFormBody().Add("typename", name).Encoded(), false, bytes))
         return false;
     const QString answer = QString::fromUtf8(bytes);
     const QString lower = answer.toLower();
@@ -346,12 +368,14 @@ void TKibEastMoneyClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         if (!AskVerifyCode(code))
             break;
         QByteArray bytes;
-        if (!HttpGetText(control_ + QStringLiteral("/control/VerifyCheck.aspx?code=%1&0.42%2%3%4")
-                                        .arg(URLEncodeText(code, true))
-                                        .arg(RandomNumber(99999))
-                                        .arg(RandomNumber(99999))
-                                        .arg(RandomNumber(99999)),
-                         bytes) ||
+        // The check's cache breaker is a bare "0.42…" with no value.
+        if (!HttpGetText(
+                control_ + QStringLiteral("/control/VerifyCheck.aspx?code=%1&0.42%2%3%4")
+                               .arg(TJebFormBody::Escape(code, TJebFormEscape::Form, 65001))
+                               .arg(RandomNumber(99999))
+                               .arg(RandomNumber(99999))
+                               .arg(RandomNumber(99999)),
+                bytes) ||
             !IsWrongCodeAnswer(QString::fromUtf8(bytes)))
             break;
     }
@@ -367,12 +391,14 @@ void TKibEastMoneyClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     const bool redirected = PostRedirected(
         control_ + QStringLiteral("/control/blog_add_post.aspx"),
-        QStringLiteral("blogtitle=") + URLEncodeText(post.Title, true) +
-            QStringLiteral("&blogcontent=") + URLEncodeText(post.Content, true) +
-            QStringLiteral("&isToCM=1&blogtype=") + category + QStringLiteral("&comment_flag=") +
-            (request.Post.AllowComments == 2 ? QStringLiteral("0") : QStringLiteral("1")) +
-            QStringLiteral("&yzm=") + URLEncodeText(code, true) + QStringLiteral("&bwtype=") +
-            (draft ? QStringLiteral("1") : QStringLiteral("0")),
+        EmPostTexts(TJebFormBody(), post)
+            .Add("isToCM", "1")
+            .Add("blogtype", category, TJebFormEscape::Raw)
+            .Add("comment_flag",
+                 request.Post.AllowComments == 2 ? QStringLiteral("0") : QStringLiteral("1"))
+            .Add("yzm", code)
+            .Add("bwtype", draft ? QStringLiteral("1") : QStringLiteral("0"))
+            .Encoded(),
         bytes);
     if (!redirected) {
         // A plain answer is no saved post.
@@ -409,6 +435,7 @@ void TKibEastMoneyClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(form, bytes))
         return;
     const QString page = QString::fromUtf8(bytes);
+    // The page's own state goes back in the system code page.
     const QString state = URLEncodeText(EmFormState(page, "__VIEWSTATE"), false);
     const QString validation = URLEncodeText(EmFormState(page, "__EVENTVALIDATION"), false);
     TVeyCBAPostInfoRec post = request.Post;
@@ -419,13 +446,17 @@ void TKibEastMoneyClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     Caller().SetReferer(form);
     const bool redirected = PostRedirected(
         form,
-        QStringLiteral("__VIEWSTATE=") + state + QStringLiteral("&__EVENTVALIDATION=") +
-            validation + QStringLiteral("&blogtitle=") + URLEncodeText(post.Title, true) +
-            QStringLiteral("&blogcontent=") + URLEncodeText(post.Content, true) +
-            QStringLiteral("&blogtype=") + category + QStringLiteral("&obt=0&comment_flag=") +
-            (request.Post.AllowComments == 2 ? QStringLiteral("blogcomment2")
-                                             : QStringLiteral("blogcomment1")) +
-            QStringLiteral("&keyval=&Button1=%E6%8F%90%E4%BA%A4%E4%BF%AE%E6%94%B9"),
+        EmPostTexts(TJebFormBody()
+                        .Add("__VIEWSTATE", state, TJebFormEscape::Raw)
+                        .Add("__EVENTVALIDATION", validation, TJebFormEscape::Raw),
+                    post)
+            .Add("blogtype", category, TJebFormEscape::Raw)
+            .Add("obt", "0")
+            .Add("comment_flag", request.Post.AllowComments == 2 ? QStringLiteral("blogcomment2")
+                                                                 : QStringLiteral("blogcomment1"))
+            .Add("keyval", QString())
+            .Add("Button1", "%E6%8F%90%E4%BA%A4%E4%BF%AE%E6%94%B9", TJebFormEscape::Raw)
+            .Encoded(),
         bytes);
     if (!redirected) {
         if (Succeeded())

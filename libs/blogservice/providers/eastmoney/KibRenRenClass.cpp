@@ -1,5 +1,6 @@
 #include "KibRenRenClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
@@ -45,6 +46,39 @@ QString RrAnswerUrl(const QString& answer) {
 struct TRrForm {
     QString Token, Token2, PostFormId, Id, IsVip, VipEm;
 };
+
+// The post form's fields the new and the edit forms share, in their order.
+void RrAddPostHead(TJebFormBody& fields, const TVeyCBAPostInfoRec& post, const QString& category,
+                   const QString& blogControl) {
+    fields.Add("title", post.Title)
+        .Add("body", post.Content)
+        .Add("categoryId", category, TJebFormEscape::Raw)
+        .Add("blogControl", blogControl, TJebFormEscape::Raw);
+}
+
+void RrAddProtection(TJebFormBody& fields, const TVeyCBAPostInfoRec& post,
+                     const QString& protectedFlag, const QString& editControl,
+                     const TRrForm& form) {
+    fields.Add("passwordProtedted", protectedFlag, TJebFormEscape::Raw)
+        .Add("passWord", post.PostPassword)
+        .Add("editBlogControl", editControl, TJebFormEscape::Raw)
+        .Add("postFormId", form.PostFormId, TJebFormEscape::Raw);
+}
+
+// The page's tokens go twice, as its own script sends them.
+TJebFormBody& RrAddTail(TJebFormBody& fields, const TRrForm& form,
+                        const std::optional<QString>& blogId = std::nullopt) {
+    constexpr TJebFormEscape site = TJebFormEscape::Raw;
+    fields.Add("isVip", form.IsVip, site)
+        .Add("jf_vip_em", form.VipEm, site)
+        .Add("blackListChang", "false")
+        .Add("relativeListChange", "false");
+    if (blogId)
+        fields.Add("blogId", *blogId, site);
+    for (int i = 0; i < 2; ++i)
+        fields.Add("requestToken", form.Token, site).Add("_rtk", form.Token2, site);
+    return fields;
+}
 
 TRrForm RrReadForm(const QString& page, const char* idMarker) {
     QString rest = page;
@@ -137,9 +171,18 @@ TDateTime TKibRenRenClass::ParseListDate(const QString& text) {
 
 // ------------------------------------------------------------------ log-in
 
-QString TKibRenRenClass::LoginTail() const {
-    return QStringLiteral("&origURL=") + URLEncodeText(main_ + QStringLiteral("/home"), true) +
-           QStringLiteral("&domain=") + domain_ + QStringLiteral("&key_id=1");
+QString TKibRenRenClass::LoginForm(const TVeyCBACustomHostInfoRec& host, bool withPassword,
+                                   const std::optional<QString>& code) const {
+    // Encoded, so that "+", "&" or "=" in a name or password reach the site as typed.
+    TJebFormBody form;
+    form.Add("email", host.UserName.trimmed())
+        .Add("password", withPassword ? host.Password : QString());
+    if (code)
+        form.Add("icode", *code);
+    return form.Add("origURL", main_ + QStringLiteral("/home"))
+        .Add("domain", domain_, TJebFormEscape::Raw)
+        .Add("key_id", "1")
+        .Encoded();
 }
 
 bool TKibRenRenClass::ReadMember(const QString& lastAnswer) {
@@ -166,23 +209,16 @@ bool TKibRenRenClass::ReadMember(const QString& lastAnswer) {
 bool TKibRenRenClass::Login(const TVeyCBACustomHostInfoRec& host) {
     if (ReuseLoginSession(host.UserName, host.Password, sessionText_, QString()))
         return ReadMember(QString());
-    // Encoded, so that "+", "&" or "=" in a name or password reach the site as typed.
-    const QString user = URLEncodeText(host.UserName.trimmed(), true);
-    const QString password = URLEncodeText(host.Password, true);
     SetCommonHeaders(QStringLiteral("*/*"), main_ + QStringLiteral("/SysHome.do"));
     QByteArray bytes;
-    if (!HttpPostText(
-            main_ + QStringLiteral("/ajax/ShowCaptcha"),
-            QStringLiteral("email=") + user + QStringLiteral("&password=&icode=") + LoginTail(),
-            false, bytes))
+    if (!HttpPostText(main_ + QStringLiteral("/ajax/ShowCaptcha"),
+                      LoginForm(host, false, QString()), false, bytes))
         return false;
     QString answer = QString::fromUtf8(bytes);
     if (answer == QLatin1String("0")) {
         SetCommonHeaders(vsp::kBrowserAccept, main_ + QStringLiteral("/SysHome.do"));
         if (!HttpPostText(main_ + QStringLiteral("/ajaxLogin/login"),
-                          QStringLiteral("email=") + user + QStringLiteral("&password=") +
-                              password + LoginTail(),
-                          false, bytes))
+                          LoginForm(host, true, std::nullopt), false, bytes))
             return false;
         answer = QString::fromUtf8(bytes);
     } else {
@@ -194,10 +230,7 @@ bool TKibRenRenClass::Login(const TVeyCBACustomHostInfoRec& host) {
                 return false;
             SetCommonHeaders(QStringLiteral("*/*"), main_ + QStringLiteral("/SysHome.do"));
             if (!HttpPostText(main_ + QStringLiteral("/ajaxLogin/login"),
-                              QStringLiteral("email=") + user + QStringLiteral("&password=") +
-                                  password + QStringLiteral("&icode=") +
-                                  URLEncodeText(info.VerifyCode, true) + LoginTail(),
-                              false, bytes))
+                              LoginForm(host, true, info.VerifyCode), false, bytes))
                 return false;
             answer = QString::fromUtf8(bytes);
         } while (answer.contains(QStringLiteral("您需要输入验证码")));
@@ -288,10 +321,10 @@ bool TKibRenRenClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& deta
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray bytes;
     Caller().SetHandleRedirects(false);
-    (void)HttpPostText(blog_ + QStringLiteral("/blog/0/newCategory"),
-                       QStringLiteral("name=") + URLEncodeText(name, true) +
-                           QStringLiteral("&requestToken=") + token_,
-                       false, bytes);
+    (void)HttpPostText(
+        blog_ + QStringLiteral("/blog/0/newCategory"),
+        TJebFormBody().Add("name", name).Add("requestToken", token_, TJebFormEscape::Raw).Encoded(),
+        false, bytes);
     Caller().SetHandleRedirects(true);
     const QString answer = QString::fromUtf8(bytes);
     if (LastCode() != kRrRedirected &&
@@ -436,18 +469,16 @@ void TKibRenRenClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         blogControl = QStringLiteral("-1");
     }
     const QString protectedFlag = RrPasswordPart(post, blogControl, state == 0);
-    const QString tokens =
-        QStringLiteral("&requestToken=") + form.Token + QStringLiteral("&_rtk=") + form.Token2;
-    const QString body =
-        QStringLiteral("title=") + URLEncodeText(post.Title, true) + QStringLiteral("&body=") +
-        URLEncodeText(post.Content, true) + QStringLiteral("&categoryId=") + category +
-        QStringLiteral("&blogControl=") + blogControl + QStringLiteral("&passwordProtedted=") +
-        protectedFlag + QStringLiteral("&passWord=") + URLEncodeText(post.PostPassword, true) +
-        QStringLiteral("&editBlogControl=") + editControl + QStringLiteral("&postFormId=") +
-        form.PostFormId + QStringLiteral("&newLetterId=0&blog_pic_id=&pic_path=&activity=&id=") +
-        form.Id + QStringLiteral("&relative_optype=") + optype + QStringLiteral("&isVip=") +
-        form.IsVip + QStringLiteral("&jf_vip_em=") + form.VipEm +
-        QStringLiteral("&blackListChang=false&relativeListChange=false") + tokens + tokens;
+    TJebFormBody fields;
+    RrAddPostHead(fields, post, category, blogControl);
+    RrAddProtection(fields, post, protectedFlag, editControl, form);
+    fields.Add("newLetterId", "0")
+        .Add("blog_pic_id", QString())
+        .Add("pic_path", QString())
+        .Add("activity", QString())
+        .Add("id", form.Id, TJebFormEscape::Raw)
+        .Add("relative_optype", optype);
+    const QString body = RrAddTail(fields, form).Encoded();
     SetCommonHeaders(vsp::kBrowserAccept, add);
     const bool posted = HttpPostText(target, body, false, bytes);
     const QString answer = QString::fromUtf8(bytes);
@@ -536,22 +567,22 @@ void TKibRenRenClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         editControl = QStringLiteral("99");
     }
     const QString protectedFlag = RrPasswordPart(post, blogControl, false);
-    const QString tokens =
-        QStringLiteral("&requestToken=") + form.Token + QStringLiteral("&_rtk=") + form.Token2;
+    // code: the typed code; none when empty.
     const auto body = [&](const QString& code) {
-        return QStringLiteral("title=") + URLEncodeText(post.Title, true) +
-               QStringLiteral("&body=") + URLEncodeText(post.Content, true) +
-               QStringLiteral("&categoryId=") + category + QStringLiteral("&blogControl=") +
-               blogControl + blacklist_ + QStringLiteral("&passwordProtedted=") + protectedFlag +
-               QStringLiteral("&passWord=") + URLEncodeText(post.PostPassword, true) +
-               QStringLiteral("&editBlogControl=") + editControl + QStringLiteral("&postFormId=") +
-               form.PostFormId +
-               (code.isNull() ? QString() : QStringLiteral("&blogInfoCode=") + code) +
-               QStringLiteral("&blog_pic_id=0&pic_path=&owner=") + blogIdText_ +
-               QStringLiteral("&relative_optype=") + optype + QStringLiteral("&id=") + form.Id +
-               QStringLiteral("&isVip=") + form.IsVip + QStringLiteral("&jf_vip_em=") + form.VipEm +
-               QStringLiteral("&blackListChang=false&relativeListChange=false") +
-               QStringLiteral("&blogId=") + request.PostId + tokens + tokens;
+        TJebFormBody fields;
+        RrAddPostHead(fields, post, category, blogControl);
+        for (const std::optional<TJebFormPair>& pair : blacklist_)
+            if (pair)
+                fields.Add(pair->Name, pair->Value, pair->Escape);
+        RrAddProtection(fields, post, protectedFlag, editControl, form);
+        if (!code.isEmpty())
+            fields.Add("blogInfoCode", code);
+        fields.Add("blog_pic_id", "0")
+            .Add("pic_path", QString())
+            .Add("owner", blogIdText_, TJebFormEscape::Raw)
+            .Add("relative_optype", optype)
+            .Add("id", form.Id, TJebFormEscape::Raw);
+        return RrAddTail(fields, form, request.PostId).Encoded();
     };
     QString answer;
     bool posted = false;
@@ -567,7 +598,7 @@ void TKibRenRenClass::EditPost(const TVeyCBACustomHostInfoRec& host,
             if (!AskCode(code))
                 break;
             SetCommonHeaders(vsp::kBrowserAccept, page);
-            posted = HttpPostText(page, body(URLEncodeText(code, true)), false, bytes);
+            posted = HttpPostText(page, body(code), false, bytes);
             answer = QString::fromUtf8(bytes);
             if (!posted || !CheckCodeAnswer(answer))
                 break;
@@ -622,11 +653,15 @@ bool TKibRenRenClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
             if (!AskCode(code))
                 return false;
             SetCommonHeaders(vsp::kBrowserAccept, blog_ + QStringLiteral("/ajaxproxy.htm"));
-            if (!HttpPostText(blog_ + QStringLiteral("/blog/0/%1/delete?basicInfoValidateCode=%2")
-                                          .arg(request.PostId, URLEncodeText(code, true)),
-                              QStringLiteral("requestToken=") + form.Token +
-                                  QStringLiteral("&_rtk=") + form.Token2,
-                              false, bytes))
+            if (!HttpPostText(
+                    TJebFormBody()
+                        .Add("basicInfoValidateCode", code)
+                        .AppendTo(blog_ + QStringLiteral("/blog/0/%1/delete").arg(request.PostId)),
+                    TJebFormBody(65001, TJebFormEscape::Raw)
+                        .Add("requestToken", form.Token)
+                        .Add("_rtk", form.Token2)
+                        .Encoded(),
+                    false, bytes))
                 return false;
             const QString answer = QString::fromUtf8(bytes);
             if (answer == QLatin1String("true"))
@@ -642,10 +677,12 @@ bool TKibRenRenClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     SetCommonHeaders(vsp::kBrowserAccept, guide_ + QStringLiteral("/guide"));
     lastURL_.clear();
     Caller().SetHandleRedirects(false);
-    (void)HttpPostText(
-        blog_ + QStringLiteral("/blog/0/deleteDrafts"),
-        QStringLiteral("delDraft=") + request.PostId + QStringLiteral("&_rtk=") + form.Token2,
-        false, bytes);
+    (void)HttpPostText(blog_ + QStringLiteral("/blog/0/deleteDrafts"),
+                       TJebFormBody(65001, TJebFormEscape::Raw)
+                           .Add("delDraft", request.PostId)
+                           .Add("_rtk", form.Token2)
+                           .Encoded(),
+                       false, bytes);
     Caller().SetHandleRedirects(true);
     if (LastCode() != kRrRedirected) {
         if (Succeeded())
@@ -765,13 +802,12 @@ void TKibRenRenClass::EditFormTag(const QString& tagName, const QString& attrNam
     if (vsp::Is(tagName, "input")) {
         if (inBlacklist_ && latch_.Id == QLatin1String("blacklist_input")) {
             inBlacklist_ = false;
-            blacklistPairs_.removeLast();
+            blacklistPairs_.pop_back();
             return;
         }
         // Each attribute may complete the input: what it gives is set, not added.
-        if (inBlacklist_ && !blacklistPairs_.isEmpty())
-            blacklistPairs_.last() =
-                QStringLiteral("&%1=%2").arg(latch_.Name, URLEncodeText(latch_.Value, true));
+        if (inBlacklist_ && !blacklistPairs_.empty())
+            blacklistPairs_.back() = TJebFormPair{latch_.Name, latch_.Value};
         if (latch_.Name == QLatin1String("title") && !latch_.Value.isNull())
             post.Title = latch_.Value;
         else if (latch_.Name == QLatin1String("password") && !latch_.Value.isNull())
@@ -806,7 +842,7 @@ void TKibRenRenClass::DoHTMLTag(const QString& tagName, int32_t position, const 
     if (position == 0) {
         latch_.Reset();
         if (parseMode_ == kRrEditForm && inBlacklist_ && vsp::Is(tagName, "input"))
-            blacklistPairs_.append(QString());
+            blacklistPairs_.emplace_back();
     }
     switch (parseMode_) {
         case kRrPostList:
@@ -815,7 +851,7 @@ void TKibRenRenClass::DoHTMLTag(const QString& tagName, int32_t position, const 
             return;
         case kRrEditForm:
             EditFormTag(tagName, attrName, attrValue, wantText);
-            blacklist_ = blacklistPairs_.join(QString());
+            blacklist_ = blacklistPairs_;
             return;
         default:
             return;

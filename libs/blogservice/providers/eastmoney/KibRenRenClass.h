@@ -3,9 +3,13 @@
 // The RenRen blog (host 3019): the AJAX log-in with its code check, the
 // member's blog pages, drafts, and codes for changing a published post.
 
+#include "JebFormBody.h"
 #include "KibEastMoneySite.h"
 
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 class TKibRenRenClass : public TKibEastMoneySite {
 public:
@@ -30,7 +34,9 @@ protected:
 private:
     void SetCommonHeaders(const QString& accept, const QString& referer);
     bool ReadMember(const QString& lastAnswer);
-    [[nodiscard]] QString LoginTail() const;
+    // The sign-in form; code is the typed code, when one goes.
+    [[nodiscard]] QString LoginForm(const TVeyCBACustomHostInfoRec& host, bool withPassword,
+                                    const std::optional<QString>& code) const;
     [[nodiscard]] bool IsPublished(const QString& link) const;
     void ReadCategories(TVeyCBAGetCategoriesResultRec& result);
     bool ReadDrafts();
@@ -40,8 +46,9 @@ private:
                      bool& wantText);
 
     QString main_, guide_, blog_, captcha_, upload_, static_, domain_;
-    QString token_, codePostId_, codeFormId_, blacklist_;
-    QStringList blacklistPairs_;
+    QString token_, codePostId_, codeFormId_;
+    // The edit page's blacklist inputs, one a tag (none until it has an attribute).
+    std::vector<std::optional<TJebFormPair>> blacklist_, blacklistPairs_;
     bool inEntry_ = false, inPager_ = false, inCategorySelect_ = false, inBlacklist_ = false;
     int32_t total_ = 0;
     int32_t textFor_ = 0;

@@ -1,5 +1,6 @@
 #include "KibDEDECMSClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
@@ -166,11 +167,17 @@ bool TKibDEDECMSClass::Login(const TVeyCBACustomHostInfoRec& host) {
         if (!RequestVerifyCode(QString(), info))
             break;
         const QString body =
-            QStringLiteral("gotopage=%2F") + adminFolder_ +
-            QStringLiteral("%2Findex.php&dopost=login&adminstyle=newdedecms&userid=") +
-            URLEncodeText(host.UserName.trimmed(), true) + QStringLiteral("&pwd=") +
-            URLEncodeText(host.Password, true) + QStringLiteral("&validate=") + info.VerifyCode +
-            QStringLiteral("&sm1=%E7%99%BB%E5%BD%95");
+            TJebFormBody()
+                .Add("gotopage",
+                     QStringLiteral("%2F") + adminFolder_ + QStringLiteral("%2Findex.php"),
+                     TJebFormEscape::Raw)
+                .Add("dopost", "login")
+                .Add("adminstyle", "newdedecms")
+                .Add("userid", host.UserName.trimmed())
+                .Add("pwd", host.Password)
+                .Add("validate", info.VerifyCode, TJebFormEscape::Raw)
+                .Add("sm1", "%E7%99%BB%E5%BD%95", TJebFormEscape::Raw)
+                .Encoded();
         SetAdminHeaders(loginPage, kDedeForm, true);
         posted = HttpPostText(Admin() + QStringLiteral("/login.php"), body, false, bytes);
         if (!posted)
@@ -307,17 +314,43 @@ bool TKibDEDECMSClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
     const QString referer = parent == QLatin1String("0")
                                 ? Admin() + QStringLiteral("/catalog_add.php?listtype=all")
                                 : Admin() + QStringLiteral("/catalog_add.php?id=") + parent;
-    const QString body =
-        QStringLiteral("dopost=save&reid=") + parent +
-        QStringLiteral("&topid=0&issend=1&ishidden=0&channeltype=1&typename=") +
-        URLEncodeText(entry.Name, true) +
-        QStringLiteral(
-            "&sortrank=50&corank=0&nextdir=%7Bcmspath%7D%2Fa&typedir=&referpath=parent&isdefault=1"
-            "&defaultname=index.html&ispart=0&cross=0&crossid=&moresite=0&siteurl=&dfstyle=%7Bstyle"
-            "%7D&tempindex=%7Bstyle%7D%2Findex_article.htm&templist=%7Bstyle%7D%2Flist_article.htm"
-            "&temparticle=%7Bstyle%7D%2Farticle_article.htm&namerule=%7Btypedir%7D%2F%7BY%7D%2F%"
-            "7BM%7D%7BD%7D%2F%7Baid%7D.html&namerule2=%7Btypedir%7D%2Flist_%7Btid%7D_%7Bpage%7D."
-            "html&seotitle=&keywords=&description=&content=&imageField.x=28&imageField.y=8");
+    TJebFormBody form;
+    form.Add("dopost", "save")
+        .Add("reid", parent, TJebFormEscape::Raw)
+        .Add("topid", "0")
+        .Add("issend", "1")
+        .Add("ishidden", "0")
+        .Add("channeltype", "1")
+        .Add("typename", entry.Name);
+    // The rest of the catalogue form as its page fills it in.
+    static const char* const kDefaults[][2] = {
+        {"sortrank", "50"},
+        {"corank", "0"},
+        {"nextdir", "%7Bcmspath%7D%2Fa"},
+        {"typedir", ""},
+        {"referpath", "parent"},
+        {"isdefault", "1"},
+        {"defaultname", "index.html"},
+        {"ispart", "0"},
+        {"cross", "0"},
+        {"crossid", ""},
+        {"moresite", "0"},
+        {"siteurl", ""},
+        {"dfstyle", "%7Bstyle%7D"},
+        {"tempindex", "%7Bstyle%7D%2Findex_article.htm"},
+        {"templist", "%7Bstyle%7D%2Flist_article.htm"},
+        {"temparticle", "%7Bstyle%7D%2Farticle_article.htm"},
+        {"namerule", "%7Btypedir%7D%2F%7BY%7D%2F%7BM%7D%7BD%7D%2F%7Baid%7D.html"},
+        {"namerule2", "%7Btypedir%7D%2Flist_%7Btid%7D_%7Bpage%7D.html"},
+        {"seotitle", ""},
+        {"keywords", ""},
+        {"description", ""},
+        {"content", ""},
+        {"imageField.x", "28"},
+        {"imageField.y", "8"}};
+    for (const auto& field : kDefaults)
+        form.Add(QLatin1String(field[0]), QLatin1String(field[1]), TJebFormEscape::Raw);
+    const QString body = form.Encoded();
     Caller().SetUserAgent(kDedeCategoryUserAgent);
     SetAdminHeaders(referer, kDedeForm, true);
     QByteArray bytes;
@@ -523,15 +556,23 @@ bool TKibDEDECMSClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         return false;
     blogIdText_ = request.BlogId;
     const QString& id = request.PostId;
-    const QString confirm = Admin() + QStringLiteral("/archives_do.php?qstr=") + id +
-                            QStringLiteral("&aid=") + id + QStringLiteral("&dopost=delArchives");
+    const QString confirm = TJebFormBody(65001, TJebFormEscape::Raw)
+                                .Add("qstr", id)
+                                .Add("aid", id)
+                                .Add("dopost", "delArchives")
+                                .AppendTo(Admin() + QStringLiteral("/archives_do.php"));
     SetPageHeaders(Admin() + QStringLiteral("/content_list.php?channelid=1"));
     QByteArray bytes;
     if (!HttpGetText(confirm, bytes))
         return false;
-    const QString body = QStringLiteral("fmdo=yes&dopost=delArchives&qstr=") + id +
-                         QStringLiteral("&aid=") + id +
-                         QStringLiteral("&imageField1.x=41&imageField1.y=12");
+    const QString body = TJebFormBody(65001, TJebFormEscape::Raw)
+                             .Add("fmdo", "yes")
+                             .Add("dopost", "delArchives")
+                             .Add("qstr", id)
+                             .Add("aid", id)
+                             .Add("imageField1.x", "41")
+                             .Add("imageField1.y", "12")
+                             .Encoded();
     SetAdminHeaders(confirm, kDedeForm, false);
     if (!HttpPostText(Admin() + QStringLiteral("/archives_do.php"), body, false, bytes))
         return false;

@@ -1,5 +1,6 @@
 #include "KibDiscuzClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
@@ -257,11 +258,13 @@ bool TKibDiscuzClass::Login(const TVeyCBACustomHostInfoRec& host) {
             DzWalk(rest, QStringLiteral("name=\"referer\" value=\""), QStringLiteral("\""));
         secHash_ = DzWalk(rest, QStringLiteral("name=\"sechash\" type=\"hidden\" value=\""),
                           QStringLiteral("\""));
-        const QString body = QStringLiteral("formhash=") + formHash + QStringLiteral("&referer=") +
-                             URLEncodeText(referer, true) + QStringLiteral("&username=") +
-                             URLEncodeText(host.UserName.trimmed(), true) +
-                             QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
-                             QStringLiteral("&questionid=0&answer=");
+        TJebFormBody body;
+        body.Add("formhash", formHash, TJebFormEscape::Raw)
+            .Add("referer", referer)
+            .Add("username", host.UserName.trimmed())
+            .Add("password", host.Password)
+            .Add("questionid", "0")
+            .Add("answer", QString());
         bool posted = false;
         const auto post = [&](const QString& text) {
             SetLoginFormHeaders();
@@ -271,15 +274,17 @@ bool TKibDiscuzClass::Login(const TVeyCBACustomHostInfoRec& host) {
             return posted;
         };
         if (secHash_.isEmpty()) {
-            if (!post(body))
+            if (!post(body.Encoded()))
                 return false;
         } else {
             while (!verifyCodeAborted_ && !IsCancelled()) {
                 TVeyVerifyCodeInfoRec info;
                 info.VerifyKind = 1;
                 if (RequestVerifyCode(QString(), info)) {
-                    if (!post(body + QStringLiteral("&sechash=") + secHash_ +
-                              QStringLiteral("&seccodeverify=") + info.VerifyCode))
+                    if (!post(TJebFormBody(body)
+                                  .Add("sechash", secHash_, TJebFormEscape::Raw)
+                                  .Add("seccodeverify", info.VerifyCode, TJebFormEscape::Raw)
+                                  .Encoded()))
                         return false;
                     break;
                 }
@@ -568,14 +573,26 @@ bool TKibDiscuzClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         return false;
     blogIdText_ = request.BlogId;
     const QString& id = request.PostId;
-    const QString list = siteURL_ + QStringLiteral("/home.php?mod=space&uid=") + blogIdText_ +
-                         QStringLiteral("&do=blog&view=me&from=space");
+    const QString list = TJebFormBody(65001, TJebFormEscape::Raw)
+                             .Add("mod", "space")
+                             .Add("uid", blogIdText_)
+                             .Add("do", "blog")
+                             .Add("view", "me")
+                             .Add("from", "space")
+                             .AppendTo(siteURL_ + QStringLiteral("/home.php"));
     SetAjaxHeaders(list);
     QByteArray bytes;
-    if (!HttpGetText(siteURL_ + QStringLiteral("/home.php?mod=spacecp&ac=blog&blogid=") + id +
-                         QStringLiteral("&op=delete&handlekey=delbloghk_") + id +
-                         QStringLiteral("&infloat=yes&handlekey=blog_delete_") + id +
-                         QStringLiteral("&inajax=1&ajaxtarget=fwin_content_blog_delete_") + id,
+    if (!HttpGetText(TJebFormBody(65001, TJebFormEscape::Raw)
+                         .Add("mod", "spacecp")
+                         .Add("ac", "blog")
+                         .Add("blogid", id)
+                         .Add("op", "delete")
+                         .Add("handlekey", QStringLiteral("delbloghk_") + id)
+                         .Add("infloat", "yes")
+                         .Add("handlekey", QStringLiteral("blog_delete_") + id)
+                         .Add("inajax", "1")
+                         .Add("ajaxtarget", QStringLiteral("fwin_content_blog_delete_") + id)
+                         .AppendTo(siteURL_ + QStringLiteral("/home.php")),
                      bytes))
         return false;
     QString rest = DecodePage(bytes);
@@ -585,10 +602,13 @@ bool TKibDiscuzClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         DzWalk(rest, QStringLiteral("name=\"deletesubmit\" value=\""), QStringLiteral("\""));
     const QString formHash =
         DzWalk(rest, QStringLiteral("name=\"formhash\" value=\""), QStringLiteral("\""));
-    const QString body = QStringLiteral("referer=") + URLEncodeText(referer, true) +
-                         QStringLiteral("&deletesubmit=") + deleteSubmit +
-                         QStringLiteral("&formhash=") + formHash +
-                         QStringLiteral("&btnsubmit=%3CSTRONG%3E%E7%A1%AE%E5%AE%9A%3C%2FSTRONG%3E");
+    const QString body =
+        TJebFormBody()
+            .Add("referer", referer)
+            .Add("deletesubmit", deleteSubmit, TJebFormEscape::Raw)
+            .Add("formhash", formHash, TJebFormEscape::Raw)
+            .Add("btnsubmit", "%3CSTRONG%3E%E7%A1%AE%E5%AE%9A%3C%2FSTRONG%3E", TJebFormEscape::Raw)
+            .Encoded();
     IJebHTTPCaller& caller = Caller();
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
     caller.SetReferer(list);
@@ -846,10 +866,13 @@ void TKibDiscuzClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     QString page = DecodePage(bytes);
     const QString picId = DzBetween(page, QStringLiteral("picid ="), QStringLiteral(";")).trimmed();
     QString address;
-    if (!picId.isEmpty() &&
-        HttpGetText(siteURL_ + QStringLiteral("/home.php?mod=space&uid=") + request.BlogId +
-                        QStringLiteral("&do=album&picid=") + picId,
-                    bytes)) {
+    if (!picId.isEmpty() && HttpGetText(TJebFormBody(65001, TJebFormEscape::Raw)
+                                            .Add("mod", "space")
+                                            .Add("uid", request.BlogId)
+                                            .Add("do", "album")
+                                            .Add("picid", picId)
+                                            .AppendTo(siteURL_ + QStringLiteral("/home.php")),
+                                        bytes)) {
         page = DecodePage(bytes);
         const QString anchor =
             DzBetween(page, QStringLiteral("picid=") + picId, QStringLiteral("</a>"));

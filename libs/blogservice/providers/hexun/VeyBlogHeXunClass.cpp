@@ -1,5 +1,6 @@
 #include "VeyBlogHeXunClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
@@ -12,6 +13,41 @@
 namespace vsp = vey_site_pages;
 
 namespace {
+
+// The article form of the post and edit pages, around the fields that differ.
+// The post's own fields come encoded in the system code page already.
+TJebFormBody HxArticleHead(const QString& blogName, const QString& action) {
+    TJebFormBody form(0, TJebFormEscape::Raw);
+    form.Add("blogname", blogName).Add("action", action);
+    return form;
+}
+
+void HxAddArticle(TJebFormBody& form, const QString& weibo, const TVeyCBAPostInfoRec& post,
+                  const QString& articleId) {
+    form.Add("oldclass", "0")
+        .Add("weibo", weibo)
+        .Add("newcategorytextbox", QString())
+        .Add("chkselected", QString())
+        .Add("categorylist", post.FirstCategoryId)
+        .Add("ContentSpaw", post.Content)
+        .Add("TitleTextbox", post.Title)
+        .Add("articleid", articleId)
+        .Add("draftid", "0")
+        .Add("SourceTextbox", QString())
+        .Add("SourceUrlTextbox", QString())
+        .Add("TagTextbox", post.Keywords)
+        .Add("TrackbackTextbox", QString())
+        .Add("BriefTextbox", post.Excerpt);
+}
+
+TJebFormBody& HxAddArticleTail(TJebFormBody& form, const QString& stickOrder) {
+    return form.Add("AcceptCommentCheckbox", "1")
+        .Add("posttype", "%E5%8E%9F%E5%88%9B")
+        .Add("postclass", "0")
+        .Add("StickOutCheckbox", "0")
+        .Add("StickOutOrderNumberTextbox", stickOrder)
+        .Add("StickOutExpiredTimeTextbox", QString());
+}
 
 // Pages the parse callbacks read.
 constexpr uint8_t kHxHomePage = 1, kHxBlogHome = 2, kHxCategoryList = 3, kHxPostList = 4,
@@ -58,13 +94,14 @@ QString TVeyBlogHeXunClass::BlogAddress(const QString& name) const {
 bool TVeyBlogHeXunClass::Login(const TVeyCBACustomHostInfoRec& host) {
     QByteArray page;
     if (!ReuseLoginSession(host.UserName, host.Password, blogSession_, QString())) {
-        const QString body = QStringLiteral("username=") +
-                             URLEncodeText(host.UserName.trimmed(), false) +
-                             QStringLiteral("&password=") + URLEncodeText(host.Password, false) +
-                             QStringLiteral("&LoginStateName=1&LoginStateAuto=1&gourl=") +
-                             URLEncodeText(QStringLiteral("http://") + blogDomain_ +
-                                               QStringLiteral("/manage/admin_index.aspx"),
-                                           false);
+        const QString body = TJebFormBody(0)
+                                 .Add("username", host.UserName.trimmed())
+                                 .Add("password", host.Password)
+                                 .Add("LoginStateName", "1")
+                                 .Add("LoginStateAuto", "1")
+                                 .Add("gourl", QStringLiteral("http://") + blogDomain_ +
+                                                   QStringLiteral("/manage/admin_index.aspx"))
+                                 .Encoded();
         (void)HttpPostText(login_ + QStringLiteral("/login.aspx"), body, false, page);
     }
     lastURL_.clear();
@@ -117,8 +154,12 @@ bool TVeyBlogHeXunClass::AskCaptcha(const QString& answer, QString& code) {
 QString TVeyBlogHeXunClass::SuggestTags(const QString& title, const QString& body) {
     QByteArray answer;
     (void)HttpPostText(postHost_ + QStringLiteral("/ResponseClient.aspx"),
-                       QStringLiteral("title=") + title + QStringLiteral("&content=") + body +
-                           QStringLiteral("&checkTag=1&method=hexun.photos.checkTag"),
+                       TJebFormBody(0, TJebFormEscape::Raw)
+                           .Add("title", title)
+                           .Add("content", body)
+                           .Add("checkTag", "1")
+                           .Add("method", "hexun.photos.checkTag")
+                           .Encoded(),
                        false, answer);
     tagAnswer_ = RawToText(answer);
     if (!tagAnswer_.contains(QLatin1String("<keyword>")))
@@ -325,11 +366,14 @@ void TVeyBlogHeXunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         while (!verifyCodeAborted_ && AskCaptcha(answer, code)) {
             Caller().SetReferer(form);
             QByteArray checked;
-            const bool ok = HttpPostText(
-                postHost_ + QStringLiteral("/ResponseClient.aspx"),
-                QStringLiteral("CheckPostV=1&postid=%1&code=%2&method=hexun.Blog.CheckPostV")
-                    .arg(formPostId_, URLEncodeText(code, false)),
-                false, checked);
+            const bool ok = HttpPostText(postHost_ + QStringLiteral("/ResponseClient.aspx"),
+                                         TJebFormBody(0)
+                                             .Add("CheckPostV", "1")
+                                             .Add("postid", formPostId_, TJebFormEscape::Raw)
+                                             .Add("code", code)
+                                             .Add("method", "hexun.Blog.CheckPostV")
+                                             .Encoded(),
+                                         false, checked);
             answer = RawToText(checked);
             if (answer.contains(kHxResultRight) || !ok || !IsCaptchaWrong(answer))
                 break;
@@ -340,23 +384,15 @@ void TVeyBlogHeXunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     Caller().SetReferer(form);
     CategoryAndTags(post, post.Title, post.Content);
     const QString action = request.PostStatus != 0 ? QStringLiteral("1") : QStringLiteral("0");
-    QString body =
-        QStringLiteral("blogname=") + request.BlogId + QStringLiteral("&action=") + action;
+    TJebFormBody article = HxArticleHead(request.BlogId, action);
     if (captchaNeeded_)
-        body += QStringLiteral("&postid=") + formPostId_;
-    body += QStringLiteral("&oldclass=0&weibo=0&newcategorytextbox=&chkselected=&categorylist=") +
-            post.FirstCategoryId + QStringLiteral("&ContentSpaw=") + post.Content +
-            QStringLiteral("&TitleTextbox=") + post.Title +
-            QStringLiteral("&articleid=0&draftid=0&SourceTextbox=&SourceUrlTextbox=&TagTextbox=") +
-            post.Keywords + QStringLiteral("&TrackbackTextbox=&BriefTextbox=") + post.Excerpt;
+        article.Add("postid", formPostId_);
+    HxAddArticle(article, QStringLiteral("0"), post, QStringLiteral("0"));
     if (captchaNeeded_)
-        body += QStringLiteral("&VerificationInput=") + URLEncodeText(code, false) +
-                QStringLiteral("&HideCheckbox=1");
+        article.Add("VerificationInput", code, TJebFormEscape::Form).Add("HideCheckbox", "1");
     else
-        body += QStringLiteral("&VerificationInput=undefined&postid=0&HideCheckbox=1");
-    body += QStringLiteral(
-        "&AcceptCommentCheckbox=1&posttype=%E5%8E%9F%E5%88%9B&postclass=0"
-        "&StickOutCheckbox=0&StickOutOrderNumberTextbox=0&StickOutExpiredTimeTextbox=");
+        article.Add("VerificationInput", "undefined").Add("postid", "0").Add("HideCheckbox", "1");
+    const QString body = HxAddArticleTail(article, QStringLiteral("0")).Encoded();
     SetPostHeaders(postHost_ + QStringLiteral("/i/articleedit.aspx?BlogName=") + request.BlogId);
     QByteArray answer;
     const bool posted =
@@ -399,17 +435,10 @@ void TVeyBlogHeXunClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     tagAnswer_.clear();
     CategoryAndTags(post, post.Title, post.Content);
     const QString action = request.PostStatus != 0 ? QStringLiteral("1") : QStringLiteral("0");
-    const QString body =
-        QStringLiteral("blogname=") + request.BlogId + QStringLiteral("&action=") + action +
-        QStringLiteral("&oldclass=0&weibo=&newcategorytextbox=&chkselected=&categorylist=") +
-        post.FirstCategoryId + QStringLiteral("&ContentSpaw=") + post.Content +
-        QStringLiteral("&TitleTextbox=") + post.Title + QStringLiteral("&articleid=") +
-        request.PostId + QStringLiteral("&draftid=0&SourceTextbox=&SourceUrlTextbox=&TagTextbox=") +
-        post.Keywords + QStringLiteral("&TrackbackTextbox=&BriefTextbox=") + post.Excerpt +
-        QStringLiteral(
-            "&VerificationInput=undefined&postid=0&HideCheckbox=1"
-            "&AcceptCommentCheckbox=1&posttype=%E5%8E%9F%E5%88%9B&postclass=0"
-            "&StickOutCheckbox=0&StickOutOrderNumberTextbox=&StickOutExpiredTimeTextbox=");
+    TJebFormBody form = HxArticleHead(request.BlogId, action);
+    HxAddArticle(form, QString(), post, request.PostId);
+    form.Add("VerificationInput", "undefined").Add("postid", "0").Add("HideCheckbox", "1");
+    const QString body = HxAddArticleTail(form, QString()).Encoded();
     Caller().SetReferer(referer);
     QByteArray answer;
     // A post the site never took is not reported as edited.
@@ -444,12 +473,16 @@ bool TVeyBlogHeXunClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         postHost_ + QStringLiteral("/inc/adminarticle.aspx?blogname=%1").arg(request.BlogId);
     Caller().SetReferer(admin);
     QByteArray answer;
-    if (!HttpPostText(admin + QStringLiteral("&deltype=1&page=1"),
-                      QStringLiteral("__VIEWSTATE=%2FwEPDwUKMTI4MTI2NzYwMGRk%2FIs9BJW08Mrl46J8MF"
-                                     "HsHTy66KE%3D&chkSelected=") +
-                          request.PostId + QStringLiteral("%2C&select=0&ArticleID=") +
-                          request.PostId + QStringLiteral("&select2=0"),
-                      false, answer))
+    if (!HttpPostText(
+            TJebFormBody().Add("deltype", "1").Add("page", "1").AppendTo(admin),
+            TJebFormBody(0, TJebFormEscape::Raw)
+                .Add("__VIEWSTATE", "%2FwEPDwUKMTI4MTI2NzYwMGRk%2FIs9BJW08Mrl46J8MFHsHTy66KE%3D")
+                .Add("chkSelected", request.PostId + QStringLiteral("%2C"))
+                .Add("select", "0")
+                .Add("ArticleID", request.PostId)
+                .Add("select2", "0")
+                .Encoded(),
+            false, answer))
         return false;
     // The handler answers alike whatever it did: the list tells.
     QByteArray page;
@@ -566,13 +599,17 @@ bool TVeyBlogHeXunClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     const QString blogId =
         TextBetween(RawToText(page), QStringLiteral("AddCategory("), QStringLiteral(","), true);
     const QString name = details.first().Name;
-    const QString body =
-        QStringLiteral("blogId=") + blogId + QStringLiteral("&blogname=") + blogIdText_ +
-        QStringLiteral("&name=") + CategoryNameText(name) +
-        QStringLiteral(
-            "&AssembleName=App_Web_domeckxm%2C%20Version%3D0.0.0.0%2C%20Culture%3D"
-            "neutral%2C%20PublicKeyToken%3Dnull&ServerTypeName=ASP.i_categoryadmin_"
-            "aspx&ServerMethodName=AddCategory");
+    // The name goes in the page script's own %u escapes.
+    const QString body = TJebFormBody(0, TJebFormEscape::Raw)
+                             .Add("blogId", blogId)
+                             .Add("blogname", blogIdText_)
+                             .Add("name", CategoryNameText(name))
+                             .Add("AssembleName",
+                                  "App_Web_domeckxm%2C%20Version%3D0.0.0.0%2C%20Culture%3D"
+                                  "neutral%2C%20PublicKeyToken%3Dnull")
+                             .Add("ServerTypeName", "ASP.i_categoryadmin_aspx")
+                             .Add("ServerMethodName", "AddCategory")
+                             .Encoded();
     IJebHTTPCaller& caller = Caller();
     caller.SetReferer(admin);
     caller.AddHeaderLine(QStringLiteral("x-requested-with"), QStringLiteral("XMLHttpRequest"));

@@ -1,5 +1,6 @@
 #include "VeyBlogIFengClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
@@ -85,10 +86,13 @@ bool TVeyBlogIFengClass::Login(const TVeyCBACustomHostInfoRec& host) {
         SetBrowserHeaders(site_ + QLatin1Char('/'));
         Caller().SetContentType(vsp::kFormType);
         (void)HttpPostText(site_ + QStringLiteral("/_login.php"),
-                           QStringLiteral("action=login&username=") +
-                               URLEncodeText(host.UserName.trimmed(), true) +
-                               QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
-                               QStringLiteral("&login_button.x=41&login_button.y=21"),
+                           TJebFormBody()
+                               .Add("action", "login")
+                               .Add("username", host.UserName.trimmed())
+                               .Add("password", host.Password)
+                               .Add("login_button.x", "41")
+                               .Add("login_button.y", "21")
+                               .Encoded(),
                            false, page);
     }
     if (!Succeeded())
@@ -188,8 +192,11 @@ bool TVeyBlogIFengClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     QByteArray answer;
     const bool posted =
         HttpPostText(types,
-                     QStringLiteral("typename=") + URLEncodeText(name, true) +
-                         QStringLiteral("&_do=add&btn_add_submit=%E6%B7%BB+%E5%8A%A0"),
+                     TJebFormBody()
+                         .Add("typename", name)
+                         .Add("_do", "add")
+                         .Add("btn_add_submit", "%E6%B7%BB+%E5%8A%A0", TJebFormEscape::Raw)
+                         .Encoded(),
                      false, answer);
     const QString text = RawToText(answer);
     bool made = false;

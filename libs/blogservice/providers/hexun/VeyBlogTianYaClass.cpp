@@ -1,8 +1,10 @@
 #include "VeyBlogTianYaClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
+#include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -13,6 +15,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 namespace vsp = vey_site_pages;
 
@@ -44,8 +47,8 @@ QString TyTake(QString& text, const QString& start, const QString& end) {
 
 struct TVeyBlogTianYaClass::TSubmit {
     QString Address;
-    QString BodyStart;  // before "&BlogTitle="
-    QString TitleField;
+    QString PostId;  // the post changed; empty for a new one
+    bool OldHot = false;
     TVeyCBAPostInfoRec Post;
     uint8_t State = 0;
 };
@@ -61,6 +64,14 @@ TVeyBlogTianYaClass::TVeyBlogTianYaClass() {
     caption_ = ProviderHost(VeyProviderRole::TianYaAlbumCaption);
     Caller().SetContentType(vsp::kFormType);
     Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+}
+
+QString TVeyBlogTianYaClass::ChangePage(const QString& postId, int flags) const {
+    return TJebFormBody()
+        .Add("PostID", postId, TJebFormEscape::Raw)
+        .Add("BlogID", blogIdText_, TJebFormEscape::Raw)
+        .Add("theflags", flags)
+        .AppendTo(Ids("/myblog/post_change.asp?idWriter=%W&Key=%K"));
 }
 
 QString TVeyBlogTianYaClass::Ids(const char* format) const {
@@ -81,6 +92,10 @@ QStringList TVeyBlogTianYaClass::ChannelNames() {
 }
 
 QString TVeyBlogTianYaClass::KeywordFields(const QString& tags) {
+    return KeywordPairs(tags).Encoded();
+}
+
+TJebFormBody TVeyBlogTianYaClass::KeywordPairs(const QString& tags) {
     QStringList items;
     QString item;
     bool quoted = false;
@@ -99,10 +114,10 @@ QString TVeyBlogTianYaClass::KeywordFields(const QString& tags) {
             item += c;
     }
     close();
-    QStringList fields;
+    TJebFormBody fields(0);
     for (int i = 0; i < 4; ++i)
-        fields << QStringLiteral("searchKeyWords=") + URLEncodeText(items.value(i), false);
-    return fields.join(QLatin1Char('&'));
+        fields.Add("searchKeyWords", items.value(i));
+    return fields;
 }
 
 QString TVeyBlogTianYaClass::PublishDateText(TDateTime date) {
@@ -192,13 +207,21 @@ bool TVeyBlogTianYaClass::Login(const TVeyCBACustomHostInfoRec& host) {
         if (!writerId_.isEmpty())
             return true;
     }
-    const QString head = QStringLiteral("vwriter=") + URLEncodeText(host.UserName.trimmed(), true) +
-                         QStringLiteral("&vpassword=") + URLEncodeText(host.Password, true);
-    const QString tail = QStringLiteral("&fowardURL=") + URLEncodeText(personal_, true) +
-                         QStringLiteral("&returnURL=&from=&Submit=%E7%99%BB%E5%BD%95");
+    // The typed code, once asked for, goes between the account and the rest.
+    const auto form = [&](const std::optional<QString>& code) {
+        TJebFormBody body;
+        body.Add("vwriter", host.UserName.trimmed()).Add("vpassword", host.Password);
+        if (code)
+            body.Add("vc", *code);
+        return body.Add("fowardURL", personal_)
+            .Add("returnURL", QString())
+            .Add("from", QString())
+            .Add("Submit", "%E7%99%BB%E5%BD%95", TJebFormEscape::Raw)
+            .Encoded();
+    };
     Caller().SetReferer(passport_ + QStringLiteral("/login.jsp"));
     QByteArray answer;
-    (void)HttpPostText(login, head + tail, false, answer);
+    (void)HttpPostText(login, form(std::nullopt), false, answer);
     QString text = QString::fromUtf8(answer);
     while (Succeeded() && text.contains(QStringLiteral("请输入验证码")) && !verifyCodeAborted_) {
         TVeyVerifyCodeInfoRec info;
@@ -206,9 +229,7 @@ bool TVeyBlogTianYaClass::Login(const TVeyCBACustomHostInfoRec& host) {
         if (!RequestVerifyCode(QString(), info))
             break;
         SetFormHeaders(passport_ + QStringLiteral("/login.jsp"));
-        (void)HttpPostText(
-            login, head + QStringLiteral("&vc=") + URLEncodeText(info.VerifyCode, true) + tail,
-            false, answer);
+        (void)HttpPostText(login, form(info.VerifyCode), false, answer);
         text = QString::fromUtf8(answer);
         if (!text.contains(QStringLiteral("验证码错误")))
             break;
@@ -289,12 +310,16 @@ bool TVeyBlogTianYaClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& 
             "5&spaceFlag=1&mty_iframe_id=mty_iframe"));
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray answer;
-    const bool posted =
-        HttpPostText(Ids("/myblog/addCategory.asp?idWriter=%W&Key=%K"),
-                     QStringLiteral("BlogID=") + blogIdText_ +
-                         QStringLiteral("&CategoryID=&OrderBy=1&CategoryName=") + Encoded(name) +
-                         QStringLiteral("&CateSubmit.x=35&CateSubmit.y=5"),
-                     false, answer);
+    const bool posted = HttpPostText(Ids("/myblog/addCategory.asp?idWriter=%W&Key=%K"),
+                                     TJebFormBody(0)
+                                         .Add("BlogID", blogIdText_, TJebFormEscape::Raw)
+                                         .Add("CategoryID", QString())
+                                         .Add("OrderBy", "1")
+                                         .Add("CategoryName", name)
+                                         .Add("CateSubmit.x", "35")
+                                         .Add("CateSubmit.y", "5")
+                                         .Encoded(),
+                                     false, answer);
     const QString text = RawToText(answer);
     bool made = false;
     if (posted && text.contains(QStringLiteral("添加成功"))) {
@@ -378,9 +403,7 @@ void TVeyBlogTianYaClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     }
     blogIdText_ = request.BlogId;
     QByteArray page;
-    if (!HttpGetText(Ids("/myblog/post_change.asp?idWriter=%W&Key=%K&PostID=") + request.PostId +
-                         QStringLiteral("&BlogID=") + blogIdText_ + QStringLiteral("&theflags=0"),
-                     page)) {
+    if (!HttpGetText(ChangePage(request.PostId, 0), page)) {
         result = post_;
         return;
     }
@@ -407,8 +430,7 @@ bool TVeyBlogTianYaClass::Submit(const TSubmit& submit, QString& answer) {
     TVeyCBAPostInfoRec post = submit.Post;
     QString channelId, channelName;
     PickChannel(post.Keywords, channelId, channelName);
-    const QString title = Encoded(TJebLibUtils::HTMLDecode(post.Title));
-    const QString body = Encoded(post.Content);
+
     const QString category =
         post.FirstCategoryId.isEmpty() ? QStringLiteral("0") : post.FirstCategoryId;
     const QString caption =
@@ -416,18 +438,38 @@ bool TVeyBlogTianYaClass::Submit(const TSubmit& submit, QString& answer) {
     QString code;
     bool sent = false;
     while (!verifyCodeAborted_ && AskVerifyCode(code)) {
-        const QString text =
-            submit.BodyStart + QStringLiteral("SavePostMode=1&BlogTitle=") + Encoded(blogTitle_) +
-            QStringLiteral("&BlogName=") + Encoded(blogName_) + submit.TitleField + title +
-            QStringLiteral("&bcat=") + category + QStringLiteral("&txtCategoryName=&ChannelCate=") +
-            channelId + QStringLiteral("&content=") + body + QStringLiteral("&Body=&richtext=&") +
-            KeywordFields(post.Keywords) + QStringLiteral("&publish_date=") +
-            PublishDateText(post.DateCreated) +
-            QStringLiteral(
-                "&postshowsize=500&indent=1&commentOpen=1&weather=1&breast=2&"
-                "trackbackURL=&bPostAnonymity=1&bbs_item_name=&bbsType=&bbs_item_id=") +
-            QStringLiteral("&validate_key=") + Encoded(code) + QStringLiteral("&validate_key_id=") +
-            keyId_ + QStringLiteral("&Submit2=") + Encoded(caption);
+        TJebFormBody form(0);
+        if (!submit.PostId.isEmpty())
+            form.Add("PostID", submit.PostId, TJebFormEscape::Raw);
+        form.Add("SavePostMode", "1")
+            .Add("BlogTitle", blogTitle_)
+            .Add("BlogName", blogName_)
+            .Add("bHidden", QString());
+        if (submit.OldHot)
+            form.Add("oldHot", "0");
+        form.Add("title", TJebLibUtils::HTMLDecode(post.Title))
+            .Add("bcat", category, TJebFormEscape::Raw)
+            .Add("txtCategoryName", QString())
+            .Add("ChannelCate", channelId, TJebFormEscape::Raw)
+            .Add("content", post.Content)
+            .Add("Body", QString())
+            .Add("richtext", QString());
+        AddPairs(form, KeywordPairs(post.Keywords).Pairs());
+        form.Add("publish_date", PublishDateText(post.DateCreated), TJebFormEscape::Raw)
+            .Add("postshowsize", "500")
+            .Add("indent", "1")
+            .Add("commentOpen", "1")
+            .Add("weather", "1")
+            .Add("breast", "2")
+            .Add("trackbackURL", QString())
+            .Add("bPostAnonymity", "1")
+            .Add("bbs_item_name", QString())
+            .Add("bbsType", QString())
+            .Add("bbs_item_id", QString())
+            .Add("validate_key", code)
+            .Add("validate_key_id", keyId_, TJebFormEscape::Raw)
+            .Add("Submit2", caption);
+        const QString text = form.Encoded();
         Caller().SetReferer(formAddress_);
         Caller().SetContentType(vsp::kFormType);
         QByteArray bytes;
@@ -459,7 +501,6 @@ void TVeyBlogTianYaClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     TSubmit submit;
     submit.Post = request.Post;
     submit.State = request.PostStatus;
-    submit.TitleField = QStringLiteral("&bHidden=&title=");
     submit.Address = Ids("/myblog/post_process.asp?idWriter=%W&Key=%K&BlogID=%B");
     (void)EnsureNewCategory(submit.Post, result.Categories);
     formAddress_ = Ids("/myblog/new_post.asp?idWriter=%W&Key=%K&BlogID=%B");
@@ -496,12 +537,11 @@ void TVeyBlogTianYaClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     TSubmit submit;
     submit.Post = request.Post;
     submit.State = request.PostStatus;
-    submit.BodyStart = QStringLiteral("PostID=") + request.PostId + QLatin1Char('&');
-    submit.TitleField = QStringLiteral("&bHidden=&oldHot=0&title=");
+    submit.PostId = request.PostId;
+    submit.OldHot = true;
     submit.Address = Ids("/myblog/post_change_submit.asp?idWriter=%W&Key=%K&BlogID=%B&theflags=1");
     (void)EnsureNewCategory(submit.Post, result.Categories);
-    formAddress_ = Ids("/myblog/post_change.asp?idWriter=%W&Key=%K&PostID=") + request.PostId +
-                   QStringLiteral("&BlogID=") + blogIdText_ + QStringLiteral("&theflags=1");
+    formAddress_ = ChangePage(request.PostId, 1);
     formReferer_ = Ids("/myblog/list_post.asp?idWriter=%W&Key=%K&BlogID=%B&theflags=1");
     parseMode_ = kTyChangeForm;
     QString answer;
@@ -566,8 +606,13 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         headers(photo_ + QStringLiteral("/loaddata.html#YUI.TIANYA.MY_TIANYA.PHOTO"),
                 QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
         if (!HttpPostText(photo_ + QStringLiteral("/gallery?act=addgallery"),
-                          QStringLiteral("caption=") + URLEncodeText(caption_, true) +
-                              QStringLiteral("&description=&tag=7&right=0&pwd="),
+                          TJebFormBody()
+                              .Add("caption", caption_)
+                              .Add("description", QString())
+                              .Add("tag", "7")
+                              .Add("right", "0")
+                              .Add("pwd", QString())
+                              .Encoded(),
                           false, bytes))
             return;
         list = QString::fromUtf8(bytes);

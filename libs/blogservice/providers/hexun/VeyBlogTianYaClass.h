@@ -4,6 +4,7 @@
 // cookie script, the blog's management pages with a code on every post, and
 // the photo service's album for pictures.
 
+#include "JebFormBody.h"
 #include "VeySiteParser.h"
 
 #include <QStringList>
@@ -42,7 +43,9 @@ private:
     bool Submit(const TSubmit& submit, QString& answer);
     [[nodiscard]] bool AskVerifyCode(QString& code);
     [[nodiscard]] QString Ids(const char* format) const;
-    [[nodiscard]] QString Encoded(const QString& text) const { return URLEncodeText(text, false); }
+    [[nodiscard]] static TJebFormBody KeywordPairs(const QString& tags);
+    // The post's change page, read with flags 0 and sent from with 1.
+    [[nodiscard]] QString ChangePage(const QString& postId, int flags) const;
     void ReadCategories();
     void SetFormHeaders(const QString& referer);
     void ReadPostList(const QString& address);

@@ -1,5 +1,6 @@
 #include "VeyCNFOLClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
@@ -14,6 +15,25 @@
 namespace vsp = vey_site_pages;
 
 namespace {
+
+// The article's fields of the post and edit forms, from the property to the
+// trackback; the texts go in UTF-8.
+TJebFormBody& CfAddArticle(TJebFormBody& form, const TVeyCBAPostInfoRec& post,
+                           const QString& property, const QString& channelId,
+                           const QString& category, const QString& readStatus) {
+    constexpr TJebFormEscape text = TJebFormEscape::Form;
+    return form.Add("property", property)
+        .Add("title", post.Title, text)
+        .Add("tag", post.Keywords, text)
+        .Add("tagId", channelId)
+        .Add("summary", post.Excerpt, text)
+        .Add("content", post.Content, text)
+        .Add("sortId", category)
+        .Add("readStatus", readStatus)
+        .Add("joinLink", "0")
+        .Add("memberRecommend", "0")
+        .Add("trackback", QString());
+}
 
 constexpr uint8_t kCfBlogs = 2, kCfCategories = 3, kCfPostList = 4, kCfEditPage = 5,
                   kCfCategoriesAgain = 14;
@@ -124,10 +144,19 @@ bool TVeyCNFOLClass::SubmitLoginForm(const TVeyCBACustomHostInfoRec& host) {
     Caller().SetContentType(vsp::kFormType);
     QByteArray answer;
     if (!HttpPostText(passport_ + QStringLiteral("/accounts/Login"),
-                      QStringLiteral("username=") + URLEncodeText(host.UserName.trimmed(), false) +
-                          QStringLiteral("&password=") + URLEncodeText(host.Password, false) +
-                          QStringLiteral("&x=15&y=9&act=login&usertype=0&return=http%3A%2F%2F") +
-                          blogHostName_ + QStringLiteral("%2F%3Fa%3D1%26flag%3D1&force="),
+                      TJebFormBody(0)
+                          .Add("username", host.UserName.trimmed())
+                          .Add("password", host.Password)
+                          .Add("x", "15")
+                          .Add("y", "9")
+                          .Add("act", "login")
+                          .Add("usertype", "0")
+                          .Add("return",
+                               QStringLiteral("http%3A%2F%2F") + blogHostName_ +
+                                   QStringLiteral("%2F%3Fa%3D1%26flag%3D1"),
+                               TJebFormEscape::Raw)
+                          .Add("force", QString())
+                          .Encoded(),
                       false, answer))
         return false;
     const QString text = QString::fromUtf8(answer);
@@ -243,7 +272,7 @@ bool TVeyCNFOLClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
     if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
     const uint8_t mode = parseMode_;
-    const QString name = URLEncodeText(details.first().Name, true);
+    const QString name = details.first().Name;
     const QString add = blogURLText_ + QStringLiteral("/articlesort/Add");
     QByteArray page;
     if (!HttpGetText(add, page))
@@ -256,16 +285,26 @@ bool TVeyCNFOLClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
                            QStringLiteral("application/json, text/javascript, */*"));
     caller.AddCustomHeader(QStringLiteral("x-requested-with: XMLHttpRequest"));
     QByteArray answer;
-    bool ok = HttpPostText(
-        blog_ + QStringLiteral("/register/Check"),
-        QStringLiteral("act=asort&memberid=") + memid + QStringLiteral("&name=") + name, false,
-        answer);
+    bool ok = HttpPostText(blog_ + QStringLiteral("/register/Check"),
+                           TJebFormBody()
+                               .Add("act", "asort")
+                               .Add("memberid", memid, TJebFormEscape::Raw)
+                               .Add("name", name)
+                               .Encoded(),
+                           false, answer);
     if (ok && QString::fromUtf8(answer).contains(QLatin1String("success")))
         ok = HttpPostText(blogURLText_ + QStringLiteral("/articlesort/Action"),
-                          QStringLiteral("act=addsort&memid=") + memid +
-                              QStringLiteral("&sortid=&flashCode=") + flash +
-                              QStringLiteral("&oldname=&name=") + name +
-                              QStringLiteral("&subtitle=&intro=&rank=0"),
+                          TJebFormBody(65001, TJebFormEscape::Raw)
+                              .Add("act", "addsort")
+                              .Add("memid", memid)
+                              .Add("sortid", QString())
+                              .Add("flashCode", flash)
+                              .Add("oldname", QString())
+                              .Add("name", name, TJebFormEscape::Form)
+                              .Add("subtitle", QString())
+                              .Add("intro", QString())
+                              .Add("rank", "0")
+                              .Encoded(),
                           false, answer);
     const QString text = TJebRegExpr::DecodeUnicodeEscapes(QString::fromUtf8(answer));
     bool made = false;
@@ -404,7 +443,7 @@ void TVeyCNFOLClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     QString rest = QString::fromUtf8(page);
     const QString memid = CfNext(rest, "id=\"memid\" value=\"");
     const QString groupStr = CfNext(rest, "name=\"groupStr\" value=\"");
-    const QString blogName = URLEncodeText(CfNext(rest, "name=\"blogName\" value=\""), true);
+    const QString blogName = CfNext(rest, "name=\"blogName\" value=\"");
     const QString flashCode = CfNext(rest, "id=\"flashCode\" value=\"");
     const QString sorts = CfNext(rest, "<select name=\"sortId\" id=\"sortId\">", "</select>");
     const QString firstSort =
@@ -415,16 +454,15 @@ void TVeyCNFOLClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     SetValuesText(post.ExtraText);
     const QString property = GetValue(1).isEmpty() ? QStringLiteral("1") : GetValue(1);
     const QString readStatus = request.PostStatus != 0 ? QStringLiteral("3") : QStringLiteral("0");
-    const QString fixedPart =
-        QStringLiteral("memid=") + memid + QStringLiteral("&act=add&groupStr=") + groupStr +
-        QStringLiteral("&blogName=") + blogName + QStringLiteral("&flashCode=") + flashCode +
-        QStringLiteral("&property=") + property + QStringLiteral("&title=") +
-        URLEncodeText(post.Title, true) + QStringLiteral("&tag=") +
-        URLEncodeText(post.Keywords, true) + QStringLiteral("&tagId=") + channelId +
-        QStringLiteral("&summary=") + URLEncodeText(post.Excerpt, true) +
-        QStringLiteral("&content=") + URLEncodeText(post.Content, true) +
-        QStringLiteral("&sortId=") + category + QStringLiteral("&readStatus=") + readStatus +
-        QStringLiteral("&joinLink=0&memberRecommend=0&trackback=&Aprivew=&gAprivew=&validate=");
+    TJebFormBody fixedPart(65001, TJebFormEscape::Raw);
+    fixedPart.Add("memid", memid)
+        .Add("act", "add")
+        .Add("groupStr", groupStr)
+        .Add("blogName", blogName, TJebFormEscape::Form)
+        .Add("flashCode", flashCode);
+    CfAddArticle(fixedPart, post, property, channelId, category, readStatus)
+        .Add("Aprivew", QString())
+        .Add("gAprivew", QString());
     QString answer;
     bool answered = false;
     while (!verifyCodeAborted_) {
@@ -436,7 +474,10 @@ void TVeyCNFOLClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         Caller().AddHeaderLine(QStringLiteral("Origin"), blog_);
         QByteArray bytes;
         answered = HttpPostText(blogURLText_ + QStringLiteral("/article/Action"),
-                                fixedPart + URLEncodeText(info.VerifyCode, true), false, bytes);
+                                TJebFormBody(fixedPart)
+                                    .Add("validate", info.VerifyCode, TJebFormEscape::Form)
+                                    .Encoded(),
+                                false, bytes);
         answer = TJebRegExpr::DecodeUnicodeEscapes(QString::fromUtf8(bytes));
         if (!answered || !answer.contains(QStringLiteral("验证码信息错误")))
             break;
@@ -467,7 +508,12 @@ void TVeyCNFOLClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     const QString edit = blogURLText_ + QStringLiteral("/article/Edit");
     SetAjaxHeaders(edit, false);
     QByteArray bytes;
-    if (!HttpPostText(edit, QStringLiteral("act=&articleid=") + request.PostId, false, bytes))
+    if (!HttpPostText(edit,
+                      TJebFormBody(65001, TJebFormEscape::Raw)
+                          .Add("act", QString())
+                          .Add("articleid", request.PostId)
+                          .Encoded(),
+                      false, bytes))
         return;
     QString rest = QString::fromUtf8(bytes);
     const QString sorts = CfNext(rest, "<select name=\"sortId\" id=\"sortId\">", "</select>");
@@ -479,19 +525,18 @@ void TVeyCNFOLClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     (void)EnsureNewCategory(post, result.Categories);
     const QString category = post.FirstCategoryId.isEmpty() ? firstSort : post.FirstCategoryId;
     SetAjaxHeaders(edit, true);
-    const bool answered = HttpPostText(
-        blogURLText_ + QStringLiteral("/article/Action"),
-        QStringLiteral("articleid=") + request.PostId.section(QLatin1Char('-'), 1) +
-            QStringLiteral("&act=edit&appeartime=") + AppearTimeText(request.PostId) +
-            QStringLiteral("&property=") + property + QStringLiteral("&title=") +
-            URLEncodeText(post.Title, true) + QStringLiteral("&tag=") +
-            URLEncodeText(post.Keywords, true) + QStringLiteral("&tagId=") + channelId +
-            QStringLiteral("&summary=") + URLEncodeText(post.Excerpt, true) +
-            QStringLiteral("&content=") + URLEncodeText(post.Content, true) +
-            QStringLiteral("&sortId=") + category + QStringLiteral("&readStatus=") + readStatus +
-            QStringLiteral("&joinLink=0&memberRecommend=0&trackback=&flashCode=") + flashCode +
-            QStringLiteral("&memid=") + memid + QStringLiteral("&groupStr=") + groupStr,
-        false, bytes);
+    const bool answered =
+        HttpPostText(blogURLText_ + QStringLiteral("/article/Action"),
+                     CfAddArticle(TJebFormBody(65001, TJebFormEscape::Raw)
+                                      .Add("articleid", request.PostId.section(QLatin1Char('-'), 1))
+                                      .Add("act", "edit")
+                                      .Add("appeartime", AppearTimeText(request.PostId)),
+                                  post, property, channelId, category, readStatus)
+                         .Add("flashCode", flashCode)
+                         .Add("memid", memid)
+                         .Add("groupStr", groupStr)
+                         .Encoded(),
+                     false, bytes);
     const QString answer = TJebRegExpr::DecodeUnicodeEscapes(QString::fromUtf8(bytes));
     FinalCheck(answered, answer, QStringLiteral("编辑修改成功"));
     if (!Succeeded())
@@ -519,9 +564,12 @@ bool TVeyCNFOLClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     SetAjaxHeaders(list, true);
     QByteArray bytes;
     if (!HttpPostText(blogURLText_ + QStringLiteral("/article/Action"),
-                      QStringLiteral("id=") + request.PostId + QStringLiteral("&memid=") +
-                          memberId + QStringLiteral("&flashCode=") + flash +
-                          QStringLiteral("&act=del"),
+                      TJebFormBody(65001, TJebFormEscape::Raw)
+                          .Add("id", request.PostId)
+                          .Add("memid", memberId)
+                          .Add("flashCode", flash)
+                          .Add("act", "del")
+                          .Encoded(),
                       false, bytes))
         return false;
     const QString answer = TJebRegExpr::DecodeUnicodeEscapes(QString::fromUtf8(bytes));

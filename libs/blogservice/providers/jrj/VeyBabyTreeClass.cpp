@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -115,9 +116,12 @@ bool TKibBabyTreeClass::Login(const TVeyCBACustomHostInfoRec& host) {
         QByteArray answer;
         // Both values encoded: a "&" or "+" of a password would split the form.
         if (!HttpPostText(main_ + QStringLiteral("/common/reg.ajax.php"),
-                          QStringLiteral("email=") + URLEncodeText(host.UserName.trimmed(), true) +
-                              QStringLiteral("&password=") + URLEncodeText(host.Password, true) +
-                              QStringLiteral("&p=1&action=login"),
+                          TJebFormBody()
+                              .Add("email", host.UserName.trimmed())
+                              .Add("password", host.Password)
+                              .Add("p", "1")
+                              .Add("action", "login")
+                              .Encoded(),
                           false, answer))
             return false;
         const QString text = TJebRegExpr::DecodeUnicodeEscapes(RawToText(answer));
@@ -224,13 +228,19 @@ bool TKibBabyTreeClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& de
         return false;
     const uint8_t mode = parseMode_;
     const QString name = details.first().Name;
-    const QString admin = main_ + QStringLiteral("/user/showuser.php?uid=") + blogIdText_ +
-                          QStringLiteral("&tab=journal&view=cadmin");
+    const QString admin = TJebFormBody()
+                              .Add("uid", blogIdText_, TJebFormEscape::Raw)
+                              .Add("tab", "journal")
+                              .Add("view", "cadmin")
+                              .AppendTo(main_ + QStringLiteral("/user/showuser.php"));
     SetFormHeaders(admin);
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray answer;
-    if (!HttpGetText(admin + QStringLiteral("&action=create&title=") + URLEncodeText(name, true) +
-                         QStringLiteral("&submit=%E7%A1%AE%E5%AE%9A"),
+    if (!HttpGetText(TJebFormBody()
+                         .Add("action", "create")
+                         .Add("title", name)
+                         .Add("submit", "%E7%A1%AE%E5%AE%9A", TJebFormEscape::Raw)
+                         .AppendTo(admin),
                      answer))
         return false;
     const QString text = RawToText(answer);
@@ -329,11 +339,16 @@ bool TKibBabyTreeClass::ReadForm(const QString& address, QString& crumb) {
     return true;
 }
 
-QString TKibBabyTreeClass::EntryFields(const TEntryForm& form) const {
-    return QStringLiteral("&title=") + form.Title + QStringLiteral("&date=") + form.Date +
-           QStringLiteral("&category=") + form.Category + QStringLiteral("&&catName=&content=") +
-           form.Content + QStringLiteral("&letterid=0&tags=") + form.Tags +
-           QStringLiteral("&overall=") + form.Overall;
+void TKibBabyTreeClass::AddEntryFields(TJebFormBody& body, const TEntryForm& form) const {
+    // The site's own form sends an empty field after the category ("&&").
+    body.Add("title", form.Title)
+        .Add("date", form.Date, TJebFormEscape::Raw)
+        .Add("category", form.Category + u'&', TJebFormEscape::Raw)
+        .Add("catName", QString())
+        .Add("content", form.Content)
+        .Add("letterid", "0")
+        .Add("tags", TagsText(form.Tags), TJebFormEscape::Raw)
+        .Add("overall", form.Overall, TJebFormEscape::Raw);
 }
 
 bool TKibBabyTreeClass::PostEntry(const QString& referer, const QString& body, QString& answer) {
@@ -349,9 +364,12 @@ bool TKibBabyTreeClass::PostEntry(const QString& referer, const QString& body, Q
 
 namespace {
 
-QString BtRecommendation(const QString& code) {
-    return code.isEmpty() ? QStringLiteral("&target_id=8")
-                          : QStringLiteral("&recommand=true&target_id=") + code;
+void BtAddRecommendation(TJebFormBody& body, const QString& code) {
+    if (code.isEmpty()) {
+        body.Add("target_id", "8");
+        return;
+    }
+    body.Add("recommand", "true").Add("target_id", code, TJebFormEscape::Raw);
 }
 
 bool BtRedirected(const TVeyExecutionStatusRec& status) {
@@ -378,18 +396,23 @@ void TKibBabyTreeClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     (void)EnsureNewCategory(post, result.Categories);
     result.DatePublished = DateOrNow(post.DateCreated);
     TEntryForm form;
-    form.Title = URLEncodeText(post.Title, true);
-    form.Content = URLEncodeText(post.Content, true);
+    form.Title = post.Title;
+    form.Content = post.Content;
     form.Date = DateText(post.DateCreated);
     form.Category = post.FirstCategoryId.isEmpty() ? QStringLiteral("0") : post.FirstCategoryId;
-    form.Tags = TagsText(post.Keywords);
+    form.Tags = post.Keywords;
     form.Overall = request.PostStatus == 2 ? QStringLiteral("close") : QStringLiteral("open");
     const bool draft = request.PostStatus == 1;
-    const QString body = QStringLiteral("uid=") + blogIdText_ +
-                         QStringLiteral("&tab=journal&view=new&action=") +
-                         (draft ? QStringLiteral("savedraft") : QStringLiteral("create")) +
-                         QStringLiteral("&crumb=") + crumb + QStringLiteral("&random=") +
-                         EntryFields(form) + BtRecommendation(channel);
+    TJebFormBody fields;
+    fields.Add("uid", blogIdText_, TJebFormEscape::Raw)
+        .Add("tab", "journal")
+        .Add("view", "new")
+        .Add("action", draft ? QStringLiteral("savedraft") : QStringLiteral("create"))
+        .Add("crumb", crumb, TJebFormEscape::Raw)
+        .Add("random", QString());
+    AddEntryFields(fields, form);
+    BtAddRecommendation(fields, channel);
+    const QString body = fields.Encoded();
     QString answer;
     const bool posted = PostEntry(address, body, answer);
     TVeyExecutionStatusRec status;
@@ -444,28 +467,35 @@ void TKibBabyTreeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     result.DatePublished = DateOrNow(post.DateCreated);
     SetValuesText(post.ExtraText);
     TEntryForm form;
-    form.Title = URLEncodeText(post.Title, true);
-    form.Content = URLEncodeText(post.Content, true);
+    form.Title = post.Title;
+    form.Content = post.Content;
     form.Date = DateText(post.DateCreated);
     form.Category = post.FirstCategoryId.isEmpty() ? QStringLiteral("0") : post.FirstCategoryId;
-    form.Tags = TagsText(post.Keywords);
+    form.Tags = post.Keywords;
     form.Overall = request.PostStatus == 2 ? QStringLiteral("close") : GetValue(1);
     if (form.Overall.isEmpty())
         form.Overall = QStringLiteral("open");
     const bool staysDraft = request.PostStatus == 1;
-    QString body;
+    TJebFormBody fields;
+    fields.Add("uid", blogIdText_, TJebFormEscape::Raw).Add("tab", "journal");
     if (!wasDraft) {
-        body = QStringLiteral("uid=") + blogIdText_ +
-               QStringLiteral("&tab=journal&view=update&action=update&crumb=&random=&journalid=") +
-               request.PostId + EntryFields(form);
+        fields.Add("view", "update")
+            .Add("action", "update")
+            .Add("crumb", QString())
+            .Add("random", QString())
+            .Add("journalid", request.PostId, TJebFormEscape::Raw);
+        AddEntryFields(fields, form);
     } else {
-        body = QStringLiteral("uid=") + blogIdText_ + QStringLiteral("&tab=journal&view=") +
-               (staysDraft ? QStringLiteral("edit_draft") : QStringLiteral("new")) +
-               QStringLiteral("&action=") +
-               (staysDraft ? QStringLiteral("update") : QStringLiteral("create")) +
-               QStringLiteral("&crumb=") + crumb + QStringLiteral("&random=&journalid=&draft_id=") +
-               request.PostId + EntryFields(form) + BtRecommendation(channel);
+        fields.Add("view", staysDraft ? QStringLiteral("edit_draft") : QStringLiteral("new"))
+            .Add("action", staysDraft ? QStringLiteral("update") : QStringLiteral("create"))
+            .Add("crumb", crumb, TJebFormEscape::Raw)
+            .Add("random", QString())
+            .Add("journalid", QString())
+            .Add("draft_id", request.PostId, TJebFormEscape::Raw);
+        AddEntryFields(fields, form);
+        BtAddRecommendation(fields, channel);
     }
+    const QString body = fields.Encoded();
     QString answer;
     const bool posted = PostEntry(address, body, answer);
     TVeyExecutionStatusRec status;

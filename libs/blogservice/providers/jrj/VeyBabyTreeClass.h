@@ -5,6 +5,8 @@
 
 #include "VeyJRJSite.h"
 
+class TJebFormBody;
+
 class TKibBabyTreeClass : public TVeyJRJSite {
 public:
     TKibBabyTreeClass();
@@ -32,7 +34,7 @@ private:
     struct TEntryForm;
     [[nodiscard]] bool TitleTooLong(const QString& title);
     bool ReadForm(const QString& address, QString& crumb);
-    [[nodiscard]] QString EntryFields(const TEntryForm& form) const;
+    void AddEntryFields(TJebFormBody& body, const TEntryForm& form) const;
     bool PostEntry(const QString& referer, const QString& body, QString& answer);
     void ReadCategories();
     bool ReadListPage(const QString& address, uint8_t mode);

@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -40,8 +41,18 @@ bool JrjRedirected(const TVeyExecutionStatusRec& status) {
 
 }  // namespace
 
+namespace {
+
+// The site's forms are in the system's code page.
+TJebFormBody JrjForm() {
+    return TJebFormBody(0);
+}
+
+}  // namespace
+
 struct TKibBlogJRJClass::TArticle {
-    QString Title, Category, Summary, Content, Tags, StockPart, Channel, Privacy, Comment, Notice;
+    QString Title, Category, Summary, Content, Tags, Channel, Privacy, Comment, Notice;
+    TVeyFormPairs StockPart;
 };
 
 TKibBlogJRJClass::TKibBlogJRJClass() {
@@ -134,10 +145,13 @@ bool TKibBlogJRJClass::Login(const TVeyCBACustomHostInfoRec& host) {
     QByteArray answer;
     // The password is encoded too: a "&" or "%" in it would break the form.
     (void)HttpPostText(signOn_ + QStringLiteral("/sso/ssologin"),
-                       QStringLiteral("isVerifyCode=false&SPID=blog&LoginID=") +
-                           URLEncodeText(host.UserName.trimmed(), false) +
-                           QStringLiteral("&Passwd=") + URLEncodeText(host.Password, false) +
-                           QStringLiteral("&ReturnURL=") + URLEncodeText(blog_, false),
+                       JrjForm()
+                           .Add("isVerifyCode", "false")
+                           .Add("SPID", "blog")
+                           .Add("LoginID", host.UserName.trimmed())
+                           .Add("Passwd", host.Password)
+                           .Add("ReturnURL", blog_)
+                           .Encoded(),
                        false, answer);
     Caller().SetHandleRedirects(true);
     TVeyExecutionStatusRec status;
@@ -208,8 +222,9 @@ bool TKibBlogJRJClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
     QString answer;
     // Encoded whole from the code page: a "&" or "#" would cut the name, and
     // a "%u" escape is no valid address.
-    if (!GetPage(member_ + QStringLiteral("/app/blog/articleClassInsert.jspa?Title=") +
-                     URLEncodeText(name, false),
+    if (!GetPage(JrjForm()
+                     .Add("Title", name)
+                     .AppendTo(member_ + QStringLiteral("/app/blog/articleClassInsert.jspa")),
                  answer))
         return false;
     bool made = false;
@@ -302,13 +317,19 @@ void TKibBlogJRJClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     result = post_;
 }
 
-QString TKibBlogJRJClass::ArticleBody(const TArticle& article) const {
-    return QStringLiteral("&Title=") + article.Title + QStringLiteral("&articleClassId=") +
-           article.Category + QStringLiteral("&classTitle=&Summary=") + article.Summary +
-           QStringLiteral("&Content=") + article.Content + QStringLiteral("&KeyWord=") +
-           article.Tags + article.StockPart + QStringLiteral("&SysClassID=") + article.Channel +
-           QStringLiteral("&Privacy=") + article.Privacy + QStringLiteral("&IsComment=") +
-           article.Comment + QStringLiteral("&sendMsgTag=") + article.Notice;
+QString TKibBlogJRJClass::ArticleBody(TJebFormBody& body, const TArticle& article) const {
+    body.Add("Title", article.Title)
+        .Add("articleClassId", article.Category, TJebFormEscape::Raw)
+        .Add("classTitle", QString())
+        .Add("Summary", article.Summary)
+        .Add("Content", article.Content)
+        .Add("KeyWord", article.Tags);
+    AddPairs(body, article.StockPart)
+        .Add("SysClassID", article.Channel, TJebFormEscape::Raw)
+        .Add("Privacy", article.Privacy, TJebFormEscape::Raw)
+        .Add("IsComment", article.Comment, TJebFormEscape::Raw)
+        .Add("sendMsgTag", article.Notice, TJebFormEscape::Raw);
+    return body.Encoded();
 }
 
 bool TKibBlogJRJClass::LookUpDraft(const QString& title, QString& postId, QString& link) {
@@ -358,10 +379,10 @@ void TKibBlogJRJClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     QString tags = post.Keywords;
     TArticle article;
     article.Channel = PickChannel(tags).first;
-    article.Title = URLEncodeText(post.Title, false);
-    article.Content = URLEncodeText(post.Content, false);
-    article.Summary = URLEncodeText(post.Excerpt, false);
-    article.Tags = URLEncodeText(tags.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed(), false);
+    article.Title = post.Title;
+    article.Content = post.Content;
+    article.Summary = post.Excerpt;
+    article.Tags = tags.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed();
     result.DatePublished = DateOrNow(post.DateCreated);
     const QString write = member_ + QStringLiteral("/app/blog/myblogwrite.jspa?source=blog");
     SetFormHeaders(blog_);
@@ -374,13 +395,14 @@ void TKibBlogJRJClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     article.Privacy = request.PostStatus == 2 ? QStringLiteral("3") : QStringLiteral("0");
     article.Comment = post.AllowComments <= 1 ? QStringLiteral("0") : QStringLiteral("3");
     article.Notice = QStringLiteral("0");
-    article.StockPart = QStringLiteral(
-        "&IKeyWord1=%B4%FA%C2%EB%2F%BC%F2%B3%C6%2F%C6%B4%D2%F4&IKeyWord=&IKeyWordType=&stockCode=");
+    article.StockPart = {RawPair("IKeyWord1", "%B4%FA%C2%EB%2F%BC%F2%B3%C6%2F%C6%B4%D2%F4"),
+                         RawPair("IKeyWord", QString()), RawPair("IKeyWordType", QString()),
+                         RawPair("stockCode", QString())};
     SetFormHeaders(write);
     QByteArray bytes;
     if (!HttpPostText(member_ + (draft ? QStringLiteral("/app/blog/articleDraftDoAdd.jspa")
                                        : QStringLiteral("/app/blog/articleDoAdd.jspa")),
-                      QStringLiteral("source=myjrj") + ArticleBody(article), false, bytes))
+                      ArticleBody(JrjForm().Add("source", "myjrj"), article), false, bytes))
         return;
     const QString answer = DecodeFromCodePage(bytes);
     if ((draft && answer.contains(JrjText("文章已保存成功"))) ||
@@ -425,10 +447,10 @@ void TKibBlogJRJClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     QString tags = post.Keywords;
     TArticle article;
     article.Channel = PickChannel(tags).first;
-    article.Title = URLEncodeText(post.Title, false);
-    article.Content = URLEncodeText(post.Content, false);
-    article.Summary = URLEncodeText(post.Excerpt, false);
-    article.Tags = URLEncodeText(tags.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed(), false);
+    article.Title = post.Title;
+    article.Content = post.Content;
+    article.Summary = post.Excerpt;
+    article.Tags = tags.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed();
     result.DatePublished = DateOrNow(post.DateCreated);
     const QString view = member_ + kJrjViewPage.arg(request.PostId);
     SetFormHeaders(blogURLText_);
@@ -441,20 +463,25 @@ void TKibBlogJRJClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     article.Privacy = GetValue(1).isEmpty() ? QStringLiteral("0") : GetValue(1);
     if (request.PostStatus == 2)
         article.Privacy = QStringLiteral("3");
-    article.StockPart = GetValue(2).isEmpty()
-                            ? QStringLiteral("&IKeyWord=&IKeyWordType=&stockName=&stockCode=")
-                            : QStringLiteral("&IKeyWord=%1&IKeyWordType=&stockCode=")
-                                  .arg(URLEncodeText(GetValue(2), false));
+    if (GetValue(2).isEmpty())
+        article.StockPart = {RawPair("IKeyWord", QString()), RawPair("IKeyWordType", QString()),
+                             RawPair("stockName", QString()), RawPair("stockCode", QString())};
+    else
+        article.StockPart = {{"IKeyWord", GetValue(2), TJebFormEscape::Form},
+                             RawPair("IKeyWordType", QString()),
+                             RawPair("stockCode", QString())};
     article.Comment =
         JrjComment(post.AllowComments, GetValue(3).isEmpty() ? QStringLiteral("0") : GetValue(3));
     article.Notice = GetValue(4).isEmpty() ? QStringLiteral("0") : GetValue(4);
     SetFormHeaders(view);
     QByteArray bytes;
-    if (!HttpPostText(
-            member_ + (draft ? QStringLiteral("/app/blog/articleDraftDoUpdate.jspa")
-                             : QStringLiteral("/app/blog/articleDoUpdate.jspa")),
-            QStringLiteral("source=myjrj&articleID=") + request.PostId + ArticleBody(article),
-            false, bytes))
+    if (!HttpPostText(member_ + (draft ? QStringLiteral("/app/blog/articleDraftDoUpdate.jspa")
+                                       : QStringLiteral("/app/blog/articleDoUpdate.jspa")),
+                      ArticleBody(JrjForm()
+                                      .Add("source", "myjrj")
+                                      .Add("articleID", request.PostId, TJebFormEscape::Raw),
+                                  article),
+                      false, bytes))
         return;
     const QString answer = DecodeFromCodePage(bytes);
     if (draft && answer.contains(JrjText("文章已保存成功"))) {

@@ -5,6 +5,8 @@
 
 #include "VeyJRJSite.h"
 
+class TJebFormBody;
+
 class TKibBlogJRJClass : public TVeyJRJSite {
 public:
     TKibBlogJRJClass();
@@ -32,7 +34,7 @@ private:
     struct TArticle;
     bool GetPage(const QString& address, QString& text);
     void Parse(const QString& text, uint8_t mode);
-    [[nodiscard]] QString ArticleBody(const TArticle& article) const;
+    [[nodiscard]] QString ArticleBody(TJebFormBody& body, const TArticle& article) const;
     bool LookUpDraft(const QString& title, QString& postId, QString& link);
     void ReadCategories();
     bool ReadList(const QString& path, int32_t page, uint8_t mode);

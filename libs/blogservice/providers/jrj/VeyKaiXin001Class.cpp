@@ -1,5 +1,6 @@
 #include "VeyKaiXin001Class.h"
 
+#include "JebFormBody.h"
 #include "JebHTTPErrorCodes.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
@@ -44,8 +45,8 @@ bool KxRedirected(const TVeyExecutionStatusRec& status) {
 }  // namespace
 
 struct TKibKaiXin001Class::TDiaryForm {
-    QString Did, Start, Content, Tags, Draft, Title, CTimeUpdate, ClassId, Privacy, Password,
-        Repaste, Type, SendPassword;
+    QString Did, Start, Content, Tags, Draft, Title, CTimeUpdate, ClassId, Privacy, Password, Type;
+    bool Repaste = false, SendPassword = false;
 };
 
 TKibKaiXin001Class::TKibKaiXin001Class() {
@@ -121,11 +122,12 @@ bool TKibKaiXin001Class::Login(const TVeyCBACustomHostInfoRec& host) {
     QByteArray home;
     if (!HttpGetText(main_ + QLatin1Char('/'), home))
         return false;
-    const QString account = QStringLiteral("url=%2Fhome%2F&email=") +
-                            URLEncodeText(host.UserName.trimmed(), true) +
-                            QStringLiteral("&password=") + URLEncodeText(host.Password, true);
+    const TJebFormBody account = TJebFormBody()
+                                     .Add("url", "%2Fhome%2F", TJebFormEscape::Raw)
+                                     .Add("email", host.UserName.trimmed())
+                                     .Add("password", host.Password);
     QString answer;
-    if (!PostLogin(account + QStringLiteral("&rcode="), answer))
+    if (!PostLogin(TJebFormBody(account).Add("rcode", QString()).Encoded(), answer))
         return false;
     bool wantCode = answer.contains(QLatin1String("\\\"errno\\\":10"));
     while (wantCode) {
@@ -133,8 +135,10 @@ bool TKibKaiXin001Class::Login(const TVeyCBACustomHostInfoRec& host) {
         info.VerifyKind = 1;
         if (!RequestVerifyCode(QString(), info))
             return false;
-        if (!PostLogin(account + QStringLiteral("&code=") + URLEncodeText(info.VerifyCode, true) +
-                           QStringLiteral("&rcode=") + captchaKey_,
+        if (!PostLogin(TJebFormBody(account)
+                           .Add("code", info.VerifyCode)
+                           .Add("rcode", captchaKey_, TJebFormEscape::Raw)
+                           .Encoded(),
                        answer))
             return false;
         wantCode = answer.contains(QLatin1String("\\\"errno\\\":11"));
@@ -230,7 +234,7 @@ bool TKibKaiXin001Class::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     Caller().SetHandleRedirects(false);
     QByteArray answer;
     (void)HttpPostText(main_ + QStringLiteral("/diary/addclass.php"),
-                       QStringLiteral("title=") + URLEncodeText(name, true), false, answer);
+                       TJebFormBody().Add("title", name).Encoded(), false, answer);
     Caller().SetHandleRedirects(true);
     TVeyExecutionStatusRec status;
     GetExecutionStatus(status);
@@ -332,14 +336,27 @@ void TKibKaiXin001Class::GetPost(const TVeyCBACustomHostInfoRec& host,
 }
 
 QString TKibKaiXin001Class::FormBody(const TDiaryForm& form) const {
-    return QStringLiteral("did=") + form.Did + QStringLiteral("&start=") + form.Start +
-           QStringLiteral("&content=") + form.Content +
-           QStringLiteral("&texttype=html&uploadfile=undefined&tags=") + form.Tags +
-           QStringLiteral("&draft=") + form.Draft + QStringLiteral("&title=") + form.Title +
-           QStringLiteral("&ctimeupdate=") + form.CTimeUpdate + QStringLiteral("&title2=") +
-           form.Title + QStringLiteral("&classid=") + form.ClassId + QStringLiteral("&privacy=") +
-           form.Privacy + QStringLiteral("&passwd=") + form.Password + form.Repaste +
-           QStringLiteral("&type=") + form.Type + form.SendPassword;
+    TJebFormBody body(65001, TJebFormEscape::Raw);
+    body.Add("did", form.Did)
+        .Add("start", form.Start)
+        .Add("content", form.Content, TJebFormEscape::Form)
+        .Add("texttype", "html")
+        .Add("uploadfile", "undefined")
+        .Add("tags", form.Tags)
+        .Add("draft", form.Draft)
+        .Add("title", form.Title, TJebFormEscape::Form)
+        .Add("ctimeupdate", form.CTimeUpdate)
+        .Add("title2", form.Title, TJebFormEscape::Form)
+        .Add("classid", form.ClassId)
+        .Add("privacy", form.Privacy)
+        // Encoded: a "&" or "=" of the password would split the form.
+        .Add("passwd", form.Password, TJebFormEscape::Form);
+    if (form.Repaste)
+        body.Add("repaste", "1");
+    body.Add("type", form.Type);
+    if (form.SendPassword)
+        body.Add("sendpasswd", "1");
+    return body.Encoded();
 }
 
 bool TKibKaiXin001Class::SubmitForm(const QString& referer, const QString& body, QString& answer) {
@@ -356,23 +373,23 @@ namespace {
 // The visibility rules of the diary form, for a new entry and for an edit:
 // they differ in what an unset privacy means.
 void KxApplyPrivacy(uint8_t state, bool editing, const QString& password, QString& privacy,
-                    QString& repaste, QString& sendPassword) {
+                    bool& repaste, bool& sendPassword) {
     const QString kept = editing ? QStringLiteral("0") : QStringLiteral("1");
     const QString fallback = editing ? QStringLiteral("1") : QStringLiteral("0");
     if (state == 2) {
         privacy = QStringLiteral("3");
-        repaste.clear();
+        repaste = false;
     } else if (privacy != kept) {
         privacy = fallback;
     }
     if (!password.isEmpty()) {
         privacy = QStringLiteral("2");
-        repaste.clear();
-        sendPassword.clear();
+        repaste = false;
+        sendPassword = false;
     }
     if (privacy == QLatin1String("0")) {
-        repaste.clear();
-        sendPassword.clear();
+        repaste = false;
+        sendPassword = false;
     }
 }
 
@@ -393,18 +410,17 @@ void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
     result.DatePublished = DateOrNow(post.DateCreated);
     SetValuesText(post.ExtraText);
     TDiaryForm form;
-    form.Content = URLEncodeText(post.Content, true);
-    form.Title = URLEncodeText(post.Title, true);
+    form.Content = post.Content;
+    form.Title = post.Title;
     form.Draft = request.PostStatus == 1 ? QStringLiteral("1") : QStringLiteral("0");
     form.CTimeUpdate = request.PostStatus == 1 ? QString() : QStringLiteral("1");
     form.ClassId = post.FirstCategoryId;
     form.Privacy = GetValue(1);
-    form.Repaste = GetValue(2).isEmpty() ? QString() : QStringLiteral("&repaste=1");
-    form.SendPassword = GetValue(5).isEmpty() ? QString() : QStringLiteral("&sendpasswd=1");
+    form.Repaste = !GetValue(2).isEmpty();
+    form.SendPassword = !GetValue(5).isEmpty();
     KxApplyPrivacy(request.PostStatus, false, post.PostPassword, form.Privacy, form.Repaste,
                    form.SendPassword);
-    // Encoded: a "&" or "=" of the password would split the form.
-    form.Password = URLEncodeText(post.PostPassword, true);
+    form.Password = post.PostPassword;
     form.Type = QStringLiteral("1");
     QString answer;
     if (!SubmitForm(main_ + QStringLiteral("/diary/write.php?classid="), FormBody(form), answer))
@@ -476,19 +492,19 @@ void TKibKaiXin001Class::EditPost(const TVeyCBACustomHostInfoRec& host,
     TDiaryForm form;
     form.Did = request.PostId;
     form.Start = QStringLiteral("0");
-    form.Content = URLEncodeText(post.Content, true);
-    form.Title = URLEncodeText(post.Title, true);
+    form.Content = post.Content;
+    form.Title = post.Title;
     form.Tags = GetValue(3);
     form.Draft = request.PostStatus == 1 ? QStringLiteral("1") : QStringLiteral("0");
     form.CTimeUpdate = request.PostStatus == 1 ? QString() : QStringLiteral("1");
     form.ClassId = post.FirstCategoryId;
     form.Privacy = GetValue(1);
-    form.Repaste = GetValue(2).isEmpty() ? QString() : QStringLiteral("&repaste=1");
-    form.SendPassword = QStringLiteral("&sendpasswd=1");
+    form.Repaste = !GetValue(2).isEmpty();
+    form.SendPassword = true;
     form.Type = GetValue(4).isEmpty() ? QStringLiteral("1") : GetValue(4);
     KxApplyPrivacy(request.PostStatus, true, post.PostPassword, form.Privacy, form.Repaste,
                    form.SendPassword);
-    form.Password = URLEncodeText(post.PostPassword, true);
+    form.Password = post.PostPassword;
     QString answer;
     if (!SubmitForm(main_ + QStringLiteral("/diary/write.php?did=%1&start=0").arg(request.PostId),
                     FormBody(form), answer))
@@ -513,10 +529,13 @@ bool TKibKaiXin001Class::DeletePost(const TVeyCBACustomHostInfoRec& host,
     SetCommonHeaders(main_ + QStringLiteral("/diary/index.php?start=0&classid=0&flag=5"), true);
     Caller().SetHandleRedirects(false);
     QByteArray answer;
-    (void)HttpPostText(main_ + QStringLiteral("/diary/del.php"),
-                       QStringLiteral("did=") + request.PostId +
-                           QStringLiteral("&from=%2Fdiary%2Findex.php%3Fstart%3D0%26classid%3D0"),
-                       false, answer);
+    (void)HttpPostText(
+        main_ + QStringLiteral("/diary/del.php"),
+        TJebFormBody()
+            .Add("did", request.PostId, TJebFormEscape::Raw)
+            .Add("from", "%2Fdiary%2Findex.php%3Fstart%3D0%26classid%3D0", TJebFormEscape::Raw)
+            .Encoded(),
+        false, answer);
     Caller().SetHandleRedirects(true);
     TVeyExecutionStatusRec status;
     GetExecutionStatus(status);

@@ -1,9 +1,11 @@
 #include "KibBanDaoClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyAspNetFormState.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -69,9 +71,38 @@ QString TKibBanDaoClass::ChannelNameById(const QString& id) {
     return vsp::NameWithId(kBdChannels, id, BdText("我的日志"));
 }
 
+namespace {
+
+// A call back to the page through its AJAX script.
+TJebFormBody BdAjaxCall(const char* target, const QString& argument) {
+    TJebFormBody form;
+    form.Add("__EVENTTARGET", QLatin1String(target), TJebFormEscape::Raw)
+        .Add("__EVENTARGUMENT", argument, TJebFormEscape::Raw)
+        .Add("__AJAXCALL", "true");
+    return form;
+}
+
+// The post's media fields, kept in its extra text as "&Media=<m>&VideoID=<v>"
+// with the edit page's values; a post without them sends them empty.
+TVeyFormPairs BdMediaPairs(const QString& kept, bool edit) {
+    const QString media = QStringLiteral("&Media="), video = QStringLiteral("&VideoID=");
+    const qsizetype at = kept.startsWith(media) ? kept.indexOf(video, media.size()) : -1;
+    if (at < 0)
+        return {RawPair("Media", QString()),
+                RawPair("VideoID", edit ? QStringLiteral("0") : QString())};
+    return {RawPair("Media", kept.mid(media.size(), at - media.size())),
+            RawPair("VideoID", kept.mid(at + video.size()))};
+}
+
+}  // namespace
+
 QString TKibBanDaoClass::TagFields(const QString& tags) {
+    return u'&' + TagPairs(tags).Encoded();
+}
+
+TJebFormBody TKibBanDaoClass::TagPairs(const QString& tags) {
     QString rest = tags;
-    QString fields;
+    TJebFormBody fields;
     for (int k = 1; k <= 4; ++k) {
         rest = rest.trimmed();
         QString tag;
@@ -83,7 +114,7 @@ QString TKibBanDaoClass::TagFields(const QString& tags) {
             tag = rest;
             rest.clear();
         }
-        fields += QStringLiteral("&BlogTag%1=").arg(k) + URLEncodeText(tag, true);
+        fields.Add(QStringLiteral("BlogTag%1").arg(k), tag);
     }
     return fields;
 }
@@ -143,13 +174,12 @@ bool TKibBanDaoClass::Login(const TVeyCBACustomHostInfoRec& host) {
     if (!HttpGetText(loginPage, bytes))
         return false;
     const TVeyAspNetFormState state = ReadAspNetFormState(QString::fromUtf8(bytes));
-    const QString body =
-        QStringLiteral("__VIEWSTATE=") + URLEncodeText(state.ViewState, false) +
-        QStringLiteral("&__EVENTVALIDATION=") + URLEncodeText(state.EventValidation, false) +
-        QStringLiteral("&LoginModule1%24txtUserName=") +
-        URLEncodeText(host.UserName.trimmed(), true) +
-        QStringLiteral("&LoginModule1%24txtPassword=") + URLEncodeText(host.Password, true) +
-        QStringLiteral("&LoginModule1%24btnSubmit=");
+    TJebFormBody form;
+    AddAspNetState(form, state, 0);
+    const QString body = form.Add("LoginModule1%24txtUserName", host.UserName.trimmed())
+                             .Add("LoginModule1%24txtPassword", host.Password)
+                             .Add("LoginModule1%24btnSubmit", QString())
+                             .Encoded();
     SetFormHeaders(loginPage);
     if (!HttpPostText(loginPage, body, false, bytes))
         return false;
@@ -223,15 +253,12 @@ bool TKibBanDaoClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& deta
         return false;
     const TVeyAspNetFormState state =
         ReadAspNetFormState(QString::fromUtf8(bytes), QStringLiteral("AjaxPanel2"));
-    const QString body =
-        QStringLiteral(
-            "__EVENTTARGET=btnAddClass&__EVENTARGUMENT=&__AJAXCALL=true"
-            "&__CONTROL_FINGERPRINTS_AjaxPanel2=") +
-        state.ControlFingerprints + QStringLiteral("&__MAGICAJAX_SCRIPT_FINGERPRINTS=") +
-        state.ScriptFingerprints + QStringLiteral("&__VIEWSTATE=") +
-        URLEncodeText(state.ViewState, false) + QStringLiteral("&__EVENTVALIDATION=") +
-        URLEncodeText(state.EventValidation, false) + QStringLiteral("&txtUserClass=") +
-        URLEncodeText(name, true) + QStringLiteral("&r$ctl00$txtMoveNum=1");
+    TJebFormBody form = BdAjaxCall("btnAddClass", QString());
+    AddAspNetFingerprints(form, state, QStringLiteral("AjaxPanel2"));
+    AddAspNetState(form, state, 0);
+    const QString body = form.Add("txtUserClass", name)
+                             .Add("r$ctl00$txtMoveNum", "1", TJebFormEscape::Raw)
+                             .Encoded();
     SetFormHeaders(listPage);
     if (!HttpPostText(listPage, body, false, bytes))
         return false;
@@ -267,9 +294,7 @@ bool TKibBanDaoClass::SendPost(const TVeyCBACustomHostInfoRec& host, const QStri
     const bool edit = !postId.isEmpty();
     const QString channel = FindChannel(post.Keywords).first;
     sent.TypedTitle = post.Title;
-    const QString title = URLEncodeText(post.Title, true);
-    const QString content = URLEncodeText(post.Content, true);
-    const QString tags = TagFields(post.Keywords);
+
     date = DateOrNow(post.DateCreated);
     const QString editor =
         edit ? blog_ + QStringLiteral("/UserManage/Blog_Edit.aspx?BlogID=") + postId
@@ -289,19 +314,23 @@ bool TKibBanDaoClass::SendPost(const TVeyCBACustomHostInfoRec& host, const QStri
     const auto valueOr = [this](int32_t key, const QString& fallback) {
         return GetValue(key).isEmpty() ? fallback : GetValue(key);
     };
-    const QString body =
-        QStringLiteral("BlogID=") + (edit ? postId : QStringLiteral("0")) +
-        QStringLiteral("&BlogTitle=") + title + QStringLiteral("&ClassID=") + categoryId +
-        QStringLiteral("&MainClassID=") + channel + tags + QStringLiteral("&BlogContent=") +
-        content + QStringLiteral("&BlogSummerWay=") + summary +
-        QStringLiteral("&BlogSummer=&AllowReview=") +
-        (post.AllowComments == 2 ? QStringLiteral("false") : QStringLiteral("true")) +
-        QStringLiteral("&IsTop=") + valueOr(1, QStringLiteral("false")) +
-        valueOr(3,
-                edit ? QStringLiteral("&Media=&VideoID=0") : QStringLiteral("&Media=&VideoID=")) +
-        QStringLiteral("&Publish=") +
-        (publishState == 0 ? QStringLiteral("true") : QStringLiteral("false")) +
-        QStringLiteral("&ToMicroBlog=") + valueOr(2, QStringLiteral("false"));
+    constexpr TJebFormEscape site = TJebFormEscape::Raw;
+    TJebFormBody form;
+    form.Add("BlogID", edit ? postId : QStringLiteral("0"), site)
+        .Add("BlogTitle", post.Title)
+        .Add("ClassID", categoryId, site)
+        .Add("MainClassID", channel, site);
+    AddPairs(form, TagPairs(post.Keywords).Pairs())
+        .Add("BlogContent", post.Content)
+        .Add("BlogSummerWay", summary, site)
+        .Add("BlogSummer", QString())
+        .Add("AllowReview",
+             post.AllowComments == 2 ? QStringLiteral("false") : QStringLiteral("true"))
+        .Add("IsTop", valueOr(1, QStringLiteral("false")), site);
+    AddPairs(form, BdMediaPairs(GetValue(3), edit))
+        .Add("Publish", publishState == 0 ? QStringLiteral("true") : QStringLiteral("false"))
+        .Add("ToMicroBlog", valueOr(2, QStringLiteral("false")), site);
+    const QString body = form.Encoded();
     SetFormHeaders(editor);
     if (!HttpPostText(blog_ + QStringLiteral("/usermanage/Blog_Edit_Post.aspx"), body, false,
                       bytes))
@@ -410,15 +439,11 @@ bool TKibBanDaoClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     (void)HttpGetText(link, bytes);
     const TVeyAspNetFormState state =
         ReadAspNetFormState(QString::fromUtf8(bytes), QStringLiteral("ctl00_AjaxEdit"));
-    const QString body =
-        QStringLiteral(
-            "__EVENTTARGET=ctl00:btnDelete&__EVENTARGUMENT=&__AJAXCALL=true"
-            "&ctl00$btnDelete.x=367&ctl00$btnDelete.y=-28"
-            "&__CONTROL_FINGERPRINTS_ctl00_AjaxEdit=") +
-        state.ControlFingerprints + QStringLiteral("&__MAGICAJAX_SCRIPT_FINGERPRINTS=") +
-        state.ScriptFingerprints + QStringLiteral("&__VIEWSTATE=") +
-        URLEncodeText(state.ViewState, false) + QStringLiteral("&__EVENTVALIDATION=") +
-        URLEncodeText(state.EventValidation, false);
+    TJebFormBody form = BdAjaxCall("ctl00:btnDelete", QString());
+    form.Add("ctl00$btnDelete.x", "367").Add("ctl00$btnDelete.y", "-28");
+    AddAspNetFingerprints(form, state, QStringLiteral("ctl00_AjaxEdit"));
+    AddAspNetState(form, state, 0);
+    const QString body = form.Encoded();
     SetFormHeaders(link);
     if (!HttpPostText(link, body, false, bytes))
         return false;
@@ -462,14 +487,14 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             // Each page is posted back with the state of the answer before it.
             const TVeyAspNetFormState state =
                 ReadAspNetFormState(answer, QStringLiteral("AjaxPanel1"));
-            const QString body =
-                QStringLiteral("__EVENTTARGET=Pager1&__EVENTARGUMENT=%1&__AJAXCALL=true")
-                    .arg(page) +
-                QStringLiteral("&__CONTROL_FINGERPRINTS_AjaxPanel1=") + state.ControlFingerprints +
-                QStringLiteral("&__LASTFOCUS=&__MAGICAJAX_SCRIPT_FINGERPRINTS=") +
-                state.ScriptFingerprints + QStringLiteral("&__VIEWSTATE=") +
-                URLEncodeText(state.ViewState, false) + QStringLiteral("&__EVENTVALIDATION=") +
-                URLEncodeText(state.EventValidation, false) + QStringLiteral("&lstUserCategory=0");
+            TJebFormBody form = BdAjaxCall("Pager1", QString::number(page));
+            form.Add("__CONTROL_FINGERPRINTS_AjaxPanel1", state.ControlFingerprints,
+                     TJebFormEscape::Raw)
+                .Add("__LASTFOCUS", QString())
+                .Add("__MAGICAJAX_SCRIPT_FINGERPRINTS", state.ScriptFingerprints,
+                     TJebFormEscape::Raw);
+            AddAspNetState(form, state, 0);
+            const QString body = form.Add("lstUserCategory", "0").Encoded();
             SetFormHeaders(listPage);
             if (!HttpPostText(listPage, body, false, bytes))
                 break;

@@ -3,6 +3,7 @@
 // The BanDao blog (host 3027): ASP.NET forms with AJAX panels, every post
 // filed under one of the site's 21 channels besides the user's category.
 
+#include "JebFormBody.h"
 #include "VeySiteParser.h"
 
 #include <utility>
@@ -22,6 +23,7 @@ public:
     [[nodiscard]] static QString ChannelNameById(const QString& id);
     // The four tag fields of the post form.
     [[nodiscard]] static QString TagFields(const QString& tags);
+    [[nodiscard]] static TJebFormBody TagPairs(const QString& tags);
 
     static constexpr uint8_t Id = 35;
 

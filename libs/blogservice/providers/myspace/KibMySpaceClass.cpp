@@ -1,5 +1,6 @@
 #include "KibMySpaceClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyAspNetFormState.h"
@@ -40,8 +41,32 @@ QString MsBetween(const QString& text, const char* start, const char* end) {
 
 // What the editor form sends beside the view state.
 struct TKibMySpaceClass::TForm {
-    QString Title, TypedTitle, Body, CategoryId, CategoryText, PostType, Privacy, Props, Comments;
+    QString Title, TypedTitle, Body, CategoryId, CategoryText, PostType, Privacy;
+    bool PropsClosed = false, CommentsClosed = false;
 };
+
+namespace {
+
+// The post page's own delete button, with the comment form's empty fields.
+QString MsDeleteForm() {
+    const QString comment = QStringLiteral("ViewPostV4_ascx%24UC_PostComment%24");
+    return TJebFormBody(65001, TJebFormEscape::Raw)
+        .Add("__EVENTTARGET", "ViewPostV4_ascx%24UC_EntryContent%24EntryDelete")
+        .Add("__EVENTARGUMENT", QString())
+        .Add("__VIEWSTATE", QString())
+        .Add("__SCROLLPOSITIONX", "0")
+        .Add("__SCROLLPOSITIONY", "0")
+        .Add(comment + QStringLiteral("commentid"), "-1")
+        .Add(comment + QStringLiteral("AuthorInsiteMessage"), QString())
+        .Add(comment + QStringLiteral("SortOrderString"), "0000")
+        .Add(comment + QStringLiteral("HierarchyLevel"), "0")
+        .Add(comment + QStringLiteral("parentCommentAuthor"), QString())
+        .Add(comment + QStringLiteral("tbComment"), QString())
+        .Add(comment + QStringLiteral("CBInsiteMessage"), "on")
+        .Encoded();
+}
+
+}  // namespace
 
 TKibMySpaceClass::TKibMySpaceClass() {
     providerId_ = Id;
@@ -98,10 +123,14 @@ bool TKibMySpaceClass::Login(const TVeyCBACustomHostInfoRec& host) {
     }
     // As typed, each encoded from its UTF-8 bytes: "&" or "+" in a password
     // would otherwise cut or change the field.
-    const QString body = QStringLiteral("emailAddr=") +
-                         URLEncodeText(host.UserName.trimmed(), true) +
-                         QStringLiteral("&registPW=") + URLEncodeText(host.Password, true) +
-                         QStringLiteral("&login=&appkey=&appre=&autoSUNextTime=on");
+    const QString body = TJebFormBody()
+                             .Add("emailAddr", host.UserName.trimmed())
+                             .Add("registPW", host.Password)
+                             .Add("login", QString())
+                             .Add("appkey", QString())
+                             .Add("appre", QString())
+                             .Add("autoSUNextTime", "on")
+                             .Encoded();
     SetFormHeaders(login_ + QStringLiteral("/modules/cnlogin/pages/Login.aspx"));
     Caller().SetHandleRedirects(false);
     QByteArray bytes;
@@ -300,26 +329,24 @@ bool TKibMySpaceClass::Prepare(const TVeyCBACustomHostInfoRec& host, const QStri
     if (!blogId.isEmpty())
         blogIdText_ = blogId;
     form.TypedTitle = post.Title;
-    form.Title = URLEncodeText(post.Title, true);
-    form.Body = URLEncodeText(post.Content, true);
+    form.Title = post.Title;
+    form.Body = post.Content;
     date = DateOrNow(post.DateCreated);
     if (EnsureNewCategory(post, created)) {
         form.CategoryId = post.FirstCategoryId;
         const QString builtIn = vsp::NameWithId(kMsBuiltIn, post.FirstCategoryId, QString());
-        form.CategoryText = URLEncodeText(builtIn, true);
+        form.CategoryText = builtIn;
     } else {
         form.CategoryId = QStringLiteral("0");
     }
     ClearValues();
     SetValuesText(post.ExtraText);
     form.Privacy = GetValue(1).isEmpty() ? QStringLiteral("0") : GetValue(1);
-    if (GetValue(2) == QLatin1String("on"))
-        form.Props = QStringLiteral("&ctl00$Main$Editor$chkPropsClosed=on");
+    form.PropsClosed = GetValue(2) == QLatin1String("on");
     if (publishState == 2)
         form.Privacy = QStringLiteral("1");
     form.PostType = publishState == 1 ? QStringLiteral("-1") : QStringLiteral("1");
-    if (post.AllowComments == 2)
-        form.Comments = QStringLiteral("&ctl00$Main$Editor$chkCommentsClosed=on");
+    form.CommentsClosed = post.AllowComments == 2;
     return true;
 }
 
@@ -328,20 +355,28 @@ bool TKibMySpaceClass::SendForm(const TForm& form, const QString& formPage, cons
     QByteArray bytes;
     if (!HttpGetText(formPage, bytes))
         return false;
-    const QString viewState =
-        URLEncodeText(ReadAspNetFormState(QString::fromUtf8(bytes)).ViewState, true);
-    const QString body =
-        QStringLiteral("_EVENTTARGET=&_EVENTARGUMENT=&_VIEWSTATE=") + viewState +
-        QStringLiteral("&ctl00$Main$Editor$txbTitle=") + form.Title +
-        QStringLiteral("&IsDraftToEntry=") + draftToEntry + QStringLiteral("&categoryID=") +
-        form.CategoryId + QStringLiteral("&categoryText=") + form.CategoryText +
-        QStringLiteral("&txtPostType=") + form.PostType +
-        QStringLiteral("&ctl00$Main$Editor$txtPostID=") + postId + form.Props + form.Comments +
-        QStringLiteral("&newCategory=") +
-        QStringLiteral("&ctl00$Main$Editor$BlogEnventID=&ctl00$Main$Editor$EventHref=") +
-        QStringLiteral("&ctl00$Main$Editor$ddlCategories=") + form.CategoryId +
-        QStringLiteral("&ctl00$Main$Editor$DDLViewingPrivacy=") + form.Privacy +
-        QStringLiteral("&ctl00$Main$Editor$PostBody=") + form.Body;
+    constexpr TJebFormEscape site = TJebFormEscape::Raw;
+    TJebFormBody fields;
+    fields.Add("_EVENTTARGET", QString())
+        .Add("_EVENTARGUMENT", QString())
+        .Add("_VIEWSTATE", ReadAspNetFormState(QString::fromUtf8(bytes)).ViewState)
+        .Add("ctl00$Main$Editor$txbTitle", form.Title)
+        .Add("IsDraftToEntry", draftToEntry, site)
+        .Add("categoryID", form.CategoryId, site)
+        .Add("categoryText", form.CategoryText)
+        .Add("txtPostType", form.PostType, site)
+        .Add("ctl00$Main$Editor$txtPostID", postId, site);
+    if (form.PropsClosed)
+        fields.Add("ctl00$Main$Editor$chkPropsClosed", "on");
+    if (form.CommentsClosed)
+        fields.Add("ctl00$Main$Editor$chkCommentsClosed", "on");
+    const QString body = fields.Add("newCategory", QString())
+                             .Add("ctl00$Main$Editor$BlogEnventID", QString())
+                             .Add("ctl00$Main$Editor$EventHref", QString())
+                             .Add("ctl00$Main$Editor$ddlCategories", form.CategoryId, site)
+                             .Add("ctl00$Main$Editor$DDLViewingPrivacy", form.Privacy, site)
+                             .Add("ctl00$Main$Editor$PostBody", form.Body)
+                             .Encoded();
     SetFormHeaders(formPage);
     const bool sent = HttpPostText(
         blog_ +
@@ -434,17 +469,7 @@ bool TKibMySpaceClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     const QString page = blog_ + QStringLiteral("/e/%1.htm").arg(request.PostId);
     SetFormHeaders(page);
     QByteArray bytes;
-    if (!HttpPostText(
-            page,
-            QStringLiteral(
-                "__EVENTTARGET=ViewPostV4_ascx%24UC_EntryContent%24EntryDelete&__EVENTARGUMENT=&"
-                "__VIEWSTATE=&__SCROLLPOSITIONX=0&__SCROLLPOSITIONY=0&ViewPostV4_ascx%24UC_"
-                "PostComment%24commentid=-1&ViewPostV4_ascx%24UC_PostComment%"
-                "24AuthorInsiteMessage=&ViewPostV4_ascx%24UC_PostComment%24SortOrderString=0000&"
-                "ViewPostV4_ascx%24UC_PostComment%24HierarchyLevel=0&ViewPostV4_ascx%24UC_"
-                "PostComment%24parentCommentAuthor=&ViewPostV4_ascx%24UC_PostComment%24tbComment="
-                "&ViewPostV4_ascx%24UC_PostComment%24CBInsiteMessage=on"),
-            false, bytes))
+    if (!HttpPostText(page, MsDeleteForm(), false, bytes))
         return false;
     const QString answer = QString::fromUtf8(bytes);
     if (answer.contains(MsText("删除成功！")))

@@ -1,10 +1,12 @@
 #include "KibStockStarClass.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -21,12 +23,13 @@ constexpr uint8_t kSsTitle = 1, kSsTags = 3, kSsCategoryName = 5, kSsCategory = 
 constexpr uint8_t kSsSiteFailure = 98, kSsRedirected = 9;
 constexpr int32_t kSsPage = 15;
 
+// Kept in the post's extra text as the field it sends.
 const QString kSsPrivateField = QStringLiteral("&cbxIsPrivate=on");
 // The buttons' captions in GB2312: 写好了, 没写完，先存草稿, 保存到草稿箱.
-const QString kSsPublishButton = QStringLiteral("&Button1=%D0%B4%BA%C3%C1%CB");
-const QString kSsNewDraftButton =
-    QStringLiteral("&Button4=%C3%BB%D0%B4%CD%EA%A3%AC%CF%C8%B4%E6%B2%DD%B8%E5");
-const QString kSsEditDraftButton = QStringLiteral("&Button4=%B1%A3%B4%E6%B5%BD%B2%DD%B8%E5");
+const TJebFormPair kSsPublishButton = RawPair("Button1", "%D0%B4%BA%C3%C1%CB");
+const TJebFormPair kSsNewDraftButton =
+    RawPair("Button4", "%C3%BB%D0%B4%CD%EA%A3%AC%CF%C8%B4%E6%B2%DD%B8%E5");
+const TJebFormPair kSsEditDraftButton = RawPair("Button4", "%B1%A3%B4%E6%B5%BD%B2%DD%B8%E5");
 
 QString SsText(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -41,8 +44,29 @@ QString SsWalk(QString& rest, const char* start, const char* end) {
 
 // What the post forms send beside the view state.
 struct TKibStockStarClass::TForm {
-    QString TypedTitle, Title, Content, Tags, CategoryId, Private, Comment, Button;
+    QString TypedTitle, Title, Content, Tags, CategoryId;
+    bool Private = false, Comment = false;
+    TJebFormPair Button;
 };
+
+// The editor's fields from the title to the tags; the page reads the system
+// code page.
+TJebFormBody& TKibStockStarClass::AddEntry(TJebFormBody& body, const QString& viewState,
+                                           const TForm& form) {
+    return body.Add("__VIEWSTATE", viewState)
+        .Add("tbxTitle", form.Title)
+        .Add("category", form.CategoryId, TJebFormEscape::Raw)
+        .Add("fckContent", form.Content)
+        .Add("tbxTag", form.Tags);
+}
+
+TJebFormBody& TKibStockStarClass::AddSwitches(TJebFormBody& body, const TForm& form) {
+    if (form.Private)
+        body.Add("cbxIsPrivate", "on");
+    if (form.Comment)
+        body.Add("cbxIsComment", "on");
+    return body;
+}
 
 TKibStockStarClass::TKibStockStarClass() {
     providerId_ = Id;
@@ -102,11 +126,13 @@ bool TKibStockStarClass::ScriptMethod(const QString& method, const QString& body
     stream.setData(body.toUtf8());
     stream.open(QIODevice::ReadOnly);
     QByteArray bytes;
-    const bool sent =
-        HttpPostStream(blog_ + QStringLiteral("/ajaxpro/StockStar.Comm.Blog.Web.ajaxMethod,") +
-                           endpoint + QStringLiteral("?UserName=") + URLEncodeText(user_, false) +
-                           QStringLiteral("&a=") + RandomFloatText(),
-                       stream, false, bytes);
+    const bool sent = HttpPostStream(
+        blog_ + QStringLiteral("/ajaxpro/StockStar.Comm.Blog.Web.ajaxMethod,") + endpoint + u'?' +
+            TJebFormBody(0)
+                .Add("UserName", user_)
+                .Add("a", RandomFloatText(), TJebFormEscape::Raw)
+                .Encoded(),
+        stream, false, bytes);
     caller.SetContentType(vsp::kFormType);
     answer = QString::fromUtf8(bytes);
     return sent;
@@ -126,12 +152,15 @@ bool TKibStockStarClass::Login(const TVeyCBACustomHostInfoRec& host) {
     if (!HttpGetText(loginPage, bytes))
         return false;
     const TVeyAspNetFormState state = ReadAspNetFormState(RawToText(bytes));
-    const QString body =
-        QStringLiteral("__VIEWSTATE=") + URLEncodeText(state.ViewState, true) +
-        QStringLiteral("&__EVENTVALIDATION=") + URLEncodeText(state.EventValidation, true) +
-        QStringLiteral("&txtUserName=") + URLEncodeText(host.UserName.trimmed(), false) +
-        QStringLiteral("&txtPassword=") + URLEncodeText(host.Password, false) +
-        QStringLiteral("&checkSaveLoginId=on&checkSavePW=on&btnLogin.x=43&btnLogin.y=12");
+    TJebFormBody form(0);
+    AddAspNetState(form, state, 65001);
+    const QString body = form.Add("txtUserName", host.UserName.trimmed())
+                             .Add("txtPassword", host.Password)
+                             .Add("checkSaveLoginId", "on")
+                             .Add("checkSavePW", "on")
+                             .Add("btnLogin.x", "43")
+                             .Add("btnLogin.y", "12")
+                             .Encoded();
     QString answer;
     if (!PostRedirected(loginPage, body, loginPage, answer)) {
         if (Succeeded())
@@ -344,23 +373,22 @@ bool TKibStockStarClass::Prepare(const TVeyCBACustomHostInfoRec& host, const QSt
         return false;
     blogIdText_ = blogId;
     form.TypedTitle = post.Title;
-    form.Title = URLEncodeText(post.Title, false);
-    form.Content = URLEncodeText(post.Content, false);
-    form.Tags = URLEncodeText(QString(post.Keywords).replace(u',', u' '), false);
+    form.Title = post.Title;
+    form.Content = post.Content;
+    form.Tags = QString(post.Keywords).replace(u',', u' ');
     date = DateOrNow(post.DateCreated);
     if (!EnsureNewCategory(post, created))
         post.FirstCategoryId = QStringLiteral("-1");
     form.CategoryId = post.FirstCategoryId;
     ClearValues();
     SetValuesText(post.ExtraText);
-    form.Private = GetValue(1);
+    form.Private = !GetValue(1).isEmpty();
     form.Button = kSsPublishButton;
     if (publishState == 1)
         form.Button = edit ? kSsEditDraftButton : kSsNewDraftButton;
     else if (publishState == 2)
-        form.Private = kSsPrivateField;
-    if (post.AllowComments == 2)
-        form.Comment = QStringLiteral("&cbxIsComment=on");
+        form.Private = true;
+    form.Comment = post.AllowComments == 2;
     return true;
 }
 
@@ -376,12 +404,10 @@ void TKibStockStarClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     if (!HttpGetText(writePage, bytes))
         return;
-    const QString viewState = URLEncodeText(ReadAspNetFormState(RawToText(bytes)).ViewState, false);
-    const QString body = QStringLiteral("__VIEWSTATE=") + viewState + QStringLiteral("&tbxTitle=") +
-                         form.Title + QStringLiteral("&category=") + form.CategoryId +
-                         QStringLiteral("&fckContent=") + form.Content +
-                         QStringLiteral("&tbxTag=") + form.Tags + form.Private + form.Comment +
-                         QStringLiteral("&rblSys=0") + form.Button;
+    TJebFormBody fields(0);
+    AddSwitches(AddEntry(fields, ReadAspNetFormState(RawToText(bytes)).ViewState, form), form)
+        .Add("rblSys", "0");
+    const QString body = AddPairs(fields, {form.Button}).Encoded();
     QString answer;
     if (!PostRedirected(blog_ + QStringLiteral("/edit/blog/write/editDefault.aspx"), body,
                         writePage, answer)) {
@@ -432,12 +458,10 @@ void TKibStockStarClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     if (!HttpGetText(editPage, bytes))
         return;
-    const QString viewState = URLEncodeText(ReadAspNetFormState(RawToText(bytes)).ViewState, false);
-    const QString body = QStringLiteral("_hidden_cat=-1&__VIEWSTATE=") + viewState +
-                         QStringLiteral("&tbxTitle=") + form.Title + QStringLiteral("&category=") +
-                         form.CategoryId + QStringLiteral("&fckContent=") + form.Content +
-                         QStringLiteral("&tbxTag=") + form.Tags + QStringLiteral("&rblSys=0") +
-                         form.Private + form.Comment + form.Button;
+    TJebFormBody fields(0);
+    fields.Add("_hidden_cat", "-1");
+    AddEntry(fields, ReadAspNetFormState(RawToText(bytes)).ViewState, form).Add("rblSys", "0");
+    const QString body = AddPairs(AddSwitches(fields, form), {form.Button}).Encoded();
     QString answer;
     if (!PostRedirected(
             blog_ + QStringLiteral("/edit/blog/post/editDefault.aspx?id=") + request.PostId, body,

@@ -6,6 +6,8 @@
 
 #include "VeySiteParser.h"
 
+class TJebFormBody;
+
 class TKibStockStarClass : public TVeySiteParser {
 public:
     TKibStockStarClass();
@@ -24,6 +26,8 @@ protected:
 
 private:
     struct TForm;
+    static TJebFormBody& AddEntry(TJebFormBody& body, const QString& viewState, const TForm& form);
+    static TJebFormBody& AddSwitches(TJebFormBody& body, const TForm& form);
     bool Prepare(const TVeyCBACustomHostInfoRec& host, const QString& blogId,
                  TVeyCBAPostInfoRec& post, uint8_t publishState, bool edit, TDateTime& date,
                  TVeyCBAGetCategoriesItemResultArray& created, TForm& form);

@@ -1,5 +1,6 @@
 #include "VeyAspNetFormState.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 
 namespace {
@@ -21,4 +22,19 @@ TVeyAspNetFormState ReadAspNetFormState(const QString& page, const QString& pane
         state.ControlFingerprints =
             AspWalk(rest, QStringLiteral("\"__CONTROL_FINGERPRINTS_%1\",\"").arg(panel));
     return state;
+}
+
+void AddAspNetState(TJebFormBody& form, const TVeyAspNetFormState& state, int codePage) {
+    const auto escaped = [codePage](const QString& value) {
+        return TJebFormBody::Escape(value, TJebFormEscape::Form, codePage);
+    };
+    form.Add("__VIEWSTATE", escaped(state.ViewState), TJebFormEscape::Raw)
+        .Add("__EVENTVALIDATION", escaped(state.EventValidation), TJebFormEscape::Raw);
+}
+
+void AddAspNetFingerprints(TJebFormBody& form, const TVeyAspNetFormState& state,
+                           const QString& panel) {
+    form.Add(QStringLiteral("__CONTROL_FINGERPRINTS_") + panel, state.ControlFingerprints,
+             TJebFormEscape::Raw)
+        .Add("__MAGICAJAX_SCRIPT_FINGERPRINTS", state.ScriptFingerprints, TJebFormEscape::Raw);
 }

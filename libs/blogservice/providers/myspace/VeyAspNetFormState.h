@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class TJebFormBody;
+
 struct TVeyAspNetFormState {
     QString ViewState;
     QString EventValidation;
@@ -19,3 +21,10 @@ struct TVeyAspNetFormState {
 // when empty. A value the page lacks stays empty and moves nothing on.
 [[nodiscard]] TVeyAspNetFormState ReadAspNetFormState(const QString& page,
                                                       const QString& panel = QString());
+
+// The view state and the event validation as the page's form sends them
+// back, encoded in codePage (0 the system's, 65001 UTF-8).
+void AddAspNetState(TJebFormBody& form, const TVeyAspNetFormState& state, int codePage);
+// The AJAX panel's fingerprints, then the script's, as the page wrote them.
+void AddAspNetFingerprints(TJebFormBody& form, const TVeyAspNetFormState& state,
+                           const QString& panel);

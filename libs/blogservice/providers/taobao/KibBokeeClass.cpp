@@ -1,6 +1,7 @@
 #include "KibBokeeClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
@@ -45,6 +46,49 @@ struct TKibBokeeClass::TEncodedPost {
           Tags(URLEncodeText(post.Keywords, true)) {}
 };
 
+namespace {
+
+// The site's forms: values escaped already (the post's texts) or sent as the
+// site wrote them.
+TJebFormBody BkForm() {
+    return TJebFormBody(65001, TJebFormEscape::Raw);
+}
+
+}  // namespace
+
+TJebFormBody TKibBokeeClass::CompanyEntry(const QString& user, const QString& postId,
+                                          const char* action, const TEncodedPost& e,
+                                          const QString& typeId,
+                                          const TVeyCBAPostInfoRec& post) const {
+    TJebFormBody form = BkForm();
+    form.Add("bokeeName", user)
+        .Add("id", postId)
+        .Add("goOnPost", "9")
+        .Add("stateNo", "1")
+        .Add("action", QLatin1String(action))
+        .Add("title", e.Title)
+        .Add("content", e.Content)
+        .Add("brief", e.Brief)
+        .Add("companyId", blogIdText_)
+        .Add("relationCompanyId", blogIdText_)
+        .Add("typeId", typeId)
+        .Add("tags", e.Tags)
+        .Add("visibility", "100")
+        .Add("commentable", CommentableOf(post));
+    return form;
+}
+
+QString TKibBokeeClass::DwrCall(const char* script, const char* method, const QStringList& params) {
+    TJebFormBody call = BkForm();
+    call.Add("callCount", "1")
+        .Add("c0-scriptName", QLatin1String(script))
+        .Add("c0-methodName", QLatin1String(method))
+        .Add("c0-id", DwrId());
+    for (qsizetype i = 0; i < params.size(); ++i)
+        call.Add(QStringLiteral("c0-param%1").arg(i), params.at(i));
+    return call.Add("xml", "true").Encoded();
+}
+
 TKibBokeeClass::TKibBokeeClass() {
     providerId_ = Id;
     root_ = ProviderHost(VeyProviderRole::BokeeHost);
@@ -68,7 +112,7 @@ void TKibBokeeClass::GetVerifyCodeURL(QString& url) {
     }
     url = root_ + QStringLiteral("/includes/image.jsp?rand=loginRand");
     if (loginCodeCount_ >= 0)
-        url += QStringLiteral("&x=%1").arg(loginCodeCount_);
+        url = TJebFormBody().Add("x", loginCodeCount_).AppendTo(url);
     ++loginCodeCount_;
 }
 
@@ -122,11 +166,13 @@ bool TKibBokeeClass::Login(const TVeyCBACustomHostInfoRec& host) {
             if (!AskVerifyCode(code))
                 break;
             // The body goes in the system code page: each value encoded from those bytes.
-            const QString body =
-                QStringLiteral("username=%1&password=%2&loginRand=%3&validdays=none&returnurl=%4")
-                    .arg(TJebLibUtils::HTTPEncode(host.UserName),
-                         TJebLibUtils::HTTPEncode(host.Password), TJebLibUtils::HTTPEncode(code),
-                         QStringLiteral("%2Fcompanymodule%2Fmanager%2Findex.jsp"));
+            const QString body = BkForm()
+                                     .Add("username", TJebLibUtils::HTTPEncode(host.UserName))
+                                     .Add("password", TJebLibUtils::HTTPEncode(host.Password))
+                                     .Add("loginRand", TJebLibUtils::HTTPEncode(code))
+                                     .Add("validdays", "none")
+                                     .Add("returnurl", "%2Fcompanymodule%2Fmanager%2Findex.jsp")
+                                     .Encoded();
             SetFormHeaders(loginPage);
             redirected = PostTextRedirected(
                 root_ + QStringLiteral("/usermodule/userManager_quickLogin.do"), body, bytes);
@@ -364,14 +410,10 @@ void TKibBokeeClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         const QString typeId = EnsureNewCategory(post, result.Categories) ? post.FirstCategoryId
                                                                           : QStringLiteral("-999");
         const TEncodedPost e(post);
-        const QString body = QStringLiteral("bokeeName=") + host.UserName +
-                             QStringLiteral("&id=&goOnPost=9&stateNo=1&action=saveEntry&title=") +
-                             e.Title + QStringLiteral("&content=") + e.Content +
-                             QStringLiteral("&brief=") + e.Brief + QStringLiteral("&companyId=") +
-                             blogIdText_ + QStringLiteral("&relationCompanyId=") + blogIdText_ +
-                             QStringLiteral("&typeId=") + typeId + QStringLiteral("&tags=") +
-                             e.Tags + QStringLiteral("&visibility=100&commentable=") +
-                             CommentableOf(post) + QStringLiteral("&showblogable=1&columnName=");
+        const QString body = CompanyEntry(host.UserName, QString(), "saveEntry", e, typeId, post)
+                                 .Add("showblogable", "1")
+                                 .Add("columnName", QString())
+                                 .Encoded();
         SetFormHeaders(address);
         QByteArray bytes;
         if (!PostForm(QStringLiteral("/companymodule/oneuser/weblog_save.do"), body, bytes))
@@ -403,15 +445,22 @@ void TKibBokeeClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     const TEncodedPost e(post);
     result.DatePublished = DateOrNow(post.DateCreated);
     const uint8_t state = request.PostStatus;
-    const QString body = QStringLiteral("bokeeName=") + host.UserName +
-                         QStringLiteral("&id=&action=saveEntry&title=") + e.Title +
-                         QStringLiteral("&content=") + e.Content + QStringLiteral("&columnName=") +
-                         e.Category + QStringLiteral("&addType=&tags=") + e.Tags +
-                         QStringLiteral("&brief=") + e.Brief + QStringLiteral("&visibility=") +
-                         (state == 2 ? QStringLiteral("1") : QStringLiteral("100")) +
-                         QStringLiteral("&commentable=") + CommentableOf(post) +
-                         QStringLiteral("&displayControl=2&stateNo=") +
-                         (state == 1 ? QStringLiteral("3") : QStringLiteral("1"));
+    const QString body =
+        BkForm()
+            .Add("bokeeName", host.UserName)
+            .Add("id", QString())
+            .Add("action", "saveEntry")
+            .Add("title", e.Title)
+            .Add("content", e.Content)
+            .Add("columnName", e.Category)
+            .Add("addType", QString())
+            .Add("tags", e.Tags)
+            .Add("brief", e.Brief)
+            .Add("visibility", state == 2 ? QStringLiteral("1") : QStringLiteral("100"))
+            .Add("commentable", CommentableOf(post))
+            .Add("displayControl", "2")
+            .Add("stateNo", state == 1 ? QStringLiteral("3") : QStringLiteral("1"))
+            .Encoded();
     SetFormHeaders(address);
     QByteArray bytes;
     if (!PostTextRedirected(root_ + QStringLiteral("/bloggermodule/blogadmin2_saveblog.do"), body,
@@ -482,12 +531,7 @@ void TKibBokeeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
             EnsureNewCategory(post, result.Categories) ? post.FirstCategoryId : QStringLiteral("0");
         const TEncodedPost e(post);
         const QString body =
-            QStringLiteral("bokeeName=") + host.UserName + QStringLiteral("&id=") + request.PostId +
-            QStringLiteral("&goOnPost=9&stateNo=1&action=updateEntry&title=") + e.Title +
-            QStringLiteral("&content=") + e.Content + QStringLiteral("&brief=") + e.Brief +
-            QStringLiteral("&companyId=") + blogIdText_ + QStringLiteral("&relationCompanyId=") +
-            blogIdText_ + QStringLiteral("&typeId=") + typeId + QStringLiteral("&tags=") + e.Tags +
-            QStringLiteral("&visibility=100&commentable=") + CommentableOf(post);
+            CompanyEntry(host.UserName, request.PostId, "updateEntry", e, typeId, post).Encoded();
         SetFormHeaders(address);
         QByteArray bytes;
         if (!PostForm(QStringLiteral("/companymodule/oneuser/weblog_update.do"), body, bytes))
@@ -534,16 +578,27 @@ void TKibBokeeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     }
     if (display.isEmpty())
         display = QStringLiteral("2");
-    const QString body =
-        QStringLiteral("bokeeName=") + host.UserName + QStringLiteral("&id=") + request.PostId +
-        QStringLiteral("&entrystate=1&companyId=") + companyId + QStringLiteral("&typeId=") +
-        typeId + QStringLiteral("&redOrBlack=0&title=") + e.Title + QStringLiteral("&content=") +
-        e.Content + QStringLiteral("&brief=") + e.Brief + QStringLiteral("&columnName=") +
-        e.Category + QStringLiteral("&addType=&tags=") + e.Tags + QStringLiteral("&visibility=") +
-        visibility + QStringLiteral("&commentable=") + CommentableOf(post) +
-        QStringLiteral("&displayControl=") + display + QStringLiteral("&contributeble=") +
-        contributeble + QStringLiteral("&typeCode=topEntry&stateNo=") + stateNo +
-        QStringLiteral("&flag=");
+    const QString body = BkForm()
+                             .Add("bokeeName", host.UserName)
+                             .Add("id", request.PostId)
+                             .Add("entrystate", "1")
+                             .Add("companyId", companyId)
+                             .Add("typeId", typeId)
+                             .Add("redOrBlack", "0")
+                             .Add("title", e.Title)
+                             .Add("content", e.Content)
+                             .Add("brief", e.Brief)
+                             .Add("columnName", e.Category)
+                             .Add("addType", QString())
+                             .Add("tags", e.Tags)
+                             .Add("visibility", visibility)
+                             .Add("commentable", CommentableOf(post))
+                             .Add("displayControl", display)
+                             .Add("contributeble", contributeble)
+                             .Add("typeCode", "topEntry")
+                             .Add("stateNo", stateNo)
+                             .Add("flag", QString())
+                             .Encoded();
     SetFormHeaders(address);
     QByteArray bytes;
     if (!PostTextRedirected(root_ + QStringLiteral("/bloggermodule/blogadmin2_updateblog.do"), body,
@@ -581,12 +636,11 @@ bool TKibBokeeClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         return false;
     }
     SetFormHeaders(root_ + QStringLiteral("/bloggermodule/blogadmin2_listblog.do"));
-    if (!PostForm(QStringLiteral("/dwr/exec/AJAXDELETE.deleteEntry.dwr"),
-                  QStringLiteral("callCount=1&c0-scriptName=AJAXDELETE&c0-methodName=deleteEntry&"
-                                 "c0-id=") +
-                      DwrId() + QStringLiteral("&c0-param0=boolean:false&c0-param1=number:") +
-                      request.PostId + QStringLiteral("&xml=true"),
-                  bytes))
+    if (!PostForm(
+            QStringLiteral("/dwr/exec/AJAXDELETE.deleteEntry.dwr"),
+            DwrCall("AJAXDELETE", "deleteEntry",
+                    {QStringLiteral("boolean:false"), QStringLiteral("number:") + request.PostId}),
+            bytes))
         return false;
     const QString answer = RawToText(bytes);
     if (!answer.contains(QLatin1String("_handleServerError")))
@@ -637,12 +691,17 @@ bool TKibBokeeClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
         SetFormHeaders(root_ + QStringLiteral("/companymodule/type_addType.do?companyId=") +
                        blogIdText_);
         Caller().SetUserAgent(vsp::kBrowserUserAgent);
-        const bool sent =
-            PostForm(QStringLiteral("/companymodule/type_saveType.do"),
-                     QStringLiteral("companyId=") + blogIdText_ +
-                         QStringLiteral("&id=&parentId=&typeName=") + URLEncodeText(name, true) +
-                         QStringLiteral("&brief=&orderId=10&wtsubmit=+%E4%BF%9D+%E5%AD%98+"),
-                     bytes);
+        const bool sent = PostForm(QStringLiteral("/companymodule/type_saveType.do"),
+                                   BkForm()
+                                       .Add("companyId", blogIdText_)
+                                       .Add("id", QString())
+                                       .Add("parentId", QString())
+                                       .Add("typeName", name, TJebFormEscape::Form)
+                                       .Add("brief", QString())
+                                       .Add("orderId", "10")
+                                       .Add("wtsubmit", "+%E4%BF%9D+%E5%AD%98+")
+                                       .Encoded(),
+                                   bytes);
         answer = RawToText(bytes);
         accepted = sent && answer.contains(name);
     } else {
@@ -652,11 +711,10 @@ bool TKibBokeeClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
         Caller().SetUserAgent(vsp::kBrowserUserAgent);
         const bool sent =
             PostForm(QStringLiteral("/dwr/exec/blogmoduleAjaxManager.quickAddBlogType.dwr"),
-                     QStringLiteral("callCount=1&c0-scriptName=blogmoduleAjaxManager&c0-methodName="
-                                    "quickAddBlogType&c0-id=") +
-                         DwrId() + QStringLiteral("&c0-param0=boolean:false&c0-param1=string:") +
-                         URLEncodeText(name, true) + QStringLiteral("&c0-param2=string:") +
-                         host_.UserName + QStringLiteral("&xml=true"),
+                     DwrCall("blogmoduleAjaxManager", "quickAddBlogType",
+                             {QStringLiteral("boolean:false"),
+                              QStringLiteral("string:") + URLEncodeText(name, true),
+                              QStringLiteral("string:") + host_.UserName}),
                      bytes);
         Caller().SetContentType(vsp::kFormType);
         answer = DecodeFromCodePage(bytes);
@@ -961,9 +1019,10 @@ void TKibBokeeClass::DoHTMLText(const QString&, const QString&, const QString&, 
                        !categories_.Categories.isEmpty()) {
                 TVeyCBAGetCategoriesItemResultRec& item = categories_.Categories.last();
                 item.Name = text.trimmed();
-                item.URL = categories_.Text +
-                           QStringLiteral("/bloggermodule/blog_listcolumn.do?columnName=") +
-                           URLEncodeText(item.Name, true);
+                item.URL = TJebFormBody()
+                               .Add("columnName", item.Name)
+                               .AppendTo(categories_.Text +
+                                         QStringLiteral("/bloggermodule/blog_listcolumn.do"));
                 parseState_ = 0;
             }
             return;

@@ -6,6 +6,8 @@
 
 #include "VeySiteRedirectPost.h"
 
+class TJebFormBody;
+
 class TKibBokeeClass : public TVeySiteRedirectPost {
 public:
     TKibBokeeClass();
@@ -35,6 +37,14 @@ private:
     bool ReadList(bool company, int32_t page);
     [[nodiscard]] QString CommentableOf(const TVeyCBAPostInfoRec& post) const;
     [[nodiscard]] QString DwrId();
+    // A call through the site's script bridge, its parameters typed as written.
+    [[nodiscard]] QString DwrCall(const char* script, const char* method,
+                                  const QStringList& params);
+    // The company blog's entry form, alike for a new post and a changed one.
+    [[nodiscard]] TJebFormBody CompanyEntry(const QString& user, const QString& postId,
+                                            const char* action, const TEncodedPost& e,
+                                            const QString& typeId,
+                                            const TVeyCBAPostInfoRec& post) const;
     void BlogsTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void CategoriesTag(const QString& attrName, const QString& attrValue, bool& wantText);
     void ListTag(const QString& attrName, const QString& attrValue, bool& wantText,

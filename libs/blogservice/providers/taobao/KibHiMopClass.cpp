@@ -1,8 +1,10 @@
 #include "KibHiMopClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
@@ -101,6 +103,21 @@ QString TKibHiMopClass::RefusalOf(const QString& answer) {
 
 // ------------------------------------------------------------------ log-in
 
+namespace {
+
+// The post form's first fields, alike for a new post and an edit (UTF-8).
+TJebFormBody HmPostHead(const TVeyCBAPostInfoRec& post, const QString& categoryId) {
+    TJebFormBody fields;
+    fields.Add("title", post.Title)
+        .Add("body", post.Content)
+        .Add("categoryId", categoryId, TJebFormEscape::Raw)
+        .Add("blog_pic_id", QString())
+        .Add("pic_path", QString());
+    return fields;
+}
+
+}  // namespace
+
 bool TKibHiMopClass::Login(const TVeyCBACustomHostInfoRec& host) {
     if (ReuseLoginSession(host.UserName, host.Password, sessionText_, QString())) {
         if (parseMode_ != kHmBlogs) {
@@ -121,10 +138,16 @@ bool TKibHiMopClass::Login(const TVeyCBACustomHostInfoRec& host) {
         RawToText(bytes), QStringLiteral("name=\"ss\"  value=\""), QStringLiteral("\""), true);
     // The password goes encoded like the user name, so that "&" stays in it.
     const QString body =
-        QStringLiteral("nickname=%1&password=%2&autoLogin=true&origURL=%3&loginregFrom=index&ss=%4")
-            .arg(URLEncodeText(host.UserName.trimmed(), true), URLEncodeText(host.Password, true),
+        TJebFormBody()
+            .Add("nickname", host.UserName.trimmed())
+            .Add("password", host.Password)
+            .Add("autoLogin", "true")
+            .Add("origURL",
                  QString::fromLatin1(QUrl::toPercentEncoding(hi_ + QStringLiteral("/SysHome.do"))),
-                 ss);
+                 TJebFormEscape::Raw)
+            .Add("loginregFrom", "index")
+            .Add("ss", ss, TJebFormEscape::Raw)
+            .Encoded();
     SetFormHeaders(loginPage);
     const bool redirected = PostTextRedirected(loginPage, body, bytes);
     if (redirected && !OnSiteHosts(lastURL_, {hi_, login_, home_, blog_, upload_})) {
@@ -299,9 +322,7 @@ void TKibHiMopClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     TVeyCBAPostInfoRec post = request.Post;
     QString tags = post.Keywords;
     const QString channelId = FindChannel(tags).first;
-    const QString channel = channelId.isEmpty() ? QString() : QStringLiteral("&ptop=") + channelId;
-    const QString content = URLEncodeText(post.Content, true);
-    const QString title = URLEncodeText(post.Title, true);
+
     const QString tsc = TJebLibUtils::GetBetween(
         RawToText(bytes), QStringLiteral("id=\"tsc\" value=\""), QStringLiteral("\""), true);
     const QString categoryId =
@@ -310,11 +331,11 @@ void TKibHiMopClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     SetValuesText(post.ExtraText);
     QString blogControl = GetValue(1).isEmpty() ? QStringLiteral("99") : GetValue(1);
     const QString vote = GetValue(2);
-    QString voteText = vote;
+    TVeyFormPairs votePairs = KeptFieldPairs(vote);
     if (vote.isEmpty()) {
-        voteText = QStringLiteral("&voteTitle=");
+        votePairs.push_back(RawPair("voteTitle", QString()));
         for (int i = 0; i < 10; ++i)
-            voteText += QStringLiteral("&votingOptions=");
+            votePairs.push_back(RawPair("votingOptions", QString()));
     }
     QString relative;
     QString target = QStringLiteral("/NewEntry.do");
@@ -324,14 +345,18 @@ void TKibHiMopClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     } else if (request.PostStatus == 2) {
         blogControl = QStringLiteral("-1");
     }
-    const QString body = QStringLiteral("title=") + title + QStringLiteral("&body=") + content +
-                         QStringLiteral("&categoryId=") + categoryId +
-                         QStringLiteral("&blog_pic_id=&pic_path=&activity=&id=&tsc=") + tsc +
-                         QStringLiteral("&blogControl=") + blogControl +
-                         QStringLiteral("&passWord=&voteFlag=") +
-                         (vote.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")) +
-                         QStringLiteral("&platformFlag=0&sendPlatform=") + channel + voteText +
-                         QStringLiteral("&relative_optype=") + relative;
+    TJebFormBody fields = HmPostHead(post, categoryId);
+    fields.Add("activity", QString())
+        .Add("id", QString())
+        .Add("tsc", tsc, TJebFormEscape::Raw)
+        .Add("blogControl", blogControl, TJebFormEscape::Raw)
+        .Add("passWord", QString())
+        .Add("voteFlag", vote.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"))
+        .Add("platformFlag", "0")
+        .Add("sendPlatform", QString());
+    if (!channelId.isEmpty())
+        fields.Add("ptop", channelId, TJebFormEscape::Raw);
+    const QString body = AddPairs(fields, votePairs).Add("relative_optype", relative).Encoded();
     SetFormHeaders(address);
     const bool accepted = PostTextRedirected(blog_ + target, body, bytes);
     if (!Succeeded())
@@ -407,8 +432,6 @@ void TKibHiMopClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         return;
     const QString tsc = TJebLibUtils::GetBetween(
         RawToText(bytes), QStringLiteral("id=\"tsc\" value=\""), QStringLiteral("\""), true);
-    const QString content = URLEncodeText(post.Content, true);
-    const QString title = URLEncodeText(post.Title, true);
     const QString categoryId =
         EnsureNewCategory(post, result.Categories) ? post.FirstCategoryId : QStringLiteral("0");
     result.DatePublished = DateOrNow(post.DateCreated);
@@ -426,12 +449,16 @@ void TKibHiMopClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         target =
             blog_ + (published ? QStringLiteral("/EditEntry.do") : QStringLiteral("/NewEntry.do"));
     }
-    const QString body =
-        QStringLiteral("title=") + title + QStringLiteral("&body=") + content +
-        QStringLiteral("&categoryId=") + categoryId + QStringLiteral("&blog_pic_id=&pic_path=") +
-        (published ? QStringLiteral("&tsc=") + tsc : QString()) + QStringLiteral("&blogControl=") +
-        blogControl + QStringLiteral("&relative_optype=") + relative + QStringLiteral("&id=") +
-        postIdText_ + (published ? QString() : QStringLiteral("&tsc=") + tsc);
+    // The published post's form names its tsc first, the draft's last.
+    TJebFormBody fields = HmPostHead(post, categoryId);
+    if (published)
+        fields.Add("tsc", tsc, TJebFormEscape::Raw);
+    fields.Add("blogControl", blogControl, TJebFormEscape::Raw)
+        .Add("relative_optype", relative)
+        .Add("id", postIdText_, TJebFormEscape::Raw);
+    if (!published)
+        fields.Add("tsc", tsc, TJebFormEscape::Raw);
+    const QString body = fields.Encoded();
     SetFormHeaders(address);
     if (!PostTextRedirected(target, body, bytes)) {
         if (Succeeded())
@@ -532,7 +559,7 @@ bool TKibHiMopClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray bytes;
     if (PostTextRedirected(blog_ + QStringLiteral("/newblogcategory.do"),
-                           QStringLiteral("name=") + URLEncodeText(name, true), bytes)) {
+                           TJebFormBody().Add("name", name).Encoded(), bytes)) {
         parseMode_ = kHmCategoriesAgain;
         TVeyCBAGetCategoriesResultRec read;
         GetCategories(host_, TVeyCBAGetCategoriesInfoRec{}, read);

@@ -1,6 +1,7 @@
 #include "KibSouFunClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeySitePages.h"
@@ -139,9 +140,12 @@ bool TKibSouFunClass::Login(const TVeyCBACustomHostInfoRec& host) {
     // The body goes in the system code page: each value encoded from those bytes.
     QString answer;
     if (!PostBody(blog_ + QStringLiteral("/blogweb/regist/regist_login.aspx"),
-                  QStringLiteral("username=%1&password=%2&IscheckCode=1&action=iframelogin")
-                      .arg(TJebLibUtils::HTTPEncode(host.UserName),
-                           TJebLibUtils::HTTPEncode(host.Password)),
+                  TJebFormBody(0, TJebFormEscape::Raw)
+                      .Add("username", TJebLibUtils::HTTPEncode(host.UserName))
+                      .Add("password", TJebLibUtils::HTTPEncode(host.Password))
+                      .Add("IscheckCode", "1")
+                      .Add("action", "iframelogin")
+                      .Encoded(),
                   answer))
         return false;
     QByteArray bytes;
@@ -304,18 +308,23 @@ bool TKibSouFunClass::Prepare(const TVeyCBACustomHostInfoRec& host, const QStrin
 }
 
 QString TKibSouFunClass::FormBody(const TArticleForm& form) {
-    QString body = QStringLiteral("topic=") + form.Title + u'&' + RandomFloatText() +
-                   QStringLiteral("&content=") + form.Content +
-                   QStringLiteral("&videoids=&summary=") + form.Summary +
-                   QStringLiteral("&showarticleflag=") + form.Shown +
-                   QStringLiteral("&allowcommentflag=") + form.Comment +
-                   QStringLiteral("&allowpublicity=") + form.Publicity + QStringLiteral("&tag=") +
-                   form.Tags + QStringLiteral("&classid=") + form.CategoryId;
+    // The values come escaped the page script's way; the topic is followed
+    // by the script's cache breaker, a bare field without a value.
+    TJebFormBody body(0, TJebFormEscape::Raw);
+    body.Add("topic", form.Title + u'&' + RandomFloatText())
+        .Add("content", form.Content)
+        .Add("videoids", QString())
+        .Add("summary", form.Summary)
+        .Add("showarticleflag", form.Shown)
+        .Add("allowcommentflag", form.Comment)
+        .Add("allowpublicity", form.Publicity)
+        .Add("tag", form.Tags)
+        .Add("classid", form.CategoryId);
     if (form.WithCode)
-        body += QStringLiteral("&vcode=") + EscapeUnicode(form.Code);
+        body.Add("vcode", EscapeUnicode(form.Code));
     if (!form.PostId.isEmpty())
-        body += QStringLiteral("&id=") + form.PostId;
-    return body;
+        body.Add("id", form.PostId);
+    return body.Encoded();
 }
 
 void TKibSouFunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
@@ -471,8 +480,11 @@ bool TKibSouFunClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& deta
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QString answer;
     const bool sent = PostBody(page,
-                               QStringLiteral("posttype=addinfo&edit_classid=&edit_classname=") +
-                                   URLEncodeText(name, false),
+                               TJebFormBody(0)
+                                   .Add("posttype", "addinfo")
+                                   .Add("edit_classid", QString())
+                                   .Add("edit_classname", name)
+                                   .Encoded(),
                                answer);
     if (sent && answer.contains(name)) {
         const QString block = TJebLibUtils::GetBetween(answer, QStringLiteral(">%1</P>").arg(name),

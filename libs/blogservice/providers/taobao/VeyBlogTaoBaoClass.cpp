@@ -1,6 +1,7 @@
 #include "VeyBlogTaoBaoClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyPwdIntensity.h"
@@ -149,8 +150,10 @@ bool TVeyBlogTaoBaoClass::Login(const TVeyCBACustomHostInfoRec& host) {
         return true;
     }
     const QString home = TbPercent(home_);
-    const QString loginPage =
-        login_ + QStringLiteral("/member/login.jhtml?f=top&redirectURL=") + home;
+    const QString loginPage = TJebFormBody(65001, TJebFormEscape::Raw)
+                                  .Add("f", "top")
+                                  .Add("redirectURL", home)
+                                  .AppendTo(login_ + QStringLiteral("/member/login.jhtml"));
     SetBrowserHeaders(home_);
     QByteArray bytes;
     if (!HttpGetText(loginPage, bytes))
@@ -164,16 +167,27 @@ bool TVeyBlogTaoBaoClass::Login(const TVeyCBACustomHostInfoRec& host) {
     Caller().AddCustomHeader(QStringLiteral("Cookie: _lang=zh_CN:GBK; _tb_token_=") + formToken_ +
                              QStringLiteral("; ck1=; ssllogin=1; t=") + tid +
                              QStringLiteral("; tg=0; tracknick=; v=0; x=c%3D1"));
-    const QString body =
-        QStringLiteral(
-            "TPL_username=%1&TPL_password=%2&_tb_token_=%3&action=Authenticator&event_submit_do_"
-            "login=anything&TPL_redirect_url=%4&tid=&support=000001&CtrlVersion=%5&loginType=3&"
-            "minititle=&minipara=&pstrong=%6&longLogin=1&llnick=&sign=&need_sign=&isIgnore=&"
-            "popid=&callback=&guf=&not_duplite_str=&need_user_id=&poy=&gvfdcname=10&from_"
-            "encoding=")
-            .arg(EncodeFormValue(host.UserName), EncodeFormValue(host.Password), formToken_,
-                 home + QStringLiteral("&from=tbTop&fc=2&style=default&css_style="),
-                 QStringLiteral("1%2C0%2C0%2C7"), PasswordStrength(host.Password));
+    // The values go escaped the site's way. The return address goes as the
+    // page's script sends it: its own query unescaped, read as further fields.
+    TJebFormBody form(65001, TJebFormEscape::Raw);
+    form.Add("TPL_username", EncodeFormValue(host.UserName))
+        .Add("TPL_password", EncodeFormValue(host.Password))
+        .Add("_tb_token_", formToken_)
+        .Add("action", "Authenticator")
+        .Add("event_submit_do_login", "anything")
+        .Add("TPL_redirect_url", home + QStringLiteral("&from=tbTop&fc=2&style=default&css_style="))
+        .Add("tid", QString())
+        .Add("support", "000001")
+        .Add("CtrlVersion", "1%2C0%2C0%2C7")
+        .Add("loginType", "3")
+        .Add("minititle", QString())
+        .Add("minipara", QString())
+        .Add("pstrong", PasswordStrength(host.Password))
+        .Add("longLogin", "1");
+    for (const char* empty : {"llnick", "sign", "need_sign", "isIgnore", "popid", "callback", "guf",
+                              "not_duplite_str", "need_user_id", "poy"})
+        form.Add(QLatin1String(empty), QString());
+    const QString body = form.Add("gvfdcname", "10").Add("from_encoding", QString()).Encoded();
     SetBrowserHeaders(loginPage);
     if (!HttpPostText(login_ + QStringLiteral("/member/login.jhtml"), body, false, bytes))
         return false;
