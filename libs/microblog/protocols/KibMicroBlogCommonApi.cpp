@@ -292,6 +292,14 @@ void TKibMicroBlogCommonApi::PrepareRequestHeaders(bool form) {
     lines_.clear();
 }
 
+TJebFormBody TKibMicroBlogCommonApi::PrefixedForm(const QString& prefix) {
+    TJebFormBody form;
+    for (const QString& pair : prefix.split(QLatin1Char('&'), Qt::SkipEmptyParts))
+        form.Add(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1),
+                 TJebFormEscape::Raw);
+    return form;
+}
+
 QString TKibMicroBlogCommonApi::BuildBasicAuthHeader(const QString& user, const QString& password) {
     if (user.isEmpty())
         return {};

@@ -6,6 +6,7 @@
 // an implementation leaves alone. One object serves one operation on one
 // task thread; Cancel may come from another. Nothing raises to the caller.
 
+#include "JebFormBody.h"
 #include "JebIndyClient.h"
 #include "KibMicroBlogCommonApiIntf.h"
 #include "KibMicroBlogJson.h"
@@ -167,6 +168,9 @@ public:
 
     void PrepareRequestHeaders(bool form);
     [[nodiscard]] static QString BuildBasicAuthHeader(const QString& user, const QString& password);
+    // A form that starts with a request's body prefix ("source=...&",
+    // already in wire form), its pairs taken as they stand.
+    [[nodiscard]] static TJebFormBody PrefixedForm(const QString& prefix);
     // The status code of the answer that failed a request, 0 when it was no
     // HTTP answer.
     [[nodiscard]] static int HttpStatusOf(const TVeyExecutionStatusRec& wire);

@@ -73,6 +73,32 @@ QString CanonicalURL(const QString& url) {
     return query.isEmpty() ? url.left(question) : url.left(question + 1) + query;
 }
 
+// The url with the pairs as its query; the sender puts it in canonical
+// form, so the escaping here is only the form's.
+QString WithQuery(const QString& url, const TJebFormBody& query) {
+    return query.AppendTo(url);
+}
+
+// Plurk's offset follows the cell's query with '&', whatever the cell holds.
+QString PlurkOffset(const QString& time) {
+    return u'&' + TJebFormBody(65001, TJebFormEscape::Percent).Add("offset", time).Encoded();
+}
+
+// QQ's pairs before every text it takes.
+TJebFormBody QQForm(const QString& content) {
+    TJebFormBody form;
+    form.Add("format", "xml").Add("content", content).Add("clientip", "127.0.0.1");
+    form.Add("jing", "").Add("wei", "");
+    return form;
+}
+
+// QQ names the object of an action after its format choice.
+TJebFormBody QQPair(const char* name, const QString& value) {
+    TJebFormBody form;
+    form.Add("format", "xml").Add(QLatin1String(name), value);
+    return form;
+}
+
 QString Quoted(const char* name, const QString& value) {
     return QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
 }
@@ -231,14 +257,15 @@ QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) c
     return QStringLiteral("Authorization: OAuth ") + items.join(QLatin1Char(','));
 }
 
-void TKibMicroBlogOAuthApi::SendRequest(const QString& url, uint8_t method, QByteArray& answer,
-                                        const QString& formText) {
+void TKibMicroBlogOAuthApi::SendRequest(const QString& url, TJebHttpMethod method,
+                                        QByteArray& answer, const TJebFormBody& form) {
     Pause();
     const bool plurkLogin = ServiceType() == kKibMBPlurk && OperationCode() == kKibMBOpLogin;
     // What goes out is what was signed, so that a service that normalises
     // the pairs and one that takes them as they stand agree.
     const QString sendURL = CanonicalURL(url);
-    QString form = plurkLogin ? formText : TJebOAuthRequest::CanonicalPairs(formText);
+    // Plurk's login signs its verifier as an OAuth parameter and sends no body.
+    const QString verifier = plurkLogin && !form.IsEmpty() ? form.Pairs().front().Value : QString();
     request_.ResetForRequest();
     request_.SetURL(sendURL);
     request_.SetHost(GetSigningHost());
@@ -248,39 +275,35 @@ void TKibMicroBlogOAuthApi::SendRequest(const QString& url, uint8_t method, QByt
     if (ServiceType() == kKibMBQQ)
         request_.SetSignatureInParams(true);
     answer.clear();
-    if (method == TJebOAuthRequest::HTTPGet) {
+    if (method == TJebHttpMethod::Get) {
         requestCaller_.SetURL(request_.GetSignedURL());
         requestCaller_.SetCustomHeader(headerRec_);
         requestCaller_.GetText(answer);
         return;
     }
     // An empty verifier is not signed; the header still carries its item.
-    if (plurkLogin && !form.isEmpty())
-        request_.AddParameter(QStringLiteral("oauth_verifier"), form);
-    else if (!plurkLogin && !form.isEmpty())
-        request_.SetBodyParams(form);
+    if (!verifier.isEmpty())
+        request_.AddParameter(QStringLiteral("oauth_verifier"), verifier);
+    else if (!plurkLogin)
+        request_.SetBody(form);
     request_.Sign();
-    requestLines_ << AuthorizationLine(formText);
-    if (plurkLogin)
-        form.clear();
+    requestLines_ << AuthorizationLine(verifier);
     requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
     requestCaller_.SetCustomHeader(headerRec_);
-    requestCaller_.PostText(form.toUtf8(), answer);
+    requestCaller_.PostText(request_.BodyText().toUtf8(), answer);
 }
 
 void TKibMicroBlogOAuthApi::SendMultipart(const QString& url, const QString& contentType,
-                                          const QString& formText, QIODevice* stream,
+                                          const TJebFormBody& form, QIODevice* stream,
                                           QByteArray& answer) {
     const QString sendURL = CanonicalURL(url);
     request_.ResetForRequest();
     request_.SetURL(sendURL);
     request_.SetHost(GetSigningHost());
-    request_.SetHTTPMethod(TJebOAuthRequest::HTTPPost);
+    request_.SetHTTPMethod(TJebHttpMethod::Post);
     request_.SetToken(oauthInfo_.Token);
     request_.SetTokenSecret(oauthInfo_.TokenSecret);
-    const QString form = TJebOAuthRequest::CanonicalPairs(formText);
-    if (!form.isEmpty())
-        request_.SetBodyParams(form);
+    request_.SetBody(form);
     request_.Sign();
     // Twitter and Sohu take the upload header without realm; every upload
     // names the token, empty or not.
@@ -326,11 +349,11 @@ void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& res
     try {
         if (ServiceType() == kKibMBPlurk) {
             oauthInfo_ = {};
-            SendRequest(endpoint, TJebOAuthRequest::HTTPPost, answer);
+            SendRequest(endpoint, TJebHttpMethod::Post, answer);
         } else {
             request_.SetURL(endpoint);
             request_.SetHost(GetSigningHost());
-            request_.SetHTTPMethod(TJebOAuthRequest::HTTPGet);
+            request_.SetHTTPMethod(TJebHttpMethod::Get);
             request_.SetToken({});
             request_.SetTokenSecret({});
             const int32_t type = ServiceType();
@@ -369,11 +392,12 @@ void TKibMicroBlogOAuthApi::Login(const TKibMicroBlogLoginInfoRec& info,
     try {
         if (ServiceType() == kKibMBPlurk) {
             oauthInfo_ = {info.RequestToken, info.RequestTokenSecret};
-            SendRequest(endpoint, TJebOAuthRequest::HTTPPost, answer, info.Verifier);
+            SendRequest(endpoint, TJebHttpMethod::Post, answer,
+                        TJebFormBody().Add("oauth_verifier", info.Verifier));
         } else {
             request_.SetURL(endpoint);
             request_.SetHost(GetSigningHost());
-            request_.SetHTTPMethod(TJebOAuthRequest::HTTPGet);
+            request_.SetHTTPMethod(TJebHttpMethod::Get);
             request_.SetToken(info.RequestToken);
             request_.SetTokenSecret(info.RequestTokenSecret);
             if (!info.Verifier.isEmpty())
@@ -400,7 +424,7 @@ void TKibMicroBlogOAuthApi::GetPublicStatus(const TJebMBMicroBlogGetPublicStatus
                                             TJebMBMicroBlogGetPublicStatusResultRec& result) {
     BeginOperation(kKibMBOpGetPublicStatus);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         // An error document is a failure, not a list.
         (void)CheckResponse(result.RawResponse);
     } catch (const std::exception& e) {
@@ -447,12 +471,11 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
             } else if (ServiceType() == kKibMBPlurk) {
                 url = request.Url;
                 if (request.SinceDate != 0)
-                    url += QStringLiteral("&offset=") +
-                           TJebLibUtils::URLEncode(FormatPlurkTime(request.SinceDate), true);
+                    url += PlurkOffset(FormatPlurkTime(request.SinceDate));
             } else if (!BuildPagedURL(request.Url, page, url, PageTime())) {
                 break;
             }
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             if (guardAfter)
                 guard();
             ReportPageProgress(page);
@@ -542,7 +565,7 @@ void TKibMicroBlogOAuthApi::Search(const TJebMBMicroBlogSearchRec& request, QByt
             QString url;
             if (!FormatPageURL(request.Url, page, url))
                 break;
-            SendRequest(url, TJebOAuthRequest::HTTPGet, answer);
+            SendRequest(url, TJebHttpMethod::Get, answer);
             ReportPageProgress(page);
             if (!CheckResponse(answer))
                 break;
@@ -558,7 +581,7 @@ void TKibMicroBlogOAuthApi::VerifyCredentials(const TJebMBMicroBlogVerifyCredent
     BeginOperation(kKibMBOpVerifyCredentials);
     result.Verified = false;
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (!CheckResponse(result.RawResponse))
             return;
         if (AnswerFormat() == kKibMBFormatJson)
@@ -621,7 +644,7 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
             }
             if (!ok)
                 break;
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             ReportPageProgress(page + 1);
             if (!CheckResponse(result.RawResponse)) {
                 // QQ ends a list with a refused page after a short one.
@@ -682,37 +705,31 @@ void TKibMicroBlogOAuthApi::GetFollowers(const TJebMBMicroBlogGetFollowersRec& r
 void TKibMicroBlogOAuthApi::SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
                                               TJebMBMicroBlogDirectMessagesResultRec& result) {
     BeginOperation(kKibMBOpSendDirectMessage);
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
-    const QString to = enc(request.Recipient);
-    const QString text = enc(request.Text);
-    QString form;
+    TJebFormBody form;
     switch (ServiceType()) {
         case kKibMBTwitter:
         case kKibMBFanfou:
-            form = request.BodyPrefix + QStringLiteral("user=") + to + QStringLiteral("&text=") +
-                   text +
-                   (request.InReplyToId.isEmpty()
-                        ? QString()
-                        : QStringLiteral("&in_reply_to_id=") + enc(request.InReplyToId));
+            form = PrefixedForm(request.BodyPrefix);
+            form.Add("user", request.Recipient).Add("text", request.Text);
+            form.AddIf("in_reply_to_id", request.InReplyToId);
             break;
         case kKibMBQQ:
-            form = QStringLiteral("format=xml&content=") + text +
-                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=&name=") + to;
+            form = QQForm(request.Text);
+            form.Add("name", request.Recipient);
             break;
         case kKibMB163:
         case kKibMBSohu:
-            form = QStringLiteral("user=") + to + QStringLiteral("&text=") + text;
+            form.Add("user", request.Recipient).Add("text", request.Text);
             break;
         case kKibMBPlurk:
-            form = QStringLiteral("content=") + text +
-                   QStringLiteral("&qualifier=%3A&limited_to=") +
-                   enc(u'[' + request.Recipient + u']') + QStringLiteral("&lang=en");
+            form.Add("content", request.Text).Add("qualifier", ":");
+            form.Add("limited_to", u'[' + request.Recipient + u']').Add("lang", "en");
             break;
         default:
             break;
     }
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse, form);
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse, form);
         if (CheckResponse(result.RawResponse)) {
             if (AnswerFormat() == kKibMBFormatJson)
                 ParseJsonDirectMessage(JsonRoot(), result.Message);
@@ -758,12 +775,11 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
             } else if (ServiceType() == kKibMBPlurk) {
                 url = request.Url;
                 if (request.SinceDate != 0)
-                    url += QStringLiteral("&offset=") +
-                           TJebLibUtils::URLEncode(FormatPlurkTime(request.SinceDate), true);
+                    url += PlurkOffset(FormatPlurkTime(request.SinceDate));
             } else if (!BuildPagedURL(request.Url, page, url, PageTime())) {
                 break;
             }
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             ReportPageProgress(page);
             if (!CheckResponse(result.RawResponse))
                 break;
@@ -800,7 +816,6 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
     const TJebMBMicroBlogUpdateStatusWithPicRec& request,
     TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
     BeginOperation(kKibMBOpUpdateStatusWithPic);
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
     try {
         QFile picture(request.PictureFile);
         if (!picture.open(QIODevice::ReadOnly))
@@ -810,7 +825,7 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
         TJebMultiPartFormDataStream stream;
         stream.SetUTF8(true);
         stream.open(QIODevice::ReadWrite);
-        QString form;
+        TJebFormBody form;
         QString fileField = QStringLiteral("pic");
         switch (ServiceType()) {
             case kKibMBTwitter:
@@ -834,15 +849,15 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
                       std::pair{"clientip", QStringLiteral("127.0.0.1")},
                       std::pair{"jing", QString()}, std::pair{"wei", QString()}})
                     stream.AddFormField(QLatin1String(name), value);
-                form = QStringLiteral("format=xml&content=") + enc(request.Status) +
-                       QStringLiteral("&clientip=127.0.0.1&jing=&wei=");
+                form = QQForm(request.Status);
                 break;
             case kKibMB163:
                 break;
             case kKibMBSohu:
                 // The part carries its pair's encoding, so it reads as signed.
-                stream.AddFormField(QStringLiteral("status"), enc(request.Status));
-                form = QStringLiteral("status=") + enc(request.Status);
+                stream.AddFormField(QStringLiteral("status"),
+                                    TJebOAuthRequest::Encode(request.Status));
+                form.Add("status", request.Status);
                 break;
             default:
                 stream.AddFormField(QStringLiteral("status"), request.Status);
@@ -869,8 +884,8 @@ void TKibMicroBlogOAuthApi::PublishedWithPicture(
         ResetStatus();
         const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
                                                 QStringLiteral("/statuses/update.json"));
-        SendRequest(update, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    QStringLiteral("status=") + TJebOAuthRequest::Encode(request.Status + picURL));
+        SendRequest(update, TJebHttpMethod::Post, result.RawResponse,
+                    TJebFormBody().Add("status", request.Status + picURL));
         if (CheckResponse(result.RawResponse))
             ParseJsonStatus(JsonRoot(), result.Status);
         return;
@@ -900,7 +915,7 @@ void TKibMicroBlogOAuthApi::ShowStatus(const TJebMBMicroBlogShowStatusRec& reque
                                        TJebMBMicroBlogShowStatusResultRec& result) {
     BeginOperation(kKibMBOpShowStatus);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (CheckResponse(result.RawResponse))
             ParseOneStatus(result.Status);
     } catch (const std::exception& e) {
@@ -913,10 +928,9 @@ void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec&
     BeginOperation(kKibMBOpDestroyStatus);
     result.Done = false;
     try {
-        const QString form = ServiceType() == kKibMBQQ ? QStringLiteral("format=xml&id=") +
-                                                             TJebOAuthRequest::Encode(request.Id)
-                                                       : QString();
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse, form);
+        const TJebFormBody form =
+            ServiceType() == kKibMBQQ ? QQPair("id", request.Id) : TJebFormBody();
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse, form);
         if (!CheckResponse(result.RawResponse))
             return;
         if (ServiceType() == kKibMBQQ) {
@@ -934,62 +948,57 @@ void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec&
     }
 }
 
-QString TKibMicroBlogOAuthApi::UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& r) const {
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
+TJebFormBody TKibMicroBlogOAuthApi::UpdateStatusForm(
+    const TJebMBMicroBlogUpdateStatusRec& r) const {
     const QString& reply = r.InReplyToStatusId;
     const QString& repost = r.RepostStatusId;
-    const QString status = enc(r.Status);
+    TJebFormBody form;
     switch (ServiceType()) {
         case kKibMBTwitter:
             if (!repost.isEmpty())
-                return {};
-            return r.BodyPrefix +
-                   (reply.isEmpty()
-                        ? QString()
-                        : QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&') +
-                   QStringLiteral("status=") + status;
-        case kKibMBFanfou: {
-            QString part;
+                return form;
+            form = PrefixedForm(r.BodyPrefix);
+            form.AddIf("in_reply_to_status_id", reply).Add("status", r.Status);
+            return form;
+        case kKibMBFanfou:
+            form = PrefixedForm(r.BodyPrefix);
             if (!reply.isEmpty())
-                part = QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&';
-            else if (!repost.isEmpty())
-                part = QStringLiteral("repost_status_id=") + enc(repost) + u'&';
-            return r.BodyPrefix + part + QStringLiteral("status=") + status;
-        }
+                form.Add("in_reply_to_status_id", reply);
+            else
+                form.AddIf("repost_status_id", repost);
+            form.Add("status", r.Status);
+            return form;
         case kKibMBSina:
         case kKibMBSina2:
+            form = PrefixedForm(r.BodyPrefix);
             if (!reply.isEmpty())
-                return r.BodyPrefix + QStringLiteral("id=") + enc(reply) +
-                       QStringLiteral("&comment=") + status +
-                       (r.CommentId.isEmpty() ? QString()
-                                              : QStringLiteral("&cid=") + enc(r.CommentId));
-            if (!repost.isEmpty())
-                return r.BodyPrefix + QStringLiteral("id=") + enc(repost) +
-                       (r.Status.isEmpty() ? QString() : QStringLiteral("&status=") + status);
-            return r.BodyPrefix + QStringLiteral("status=") + status;
-        case kKibMBQQ: {
-            const QString id = reply.isEmpty() ? repost : reply;
-            return QStringLiteral("format=xml&content=") + status +
-                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=&syncflag=0") +
-                   (id.isEmpty() ? QString() : QStringLiteral("&reid=") + enc(id));
-        }
+                form.Add("id", reply).Add("comment", r.Status).AddIf("cid", r.CommentId);
+            else if (!repost.isEmpty())
+                form.Add("id", repost).AddIf("status", r.Status);
+            else
+                form.Add("status", r.Status);
+            return form;
+        case kKibMBQQ:
+            form = QQForm(r.Status);
+            form.Add("syncflag", "0").AddIf("reid", reply.isEmpty() ? repost : reply);
+            return form;
         case kKibMB163:
-        case kKibMBSohu: {
-            const char* replyName = ServiceType() == kKibMBSohu ? "&comment=" : "&status=";
+        case kKibMBSohu:
             if (!reply.isEmpty())
-                return QStringLiteral("id=") + enc(reply) + QLatin1String(replyName) + status;
-            if (!repost.isEmpty())
-                return QStringLiteral("id=") + enc(repost) +
-                       (r.Status.isEmpty() ? QString() : QStringLiteral("&status=") + status);
-            return QStringLiteral("status=") + status;
-        }
+                form.Add("id", reply)
+                    .Add(ServiceType() == kKibMBSohu ? "comment" : "status", r.Status);
+            else if (!repost.isEmpty())
+                form.Add("id", repost).AddIf("status", r.Status);
+            else
+                form.Add("status", r.Status);
+            return form;
         case kKibMBPlurk:
-            if (!reply.isEmpty())
-                return QStringLiteral("plurk_id=") + enc(reply) + QStringLiteral("&content=") +
-                       status + QStringLiteral("&qualifier=%3A");
-            return QStringLiteral("content=") + status + QStringLiteral("&qualifier=%3A&lang=en");
+            form.AddIf("plurk_id", reply).Add("content", r.Status).Add("qualifier", ":");
+            if (reply.isEmpty())
+                form.Add("lang", "en");
+            return form;
         default:
-            return {};
+            return form;
     }
 }
 
@@ -997,8 +1006,8 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
                                          TJebMBMicroBlogUpdateStatusResultRec& result) {
     BeginOperation(kKibMBOpUpdateStatus);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    UpdateStatusBody(request));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    UpdateStatusForm(request));
         const bool accepted = CheckResponse(result.RawResponse);
         if (accepted)
             ParseOneStatus(result.Status);
@@ -1032,8 +1041,7 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
 void TKibMicroBlogOAuthApi::RereadQQStatus(const QString& id, QByteArray& answer) {
     const QString url =
         MicroBlogHostURL(MicroBlogServiceSettings(kKibMBQQ).ApiHost, QStringLiteral("/api/t/show"));
-    SendRequest(url + QStringLiteral("?format=xml&id=") + TJebOAuthRequest::Encode(id),
-                TJebOAuthRequest::HTTPGet, answer);
+    SendRequest(WithQuery(url, QQPair("id", id)), TJebHttpMethod::Get, answer);
 }
 
 QString TKibMicroBlogOAuthApi::GetOtherUserNick(const QString& answer) const {
@@ -1101,7 +1109,7 @@ void TKibMicroBlogOAuthApi::ShowUser(const TJebMBMicroBlogShowUserRec& request,
     BeginOperation(kKibMBOpShowUser);
     result.Found = false;
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (CheckResponse(result.RawResponse))
             ParseProfile(result.Profile);
     } catch (const std::exception& e) {
@@ -1133,43 +1141,49 @@ void TKibMicroBlogOAuthApi::ShowUser(const TJebMBMicroBlogShowUserRec& request,
 
 // ------------------------------------------------------------ relations
 
-QString TKibMicroBlogOAuthApi::FriendShipBody(const QString& target, bool follow) const {
-    const QString value = TJebOAuthRequest::Encode(target);
+TJebFormBody TKibMicroBlogOAuthApi::FriendShipForm(const QString& target, bool follow) const {
+    TJebFormBody form;
     switch (ServiceType()) {
         case kKibMBSina:
         case kKibMBSina2:
-            return QStringLiteral("id=") + value;
+            form.Add("id", target);
+            break;
         case kKibMBQQ:
-            return QStringLiteral("format=xml&name=") + value;
+            return QQPair("name", target);
         case kKibMB163:
-            return (follow ? QStringLiteral("screen_name=") : QStringLiteral("user_id=")) + value;
+            form.Add(follow ? "screen_name" : "user_id", target);
+            break;
         case kKibMBPlurk:
-            return QStringLiteral("user_id=") + value +
-                   (follow ? QStringLiteral("&follow=true") : QStringLiteral("&follow=false"));
+            form.Add("user_id", target).Add("follow", follow ? "true" : "false");
+            break;
         default:
-            return {};
+            break;
     }
+    return form;
 }
 
-QString TKibMicroBlogOAuthApi::FavoriteBody(const QString& statusId) const {
+TJebFormBody TKibMicroBlogOAuthApi::FavoriteForm(const QString& statusId) const {
     if (ServiceType() == kKibMBQQ)
-        return QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(statusId);
+        return QQPair("id", statusId);
+    TJebFormBody form;
     if (ServiceType() == kKibMBPlurk)
-        return QStringLiteral("ids=") + TJebOAuthRequest::Encode(u'[' + statusId + u']');
-    return {};
+        form.Add("ids", u'[' + statusId + u']');
+    return form;
 }
 
-QString TKibMicroBlogOAuthApi::BlockBody(const QString& userId) const {
-    const QString value = TJebOAuthRequest::Encode(userId);
+TJebFormBody TKibMicroBlogOAuthApi::BlockForm(const QString& userId) const {
+    TJebFormBody form;
     switch (ServiceType()) {
         case kKibMBQQ:
-            return QStringLiteral("format=xml&name=") + value;
+            return QQPair("name", userId);
         case kKibMB163:
         case kKibMBPlurk:
-            return QStringLiteral("user_id=") + value;
+            form.Add("user_id", userId);
+            break;
         default:
-            return {};
+            break;
     }
+    return form;
 }
 
 void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
@@ -1179,8 +1193,8 @@ void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCrea
     result.Relation = Requested;
     const int32_t type = ServiceType();
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    FriendShipBody(request.FormValue, true));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    FriendShipForm(request.FormValue, true));
         if (CheckResponse(result.RawResponse)) {
             if (type == kKibMBPlurk) {
                 QString text;
@@ -1222,8 +1236,8 @@ void TKibMicroBlogOAuthApi::FriendShipDestroy(const TJebMBMicroBlogFriendShipDes
     BeginOperation(kKibMBOpFriendShipDestroy);
     result.Done = false;
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    FriendShipBody(request.FormValue, false));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    FriendShipForm(request.FormValue, false));
         if (!CheckResponse(result.RawResponse))
             return;
         if (AnswerFormat() == kKibMBFormatXml)
@@ -1241,7 +1255,7 @@ void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExis
                                              TJebMBMicroBlogFriendShipExistsResultRec& result) {
     BeginOperation(kKibMBOpFriendShipExists);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (!CheckResponse(result.RawResponse))
             return;
         QString value;
@@ -1272,8 +1286,8 @@ void TKibMicroBlogOAuthApi::Favorite(uint8_t code, const TJebMBMicroBlogIdRec& r
                                      TJebMBMicroBlogStatusResultRec& result) {
     BeginOperation(code);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    FavoriteBody(request.Id));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    FavoriteForm(request.Id));
         if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
             ParseOneStatus(result.Status);
     } catch (const std::exception& e) {
@@ -1295,8 +1309,8 @@ void TKibMicroBlogOAuthApi::Block(uint8_t code, const TJebMBMicroBlogUserIdRec& 
                                   TJebMBMicroBlogProfileResultRec& result) {
     BeginOperation(code);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    BlockBody(request.UserId));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    BlockForm(request.UserId));
         if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
             ParseProfile(result.Profile);
     } catch (const std::exception& e) {
@@ -1323,21 +1337,20 @@ void TKibMicroBlogOAuthApi::DestroyDirectMessage(
     result.Done = false;
     try {
         if (ServiceType() == kKibMBQQ) {
-            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                        QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(request.Id));
+            SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                        QQPair("id", request.Id));
         } else if (ServiceType() == kKibMBSohu) {
             // The sent box first; a message not there is looked for in the inbox.
-            const QChar glue = request.Url.contains(u'?') ? u'&' : u'?';
-            SendRequest(request.Url + glue + QStringLiteral("type=out"), TJebOAuthRequest::HTTPPost,
-                        result.RawResponse);
+            SendRequest(WithQuery(request.Url, TJebFormBody().Add("type", "out")),
+                        TJebHttpMethod::Post, result.RawResponse);
             if (TJebLibUtils::RawToStringByEncoding(result.RawResponse, GetEncoding())
                     .contains(QLatin1String("<code>404</code>"))) {
                 ResetStatus();
-                SendRequest(request.Url + glue + QStringLiteral("type=in"),
-                            TJebOAuthRequest::HTTPPost, result.RawResponse);
+                SendRequest(WithQuery(request.Url, TJebFormBody().Add("type", "in")),
+                            TJebHttpMethod::Post, result.RawResponse);
             }
         } else {
-            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse);
+            SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse);
         }
         if (!CheckResponse(result.RawResponse))
             return;
@@ -1414,7 +1427,7 @@ void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& req
             } else if (!FormatPageURL(request.Url, page, url)) {
                 break;
             }
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             ReportPageProgress(page);
             if (!CheckResponseAs(result.RawResponse, CommentFormat(result.RawResponse)))
                 break;
@@ -1432,38 +1445,38 @@ void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& req
     DoProgress(100);
 }
 
-QString TKibMicroBlogOAuthApi::ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& r) const {
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
+TJebFormBody TKibMicroBlogOAuthApi::ReplyCommentForm(
+    const TJebMBMicroBlogReplyCommentRec& r) const {
+    TJebFormBody form;
     switch (ServiceType()) {
         case kKibMBSina:
         case kKibMBSina2:
-            return r.BodyPrefix + QStringLiteral("id=") + enc(r.StatusId) +
-                   (r.CommentId.isEmpty() ? QString()
-                                          : QStringLiteral("&cid=") + enc(r.CommentId)) +
-                   QStringLiteral("&comment=") + enc(r.Text);
+            form = PrefixedForm(r.BodyPrefix);
+            form.Add("id", r.StatusId).AddIf("cid", r.CommentId).Add("comment", r.Text);
+            break;
         case kKibMBQQ:
-            return QStringLiteral("format=xml&content=") + enc(r.Text) +
-                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=") +
-                   (r.StatusId.isEmpty() ? QString() : QStringLiteral("&reid=") + enc(r.StatusId));
-        case kKibMB163: {
-            const QString& id = r.CommentId.isEmpty() ? r.StatusId : r.CommentId;
-            return (id.isEmpty() ? QString() : QStringLiteral("id=") + enc(id) + u'&') +
-                   QStringLiteral("status=") + enc(r.Text);
-        }
+            form = QQForm(r.Text);
+            form.AddIf("reid", r.StatusId);
+            break;
+        case kKibMB163:
+            form.AddIf("id", r.CommentId.isEmpty() ? r.StatusId : r.CommentId)
+                .Add("status", r.Text);
+            break;
         case kKibMBSohu:
-            return QStringLiteral("id=") + enc(r.StatusId) + QStringLiteral("&comment=") +
-                   enc(r.Text);
+            form.Add("id", r.StatusId).Add("comment", r.Text);
+            break;
         default:
-            return {};
+            break;
     }
+    return form;
 }
 
 void TKibMicroBlogOAuthApi::ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
                                          TJebMBMicroBlogReplyCommentResultRec& result) {
     BeginOperation(kKibMBOpReplyComment);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    ReplyCommentBody(request));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    ReplyCommentForm(request));
         const uint8_t format = CommentFormat(result.RawResponse);
         if (!CheckResponseAs(result.RawResponse, format))
             return;
@@ -1486,7 +1499,7 @@ void TKibMicroBlogOAuthApi::DeleteComment(const TJebMBMicroBlogDeleteCommentRec&
         // A service without the operation has no address: nothing is sent,
         // and the empty answer fails the check.
         if (!request.Url.isEmpty())
-            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse);
+            SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse);
         if (!CheckResponseAs(result.RawResponse, CommentFormat(result.RawResponse)))
             return;
         ParseXmlComment(XmlRoot(), result.Comment);

@@ -103,21 +103,37 @@ public:
     [[nodiscard]] QString GetRequestTokenURL() const;
     [[nodiscard]] QString GetAuthorizeURL() const;
     [[nodiscard]] QString GetAccessTokenURL() const;
-    // The form texts of the service, every value encoded.
-    [[nodiscard]] QString UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& request) const;
-    [[nodiscard]] QString FriendShipBody(const QString& target, bool follow) const;
-    [[nodiscard]] QString FavoriteBody(const QString& statusId) const;
-    [[nodiscard]] QString BlockBody(const QString& userId) const;
-    [[nodiscard]] QString ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& request) const;
+    // The forms of the service, and each as the text that is signed and sent.
+    [[nodiscard]] TJebFormBody UpdateStatusForm(
+        const TJebMBMicroBlogUpdateStatusRec& request) const;
+    [[nodiscard]] TJebFormBody FriendShipForm(const QString& target, bool follow) const;
+    [[nodiscard]] TJebFormBody FavoriteForm(const QString& statusId) const;
+    [[nodiscard]] TJebFormBody BlockForm(const QString& userId) const;
+    [[nodiscard]] TJebFormBody ReplyCommentForm(
+        const TJebMBMicroBlogReplyCommentRec& request) const;
+    [[nodiscard]] QString UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& request) const {
+        return TJebOAuthRequest::FormText(UpdateStatusForm(request));
+    }
+    [[nodiscard]] QString FriendShipBody(const QString& target, bool follow) const {
+        return TJebOAuthRequest::FormText(FriendShipForm(target, follow));
+    }
+    [[nodiscard]] QString FavoriteBody(const QString& statusId) const {
+        return TJebOAuthRequest::FormText(FavoriteForm(statusId));
+    }
+    [[nodiscard]] QString BlockBody(const QString& userId) const {
+        return TJebOAuthRequest::FormText(BlockForm(userId));
+    }
+    [[nodiscard]] QString ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& request) const {
+        return TJebOAuthRequest::FormText(ReplyCommentForm(request));
+    }
     // The name between "<user>" and "</user>" that is not the account's own.
     [[nodiscard]] QString GetOtherUserNick(const QString& answer) const;
 
-    // Signs and sends one GET (method 1) or form POST (method 0); raises
-    // what the request raises.
-    void SendRequest(const QString& url, uint8_t method, QByteArray& answer,
-                     const QString& formText = {});
-    // Signs an upload: only the form text is signed, never the parts.
-    void SendMultipart(const QString& url, const QString& contentType, const QString& formText,
+    // Signs and sends one GET or form POST; raises what the request raises.
+    void SendRequest(const QString& url, TJebHttpMethod method, QByteArray& answer,
+                     const TJebFormBody& form = TJebFormBody());
+    // Signs an upload: only the form is signed, never the parts.
+    void SendMultipart(const QString& url, const QString& contentType, const TJebFormBody& form,
                        QIODevice* stream, QByteArray& answer);
 
 protected:
@@ -126,7 +142,7 @@ protected:
 
 private:
     [[nodiscard]] QString TokenEndpoint(const char* path, const char* plurkPath) const;
-    [[nodiscard]] QString AuthorizationLine(const QString& formText) const;
+    [[nodiscard]] QString AuthorizationLine(const QString& plurkVerifier) const;
     void SendTokenRequest(const QString& endpoint, QByteArray& answer);
     void Pause();
     void RecordFailure(const std::exception& e);
