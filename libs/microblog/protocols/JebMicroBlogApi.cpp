@@ -14,11 +14,6 @@ namespace {
 
 constexpr uint8_t NoServiceCode = 128;
 
-bool IsOAuthService(int32_t serviceType) {
-    const auto type = static_cast<uint32_t>(serviceType);
-    return type == 1 || type == 3 || (type >= 8 && type <= 13);
-}
-
 }  // namespace
 
 TJebMicroBlogApi::~TJebMicroBlogApi() {
@@ -37,7 +32,7 @@ bool TJebMicroBlogApi::Cancel() {
 }
 
 void TJebMicroBlogApi::SetServiceType(int32_t serviceType) {
-    if (IsOAuthService(serviceType))
+    if (KibMBProtocolQuirks(serviceType).OAuth)
         implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogOAuthApi>());
     else
         implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogGeneralApi>());

@@ -138,45 +138,23 @@ void TKibMicroBlogCommonApi::SetServiceType(int32_t serviceType) {
     // Once per operation: the user's hosts as they are now.
     ReloadMicroBlogHostSettings();
     serviceType_ = serviceType;
-    if (serviceType == kKibMBTwitter) {
-        SetEncoding(0);
-        answerFormat_ = kKibMBFormatXml;
-    } else if ((serviceType >= kKibMBJiwai && serviceType <= kKibMBQQ) ||
-               serviceType == kKibMBRenren) {
-        SetEncoding(3);
-        answerFormat_ = kKibMBFormatXml;
-    } else if (serviceType >= kKibMB163 && serviceType <= kKibMBEmoticonsOnly) {
-        SetEncoding(3);
-        answerFormat_ = kKibMBFormatJson;
+    quirks_ = &KibMBProtocolQuirks(serviceType);
+    if (quirks_->CodePage >= 0) {
+        SetEncoding(quirks_->CodePage);
+        answerFormat_ = quirks_->AnswerFormat;
     }
 }
 
 void TKibMicroBlogCommonApi::SetUserInfo(const TKibMicroBlogUserInfoRec& info) {
     userInfo_ = info;
-    switch (serviceType_) {
-        case kKibMBTwitter:
-        case kKibMBJiwai:
-        case kKibMBZuosa:
-        case kKibMBFollow5:
-        case kKibMBQQ:
-            ownName_ = info.UserName;
-            break;
-        case kKibMBFanfou:
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2:
-        case kKibMBSina:
-        case kKibMBSina2:
-        case kKibMB163:
-        case kKibMBSohu:
-            ownName_ = info.ScreenName;
-            break;
-        default:
-            break;
-    }
+    if (quirks_->OwnName == TKibMBOwnName::UserName)
+        ownName_ = info.UserName;
+    else if (quirks_->OwnName == TKibMBOwnName::ScreenName)
+        ownName_ = info.ScreenName;
 }
 
 bool TKibMicroBlogCommonApi::IsSina() const {
-    return serviceType_ == kKibMBSina || serviceType_ == kKibMBSina2;
+    return Dialect() == TKibMBDialect::Sina;
 }
 
 // ------------------------------------------------------------ operations

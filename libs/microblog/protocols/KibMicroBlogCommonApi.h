@@ -8,6 +8,7 @@
 
 #include "JebFormBody.h"
 #include "JebIndyClient.h"
+#include "KibMBProtocolQuirks.h"
 #include "KibMicroBlogCommonApiIntf.h"
 #include "KibMicroBlogJson.h"
 #include "KibMicroBlogSettings.h"
@@ -65,9 +66,6 @@ enum : uint8_t {
     kKibMBOpGetSpecUserRetweetedStatus,
     kKibMBOpUpdateStatusWithPic,
 };
-
-inline constexpr uint8_t kKibMBFormatXml = 1;
-inline constexpr uint8_t kKibMBFormatJson = 2;
 
 class TKibMicroBlogCommonApi : public TJebIndyClientOf<IKibMicroBlogCommonApi> {
 public:
@@ -154,6 +152,9 @@ public:
     // ------------------------------------------ request frame and answers
 
     [[nodiscard]] int32_t ServiceType() const { return serviceType_; }
+    // What this protocol does differently for the service it is bound to.
+    [[nodiscard]] const TKibMBProtocolQuirks& Quirks() const { return *quirks_; }
+    [[nodiscard]] TKibMBDialect Dialect() const { return quirks_->Dialect; }
     [[nodiscard]] uint8_t AnswerFormat() const { return answerFormat_; }
     [[nodiscard]] uint8_t OperationCode() const { return operationCode_; }
     [[nodiscard]] const QString& OwnName() const { return ownName_; }
@@ -368,8 +369,7 @@ private:
     void ReadXmlUserApart(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user) const;
     void ReadJsonUserCommon(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user) const;
     // A user's item read in one walk; keys: which of its fields to read.
-    void ReadJsonUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user,
-                      unsigned keys) const;
+    void ReadJsonUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user, unsigned keys) const;
     void Read163UserStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusInfoRec& s) const;
 
     // Whether an answer's text is its bytes as UTF-8, by the encoding setting.
@@ -387,6 +387,7 @@ private:
     uint8_t answerFormat_ = 0;
     uint8_t headerFlag_ = 0;
     int32_t serviceType_ = 0;
+    const TKibMBProtocolQuirks* quirks_ = &KibMBProtocolQuirks(0);
     TKibMicroBlogUserInfoRec userInfo_;
     QString ownName_;
     QString auxiliaryText_;

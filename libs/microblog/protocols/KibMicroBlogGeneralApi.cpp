@@ -14,13 +14,9 @@ namespace {
 
 constexpr uint8_t WrongPasswordCode = 109;
 
-// Form encoding of the text's UTF-8 bytes, or of its system code page bytes.
-QString Encoded(const QString& text) {
-    return TJebLibUtils::FormURLEncodeRaw(text.toUtf8());
-}
-
+// A name in the system code page, beside a UTF-8 text in the same form.
 QString EncodedA(const QString& text) {
-    return TJebLibUtils::FormURLEncodeRaw(EncodeToCodePage(text));
+    return TJebFormBody::Escape(text, TJebFormEscape::Form, 0);
 }
 
 }  // namespace
@@ -91,34 +87,34 @@ void TKibMicroBlogGeneralApi::GetPublicStatus(const TJebMBMicroBlogGetPublicStat
 QByteArray TKibMicroBlogGeneralApi::UpdateStatusBody(
     const TJebMBMicroBlogUpdateStatusRec& request) const {
     const QString& reply = request.InReplyToStatusId;
-    QString body;
-    switch (ServiceType()) {
-        case kKibMBJiwai:
-        case kKibMBZuosa:
-            body = request.BodyPrefix +
-                   (reply.isEmpty() ? QString()
-                                    : QStringLiteral("in_reply_to_status_id=") + reply + u'&') +
-                   QStringLiteral("status=") + Encoded(request.Status);
+    const auto raw = TJebFormEscape::Raw;
+    TJebFormBody form = PrefixedForm(request.BodyPrefix);
+    switch (Dialect()) {
+        case TKibMBDialect::Jiwai:
+        case TKibMBDialect::Zuosa:
+            if (!reply.isEmpty())
+                form.Add("in_reply_to_status_id", reply, raw);
+            form.Add("status", request.Status);
             break;
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2: {
+        case TKibMBDialect::Minicloud:
+            if (!reply.isEmpty())
+                form.Add("digu_id", reply, raw);
             // The service takes the text percent-encoded twice.
-            QString text = QStringLiteral("content=") + Encoded(request.Status);
-            text.replace(QStringLiteral("%"), QStringLiteral("%25"));
-            body = request.BodyPrefix +
-                   (reply.isEmpty() ? QString() : QStringLiteral("digu_id=") + reply + u'&') + text;
+            form.Add("content",
+                     TJebFormBody::Escape(request.Status, TJebFormEscape::Form, 65001)
+                         .replace(QStringLiteral("%"), QStringLiteral("%25")),
+                     raw);
             break;
-        }
-        case kKibMBFollow5:
-            body = request.BodyPrefix + QStringLiteral("api_key=") +
-                   MicroBlogServiceSettings(kKibMBFollow5).AppKey + u'&' +
-                   (reply.isEmpty() ? QString() : QStringLiteral("id=") + reply + u'&') +
-                   QStringLiteral("status=") + Encoded(request.Status);
+        case TKibMBDialect::Follow5:
+            form.Add("api_key", MicroBlogServiceSettings(kKibMBFollow5).AppKey, raw);
+            if (!reply.isEmpty())
+                form.Add("id", reply, raw);
+            form.Add("status", request.Status);
             break;
         default:
-            break;
+            return {};
     }
-    return body.toUtf8();
+    return form.Encoded().toUtf8();
 }
 
 void TKibMicroBlogGeneralApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
@@ -214,25 +210,24 @@ void TKibMicroBlogGeneralApi::ShowUser(const TJebMBMicroBlogShowUserRec& request
 
 QByteArray TKibMicroBlogGeneralApi::DirectMessageBody(
     const TJebMBMicroBlogDirectMessagessRec& request) const {
-    QString body;
-    switch (ServiceType()) {
-        case kKibMBJiwai:
-        case kKibMBZuosa:
-        case kKibMBFollow5:
-            body = request.BodyPrefix + QStringLiteral("user=") + EncodedA(request.Recipient) +
-                   QStringLiteral("&text=") + Encoded(request.Text);
+    const auto raw = TJebFormEscape::Raw;
+    TJebFormBody form = PrefixedForm(request.BodyPrefix);
+    switch (Dialect()) {
+        case TKibMBDialect::Jiwai:
+        case TKibMBDialect::Zuosa:
+        case TKibMBDialect::Follow5:
+            form.Add("user", EncodedA(request.Recipient), raw).Add("text", request.Text);
             if (!request.InReplyToId.isEmpty())
-                body += QStringLiteral("&in_reply_to_id=") + request.InReplyToId;
+                form.Add("in_reply_to_id", request.InReplyToId, raw);
             break;
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2:
-            body = request.BodyPrefix + QStringLiteral("content=") + Encoded(request.Text) +
-                   QStringLiteral("&message=0&receiveUserId=") + EncodedA(request.Recipient);
+        case TKibMBDialect::Minicloud:
+            form.Add("content", request.Text).Add("message", "0", raw);
+            form.Add("receiveUserId", EncodedA(request.Recipient), raw);
             break;
         default:
-            break;
+            return {};
     }
-    return body.toUtf8();
+    return form.Encoded().toUtf8();
 }
 
 void TKibMicroBlogGeneralApi::SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,

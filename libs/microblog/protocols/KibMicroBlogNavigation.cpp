@@ -267,6 +267,11 @@ void CollectDescendants(pugi::xml_node node, const QByteArray& name, TKibXmlNode
 
 const QString SinaDeleted = QStringLiteral("此微博已被删除。");
 
+// The cell's URL, which has a query already, with the pairs after it.
+QString AfterQuery(const QString& templ, const TJebFormBody& pairs) {
+    return templ + u'&' + pairs.Encoded();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ values
@@ -440,9 +445,8 @@ TDateTime TKibMicroBlogCommonApi::JsonDate(const TKibJsonValue& field) const {
     // its bytes without making its text.
     constexpr size_t kFixedSize = 30;
     std::string_view bytes;
-    if (ServiceType() != kKibMBPlurk && ServiceType() != kKibMBRenren &&
-        field.StringBytes(bytes) && bytes.size() == kFixedSize &&
-        static_cast<unsigned char>(bytes.front()) > ' ') {
+    if (ServiceType() != kKibMBPlurk && ServiceType() != kKibMBRenren && field.StringBytes(bytes) &&
+        bytes.size() == kFixedSize && static_cast<unsigned char>(bytes.front()) > ' ') {
         char16_t units[kFixedSize];
         bool ascii = true;
         for (size_t i = 0; i < kFixedSize; ++i) {
@@ -532,18 +536,18 @@ void TKibMicroBlogCommonApi::CollectStatusNodes(pugi::xml_node node, TKibXmlNode
 
 void TKibMicroBlogCommonApi::CollectUserNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
     const pugi::xml_node root = XmlRoot();
-    switch (ServiceType()) {
-        case kKibMBTwitter:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
             FindChildren(node, QStringLiteral("user"), false, nodes);
             if (nodes.empty())
                 FindChildren(node.child("users"), QStringLiteral("user"), false, nodes);
             return;
-        case kKibMBQQ:
+        case TKibMBDialect::QQ:
             FindChildren(root, QStringLiteral("info"), false, nodes);
             if (nodes.empty())
                 FindChildren(root.child("data"), QStringLiteral("info"), false, nodes);
             return;
-        case kKibMBRenren:
+        case TKibMBDialect::Renren:
             if (OperationCode() == kKibMBOpGetFriends) {
                 FindChildren(root, QStringLiteral("friend"), false, nodes);
                 return;
@@ -832,34 +836,35 @@ bool TKibMicroBlogCommonApi::BuildPagedURL(const QString& templ, int page, QStri
 
 bool TKibMicroBlogCommonApi::BuildCursorURL(const QString& templ, const QString& cursor,
                                             QString& url) const {
-    switch (ServiceType()) {
-        case kKibMBTwitter:
-        case kKibMBSohu:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
+        case TKibMBDialect::Sohu:
             if (cursor.isEmpty())
                 return false;
             url = FillPlaceholders(templ, {cursor});
             return true;
-        case kKibMBSina:
-        case kKibMBSina2:
+        case TKibMBDialect::Sina:
             if (cursor == QLatin1String("0"))
                 return false;
             url = FillPlaceholders(templ, {cursor});
             return true;
-        case kKibMB163: {
+        case TKibMBDialect::NetEase: {
             url = templ;
+            const auto raw = TJebFormEscape::Raw;
             const uint8_t op = OperationCode();
             if (op == kKibMBOpGetFriends || op == kKibMBOpGetFollowers) {
                 if (cursor == QLatin1String("-1"))
                     return false;
                 if (!cursor.isEmpty())
-                    url = templ + QStringLiteral("&cursor=") + cursor;
+                    url = AfterQuery(templ, TJebFormBody().Add("cursor", cursor, raw));
                 return true;
             }
             if (cursor.isEmpty())
                 return true;
             const bool plain = op == kKibMBOpGetDirectMessages || op == kKibMBOpGetRetweetedStatus;
-            url = templ + QStringLiteral("&since_id=") +
-                  (plain ? cursor : TJebLibUtils::HTTPEncode(cursor));
+            // The system code page, as the service's own pages send it.
+            url = AfterQuery(
+                templ, TJebFormBody(0).Add("since_id", cursor, plain ? raw : TJebFormEscape::Form));
             return true;
         }
         default:

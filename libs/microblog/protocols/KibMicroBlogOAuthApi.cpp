@@ -172,21 +172,20 @@ QString TKibMicroBlogOAuthApi::GetConsumerSecret() const {
 
 QString TKibMicroBlogOAuthApi::GetSigningHost() const {
     const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(ServiceType());
-    switch (ServiceType()) {
-        case kKibMBTwitter:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
             return OperationCode() == kKibMBOpUpdateStatusWithPic ? settings.UploadHost.Host
                                                                   : settings.ApiHost.Host;
-        case kKibMBFanfou:
+        case TKibMBDialect::Fanfou:
             if ((OperationCode() == kKibMBOpPrepareLogin || OperationCode() == kKibMBOpLogin) &&
                 !settings.TokenHost.Host.isEmpty())
                 return settings.TokenHost.Host;
             return settings.ApiHost.Host;
-        case kKibMBSina:
-        case kKibMBSina2:
-        case kKibMBQQ:
-        case kKibMB163:
-        case kKibMBSohu:
-        case kKibMBPlurk:
+        case TKibMBDialect::Sina:
+        case TKibMBDialect::QQ:
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Sohu:
+        case TKibMBDialect::Plurk:
             return settings.ApiHost.Host;
         default:
             return {};
@@ -706,22 +705,22 @@ void TKibMicroBlogOAuthApi::SendDirectMessage(const TJebMBMicroBlogDirectMessage
                                               TJebMBMicroBlogDirectMessagesResultRec& result) {
     BeginOperation(kKibMBOpSendDirectMessage);
     TJebFormBody form;
-    switch (ServiceType()) {
-        case kKibMBTwitter:
-        case kKibMBFanfou:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
+        case TKibMBDialect::Fanfou:
             form = PrefixedForm(request.BodyPrefix);
             form.Add("user", request.Recipient).Add("text", request.Text);
             form.AddIf("in_reply_to_id", request.InReplyToId);
             break;
-        case kKibMBQQ:
+        case TKibMBDialect::QQ:
             form = QQForm(request.Text);
             form.Add("name", request.Recipient);
             break;
-        case kKibMB163:
-        case kKibMBSohu:
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Sohu:
             form.Add("user", request.Recipient).Add("text", request.Text);
             break;
-        case kKibMBPlurk:
+        case TKibMBDialect::Plurk:
             form.Add("content", request.Text).Add("qualifier", ":");
             form.Add("limited_to", u'[' + request.Recipient + u']').Add("lang", "en");
             break;
@@ -827,22 +826,22 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
         stream.open(QIODevice::ReadWrite);
         TJebFormBody form;
         QString fileField = QStringLiteral("pic");
-        switch (ServiceType()) {
-            case kKibMBTwitter:
+        switch (Dialect()) {
+            case TKibMBDialect::Twitter:
                 stream.AddFormField(QStringLiteral("status"), request.Status);
                 if (!request.InReplyToStatusId.isEmpty())
                     stream.AddFormField(QStringLiteral("in_reply_to_status_id"),
                                         request.InReplyToStatusId);
                 fileField = QStringLiteral("media[]");
                 break;
-            case kKibMBFanfou:
+            case TKibMBDialect::Fanfou:
                 if (!request.Status.isEmpty())
                     stream.AddFormField(QStringLiteral("status"), request.Status);
                 if (!request.Source.isEmpty())
                     stream.AddFormField(QStringLiteral("source"), request.Source);
                 fileField = QStringLiteral("photo");
                 break;
-            case kKibMBQQ:
+            case TKibMBDialect::QQ:
                 for (const auto& [name, value] :
                      {std::pair{"format", QStringLiteral("xml")},
                       std::pair{"content", request.Status},
@@ -851,9 +850,9 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
                     stream.AddFormField(QLatin1String(name), value);
                 form = QQForm(request.Status);
                 break;
-            case kKibMB163:
+            case TKibMBDialect::NetEase:
                 break;
-            case kKibMBSohu:
+            case TKibMBDialect::Sohu:
                 // The part carries its pair's encoding, so it reads as signed.
                 stream.AddFormField(QStringLiteral("status"),
                                     TJebOAuthRequest::Encode(request.Status));
@@ -953,14 +952,14 @@ TJebFormBody TKibMicroBlogOAuthApi::UpdateStatusForm(
     const QString& reply = r.InReplyToStatusId;
     const QString& repost = r.RepostStatusId;
     TJebFormBody form;
-    switch (ServiceType()) {
-        case kKibMBTwitter:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
             if (!repost.isEmpty())
                 return form;
             form = PrefixedForm(r.BodyPrefix);
             form.AddIf("in_reply_to_status_id", reply).Add("status", r.Status);
             return form;
-        case kKibMBFanfou:
+        case TKibMBDialect::Fanfou:
             form = PrefixedForm(r.BodyPrefix);
             if (!reply.isEmpty())
                 form.Add("in_reply_to_status_id", reply);
@@ -968,8 +967,7 @@ TJebFormBody TKibMicroBlogOAuthApi::UpdateStatusForm(
                 form.AddIf("repost_status_id", repost);
             form.Add("status", r.Status);
             return form;
-        case kKibMBSina:
-        case kKibMBSina2:
+        case TKibMBDialect::Sina:
             form = PrefixedForm(r.BodyPrefix);
             if (!reply.isEmpty())
                 form.Add("id", reply).Add("comment", r.Status).AddIf("cid", r.CommentId);
@@ -978,12 +976,12 @@ TJebFormBody TKibMicroBlogOAuthApi::UpdateStatusForm(
             else
                 form.Add("status", r.Status);
             return form;
-        case kKibMBQQ:
+        case TKibMBDialect::QQ:
             form = QQForm(r.Status);
             form.Add("syncflag", "0").AddIf("reid", reply.isEmpty() ? repost : reply);
             return form;
-        case kKibMB163:
-        case kKibMBSohu:
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Sohu:
             if (!reply.isEmpty())
                 form.Add("id", reply)
                     .Add(ServiceType() == kKibMBSohu ? "comment" : "status", r.Status);
@@ -992,7 +990,7 @@ TJebFormBody TKibMicroBlogOAuthApi::UpdateStatusForm(
             else
                 form.Add("status", r.Status);
             return form;
-        case kKibMBPlurk:
+        case TKibMBDialect::Plurk:
             form.AddIf("plurk_id", reply).Add("content", r.Status).Add("qualifier", ":");
             if (reply.isEmpty())
                 form.Add("lang", "en");
@@ -1143,17 +1141,16 @@ void TKibMicroBlogOAuthApi::ShowUser(const TJebMBMicroBlogShowUserRec& request,
 
 TJebFormBody TKibMicroBlogOAuthApi::FriendShipForm(const QString& target, bool follow) const {
     TJebFormBody form;
-    switch (ServiceType()) {
-        case kKibMBSina:
-        case kKibMBSina2:
+    switch (Dialect()) {
+        case TKibMBDialect::Sina:
             form.Add("id", target);
             break;
-        case kKibMBQQ:
+        case TKibMBDialect::QQ:
             return QQPair("name", target);
-        case kKibMB163:
+        case TKibMBDialect::NetEase:
             form.Add(follow ? "screen_name" : "user_id", target);
             break;
-        case kKibMBPlurk:
+        case TKibMBDialect::Plurk:
             form.Add("user_id", target).Add("follow", follow ? "true" : "false");
             break;
         default:
@@ -1173,11 +1170,11 @@ TJebFormBody TKibMicroBlogOAuthApi::FavoriteForm(const QString& statusId) const 
 
 TJebFormBody TKibMicroBlogOAuthApi::BlockForm(const QString& userId) const {
     TJebFormBody form;
-    switch (ServiceType()) {
-        case kKibMBQQ:
+    switch (Dialect()) {
+        case TKibMBDialect::QQ:
             return QQPair("name", userId);
-        case kKibMB163:
-        case kKibMBPlurk:
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Plurk:
             form.Add("user_id", userId);
             break;
         default:
@@ -1448,21 +1445,20 @@ void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& req
 TJebFormBody TKibMicroBlogOAuthApi::ReplyCommentForm(
     const TJebMBMicroBlogReplyCommentRec& r) const {
     TJebFormBody form;
-    switch (ServiceType()) {
-        case kKibMBSina:
-        case kKibMBSina2:
+    switch (Dialect()) {
+        case TKibMBDialect::Sina:
             form = PrefixedForm(r.BodyPrefix);
             form.Add("id", r.StatusId).AddIf("cid", r.CommentId).Add("comment", r.Text);
             break;
-        case kKibMBQQ:
+        case TKibMBDialect::QQ:
             form = QQForm(r.Text);
             form.AddIf("reid", r.StatusId);
             break;
-        case kKibMB163:
+        case TKibMBDialect::NetEase:
             form.AddIf("id", r.CommentId.isEmpty() ? r.StatusId : r.CommentId)
                 .Add("status", r.Text);
             break;
-        case kKibMBSohu:
+        case TKibMBDialect::Sohu:
             form.Add("id", r.StatusId).Add("comment", r.Text);
             break;
         default:

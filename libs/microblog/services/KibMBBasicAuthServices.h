@@ -25,6 +25,13 @@ public:
     TKibMBJiwaiService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
+    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
+        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Jiwai,
+                                                     .CodePage = 3,
+                                                     .AnswerFormat = kKibMBFormatXml,
+                                                     .OwnName = TKibMBOwnName::UserName};
+        return quirks;
+    }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
@@ -58,6 +65,13 @@ public:
     TKibMBZuosaService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
+    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
+        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Zuosa,
+                                                     .CodePage = 3,
+                                                     .AnswerFormat = kKibMBFormatXml,
+                                                     .OwnName = TKibMBOwnName::UserName};
+        return quirks;
+    }
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
@@ -84,6 +98,13 @@ public:
     explicit TKibMBMinicloudService(int32_t type);
 
     std::span<const TKibMBURLCellRec> Cells() const override;
+    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
+        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Minicloud,
+                                                     .CodePage = 3,
+                                                     .AnswerFormat = kKibMBFormatXml,
+                                                     .OwnName = TKibMBOwnName::ScreenName};
+        return quirks;
+    }
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
@@ -111,6 +132,13 @@ public:
     TKibMBFollow5Service();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
+    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
+        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Follow5,
+                                                     .CodePage = 3,
+                                                     .AnswerFormat = kKibMBFormatXml,
+                                                     .OwnName = TKibMBOwnName::UserName};
+        return quirks;
+    }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;

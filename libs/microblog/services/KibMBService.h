@@ -7,6 +7,7 @@
 // does; a family overrides what its members share and a member what is its
 // own. Services are immutable and shared: any thread.
 
+#include "KibMBProtocolQuirks.h"
 #include "KibMicroBlogApiRecords.h"
 #include "VeyMicroBlogManagerIntf.h"
 #include "VeyMicroBlogMapperIntf.h"
@@ -53,6 +54,8 @@ public:
     TKibMBService& operator=(const TKibMBService&) = delete;
 
     [[nodiscard]] int32_t Type() const { return type_; }
+    // What the protocols do differently for this service.
+    [[nodiscard]] virtual const TKibMBProtocolQuirks& ProtocolQuirks() const;
     [[nodiscard]] virtual std::span<const TKibMBURLCellRec> Cells() const = 0;
     // The raw cell of an operation, nullptr when the service has none.
     [[nodiscard]] const char* RawPath(int32_t operation) const;

@@ -46,6 +46,14 @@ const TKibMBService* const kOffered[] = {
     &twitter, &sina2, &qq, &netEase, &sohu, &fanfou, &minicloud, &minicloud2, &sina, &renren,
 };
 
+// The protocols find a service's quirks here; they rank below the table
+// and cannot name it.
+const TKibMBProtocolQuirks& QuirksOf(int32_t type) {
+    return KibMBService(type).ProtocolQuirks();
+}
+
+[[maybe_unused]] const bool quirksRegistered = (SetKibMBQuirksLookup(&QuirksOf), true);
+
 static_assert(std::size(kServices) == kKibMBServiceCount,
               "kKibMBServiceCount counts the rows of the service table");
 
