@@ -40,6 +40,10 @@ struct TKibMBProtocolQuirks {
     TKibMBOwnName OwnName = TKibMBOwnName::Unset;
     // Signed by OAuth rather than by the account's password.
     bool OAuth = false;
+    // Its JSON answers are read, where a null is no value.
+    bool ReadsJson = false;
+    // Its direct messages come as XML status lists.
+    bool XmlDirectMessages = false;
 };
 
 using TKibMBQuirksLookup = const TKibMBProtocolQuirks& (*)(int32_t type);

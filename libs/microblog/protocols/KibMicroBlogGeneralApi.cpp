@@ -22,12 +22,12 @@ QString EncodedA(const QString& text) {
 }  // namespace
 
 bool TKibMicroBlogGeneralApi::IsMinicloud() const {
-    return ServiceType() == kKibMBMinicloud || ServiceType() == kKibMBMinicloud2;
+    return Dialect() == TKibMBDialect::Minicloud;
 }
 
 TKibMicroBlogGeneralApi::TCredentials TKibMicroBlogGeneralApi::UserCredentials(
     const QString& user, const QString& password) const {
-    if (ServiceType() == kKibMBJiwai || ServiceType() == kKibMBFollow5)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Follow5)
         return {user, password};
     return {};
 }
@@ -164,13 +164,13 @@ void TKibMicroBlogGeneralApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRe
     BeginOperation(kKibMBOpDestroyStatus);
     result.Done = false;
     TSend send = TSend::None;
-    if (ServiceType() == kKibMBJiwai || ServiceType() == kKibMBZuosa)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa)
         send = TSend::EmptyPost;
-    else if (IsMinicloud() || ServiceType() == kKibMBFollow5)
+    else if (IsMinicloud() || Dialect() == TKibMBDialect::Follow5)
         send = TSend::Get;
     if (!Exchange(send, request.Url, {request.UserName, request.Password}, {}, result.RawResponse))
         return;
-    if (ServiceType() == kKibMBFollow5) {
+    if (Dialect() == TKibMBDialect::Follow5) {
         result.Done = RootValue() == QLatin1String("true");
         return;
     }
@@ -254,15 +254,15 @@ void TKibMicroBlogGeneralApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCr
                                                TJebMBMicroBlogFriendShipCreateResultRec& result) {
     BeginOperation(kKibMBOpFriendShipCreate);
     result.Relation = 2;
-    const int32_t type = ServiceType();
     TSend send = TSend::None;
-    if (type == kKibMBJiwai || type == kKibMBZuosa || type == kKibMBFollow5)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa ||
+        Dialect() == TKibMBDialect::Follow5)
         send = TSend::EmptyPost;
     else if (IsMinicloud())
         send = TSend::Get;
     if (!Exchange(send, request.Url, {request.UserName, request.Password}, {},
                   result.RawResponse)) {
-        if (type == kKibMBJiwai && result.RawResponse.isEmpty())
+        if (Dialect() == TKibMBDialect::Jiwai && result.RawResponse.isEmpty())
             result.Relation = 5;
         return;
     }
@@ -275,7 +275,7 @@ void TKibMicroBlogGeneralApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCr
             result.Relation = relations[index];
         return;
     }
-    if (type == kKibMBFollow5 && RootValue() == QLatin1String("false"))
+    if (Dialect() == TKibMBDialect::Follow5 && RootValue() == QLatin1String("false"))
         return;
     result.Relation = 4;
     ParseXmlBasicUser(XmlRoot(), result.Profile);
@@ -285,15 +285,15 @@ void TKibMicroBlogGeneralApi::FriendShipDestroy(const TJebMBMicroBlogFriendShipD
                                                 TJebMBMicroBlogFriendShipDestroyResultRec& result) {
     BeginOperation(kKibMBOpFriendShipDestroy);
     result.Done = false;
-    const int32_t type = ServiceType();
     TSend send = TSend::None;
-    if (type == kKibMBJiwai || type == kKibMBZuosa || type == kKibMBFollow5)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa ||
+        Dialect() == TKibMBDialect::Follow5)
         send = TSend::EmptyPost;
     else if (IsMinicloud())
         send = TSend::Get;
     if (!Exchange(send, request.Url, {request.UserName, request.Password}, {}, result.RawResponse))
         return;
-    if (type == kKibMBFollow5) {
+    if (Dialect() == TKibMBDialect::Follow5) {
         result.Done = RootValue() == QLatin1String("true");
         return;
     }
@@ -326,7 +326,7 @@ void TKibMicroBlogGeneralApi::FavoritesDestroy(const TJebMBMicroBlogFavoritesDes
                                                TJebMBMicroBlogFavoritesDestroyResultRec& result) {
     BeginOperation(kKibMBOpFavoritesDestroy);
     TSend send = TSend::None;
-    if (ServiceType() == kKibMBJiwai || ServiceType() == kKibMBZuosa)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa)
         send = TSend::EmptyPost;
     else if (IsMinicloud())
         send = TSend::Get;

@@ -193,7 +193,7 @@ QString TKibMicroBlogOAuthApi::GetSigningHost() const {
 }
 
 QString TKibMicroBlogOAuthApi::TokenEndpoint(const char* path, const char* plurkPath) const {
-    if (GetSigningHost().isEmpty() && ServiceType() != kKibMBFanfou)
+    if (GetSigningHost().isEmpty() && Dialect() != TKibMBDialect::Fanfou)
         return {};
     const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(ServiceType());
     TKibMicroBlogHostRec host = settings.TokenHost;
@@ -201,8 +201,8 @@ QString TKibMicroBlogOAuthApi::TokenEndpoint(const char* path, const char* plurk
         host.Host = settings.ApiHost.Host;
     if (host.Scheme.isEmpty())
         host.Scheme = settings.ApiHost.Scheme;
-    QString fullPath = QLatin1String(ServiceType() == kKibMBPlurk ? plurkPath : path);
-    if (ServiceType() == kKibMBQQ)
+    QString fullPath = QLatin1String(Dialect() == TKibMBDialect::Plurk ? plurkPath : path);
+    if (Dialect() == TKibMBDialect::QQ)
         fullPath.replace(QLatin1String("/oauth/"), QLatin1String("/cgi-bin/"));
     return MicroBlogHostURL(host, fullPath);
 }
@@ -241,7 +241,7 @@ QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) c
     TJebOAuthRequest& r = const_cast<TJebOAuthRequest&>(request_);
     const QString token = TJebOAuthRequest::Encode(r.Token());
     QStringList items;
-    const bool sohu = ServiceType() == kKibMBSohu;
+    const bool sohu = Dialect() == TKibMBDialect::Sohu;
     if (!sohu)
         items << Quoted("realm", r.Host());
     items << Quoted("oauth_nonce", r.Nonce())
@@ -251,7 +251,7 @@ QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) c
     if (sohu || !token.isEmpty())
         items << Quoted("oauth_token", token);
     items << Quoted("oauth_signature", r.Signature()) << Quoted("oauth_version", r.Version());
-    if (ServiceType() == kKibMBPlurk && OperationCode() == kKibMBOpLogin)
+    if (Dialect() == TKibMBDialect::Plurk && OperationCode() == kKibMBOpLogin)
         items << Quoted("oauth_verifier", TJebOAuthRequest::Encode(plurkVerifier));
     return QStringLiteral("Authorization: OAuth ") + items.join(QLatin1Char(','));
 }
@@ -259,7 +259,7 @@ QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) c
 void TKibMicroBlogOAuthApi::SendRequest(const QString& url, TJebHttpMethod method,
                                         QByteArray& answer, const TJebFormBody& form) {
     Pause();
-    const bool plurkLogin = ServiceType() == kKibMBPlurk && OperationCode() == kKibMBOpLogin;
+    const bool plurkLogin = Dialect() == TKibMBDialect::Plurk && OperationCode() == kKibMBOpLogin;
     // What goes out is what was signed, so that a service that normalises
     // the pairs and one that takes them as they stand agree.
     const QString sendURL = CanonicalURL(url);
@@ -271,7 +271,7 @@ void TKibMicroBlogOAuthApi::SendRequest(const QString& url, TJebHttpMethod metho
     request_.SetHTTPMethod(method);
     request_.SetToken(oauthInfo_.Token);
     request_.SetTokenSecret(oauthInfo_.TokenSecret);
-    if (ServiceType() == kKibMBQQ)
+    if (Dialect() == TKibMBDialect::QQ)
         request_.SetSignatureInParams(true);
     answer.clear();
     if (method == TJebHttpMethod::Get) {
@@ -287,7 +287,7 @@ void TKibMicroBlogOAuthApi::SendRequest(const QString& url, TJebHttpMethod metho
         request_.SetBody(form);
     request_.Sign();
     requestLines_ << AuthorizationLine(verifier);
-    requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
+    requestCaller_.SetURL(Dialect() == TKibMBDialect::QQ ? request_.GetSignedURL() : sendURL);
     requestCaller_.SetCustomHeader(headerRec_);
     requestCaller_.PostText(request_.BodyText().toUtf8(), answer);
 }
@@ -308,7 +308,7 @@ void TKibMicroBlogOAuthApi::SendMultipart(const QString& url, const QString& con
     // names the token, empty or not.
     const TJebOAuthRequest& r = request_;
     QStringList items;
-    if (ServiceType() != kKibMBTwitter && ServiceType() != kKibMBSohu)
+    if (Dialect() != TKibMBDialect::Twitter && Dialect() != TKibMBDialect::Sohu)
         items << Quoted("realm", r.Host());
     items << Quoted("oauth_nonce", r.Nonce())
           << Quoted("oauth_signature_method", r.SignatureMethod())
@@ -317,7 +317,7 @@ void TKibMicroBlogOAuthApi::SendMultipart(const QString& url, const QString& con
           << Quoted("oauth_token", TJebOAuthRequest::Encode(r.Token()))
           << Quoted("oauth_signature", r.Signature()) << Quoted("oauth_version", r.Version());
     requestLines_ << QStringLiteral("Authorization: OAuth ") + items.join(QLatin1Char(','));
-    requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
+    requestCaller_.SetURL(Dialect() == TKibMBDialect::QQ ? request_.GetSignedURL() : sendURL);
     requestCaller_.SetCustomHeader(headerRec_);
     answer.clear();
     requestCaller_.PostStreamAs(stream, contentType, answer);
@@ -346,7 +346,7 @@ void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& res
     QByteArray answer;
     const QString endpoint = GetRequestTokenURL();
     try {
-        if (ServiceType() == kKibMBPlurk) {
+        if (Dialect() == TKibMBDialect::Plurk) {
             oauthInfo_ = {};
             SendRequest(endpoint, TJebHttpMethod::Post, answer);
         } else {
@@ -355,11 +355,10 @@ void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& res
             request_.SetHTTPMethod(TJebHttpMethod::Get);
             request_.SetToken({});
             request_.SetTokenSecret({});
-            const int32_t type = ServiceType();
-            if (type == kKibMBTwitter || type == kKibMBSina || type == kKibMBSina2 ||
-                type == kKibMBSohu)
+            if (Dialect() == TKibMBDialect::Twitter || Dialect() == TKibMBDialect::Sina ||
+                Dialect() == TKibMBDialect::Sohu)
                 request_.AddParameter(QStringLiteral("oauth_callback"), QStringLiteral("oob"));
-            else if (type == kKibMBQQ)
+            else if (Dialect() == TKibMBDialect::QQ)
                 request_.AddParameter(QStringLiteral("oauth_callback"), QStringLiteral("null"));
             SendTokenRequest(endpoint, answer);
         }
@@ -389,7 +388,7 @@ void TKibMicroBlogOAuthApi::Login(const TKibMicroBlogLoginInfoRec& info,
     QByteArray answer;
     const QString endpoint = GetAccessTokenURL();
     try {
-        if (ServiceType() == kKibMBPlurk) {
+        if (Dialect() == TKibMBDialect::Plurk) {
             oauthInfo_ = {info.RequestToken, info.RequestTokenSecret};
             SendRequest(endpoint, TJebHttpMethod::Post, answer,
                         TJebFormBody().Add("oauth_verifier", info.Verifier));
@@ -453,7 +452,7 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
             if (!guardAfter)
                 guard();
             QString url;
-            if (ServiceType() == kKibMBQQ) {
+            if (Dialect() == TKibMBDialect::QQ) {
                 if (PageTime().isEmpty())
                     SetPageTime(TJebLibUtils::DateTimeToUnixStr(
                         request.SinceDate > 0 ? request.SinceDate : QQFirstPageTime));
@@ -464,10 +463,10 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
                                        code == kKibMBOpGetFriendsStatus
                                            ? QStringList{QStringLiteral("2"), PageTime()}
                                            : QStringList{QStringLiteral("2"), PageTime(), lastId});
-            } else if (ServiceType() == kKibMB163) {
+            } else if (Dialect() == TKibMBDialect::NetEase) {
                 if (!BuildCursorURL(request.Url, NextCursor(), url))
                     break;
-            } else if (ServiceType() == kKibMBPlurk) {
+            } else if (Dialect() == TKibMBDialect::Plurk) {
                 url = request.Url;
                 if (request.SinceDate != 0)
                     url += PlurkOffset(FormatPlurkTime(request.SinceDate));
@@ -488,7 +487,7 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
                 const bool more =
                     since ? AppendJsonStatusesSince(JsonRoot(), result.Statuses, request.SinceDate)
                           : AppendJsonStatuses(request.SinceId, JsonRoot(), result.Statuses);
-                if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu)
+                if (Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu)
                     goOn = more && !NextCursor().isEmpty() && request.SinceId.isEmpty();
             }
             const bool full = request.MaxCount > 0 &&
@@ -512,8 +511,8 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
 
 void TKibMicroBlogOAuthApi::GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
                                           TJebMBMicroBlogGetUserStatusResultRec& result) {
-    ReadStatusPages(kKibMBOpGetUserStatus, request, result, ServiceType() == kKibMBQQ, true, true,
-                    "GetUserStatus");
+    ReadStatusPages(kKibMBOpGetUserStatus, request, result, Dialect() == TKibMBDialect::QQ, true,
+                    true, "GetUserStatus");
 }
 
 void TKibMicroBlogOAuthApi::GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
@@ -529,8 +528,8 @@ void TKibMicroBlogOAuthApi::GetFavorites(const TJebMBMicroBlogGetFavoritesRec& r
 
 void TKibMicroBlogOAuthApi::GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
                                        TJebMBMicroBlogGetRepliesResultRec& result) {
-    ReadStatusPages(kKibMBOpGetReplies, request, result, ServiceType() == kKibMBQQ, false, false,
-                    "GetReplies");
+    ReadStatusPages(kKibMBOpGetReplies, request, result, Dialect() == TKibMBDialect::QQ, false,
+                    false, "GetReplies");
 }
 
 void TKibMicroBlogOAuthApi::GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
@@ -586,8 +585,9 @@ void TKibMicroBlogOAuthApi::VerifyCredentials(const TJebMBMicroBlogVerifyCredent
         if (AnswerFormat() == kKibMBFormatJson)
             ParseJsonExtendedUser(JsonRoot(), result.Profile);
         else
-            ParseXmlExtendedUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
-                                 result.Profile);
+            ParseXmlExtendedUser(
+                Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
+                result.Profile);
         // A profile, or a service that answers the check with a bare "true".
         const QString root = AnswerFormat() == kKibMBFormatJson
                                  ? DecodeResponse(result.RawResponse)
@@ -614,8 +614,7 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
     requestCaller_.SetOnProgress({});
     DoProgress(10);
     QString cursor;
-    const int32_t type = ServiceType();
-    const bool byOffset = type == kKibMBQQ || type == kKibMBPlurk;
+    const bool byOffset = Dialect() == TKibMBDialect::QQ || Dialect() == TKibMBDialect::Plurk;
     try {
         for (int page = 0; ContinueFlag() && !IsCancelled(); ++page) {
             if (++requestCount_ > GuardLimit)
@@ -625,20 +624,20 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
                                     .arg(requestCount_));
             QString url;
             bool ok = false;
-            if (type == kKibMBTwitter || type == kKibMBSina || type == kKibMBSina2) {
+            if (Dialect() == TKibMBDialect::Twitter || Dialect() == TKibMBDialect::Sina) {
                 if (page == 0)
                     cursor = QStringLiteral("-1");
-                const bool twitter = type == kKibMBTwitter;
+                const bool twitter = Dialect() == TKibMBDialect::Twitter;
                 ok = twitter ? FormatIdIfPresent(request.Url, cursor, url)
                              : FormatIdUnlessZero(request.Url, cursor, url);
                 cursor = twitter ? QString() : QStringLiteral("0");
             } else if (byOffset) {
                 ok = FormatPageURL(request.Url, 30 * page, url);
             } else {
-                if (type == kKibMBSohu && page == 0)
+                if (Dialect() == TKibMBDialect::Sohu && page == 0)
                     cursor = QStringLiteral("-1");
                 ok = BuildCursorURL(request.Url, cursor, url);
-                if (ok && type == kKibMB163)
+                if (ok && Dialect() == TKibMBDialect::NetEase)
                     cursor = QStringLiteral("-1");
             }
             if (!ok)
@@ -647,7 +646,7 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
             ReportPageProgress(page + 1);
             if (!CheckResponse(result.RawResponse)) {
                 // QQ ends a list with a refused page after a short one.
-                if (type == kKibMBQQ && result.Users.size() % 30 != 0 &&
+                if (Dialect() == TKibMBDialect::QQ && result.Users.size() % 30 != 0 &&
                     !(code == kKibMBOpGetFollowers &&
                       DecodeResponse(result.RawResponse).contains(QLatin1String("sign")))) {
                     TVeyExecutionStatusRec status;
@@ -659,16 +658,17 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
             }
             bool more = false;
             if (AnswerFormat() == kKibMBFormatXml) {
-                if (type != kKibMBQQ)
+                if (Dialect() != TKibMBDialect::QQ)
                     XmlValue(XmlRoot(), QStringLiteral("next_cursor"), cursor);
                 more = AppendXmlUsers(XmlRoot(), result.Users);
             } else {
-                if (type == kKibMB163)
+                if (Dialect() == TKibMBDialect::NetEase)
                     JsonValue(JsonRoot(), "next_cursor", cursor);
-                else if (type == kKibMBSohu)
+                else if (Dialect() == TKibMBDialect::Sohu)
                     JsonValue(JsonRoot(), "cursor_id", cursor);
                 const bool inUsers =
-                    type == kKibMB163 || (type == kKibMBSohu && code == kKibMBOpGetFriends);
+                    Dialect() == TKibMBDialect::NetEase ||
+                    (Dialect() == TKibMBDialect::Sohu && code == kKibMBOpGetFriends);
                 more = AppendJsonUsers(inUsers ? JsonChild(JsonRoot(), "users") : JsonRoot(),
                                        result.Users);
             }
@@ -734,10 +734,10 @@ void TKibMicroBlogOAuthApi::SendDirectMessage(const TJebMBMicroBlogDirectMessage
                 ParseJsonDirectMessage(JsonRoot(), result.Message);
             else
                 ParseXmlDirectMessage(
-                    ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+                    Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                     result.Message);
         }
-        if (ServiceType() == kKibMBSohu && result.RawResponse.isEmpty())
+        if (Dialect() == TKibMBDialect::Sohu && result.RawResponse.isEmpty())
             SetServerError(QStringLiteral("发送对象必须是自己的粉丝"));
     } catch (const std::exception& e) {
         RecordFailure(e);
@@ -759,7 +759,7 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
                 throw Exception(QStringLiteral("MicroBlog GetDirectMessages Circle Count: %1")
                                     .arg(requestCount_));
             QString url;
-            if (ServiceType() == kKibMBQQ) {
+            if (Dialect() == TKibMBDialect::QQ) {
                 if (page == 1)
                     url = FillPlaceholders(request.Url, {QStringLiteral("0"), QStringLiteral("0"),
                                                          QStringLiteral("0")});
@@ -768,10 +768,10 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
                 else
                     url = FillPlaceholders(
                         request.Url, {QStringLiteral("1"), PageTime(), result.Messages.back().Id});
-            } else if (ServiceType() == kKibMB163) {
+            } else if (Dialect() == TKibMBDialect::NetEase) {
                 if (!BuildCursorURL(request.Url, cursor, url))
                     break;
-            } else if (ServiceType() == kKibMBPlurk) {
+            } else if (Dialect() == TKibMBDialect::Plurk) {
                 url = request.Url;
                 if (request.SinceDate != 0)
                     url += PlurkOffset(FormatPlurkTime(request.SinceDate));
@@ -788,7 +788,7 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
             } else {
                 const bool more =
                     AppendJsonDirectMessagesSince(JsonRoot(), result.Messages, request.SinceDate);
-                if ((ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) &&
+                if ((Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu) &&
                     result.Messages.size() > seen) {
                     seen = result.Messages.size();
                     cursor = result.Messages.back().Id;
@@ -876,7 +876,7 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
 void TKibMicroBlogOAuthApi::PublishedWithPicture(
     const TJebMBMicroBlogUpdateStatusWithPicRec& request,
     TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
-    if (ServiceType() == kKibMB163) {
+    if (Dialect() == TKibMBDialect::NetEase) {
         // The upload gives the picture's address; the status follows it.
         QString picURL;
         JsonValue(JsonRoot(), "upload_image_url", picURL);
@@ -890,7 +890,7 @@ void TKibMicroBlogOAuthApi::PublishedWithPicture(
         return;
     }
     ParseOneStatus(result.Status);
-    if (ServiceType() != kKibMBQQ || result.Status.Id.isEmpty())
+    if (Dialect() != TKibMBDialect::QQ || result.Status.Id.isEmpty())
         return;
     ResetStatus();
     RereadQQStatus(result.Status.Id, result.RawResponse);
@@ -904,7 +904,7 @@ void TKibMicroBlogOAuthApi::PublishedWithPicture(
 void TKibMicroBlogOAuthApi::ParseOneStatus(TJebMBMicroBlogStatusRec& status) {
     if (AnswerFormat() == kKibMBFormatJson)
         ParseJsonStatus(JsonRoot(), status);
-    else if (ServiceType() == kKibMBQQ)
+    else if (Dialect() == TKibMBDialect::QQ)
         ParseXmlStatus(XmlRoot().child("data"), status);
     else
         ParseXmlStatus(XmlRoot(), status);
@@ -928,13 +928,13 @@ void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec&
     result.Done = false;
     try {
         const TJebFormBody form =
-            ServiceType() == kKibMBQQ ? QQPair("id", request.Id) : TJebFormBody();
+            Dialect() == TKibMBDialect::QQ ? QQPair("id", request.Id) : TJebFormBody();
         SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse, form);
         if (!CheckResponse(result.RawResponse))
             return;
-        if (ServiceType() == kKibMBQQ) {
+        if (Dialect() == TKibMBDialect::QQ) {
             result.Done = true;
-        } else if (ServiceType() == kKibMBPlurk) {
+        } else if (Dialect() == TKibMBDialect::Plurk) {
             QString text;
             JsonValue(JsonRoot(), "success_text", text);
             result.Done = text == QLatin1String("ok");
@@ -984,7 +984,7 @@ TJebFormBody TKibMicroBlogOAuthApi::UpdateStatusForm(
         case TKibMBDialect::Sohu:
             if (!reply.isEmpty())
                 form.Add("id", reply)
-                    .Add(ServiceType() == kKibMBSohu ? "comment" : "status", r.Status);
+                    .Add(Dialect() == TKibMBDialect::Sohu ? "comment" : "status", r.Status);
             else if (!repost.isEmpty())
                 form.Add("id", repost).AddIf("status", r.Status);
             else
@@ -1009,12 +1009,12 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
         const bool accepted = CheckResponse(result.RawResponse);
         if (accepted)
             ParseOneStatus(result.Status);
-        if (ServiceType() == kKibMBFanfou && result.RawResponse.isEmpty()) {
+        if (Dialect() == TKibMBDialect::Fanfou && result.RawResponse.isEmpty()) {
             ReplaceWithServerError(QStringLiteral("请勿发重复信息！"));
-        } else if ((ServiceType() == kKibMBSina || ServiceType() == kKibMBSina2) &&
+        } else if ((Dialect() == TKibMBDialect::Sina) &&
                    result.Status.Text == QStringLiteral("此微博已被删除。")) {
             SetServerError(result.Status.Text);
-        } else if (ServiceType() == kKibMBQQ && accepted && !result.Status.Id.isEmpty()) {
+        } else if (Dialect() == TKibMBDialect::QQ && accepted && !result.Status.Id.isEmpty()) {
             // Only a status QQ took is read back: a refused one stays refused.
             int ms = 0;
             {
@@ -1083,7 +1083,7 @@ void TKibMicroBlogOAuthApi::ReplaceWithServerError(const QString& message, uint8
 }
 
 void TKibMicroBlogOAuthApi::ApplyDuplicateRule() {
-    if (ServiceType() != kKibMBTwitter)
+    if (Dialect() != TKibMBDialect::Twitter)
         return;
     const QString duplicate = QStringLiteral("Status is a duplicate.");
     TVeyExecutionStatusRec status;
@@ -1098,7 +1098,7 @@ void TKibMicroBlogOAuthApi::ParseProfile(TJebMBMicroBlogExtendedUserProfileRec& 
     if (AnswerFormat() == kKibMBFormatJson)
         ParseJsonExtendedUser(JsonRoot(), profile);
     else
-        ParseXmlExtendedUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+        ParseXmlExtendedUser(Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                              profile);
 }
 
@@ -1160,10 +1160,10 @@ TJebFormBody TKibMicroBlogOAuthApi::FriendShipForm(const QString& target, bool f
 }
 
 TJebFormBody TKibMicroBlogOAuthApi::FavoriteForm(const QString& statusId) const {
-    if (ServiceType() == kKibMBQQ)
+    if (Dialect() == TKibMBDialect::QQ)
         return QQPair("id", statusId);
     TJebFormBody form;
-    if (ServiceType() == kKibMBPlurk)
+    if (Dialect() == TKibMBDialect::Plurk)
         form.Add("ids", u'[' + statusId + u']');
     return form;
 }
@@ -1188,21 +1188,20 @@ void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCrea
     BeginOperation(kKibMBOpFriendShipCreate);
     constexpr uint8_t Requested = 2, Followed = 4, AlreadyFollowed = 5;
     result.Relation = Requested;
-    const int32_t type = ServiceType();
     try {
         SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
                     FriendShipForm(request.FormValue, true));
         if (CheckResponse(result.RawResponse)) {
-            if (type == kKibMBPlurk) {
+            if (Dialect() == TKibMBDialect::Plurk) {
                 QString text;
                 JsonValue(JsonRoot(), "success_text", text);
                 if (text == QLatin1String("ok"))
                     result.Relation = Followed;
             } else {
                 result.Relation = Followed;
-                if (type == kKibMB163 || type == kKibMBSohu)
+                if (Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu)
                     ParseJsonBasicUser(JsonRoot(), result.Profile);
-                else if (type != kKibMBQQ)
+                else if (Dialect() != TKibMBDialect::QQ)
                     ParseXmlBasicUser(XmlRoot(), result.Profile);
             }
         }
@@ -1215,11 +1214,11 @@ void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCrea
     GetExecutionStatus(status);
     if (IsAbortedStatus())
         return;
-    const bool already = (type == kKibMBFanfou &&
+    const bool already = (Dialect() == TKibMBDialect::Fanfou &&
                           status.ErrorMessage.contains(QStringLiteral("已经是你关注的人了"))) ||
-                         ((type == kKibMBSina || type == kKibMBSina2) && !status.Success &&
+                         ((Dialect() == TKibMBDialect::Sina) && !status.Success &&
                           status.ErrorMessage.contains(QLatin1String("403"))) ||
-                         (type == kKibMBSohu && !status.Success &&
+                         (Dialect() == TKibMBDialect::Sohu && !status.Success &&
                           status.ErrorMessage.contains(QLatin1String("400")));
     if (!already)
         return;
@@ -1238,9 +1237,9 @@ void TKibMicroBlogOAuthApi::FriendShipDestroy(const TJebMBMicroBlogFriendShipDes
         if (!CheckResponse(result.RawResponse))
             return;
         if (AnswerFormat() == kKibMBFormatXml)
-            ParseXmlBasicUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+            ParseXmlBasicUser(Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                               result.Profile);
-        else if (ServiceType() != kKibMBPlurk)
+        else if (Dialect() != TKibMBDialect::Plurk)
             ParseJsonBasicUser(JsonRoot(), result.Profile);
         result.Done = true;
     } catch (const std::exception& e) {
@@ -1256,7 +1255,7 @@ void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExis
         if (!CheckResponse(result.RawResponse))
             return;
         QString value;
-        if (ServiceType() == kKibMBQQ) {
+        if (Dialect() == TKibMBDialect::QQ) {
             // Both ways: QQ's "idol" is the one followed, its "fan" the follower.
             XmlValue(XmlRoot(), QStringLiteral("isidol"), value, true);
             if (ParseBoolean(value))
@@ -1264,7 +1263,7 @@ void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExis
             result.Exists = ParseBoolean(value);
             return;
         }
-        if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) {
+        if (Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu) {
             JsonValue(JsonChild(JsonRoot(), "source"), "following", value);
             result.Exists = ParseBoolean(value);
             return;
@@ -1285,7 +1284,7 @@ void TKibMicroBlogOAuthApi::Favorite(uint8_t code, const TJebMBMicroBlogIdRec& r
     try {
         SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
                     FavoriteForm(request.Id));
-        if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
+        if (CheckResponse(result.RawResponse) && Dialect() != TKibMBDialect::Plurk)
             ParseOneStatus(result.Status);
     } catch (const std::exception& e) {
         RecordFailure(e);
@@ -1308,7 +1307,7 @@ void TKibMicroBlogOAuthApi::Block(uint8_t code, const TJebMBMicroBlogUserIdRec& 
     try {
         SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
                     BlockForm(request.UserId));
-        if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
+        if (CheckResponse(result.RawResponse) && Dialect() != TKibMBDialect::Plurk)
             ParseProfile(result.Profile);
     } catch (const std::exception& e) {
         RecordFailure(e);
@@ -1333,10 +1332,10 @@ void TKibMicroBlogOAuthApi::DestroyDirectMessage(
     BeginOperation(kKibMBOpDestroyDirectMessage);
     result.Done = false;
     try {
-        if (ServiceType() == kKibMBQQ) {
+        if (Dialect() == TKibMBDialect::QQ) {
             SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
                         QQPair("id", request.Id));
-        } else if (ServiceType() == kKibMBSohu) {
+        } else if (Dialect() == TKibMBDialect::Sohu) {
             // The sent box first; a message not there is looked for in the inbox.
             SendRequest(WithQuery(request.Url, TJebFormBody().Add("type", "out")),
                         TJebHttpMethod::Post, result.RawResponse);
@@ -1352,9 +1351,9 @@ void TKibMicroBlogOAuthApi::DestroyDirectMessage(
         if (!CheckResponse(result.RawResponse))
             return;
         if (AnswerFormat() == kKibMBFormatJson) {
-            if (ServiceType() != kKibMBPlurk)
+            if (Dialect() != TKibMBDialect::Plurk)
                 ParseJsonDirectMessage(JsonRoot(), result.Message);
-        } else if (ServiceType() != kKibMBQQ) {
+        } else if (Dialect() != TKibMBDialect::QQ) {
             ParseXmlDirectMessage(XmlRoot(), result.Message);
         }
         result.Done = true;
@@ -1384,7 +1383,7 @@ QJsonObject ElementMembers(pugi::xml_node node) {
 
 void TKibMicroBlogOAuthApi::ParseXmlComment(pugi::xml_node node,
                                             TJebMBMicroBlogCommentInfoRec& comment) {
-    if (ServiceType() != kKibMBSohu) {
+    if (Dialect() != TKibMBDialect::Sohu) {
         TKibMicroBlogCommonApi::ParseXmlComment(node, comment);
         return;
     }
@@ -1412,7 +1411,7 @@ void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& req
                 throw Exception(
                     QStringLiteral("MicroBlog GetComments Circle Count: %1").arg(requestCount_));
             QString url;
-            if (ServiceType() == kKibMBQQ) {
+            if (Dialect() == TKibMBDialect::QQ) {
                 if (page == 1)
                     url = FillPlaceholders(request.Url, {QStringLiteral("0"), QStringLiteral("0"),
                                                          QStringLiteral("0")});
@@ -1479,7 +1478,7 @@ void TKibMicroBlogOAuthApi::ReplyComment(const TJebMBMicroBlogReplyCommentRec& r
         if (format == kKibMBFormatJson)
             ParseJsonComment(JsonRoot(), result.Comment);
         else
-            ParseXmlComment(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+            ParseXmlComment(Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                             result.Comment);
     } catch (const std::exception& e) {
         RecordFailure(e);

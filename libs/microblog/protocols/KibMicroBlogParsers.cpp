@@ -504,7 +504,6 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
     };
     const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
     const auto user = [&](const char* key) { return get(userNode, key); };
-    const int32_t type = ServiceType();
     switch (Dialect()) {
         case TKibMBDialect::Twitter: {
             ReadXmlStatusKeys(node, s);
@@ -527,7 +526,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
         case TKibMBDialect::Jiwai:
         case TKibMBDialect::Zuosa: {
             ReadXmlStatusKeys(node, s);
-            if (type == kKibMBZuosa)
+            if (Dialect() == TKibMBDialect::Zuosa)
                 s.Text.replace(QChar(0xA0), u' ');
             else
                 s.Source = SafeAnchors(get(node, "device"));
@@ -1114,7 +1113,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserStatus(pugi::xml_node node, TJebMBMicroB
     s.CreatedAt = ParseDate(get("created_at"));
     s.Id = get("id");
     s.Text = get("text");
-    if (ServiceType() == kKibMBZuosa)
+    if (Dialect() == TKibMBDialect::Zuosa)
         s.Text.replace(QStringLiteral("&#160"), QStringLiteral(" "));
     s.Source = SafeAnchors(get(sourceFromDevice ? "device" : "source"));
     s.Truncated = ParseBoolean(get("truncated"));
@@ -1249,7 +1248,7 @@ void TKibMicroBlogCommonApi::ParseXmlBasicUser(pugi::xml_node node,
     if (ReadXmlUserCommon(node, false, user.User, user.Status))
         return;
     ReadXmlUserApart(node, false, user.User);
-    if (ServiceType() != kKibMBQQ)
+    if (Dialect() != TKibMBDialect::QQ)
         return;
     const pugi::xml_node tweet = FindChildNode(node, QStringLiteral("tweet"));
     const auto get = [&](const char* key) {
@@ -1272,11 +1271,10 @@ void TKibMicroBlogCommonApi::ParseXmlBasicUser(pugi::xml_node node,
 void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
                                                   TJebMBMicroBlogExtendedUserProfileRec& profile) {
     profile = TJebMBMicroBlogExtendedUserProfileRec{};
-    const int32_t type = ServiceType();
     if (ReadXmlUserCommon(node, true, profile.User, profile.Status)) {
         TJebMBMicroBlogExtendedUserProfileRec extras;
         ReadXmlProfileExtras(node, extras);
-        if (type == kKibMBSina || type == kKibMBSina2) {
+        if (Dialect() == TKibMBDialect::Sina) {
             profile.CreatedAt = extras.CreatedAt;
             profile.FavouritesCount = extras.FavouritesCount;
             return;
@@ -1287,7 +1285,7 @@ void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
         return;
     }
     ReadXmlUserApart(node, true, profile.User);
-    if (type != kKibMBFollow5)
+    if (Dialect() != TKibMBDialect::Follow5)
         return;
     TJebMBMicroBlogExtendedUserProfileRec extras;
     ReadXmlProfileExtras(node, extras);
@@ -1343,7 +1341,7 @@ void TKibMicroBlogCommonApi::ParseJsonBasicUser(const TKibJsonValue& json,
                                                 TJebMBMicroBlogBasicUserProfileRec& user) {
     user = TJebMBMicroBlogBasicUserProfileRec{};
     ReadJsonUserCommon(json, user.User);
-    if (ServiceType() == kKibMB163)
+    if (Dialect() == TKibMBDialect::NetEase)
         Read163UserStatus(json, user.Status);
 }
 
@@ -1415,7 +1413,7 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
         case TKibMBDialect::Twitter:
         case TKibMBDialect::Zuosa:
             common();
-            if (ServiceType() == kKibMBZuosa)
+            if (Dialect() == TKibMBDialect::Zuosa)
                 m.Text.replace(QStringLiteral("&#160"), QStringLiteral(" "));
             m.SenderScreenName = get(node, "sender_screen_name");
             m.RecipientScreenName = get(node, "recipient_screen_name");
@@ -1509,7 +1507,7 @@ void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const TKibJsonValue& json,
             m.Text = get(json, "text").trimmed();
             ReadJsonUserCommon(sender, m.Sender);
             ReadJsonUserCommon(recipient, m.Recipient);
-            if (ServiceType() == kKibMB163) {
+            if (Dialect() == TKibMBDialect::NetEase) {
                 m.SenderScreenName = get(json, "sender_screen_name");
                 m.RecipientScreenName = get(json, "recipient_screen_name");
                 m.SenderName = m.Sender.Name;

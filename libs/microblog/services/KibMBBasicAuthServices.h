@@ -29,7 +29,8 @@ public:
         static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Jiwai,
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::UserName};
+                                                     .OwnName = TKibMBOwnName::UserName,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
@@ -69,7 +70,8 @@ public:
         static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Zuosa,
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::UserName};
+                                                     .OwnName = TKibMBOwnName::UserName,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     QString StatusPermalink(const QString& id,
@@ -102,7 +104,8 @@ public:
         static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Minicloud,
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::ScreenName};
+                                                     .OwnName = TKibMBOwnName::ScreenName,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     QString StatusPermalink(const QString& id,

@@ -14,7 +14,8 @@ public:
         static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Plurk,
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatJson,
-                                                     .OAuth = true};
+                                                     .OAuth = true,
+                                                     .ReadsJson = true};
         return quirks;
     }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;

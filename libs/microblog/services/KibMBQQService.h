@@ -15,7 +15,8 @@ public:
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatXml,
                                                      .OwnName = TKibMBOwnName::UserName,
-                                                     .OAuth = true};
+                                                     .OAuth = true,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     QString StatusPermalink(const QString& id,

@@ -16,7 +16,8 @@ public:
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatXml,
                                                      .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true};
+                                                     .OAuth = true,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;

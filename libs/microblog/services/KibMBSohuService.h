@@ -15,7 +15,9 @@ public:
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatJson,
                                                      .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true};
+                                                     .OAuth = true,
+                                                     .ReadsJson = true,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;

@@ -38,7 +38,8 @@ public:
                                                      .CodePage = 0,
                                                      .AnswerFormat = kKibMBFormatXml,
                                                      .OwnName = TKibMBOwnName::UserName,
-                                                     .OAuth = true};
+                                                     .OAuth = true,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     bool OfferedByEveryHost() const override { return true; }
@@ -89,7 +90,8 @@ public:
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatXml,
                                                      .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true};
+                                                     .OAuth = true,
+                                                     .XmlDirectMessages = true};
         return quirks;
     }
     QString StatusPermalink(const QString& id,
@@ -130,7 +132,8 @@ public:
                                                      .CodePage = 3,
                                                      .AnswerFormat = kKibMBFormatJson,
                                                      .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true};
+                                                     .OAuth = true,
+                                                     .ReadsJson = true};
         return quirks;
     }
     QString StatusPermalink(const QString& id,
