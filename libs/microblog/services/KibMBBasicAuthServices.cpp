@@ -316,8 +316,7 @@ void TKibMBMinicloudService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec&
 
 void TKibMBMinicloudService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                           const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url +=
-        QStringLiteral("?friendUsername=") + Enc(r.User.ScreenName) + QStringLiteral("&page=%d");
+    rec.Url += Query(u'?', Pairs().Add("friendUsername", r.User.ScreenName).Add("page", "%d", Raw));
 }
 
 QString TKibMBMinicloudService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -345,6 +344,11 @@ const TKibMBURLCellRec Follow5Cells[] = {
     {21, "/api/follow/destroy.xml?api_key={key}&id=%s"},
     {22, "/api/follow/exists.xml?api_key={key}&id=%s&fid=%s"},
 };
+
+// Follow5 pages its lists twenty at a time.
+QString Follow5Page() {
+    return Query(u'&', Pairs().Add("count", 20).Add("page", "%d", Raw));
+}
 
 }  // namespace
 
@@ -375,19 +379,19 @@ void TKibMBFollow5Service::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBFollow5Service::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                              const TVeyMBMGetPublicStatusRec& r) const {
-    rec.Url += QStringLiteral("&count=20");
+    rec.Url += Query(u'&', Pairs().Add("count", 20));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBFollow5Service::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t,
                                           QString& url, QString& sinceField) const {
-    url += QStringLiteral("&count=20&page=%d");
+    url += Follow5Page();
     sinceField = sinceId;
 }
 
 void TKibMBFollow5Service::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                           const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("&count=20&page=%d");
+    rec.Url += Follow5Page();
     rec.SinceId = r.SinceId;
 }
 
@@ -398,7 +402,7 @@ void TKibMBFollow5Service::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& r
 
 void TKibMBFollow5Service::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                         const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("&count=") + N(Bounded(r.Count, 20)) + QStringLiteral("&page=%d");
+    rec.Url += Query(u'&', Pairs().Add("count", Bounded(r.Count, 20)).Add("page", "%d", Raw));
 }
 
 void TKibMBFollow5Service::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,

@@ -67,14 +67,16 @@ void TKibMBPlurkService::DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec,
                                              const TVeyMBMGetDirectMessagesRec& r,
                                              int32_t cell) const {
     if (cell == 17 && r.Count > 0)
-        rec.Url += QStringLiteral("&limit=") + N(r.Count);
+        rec.Url += Query(u'&', Pairs().Add("limit", r.Count));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBPlurkService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                       const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(r.User.UserId) + QStringLiteral("&limit=") +
-               N(Bounded(r.Count, 30)) + QStringLiteral("&offset=%d");
+    rec.Url += Query(u'?', Pairs()
+                               .Add("user_id", r.User.UserId)
+                               .Add("limit", Bounded(r.Count, 30))
+                               .Add("offset", "%d", Raw));
 }
 
 QString TKibMBPlurkService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {

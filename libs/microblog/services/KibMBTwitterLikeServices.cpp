@@ -31,8 +31,8 @@ void TKibMBTwitterLikeService::FriendshipByUserIds(TJebMBMicroBlogFriendShipExis
 
 void TKibMBTwitterLikeService::FriendshipBySourceAndTarget(TJebMBMicroBlogFriendShipExistsRec& rec,
                                                            const TVeyMBMFriendShipExistsRec& r) {
-    rec.Url += QStringLiteral("?source_id=") + Enc(r.UserA.UserId) + QStringLiteral("&target_id=") +
-               Enc(r.UserB.UserId);
+    rec.Url +=
+        Query(u'?', Pairs().Add("source_id", r.UserA.UserId).Add("target_id", r.UserB.UserId));
 }
 
 // ---------------------------------------------------------------- Twitter
@@ -123,9 +123,9 @@ void TKibMBTwitterService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBTwitterService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                              const TVeyMBMGetPublicStatusRec& r) const {
-    rec.Url += QStringLiteral("?include_entities=true&count=200");
-    if (!r.SinceId.isEmpty())
-        rec.Url += QStringLiteral("&since_id=") + Enc(r.SinceId);
+    rec.Url += Query(
+        u'?',
+        Pairs().Add("include_entities", "true").Add("count", 200).AddIf("since_id", r.SinceId));
 }
 
 void TKibMBTwitterService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t count,
@@ -151,7 +151,7 @@ void TKibMBTwitterService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& r
 void TKibMBTwitterService::DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec,
                                                const TVeyMBMGetDirectMessagesRec& r,
                                                int32_t) const {
-    rec.Url += CountSince(u'?', Bounded(r.Count, 200), r.SinceId) + QStringLiteral("&page=%d");
+    rec.Url += CountSincePage(u'?', Bounded(r.Count, 200), r.SinceId);
 }
 
 void TKibMBTwitterService::RetweetedQuery(TJebMBMicroBlogTimelineRec& rec,
@@ -171,8 +171,7 @@ void TKibMBTwitterService::SpecUserRetweetedQuery(
 
 void TKibMBTwitterService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                         const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url +=
-        QStringLiteral("?screen_name=") + Enc(r.User.ScreenName) + QStringLiteral("&cursor=%s");
+    rec.Url += Query(u'?', Pairs().Add("screen_name", r.User.ScreenName).Add("cursor", "%s", Raw));
 }
 
 QString TKibMBTwitterService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -267,7 +266,7 @@ void TKibMBFanfouService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& r
 
 void TKibMBFanfouService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t count,
                                          QString& url, QString&) const {
-    url += CountSince(u'?', Bounded(count, 20), sinceId) + QStringLiteral("&page=%d");
+    url += CountSincePage(u'?', Bounded(count, 20), sinceId);
 }
 
 void TKibMBFanfouService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
@@ -283,15 +282,13 @@ void TKibMBFanfouService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& re
 
 void TKibMBFanfouService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                          const TVeyMBMGetSpecUserStatusRec& r) const {
-    rec.Url += CountSince(u'&', Bounded(r.Count, 20), r.SinceId) + QStringLiteral("&page=%d");
+    rec.Url += CountSincePage(u'&', Bounded(r.Count, 20), r.SinceId);
 }
 
 void TKibMBFanfouService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                        const TVeyMBMUserListRequestRec& r, bool) const {
     const TKibMBMUserNameInfoRec& u = r.User;
-    rec.Url += u.UserId.isEmpty()
-                   ? QStringLiteral("?page=%d")
-                   : QStringLiteral("?id=") + Enc(u.UserId) + QStringLiteral("&page=%d");
+    rec.Url += Query(u'?', Pairs().AddIf("id", u.UserId).Add("page", "%d", Raw));
 }
 
 QString TKibMBFanfouService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -396,9 +393,10 @@ void TKibMBNetEaseService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const
                                           const TVeyMBMGetFavoritesStatusRec& r) const {
     rec.Url = FormatCell(rec.Url, {Enc(a.UserName.Name)});
     // This cell reads since_id, not max_id, with the same clock suffix.
-    rec.Url += QStringLiteral("?count=") + N(Bounded(r.Count, 200));
+    TJebFormBody pairs = Pairs().Add("count", Bounded(r.Count, 200));
     if (!r.SinceId.isEmpty())
-        rec.Url += QStringLiteral("&since_id=") + Enc(r.SinceId) + QStringLiteral("%3A") + NowMs();
+        pairs.Add("since_id", Enc(r.SinceId) + QStringLiteral("%3A") + NowMs(), Raw);
+    rec.Url += Query(u'?', pairs);
 }
 
 void TKibMBNetEaseService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
