@@ -376,8 +376,9 @@ void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& res
         SetStatusNow(TVeyExecutionStatusRec{false, NoAccessTokenCode, {}, {}});
         return;
     }
-    result.AuthorizeUrl = GetAuthorizeURL() + QStringLiteral("?oauth_token=") +
-                          TJebOAuthRequest::Encode(result.RequestToken);
+    result.AuthorizeUrl =
+        GetAuthorizeURL() + u'?' +
+        TJebOAuthRequest::FormText(TJebFormBody().Add("oauth_token", result.RequestToken));
     OpenInBrowser(result.AuthorizeUrl);
 }
 

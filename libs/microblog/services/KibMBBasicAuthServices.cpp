@@ -98,7 +98,7 @@ void TKibMBJiwaiService::AppendTimeline(TKibMBTimeline, const QString& sinceId, 
 
 void TKibMBJiwaiService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                         const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("?page=%d");
+    rec.Url += Query(u'?', Pairs().Add("page", "%d", Raw));
     rec.SinceId = r.SinceId;
 }
 
@@ -109,7 +109,7 @@ void TKibMBJiwaiService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec
 
 void TKibMBJiwaiService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                       const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?id=") + Enc(r.User.ScreenName);
+    rec.Url += Query(u'?', Pairs().Add("id", r.User.ScreenName));
 }
 
 QString TKibMBJiwaiService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -219,7 +219,7 @@ void TKibMBZuosaService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec
 
 void TKibMBZuosaService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                       const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?id=") + Enc(r.User.ScreenName);
+    rec.Url += Query(u'?', Pairs().Add("id", r.User.ScreenName));
 }
 
 QString TKibMBZuosaService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -284,7 +284,7 @@ void TKibMBMinicloudService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 void TKibMBMinicloudService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                                const TVeyMBMGetPublicStatusRec& r) const {
     if (!r.SinceId.isEmpty())
-        rec.Url += QStringLiteral("?since_id=") + Enc(r.SinceId);
+        rec.Url += Query(u'?', Pairs().Add("since_id", r.SinceId));
 }
 
 void TKibMBMinicloudService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t,
@@ -300,7 +300,7 @@ void TKibMBMinicloudService::UserStatusQuery(TJebMBMicroBlogTimelineRec& rec, co
 
 void TKibMBMinicloudService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                             const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("?page=%d");
+    rec.Url += Query(u'?', Pairs().Add("page", "%d", Raw));
     rec.SinceId = r.SinceId;
 }
 
@@ -364,7 +364,8 @@ QString TKibMBFollow5Service::UserHomepagePath(const TKibMicroblogUserNameInfoRe
 
 QString TKibMBFollow5Service::StatusPermalink(const QString& id,
                                               const TKibMicroblogUserNameInfoRec&) const {
-    return WebAddress(QStringLiteral("/f5/mwfm/home?c=note&nid=") + id);
+    return WebAddress(QStringLiteral("/f5/mwfm/home") +
+                      Query(u'?', Pairs().Add("c", "note").Add("nid", id, Raw)));
 }
 
 void TKibMBFollow5Service::FillRules(TVeyMicroBlogServerAdditionalInfoRec& r) const {

@@ -60,7 +60,7 @@ void TKibMBPlurkService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const A
 
 void TKibMBPlurkService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                         const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(u.UserId);
+    rec.Url += Query(u'?', Pairs().Add("user_id", u.UserId));
 }
 
 void TKibMBPlurkService::DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec,

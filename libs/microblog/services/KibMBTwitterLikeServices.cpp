@@ -163,8 +163,8 @@ void TKibMBTwitterService::SpecUserRetweetedQuery(
     TJebMBMicroBlogGetSpecUserRetweetedStatusRec& rec,
     const TVeyMBMGetSpecUserRetweetedStatusRec& r) const {
     const TKibMBMUserNameInfoRec& u = r.User;
-    rec.Url += u.UserId.isEmpty() ? QStringLiteral("?screen_name=") + Enc(u.ScreenName)
-                                  : QStringLiteral("?id=") + Enc(u.UserId);
+    rec.Url += u.UserId.isEmpty() ? Query(u'?', Pairs().Add("screen_name", u.ScreenName))
+                                  : Query(u'?', Pairs().Add("id", u.UserId));
     const int32_t n = r.Count >= 1 && r.Count <= 99 ? r.Count : 100;
     rec.Url += TwitterTimeline(u'&', n, r.SinceId);
 }
@@ -180,9 +180,12 @@ QString TKibMBTwitterService::MessageRecipient(const TKibMBMUserNameInfoRec& to)
 
 void TKibMBTwitterService::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,
                                          const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += u.UserId.isEmpty()
-                   ? QStringLiteral("?include_entities=true&screen_name=") + Enc(u.ScreenName)
-                   : QStringLiteral("?include_entities=true&user_id=") + Enc(u.UserId);
+    TJebFormBody pairs = Pairs().Add("include_entities", "true");
+    if (u.UserId.isEmpty())
+        pairs.Add("screen_name", u.ScreenName);
+    else
+        pairs.Add("user_id", u.UserId);
+    rec.Url += Query(u'?', pairs);
 }
 
 void TKibMBTwitterService::UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
@@ -260,7 +263,7 @@ void TKibMBFanfouService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBFanfouService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                             const TVeyMBMGetPublicStatusRec& r) const {
-    rec.Url += QStringLiteral("?count=20");
+    rec.Url += Query(u'?', Pairs().Add("count", 20));
     rec.SinceId = r.SinceId;
 }
 
@@ -271,7 +274,7 @@ void TKibMBFanfouService::AppendTimeline(TKibMBTimeline, const QString& sinceId,
 
 void TKibMBFanfouService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                          const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("?page=%d");
+    rec.Url += Query(u'?', Pairs().Add("page", "%d", Raw));
     rec.SinceId = r.SinceId;
 }
 
@@ -385,7 +388,7 @@ void TKibMBNetEaseService::AppendTimeline(TKibMBTimeline, const QString& sinceId
 void TKibMBNetEaseService::UserStatusQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
                                            const TVeyMBMGetUserStatusRec& r) const {
     rec.SinceId = r.SinceId;
-    rec.Url += QStringLiteral("?user_id=") + Enc(a.UserName.UserId) +
+    rec.Url += Query(u'?', Pairs().Add("user_id", a.UserName.UserId)) +
                NetEaseCount(u'&', Bounded(r.Count, 200), r.SinceId);
 }
 
@@ -401,7 +404,7 @@ void TKibMBNetEaseService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const
 
 void TKibMBNetEaseService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                           const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(u.UserId);
+    rec.Url += Query(u'?', Pairs().Add("user_id", u.UserId));
 }
 
 void TKibMBNetEaseService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
@@ -420,12 +423,12 @@ void TKibMBNetEaseService::RetweetedQuery(TJebMBMicroBlogTimelineRec& rec,
                                           const TVeyMBMGetRetweetedStatusRec& r,
                                           int32_t cell) const {
     if (cell == 32)
-        rec.Url += QStringLiteral("?count=") + N(Bounded(r.Count, 200));
+        rec.Url += Query(u'?', Pairs().Add("count", Bounded(r.Count, 200)));
 }
 
 void TKibMBNetEaseService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                         const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(r.User.UserId);
+    rec.Url += Query(u'?', Pairs().Add("user_id", r.User.UserId));
 }
 
 QString TKibMBNetEaseService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
