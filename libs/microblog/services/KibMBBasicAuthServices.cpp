@@ -57,7 +57,12 @@ const TKibMBURLCellRec JiwaiCells[] = {
 
 }  // namespace
 
-TKibMBJiwaiService::TKibMBJiwaiService() : TKibMBBasicAuthService(kKibMBJiwai) {}
+TKibMBJiwaiService::TKibMBJiwaiService()
+    : TKibMBBasicAuthService(kKibMBJiwai, {.Dialect = TKibMBDialect::Jiwai,
+                                           .CodePage = 3,
+                                           .AnswerFormat = kKibMBFormatXml,
+                                           .OwnName = TKibMBOwnName::UserName,
+                                           .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBJiwaiService::Cells() const {
     return JiwaiCells;
@@ -170,7 +175,12 @@ const TKibMBURLCellRec ZuosaCells[] = {
 
 }  // namespace
 
-TKibMBZuosaService::TKibMBZuosaService() : TKibMBBasicAuthService(kKibMBZuosa) {}
+TKibMBZuosaService::TKibMBZuosaService()
+    : TKibMBBasicAuthService(kKibMBZuosa, {.Dialect = TKibMBDialect::Zuosa,
+                                           .CodePage = 3,
+                                           .AnswerFormat = kKibMBFormatXml,
+                                           .OwnName = TKibMBOwnName::UserName,
+                                           .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBZuosaService::Cells() const {
     return ZuosaCells;
@@ -258,7 +268,12 @@ const TKibMBURLCellRec MinicloudCells[] = {
 
 }  // namespace
 
-TKibMBMinicloudService::TKibMBMinicloudService(int32_t type) : TKibMBBasicAuthService(type) {}
+TKibMBMinicloudService::TKibMBMinicloudService(int32_t type)
+    : TKibMBBasicAuthService(type, {.Dialect = TKibMBDialect::Minicloud,
+                                    .CodePage = 3,
+                                    .AnswerFormat = kKibMBFormatXml,
+                                    .OwnName = TKibMBOwnName::ScreenName,
+                                    .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBMinicloudService::Cells() const {
     return MinicloudCells;
@@ -352,7 +367,11 @@ QString Follow5Page() {
 
 }  // namespace
 
-TKibMBFollow5Service::TKibMBFollow5Service() : TKibMBBasicAuthService(kKibMBFollow5) {}
+TKibMBFollow5Service::TKibMBFollow5Service()
+    : TKibMBBasicAuthService(kKibMBFollow5, {.Dialect = TKibMBDialect::Follow5,
+                                             .CodePage = 3,
+                                             .AnswerFormat = kKibMBFormatXml,
+                                             .OwnName = TKibMBOwnName::UserName}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBFollow5Service::Cells() const {
     return Follow5Cells;

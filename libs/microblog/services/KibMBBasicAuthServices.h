@@ -25,14 +25,6 @@ public:
     TKibMBJiwaiService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Jiwai,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::UserName,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
@@ -66,14 +58,6 @@ public:
     TKibMBZuosaService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Zuosa,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::UserName,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
@@ -100,14 +84,6 @@ public:
     explicit TKibMBMinicloudService(int32_t type);
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Minicloud,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::ScreenName,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
@@ -135,13 +111,6 @@ public:
     TKibMBFollow5Service();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Follow5,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::UserName};
-        return quirks;
-    }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;

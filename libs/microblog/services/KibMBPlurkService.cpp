@@ -34,7 +34,12 @@ const TKibMBURLCellRec PlurkCells[] = {
 
 }  // namespace
 
-TKibMBPlurkService::TKibMBPlurkService() : TKibMBService(kKibMBPlurk) {}
+TKibMBPlurkService::TKibMBPlurkService()
+    : TKibMBService(kKibMBPlurk, {.Dialect = TKibMBDialect::Plurk,
+                                  .CodePage = 3,
+                                  .AnswerFormat = kKibMBFormatJson,
+                                  .OAuth = true,
+                                  .ReadsJson = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBPlurkService::Cells() const {
     return PlurkCells;

@@ -10,14 +10,6 @@ public:
     TKibMBPlurkService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Plurk,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatJson,
-                                                     .OAuth = true,
-                                                     .ReadsJson = true};
-        return quirks;
-    }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     QString FaviconPath() const override { return QStringLiteral("/favicon.ico"); }
     bool SplitsSource() const override { return true; }

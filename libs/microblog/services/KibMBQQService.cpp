@@ -48,7 +48,13 @@ const TKibMBURLCellRec QQCells[] = {
 
 }  // namespace
 
-TKibMBQQService::TKibMBQQService() : TKibMBTwitterLikeService(kKibMBQQ) {}
+TKibMBQQService::TKibMBQQService()
+    : TKibMBTwitterLikeService(kKibMBQQ, {.Dialect = TKibMBDialect::QQ,
+                                          .CodePage = 3,
+                                          .AnswerFormat = kKibMBFormatXml,
+                                          .OwnName = TKibMBOwnName::UserName,
+                                          .OAuth = true,
+                                          .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBQQService::Cells() const {
     return QQCells;

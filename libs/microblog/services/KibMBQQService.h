@@ -10,15 +10,6 @@ public:
     TKibMBQQService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::QQ,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::UserName,
-                                                     .OAuth = true,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;

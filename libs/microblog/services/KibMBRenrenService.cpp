@@ -16,7 +16,10 @@ const TKibMBURLCellRec RenrenCells[] = {
 
 }  // namespace
 
-TKibMBRenrenService::TKibMBRenrenService() : TKibMBService(kKibMBRenren) {}
+TKibMBRenrenService::TKibMBRenrenService()
+    : TKibMBService(
+          kKibMBRenren,
+          {.Dialect = TKibMBDialect::Renren, .CodePage = 3, .AnswerFormat = kKibMBFormatXml}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBRenrenService::Cells() const {
     return RenrenCells;
@@ -56,4 +59,7 @@ void TKibMBRenrenService::FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec& re
     rec.UserB = r.UserB.UserId;
 }
 
-TKibMBEmoticonsOnlyService::TKibMBEmoticonsOnlyService() : TKibMBService(kKibMBEmoticonsOnly) {}
+TKibMBEmoticonsOnlyService::TKibMBEmoticonsOnlyService()
+    : TKibMBService(
+          kKibMBEmoticonsOnly,
+          {.Dialect = TKibMBDialect::None, .CodePage = 3, .AnswerFormat = kKibMBFormatJson}) {}

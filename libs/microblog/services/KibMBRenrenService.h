@@ -10,11 +10,6 @@ public:
     TKibMBRenrenService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{
-            .Dialect = TKibMBDialect::Renren, .CodePage = 3, .AnswerFormat = kKibMBFormatXml};
-        return quirks;
-    }
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
     TKibMBOfficialAccount OfficialAccount() const override { return TKibMBOfficialAccount::Empty; }
     bool NamesMentions() const override { return true; }
@@ -38,9 +33,4 @@ public:
     TKibMBEmoticonsOnlyService();
 
     std::span<const TKibMBURLCellRec> Cells() const override { return {}; }
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{
-            .Dialect = TKibMBDialect::None, .CodePage = 3, .AnswerFormat = kKibMBFormatJson};
-        return quirks;
-    }
 };

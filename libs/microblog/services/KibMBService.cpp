@@ -7,11 +7,6 @@
 
 using namespace KibMBQuery;
 
-const TKibMBProtocolQuirks& TKibMBService::ProtocolQuirks() const {
-    static constexpr TKibMBProtocolQuirks none;
-    return none;
-}
-
 const char* TKibMBService::RawPath(int32_t operation) const {
     for (const TKibMBURLCellRec& cell : Cells())
         if (cell.Operation == operation)

@@ -49,14 +49,15 @@ class TKibMBService {
 public:
     using Account = TVeyMBMMicroBlogInfoRec;
 
-    explicit TKibMBService(int32_t type) : type_(type) {}
+    explicit TKibMBService(int32_t type, const TKibMBProtocolQuirks& quirks = {})
+        : type_(type), quirks_(quirks) {}
     virtual ~TKibMBService() = default;
     TKibMBService(const TKibMBService&) = delete;
     TKibMBService& operator=(const TKibMBService&) = delete;
 
     [[nodiscard]] int32_t Type() const { return type_; }
     // What the protocols do differently for this service.
-    [[nodiscard]] virtual const TKibMBProtocolQuirks& ProtocolQuirks() const;
+    [[nodiscard]] const TKibMBProtocolQuirks& ProtocolQuirks() const { return quirks_; }
     [[nodiscard]] virtual std::span<const TKibMBURLCellRec> Cells() const = 0;
     // The raw cell of an operation, nullptr when the service has none.
     [[nodiscard]] const char* RawPath(int32_t operation) const;
@@ -151,6 +152,7 @@ public:
 
 private:
     int32_t type_;
+    TKibMBProtocolQuirks quirks_;
 };
 
 // Fills the "%s" of a cell with the values in order, in one pass: a value

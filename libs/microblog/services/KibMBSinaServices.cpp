@@ -49,7 +49,13 @@ TJebFormBody UserPairs(const TKibMBMUserNameInfoRec& u, const QString& name) {
 
 }  // namespace
 
-TKibMBSinaService::TKibMBSinaService(int32_t type) : TKibMBTwitterLikeService(type) {}
+TKibMBSinaService::TKibMBSinaService(int32_t type)
+    : TKibMBTwitterLikeService(type, {.Dialect = TKibMBDialect::Sina,
+                                      .CodePage = 3,
+                                      .AnswerFormat = kKibMBFormatXml,
+                                      .OwnName = TKibMBOwnName::ScreenName,
+                                      .OAuth = true,
+                                      .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBSinaService::Cells() const {
     return SinaCells;

@@ -11,15 +11,6 @@ public:
     explicit TKibMBSinaService(int32_t type);
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Sina,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     bool LinksForwardToOriginal() const override { return false; }
     QString StatusPermalink(const QString& id,

@@ -47,7 +47,14 @@ QString UserInPath(const TKibMBMUserNameInfoRec& u, const QString& name) {
 
 }  // namespace
 
-TKibMBSohuService::TKibMBSohuService() : TKibMBTwitterLikeService(kKibMBSohu) {}
+TKibMBSohuService::TKibMBSohuService()
+    : TKibMBTwitterLikeService(kKibMBSohu, {.Dialect = TKibMBDialect::Sohu,
+                                            .CodePage = 3,
+                                            .AnswerFormat = kKibMBFormatJson,
+                                            .OwnName = TKibMBOwnName::ScreenName,
+                                            .OAuth = true,
+                                            .ReadsJson = true,
+                                            .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBSohuService::Cells() const {
     return SohuCells;

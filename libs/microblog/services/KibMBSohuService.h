@@ -10,16 +10,6 @@ public:
     TKibMBSohuService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Sohu,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatJson,
-                                                     .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true,
-                                                     .ReadsJson = true,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     bool LinksForwardToOriginal() const override { return false; }
     QString StatusPermalink(const QString& id,

@@ -77,7 +77,13 @@ const TKibMBURLCellRec TwitterCells[] = {
 
 }  // namespace
 
-TKibMBTwitterService::TKibMBTwitterService() : TKibMBTwitterLikeService(kKibMBTwitter) {}
+TKibMBTwitterService::TKibMBTwitterService()
+    : TKibMBTwitterLikeService(kKibMBTwitter, {.Dialect = TKibMBDialect::Twitter,
+                                               .CodePage = 0,
+                                               .AnswerFormat = kKibMBFormatXml,
+                                               .OwnName = TKibMBOwnName::UserName,
+                                               .OAuth = true,
+                                               .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBTwitterService::Cells() const {
     return TwitterCells;
@@ -234,7 +240,13 @@ const TKibMBURLCellRec FanfouCells[] = {
 
 }  // namespace
 
-TKibMBFanfouService::TKibMBFanfouService() : TKibMBTwitterLikeService(kKibMBFanfou) {}
+TKibMBFanfouService::TKibMBFanfouService()
+    : TKibMBTwitterLikeService(kKibMBFanfou, {.Dialect = TKibMBDialect::Fanfou,
+                                              .CodePage = 3,
+                                              .AnswerFormat = kKibMBFormatXml,
+                                              .OwnName = TKibMBOwnName::ScreenName,
+                                              .OAuth = true,
+                                              .XmlDirectMessages = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBFanfouService::Cells() const {
     return FanfouCells;
@@ -355,7 +367,13 @@ const TKibMBURLCellRec NetEaseCells[] = {
 
 }  // namespace
 
-TKibMBNetEaseService::TKibMBNetEaseService() : TKibMBTwitterLikeService(kKibMB163) {}
+TKibMBNetEaseService::TKibMBNetEaseService()
+    : TKibMBTwitterLikeService(kKibMB163, {.Dialect = TKibMBDialect::NetEase,
+                                           .CodePage = 3,
+                                           .AnswerFormat = kKibMBFormatJson,
+                                           .OwnName = TKibMBOwnName::ScreenName,
+                                           .OAuth = true,
+                                           .ReadsJson = true}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBNetEaseService::Cells() const {
     return NetEaseCells;

@@ -33,15 +33,6 @@ public:
     TKibMBTwitterService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Twitter,
-                                                     .CodePage = 0,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::UserName,
-                                                     .OAuth = true,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     bool OfferedByEveryHost() const override { return true; }
     TKibMicroBlogHostRec CellHost(int32_t operation,
                                   const TKibMicroBlogServiceSettings& settings) const override;
@@ -85,15 +76,6 @@ public:
     TKibMBFanfouService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::Fanfou,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatXml,
-                                                     .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true,
-                                                     .XmlDirectMessages = true};
-        return quirks;
-    }
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
@@ -127,15 +109,6 @@ public:
     TKibMBNetEaseService();
 
     std::span<const TKibMBURLCellRec> Cells() const override;
-    const TKibMBProtocolQuirks& ProtocolQuirks() const override {
-        static constexpr TKibMBProtocolQuirks quirks{.Dialect = TKibMBDialect::NetEase,
-                                                     .CodePage = 3,
-                                                     .AnswerFormat = kKibMBFormatJson,
-                                                     .OwnName = TKibMBOwnName::ScreenName,
-                                                     .OAuth = true,
-                                                     .ReadsJson = true};
-        return quirks;
-    }
     QString StatusPermalink(const QString& id,
                             const TKibMicroblogUserNameInfoRec& author) const override;
     void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
