@@ -1,11 +1,14 @@
 #pragma once
 
 // What the protocols do differently per service, as data. The service
-// classes one layer up fill one record each and register how a record is
-// found; a protocol reads the record of the type it is bound to, so no
-// protocol names a service. Registered once at start; then any thread.
+// classes one layer up fill one record each and register it by type; a
+// protocol reads the record of the type it is bound to, so no protocol
+// names a service. Registered while the program's statics are made; then
+// read-only, any thread.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The form of a service's answers and requests: services of one dialect
 // are read and written alike.
@@ -31,6 +34,24 @@ inline constexpr uint8_t kKibMBFormatJson = 2;
 // Which of the user's names is the account's own in the answers.
 enum class TKibMBOwnName : uint8_t { Unset, UserName, ScreenName };
 
+// The hosts and keys a service documents; the user's host values replace
+// the hosts. A host is "name[:port]".
+struct TKibMBServiceDefaults {
+    // Its "<Name>.<Role>" values in the host file and the registry.
+    const char* Name = "";
+    const char* ApiHost = "";
+    const char* UploadHost = "";
+    const char* TokenHost = "";
+    const char* TokenScheme = "";  // empty: the API host's
+    const char* WebScheme = "https";
+    const char* WebHost = "";
+    const char* LinkScheme = "https";
+    const char* LinkHost = "";
+    const char* AppKey = "";
+    const char* ConsumerKey = "";
+    const char* ConsumerSecret = "";
+};
+
 struct TKibMBProtocolQuirks {
     TKibMBDialect Dialect = TKibMBDialect::None;
     // The code page of the service's text; below 0 the protocol keeps its
@@ -44,11 +65,14 @@ struct TKibMBProtocolQuirks {
     bool ReadsJson = false;
     // Its direct messages come as XML status lists.
     bool XmlDirectMessages = false;
+    TKibMBServiceDefaults Defaults;
 };
 
-using TKibMBQuirksLookup = const TKibMBProtocolQuirks& (*)(int32_t type);
-
-void SetKibMBQuirksLookup(TKibMBQuirksLookup lookup);
-// The record of a service type; a record with no quirk when nothing is
-// registered.
+// The record lives as long as the program.
+void RegisterKibMBQuirks(int32_t type, const TKibMBProtocolQuirks& quirks);
+// The record of a service type; a record with no quirk for a type no
+// service registered.
 [[nodiscard]] const TKibMBProtocolQuirks& KibMBProtocolQuirks(int32_t type);
+// Every registered service by type, in the order registered.
+[[nodiscard]] const std::vector<std::pair<int32_t, const TKibMBProtocolQuirks*>>&
+KibMBRegisteredQuirks();

@@ -62,7 +62,11 @@ TKibMBJiwaiService::TKibMBJiwaiService()
                                            .CodePage = 3,
                                            .AnswerFormat = kKibMBFormatXml,
                                            .OwnName = TKibMBOwnName::UserName,
-                                           .XmlDirectMessages = true}) {}
+                                           .XmlDirectMessages = true,
+                                           .Defaults = {.Name = "Jiwai",
+                                                        .ApiHost = "api.jiwai.de",
+                                                        .WebScheme = "http",
+                                                        .WebHost = "jiwai.de"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBJiwaiService::Cells() const {
     return JiwaiCells;
@@ -180,7 +184,11 @@ TKibMBZuosaService::TKibMBZuosaService()
                                            .CodePage = 3,
                                            .AnswerFormat = kKibMBFormatXml,
                                            .OwnName = TKibMBOwnName::UserName,
-                                           .XmlDirectMessages = true}) {}
+                                           .XmlDirectMessages = true,
+                                           .Defaults = {.Name = "Zuosa",
+                                                        .ApiHost = "api.zuosa.com",
+                                                        .WebScheme = "http",
+                                                        .WebHost = "zuosa.com"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBZuosaService::Cells() const {
     return ZuosaCells;
@@ -269,11 +277,16 @@ const TKibMBURLCellRec MinicloudCells[] = {
 }  // namespace
 
 TKibMBMinicloudService::TKibMBMinicloudService(int32_t type)
-    : TKibMBBasicAuthService(type, {.Dialect = TKibMBDialect::Minicloud,
-                                    .CodePage = 3,
-                                    .AnswerFormat = kKibMBFormatXml,
-                                    .OwnName = TKibMBOwnName::ScreenName,
-                                    .XmlDirectMessages = true}) {}
+    : TKibMBBasicAuthService(
+          type, {.Dialect = TKibMBDialect::Minicloud,
+                 .CodePage = 3,
+                 .AnswerFormat = kKibMBFormatXml,
+                 .OwnName = TKibMBOwnName::ScreenName,
+                 .XmlDirectMessages = true,
+                 .Defaults = {.Name = type == kKibMBMinicloud ? "Minicloud" : "Minicloud2",
+                              .ApiHost = "api.minicloud.com.cn",
+                              .WebScheme = "http",
+                              .WebHost = "digu.com"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBMinicloudService::Cells() const {
     return MinicloudCells;
@@ -371,7 +384,12 @@ TKibMBFollow5Service::TKibMBFollow5Service()
     : TKibMBBasicAuthService(kKibMBFollow5, {.Dialect = TKibMBDialect::Follow5,
                                              .CodePage = 3,
                                              .AnswerFormat = kKibMBFormatXml,
-                                             .OwnName = TKibMBOwnName::UserName}) {}
+                                             .OwnName = TKibMBOwnName::UserName,
+                                             .Defaults = {.Name = "Follow5",
+                                                          .ApiHost = "api.follow5.com",
+                                                          .WebScheme = "http",
+                                                          .WebHost = "www.follow5.com",
+                                                          .AppKey = "B27D05A8E61F39C4"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBFollow5Service::Cells() const {
     return Follow5Cells;

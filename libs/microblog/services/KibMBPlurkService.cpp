@@ -35,11 +35,20 @@ const TKibMBURLCellRec PlurkCells[] = {
 }  // namespace
 
 TKibMBPlurkService::TKibMBPlurkService()
-    : TKibMBService(kKibMBPlurk, {.Dialect = TKibMBDialect::Plurk,
-                                  .CodePage = 3,
-                                  .AnswerFormat = kKibMBFormatJson,
-                                  .OAuth = true,
-                                  .ReadsJson = true}) {}
+    : TKibMBService(kKibMBPlurk,
+                    {.Dialect = TKibMBDialect::Plurk,
+                     .CodePage = 3,
+                     .AnswerFormat = kKibMBFormatJson,
+                     .OAuth = true,
+                     .ReadsJson = true,
+                     .Defaults = {.Name = "Plurk",
+                                  .ApiHost = "www.plurk.com",
+                                  .WebScheme = "http",
+                                  .WebHost = "www.plurk.com",
+                                  .LinkScheme = "http",
+                                  .LinkHost = "avatars.plurk.com",
+                                  .ConsumerKey = "Lv2HcX7bNs4D",
+                                  .ConsumerSecret = "Nw6ZpQ1kVr8XhM3tBc5LsG9dYf2JaK7u"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBPlurkService::Cells() const {
     return PlurkCells;

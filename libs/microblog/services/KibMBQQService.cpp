@@ -49,12 +49,20 @@ const TKibMBURLCellRec QQCells[] = {
 }  // namespace
 
 TKibMBQQService::TKibMBQQService()
-    : TKibMBTwitterLikeService(kKibMBQQ, {.Dialect = TKibMBDialect::QQ,
-                                          .CodePage = 3,
-                                          .AnswerFormat = kKibMBFormatXml,
-                                          .OwnName = TKibMBOwnName::UserName,
-                                          .OAuth = true,
-                                          .XmlDirectMessages = true}) {}
+    : TKibMBTwitterLikeService(
+          kKibMBQQ, {.Dialect = TKibMBDialect::QQ,
+                     .CodePage = 3,
+                     .AnswerFormat = kKibMBFormatXml,
+                     .OwnName = TKibMBOwnName::UserName,
+                     .OAuth = true,
+                     .XmlDirectMessages = true,
+                     .Defaults = {.Name = "QQ",
+                                  .ApiHost = "open.t.qq.com",
+                                  .TokenScheme = "https",
+                                  .WebScheme = "http",
+                                  .WebHost = "t.qq.com",
+                                  .ConsumerKey = "c3f17b0e94d2a58c61e07b3d92f4a08d",
+                                  .ConsumerSecret = "e58d2c19b7f04a63d8e12c5b0a97f36b"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBQQService::Cells() const {
     return QQCells;

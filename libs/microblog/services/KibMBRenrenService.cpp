@@ -17,9 +17,13 @@ const TKibMBURLCellRec RenrenCells[] = {
 }  // namespace
 
 TKibMBRenrenService::TKibMBRenrenService()
-    : TKibMBService(
-          kKibMBRenren,
-          {.Dialect = TKibMBDialect::Renren, .CodePage = 3, .AnswerFormat = kKibMBFormatXml}) {}
+    : TKibMBService(kKibMBRenren, {.Dialect = TKibMBDialect::Renren,
+                                   .CodePage = 3,
+                                   .AnswerFormat = kKibMBFormatXml,
+                                   .Defaults = {.Name = "Renren",
+                                                .ApiHost = "api.renren.com",
+                                                .WebScheme = "http",
+                                                .WebHost = "www.renren.com"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBRenrenService::Cells() const {
     return RenrenCells;
@@ -60,6 +64,7 @@ void TKibMBRenrenService::FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec& re
 }
 
 TKibMBEmoticonsOnlyService::TKibMBEmoticonsOnlyService()
-    : TKibMBService(
-          kKibMBEmoticonsOnly,
-          {.Dialect = TKibMBDialect::None, .CodePage = 3, .AnswerFormat = kKibMBFormatJson}) {}
+    : TKibMBService(kKibMBEmoticonsOnly, {.Dialect = TKibMBDialect::None,
+                                          .CodePage = 3,
+                                          .AnswerFormat = kKibMBFormatJson,
+                                          .Defaults = {.Name = "Emoticons"}}) {}

@@ -46,13 +46,13 @@ const TKibMBService* const kOffered[] = {
     &twitter, &sina2, &qq, &netEase, &sohu, &fanfou, &minicloud, &minicloud2, &sina, &renren,
 };
 
-// The protocols find a service's quirks here; they rank below the table
-// and cannot name it.
-const TKibMBProtocolQuirks& QuirksOf(int32_t type) {
-    return KibMBService(type).ProtocolQuirks();
-}
-
-[[maybe_unused]] const bool quirksRegistered = (SetKibMBQuirksLookup(&QuirksOf), true);
+// The protocols rank below the table and cannot name it: each service's
+// quirks are handed down to them here.
+[[maybe_unused]] const bool quirksRegistered = [] {
+    for (const TKibMBService* service : kServices)
+        RegisterKibMBQuirks(service->Type(), service->ProtocolQuirks());
+    return true;
+}();
 
 static_assert(std::size(kServices) == kKibMBServiceCount,
               "kKibMBServiceCount counts the rows of the service table");

@@ -50,12 +50,20 @@ TJebFormBody UserPairs(const TKibMBMUserNameInfoRec& u, const QString& name) {
 }  // namespace
 
 TKibMBSinaService::TKibMBSinaService(int32_t type)
-    : TKibMBTwitterLikeService(type, {.Dialect = TKibMBDialect::Sina,
-                                      .CodePage = 3,
-                                      .AnswerFormat = kKibMBFormatXml,
-                                      .OwnName = TKibMBOwnName::ScreenName,
-                                      .OAuth = true,
-                                      .XmlDirectMessages = true}) {}
+    : TKibMBTwitterLikeService(
+          type, {.Dialect = TKibMBDialect::Sina,
+                 .CodePage = 3,
+                 .AnswerFormat = kKibMBFormatXml,
+                 .OwnName = TKibMBOwnName::ScreenName,
+                 .OAuth = true,
+                 .XmlDirectMessages = true,
+                 .Defaults = {.Name = type == kKibMBSina ? "Sina" : "Sina2",
+                              .ApiHost = "api.t.sina.com.cn",
+                              .WebScheme = "http",
+                              .WebHost = "weibo.com",
+                              .AppKey = "4718265530",
+                              .ConsumerKey = "4718265530",
+                              .ConsumerSecret = "9b4e1f07d2a65c38e0f91b4a7d36c25e"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBSinaService::Cells() const {
     return SinaCells;

@@ -48,13 +48,21 @@ QString UserInPath(const TKibMBMUserNameInfoRec& u, const QString& name) {
 }  // namespace
 
 TKibMBSohuService::TKibMBSohuService()
-    : TKibMBTwitterLikeService(kKibMBSohu, {.Dialect = TKibMBDialect::Sohu,
-                                            .CodePage = 3,
-                                            .AnswerFormat = kKibMBFormatJson,
-                                            .OwnName = TKibMBOwnName::ScreenName,
-                                            .OAuth = true,
-                                            .ReadsJson = true,
-                                            .XmlDirectMessages = true}) {}
+    : TKibMBTwitterLikeService(
+          kKibMBSohu,
+          {.Dialect = TKibMBDialect::Sohu,
+           .CodePage = 3,
+           .AnswerFormat = kKibMBFormatJson,
+           .OwnName = TKibMBOwnName::ScreenName,
+           .OAuth = true,
+           .ReadsJson = true,
+           .XmlDirectMessages = true,
+           .Defaults = {.Name = "Sohu",
+                        .ApiHost = "api.t.sohu.com",
+                        .WebScheme = "http",
+                        .WebHost = "t.sohu.com",
+                        .ConsumerKey = "Wn4KqT8vLs2XcR6mPb9H",
+                        .ConsumerSecret = "!pR7vK(dZq3Wm$Lc9)Ty5HbN!xG2sEu8(Fa4Jh$V"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBSohuService::Cells() const {
     return SohuCells;

@@ -78,12 +78,22 @@ const TKibMBURLCellRec TwitterCells[] = {
 }  // namespace
 
 TKibMBTwitterService::TKibMBTwitterService()
-    : TKibMBTwitterLikeService(kKibMBTwitter, {.Dialect = TKibMBDialect::Twitter,
-                                               .CodePage = 0,
-                                               .AnswerFormat = kKibMBFormatXml,
-                                               .OwnName = TKibMBOwnName::UserName,
-                                               .OAuth = true,
-                                               .XmlDirectMessages = true}) {}
+    : TKibMBTwitterLikeService(
+          kKibMBTwitter,
+          {.Dialect = TKibMBDialect::Twitter,
+           .CodePage = 0,
+           .AnswerFormat = kKibMBFormatXml,
+           .OwnName = TKibMBOwnName::UserName,
+           .OAuth = true,
+           .XmlDirectMessages = true,
+           .Defaults = {.Name = "Twitter",
+                        .ApiHost = "api.twitter.com",
+                        .UploadHost = "upload.twitter.com",
+                        .WebScheme = "http",
+                        .WebHost = "twitter.com",
+                        .LinkHost = "twitter.com",
+                        .ConsumerKey = "Gh3uNq8WeYt5PaXc1JrMkD",
+                        .ConsumerSecret = "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBTwitterService::Cells() const {
     return TwitterCells;
@@ -241,12 +251,20 @@ const TKibMBURLCellRec FanfouCells[] = {
 }  // namespace
 
 TKibMBFanfouService::TKibMBFanfouService()
-    : TKibMBTwitterLikeService(kKibMBFanfou, {.Dialect = TKibMBDialect::Fanfou,
-                                              .CodePage = 3,
-                                              .AnswerFormat = kKibMBFormatXml,
-                                              .OwnName = TKibMBOwnName::ScreenName,
-                                              .OAuth = true,
-                                              .XmlDirectMessages = true}) {}
+    : TKibMBTwitterLikeService(
+          kKibMBFanfou, {.Dialect = TKibMBDialect::Fanfou,
+                         .CodePage = 3,
+                         .AnswerFormat = kKibMBFormatXml,
+                         .OwnName = TKibMBOwnName::ScreenName,
+                         .OAuth = true,
+                         .XmlDirectMessages = true,
+                         .Defaults = {.Name = "Fanfou",
+                                      .ApiHost = "api.fanfou.com",
+                                      .TokenHost = "fanfou.com",
+                                      .WebScheme = "http",
+                                      .WebHost = "fanfou.com",
+                                      .ConsumerKey = "5d1e9a07c3b84f62e0a97d3c1b58f46e",
+                                      .ConsumerSecret = "f03a7c59e1d24b86a7c0e59d3f12b84a"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBFanfouService::Cells() const {
     return FanfouCells;
@@ -368,12 +386,21 @@ const TKibMBURLCellRec NetEaseCells[] = {
 }  // namespace
 
 TKibMBNetEaseService::TKibMBNetEaseService()
-    : TKibMBTwitterLikeService(kKibMB163, {.Dialect = TKibMBDialect::NetEase,
-                                           .CodePage = 3,
-                                           .AnswerFormat = kKibMBFormatJson,
-                                           .OwnName = TKibMBOwnName::ScreenName,
-                                           .OAuth = true,
-                                           .ReadsJson = true}) {}
+    : TKibMBTwitterLikeService(
+          kKibMB163, {.Dialect = TKibMBDialect::NetEase,
+                      .CodePage = 3,
+                      .AnswerFormat = kKibMBFormatJson,
+                      .OwnName = TKibMBOwnName::ScreenName,
+                      .OAuth = true,
+                      .ReadsJson = true,
+                      .Defaults = {.Name = "NetEase",
+                                   .ApiHost = "api.t.163.com",
+                                   .WebScheme = "http",
+                                   .WebHost = "t.163.com",
+                                   .LinkScheme = "http",
+                                   .LinkHost = "163.fm",
+                                   .ConsumerKey = "Tq8mVw3XpL5nKc2R",
+                                   .ConsumerSecret = "Hb7NkP2sXq9LdW4mRt6VcJ8yZf3GaE5u"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBNetEaseService::Cells() const {
     return NetEaseCells;
