@@ -123,24 +123,40 @@ void TJebOAuthRequest::AddParameter(const QString& name, const QString& value) {
         extraParams_ << value;
 }
 
+namespace {
+
+// One pair of query or form text decoded: "+" a blank, "%XX" a byte.
+QString DecodedFormText(QString text) {
+    text.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return TJebOAuthRequest::DecodeURL(text);
+}
+
+}  // namespace
+
 QString TJebOAuthRequest::CanonicalPairs(const QString& text) {
     QStringList pairs;
     for (const QString& pair : text.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
         const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        QString name = equals < 0 ? pair : pair.left(equals);
-        QString value = equals < 0 ? QString() : pair.mid(equals + 1);
-        name.replace(QLatin1Char('+'), QLatin1Char(' '));
-        value.replace(QLatin1Char('+'), QLatin1Char(' '));
-        pairs << Encode(DecodeURL(name)) + QLatin1Char('=') + Encode(DecodeURL(value));
+        const QString name = equals < 0 ? pair : pair.left(equals);
+        const QString value = equals < 0 ? QString() : pair.mid(equals + 1);
+        pairs << Encode(DecodedFormText(name)) + QLatin1Char('=') + Encode(DecodedFormText(value));
     }
     return pairs.join(QLatin1Char('&'));
 }
 
-void TJebOAuthRequest::SetHTTPMethod(uint8_t code) {
-    httpMethodCode_ = code;
-    static const char* const names[] = {"POST", "GET", "PUT", "DELETE"};
-    if (code < 4)
-        httpMethod_ = QLatin1String(names[code]);
+QString TJebOAuthRequest::FormText(const TJebFormBody& body) {
+    QStringList pairs;
+    for (const TJebFormPair& pair : body.Pairs()) {
+        const QString value =
+            pair.Escape == TJebFormEscape::Raw ? DecodedFormText(pair.Value) : pair.Value;
+        pairs << Encode(DecodedFormText(pair.Name)) + QLatin1Char('=') + Encode(value);
+    }
+    return pairs.join(QLatin1Char('&'));
+}
+
+void TJebOAuthRequest::SetHTTPMethod(TJebHttpMethod method) {
+    httpMethodCode_ = method;
+    httpMethod_ = HttpMethodName(method);
 }
 
 void TJebOAuthRequest::SetSignatureMethod(uint8_t code) {

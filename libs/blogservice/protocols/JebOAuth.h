@@ -6,13 +6,14 @@
 // an Authorization header built from one state agree. It sends nothing.
 // Used by one thread at a time.
 
+#include "JebFormBody.h"
+
 #include <QString>
 #include <QStringList>
 
 class TJebOAuthRequest {
 public:
     enum : uint8_t { SigHMACSHA1 = 1, SigRSASHA1 = 2, SigPlainText = 3 };
-    enum : uint8_t { HTTPPost = 0, HTTPGet = 1, HTTPPut = 2, HTTPDelete = 3 };
 
     TJebOAuthRequest();
 
@@ -28,14 +29,16 @@ public:
     void SetToken(const QString& token) { token_ = token; }
     void SetTokenSecret(const QString& secret) { tokenSecret_ = secret; }
     void SetTimeOffset(int32_t seconds) { timeOffset_ = seconds; }
-    void SetHTTPMethod(uint8_t code);
+    void SetHTTPMethod(TJebHttpMethod method);
     void SetSignatureMethod(uint8_t code);
     // Scheme and host are taken in lower case; a port that is not the
     // scheme's default stays with the host, as the base string needs it.
     void SetURL(const QString& url);
     void SetHost(const QString& host) { host_ = host; }
-    // Already percent-encoded "name=value" pairs joined by "&".
-    void SetBodyParams(const QString& params) { bodyParams_ = params; }
+    // The form that is sent: its pairs are signed as BodyText gives them,
+    // and BodyText is what goes on the wire, so the two cannot differ.
+    void SetBody(const TJebFormBody& body) { bodyParams_ = FormText(body); }
+    [[nodiscard]] const QString& BodyText() const { return bodyParams_; }
     // A further "name=value" text, already percent-encoded.
     void AddExtraParam(const QString& param) { extraParams_ << param; }
     // A further pair, encoded here (the name in lower case); a value without
@@ -64,6 +67,7 @@ public:
     [[nodiscard]] const QString& Query() const { return query_; }
     [[nodiscard]] const QString& URL() const { return url_; }
     [[nodiscard]] const QString& HTTPMethod() const { return httpMethod_; }
+    [[nodiscard]] TJebHttpMethod HTTPMethodCode() const { return httpMethodCode_; }
     [[nodiscard]] const QString& SignatureMethod() const { return signatureMethod_; }
     [[nodiscard]] const QString& ConsumerKey() const { return consumerKey_; }
     [[nodiscard]] const QString& Token() const { return token_; }
@@ -83,6 +87,9 @@ public:
     // again as Encode does, a bare name as "name=": the text to send and to
     // sign, so that a service that normalises the pairs reads the same.
     [[nodiscard]] static QString CanonicalPairs(const QString& text);
+    // The form's pairs encoded as Encode does, in their order. A Raw value
+    // is in a site's own escaping and is read as form text first.
+    [[nodiscard]] static QString FormText(const TJebFormBody& body);
     [[nodiscard]] static QString NewNonce();
 
 private:
@@ -93,7 +100,7 @@ private:
     QStringList extraParams_;
     uint8_t signatureMethodCode_ = 0;
     QString signatureMethod_;
-    uint8_t httpMethodCode_ = 0;
+    TJebHttpMethod httpMethodCode_ = TJebHttpMethod::Post;
     QString httpMethod_;
     QString scheme_;
     QString host_;

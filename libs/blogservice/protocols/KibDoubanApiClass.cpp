@@ -112,7 +112,7 @@ void TKibDoubanApiClass::RequireHosts(bool writing) const {
         require(settings_.Namespace, "namespace for its own elements");
 }
 
-void TKibDoubanApiClass::Sign(const QString& host, const QString& path, uint8_t method,
+void TKibDoubanApiClass::Sign(const QString& host, const QString& path, TJebHttpMethod method,
                               const QString& token, const QString& secret) {
     oauth_.SetURL(BaseOf(host) + path);
     oauth_.SetHTTPMethod(method);
@@ -140,7 +140,7 @@ QString TKibDoubanApiClass::AuthorizationLine() {
 
 QByteArray TKibDoubanApiClass::SignedGet(const QString& host, const QString& path,
                                          const QString& token, const QString& secret) {
-    Sign(host, path, TJebOAuthRequest::HTTPGet, token, secret);
+    Sign(host, path, TJebHttpMethod::Get, token, secret);
     caller_.SetURL(oauth_.GetSignedURL());
     caller_.SetCustomHeader(headers_);
     QByteArray reply;
@@ -335,8 +335,8 @@ void TKibDoubanApiClass::DBGetRecentPosts(TKibDBGetRecentPostsInfoRec request,
 void TKibDoubanApiClass::DBNewPost(TKibDBNewPostInfoRec request, TKibDBNewPostResultRec& result) {
     Run([&] {
         RequireHosts(true);
-        Sign(settings_.APIHost, QStringLiteral("/notes"), TJebOAuthRequest::HTTPPost,
-             request.AccessToken, request.AccessTokenSecret);
+        Sign(settings_.APIHost, QStringLiteral("/notes"), TJebHttpMethod::Post, request.AccessToken,
+             request.AccessTokenSecret);
         const QByteArray body = BuildNote(request.Note).toUtf8();
         lines_ << AuthorizationLine();
         caller_.SetURL(oauth_.URL());
@@ -352,7 +352,7 @@ void TKibDoubanApiClass::DBEditPost(TKibDBEditPostInfoRec request,
     Run([&] {
         RequireHosts(true);
         Sign(settings_.APIHost, QStringLiteral("/note/") + Segment(request.NoteId),
-             TJebOAuthRequest::HTTPPut, request.AccessToken, request.AccessTokenSecret);
+             TJebHttpMethod::Put, request.AccessToken, request.AccessTokenSecret);
         const QByteArray body = BuildNote(request.Note).toUtf8();
         lines_ << QStringLiteral("Content-Type: application/atom+xml")
                << QStringLiteral("X-HTTP-Method-Override: PUT") << AuthorizationLine();
@@ -369,7 +369,7 @@ void TKibDoubanApiClass::DBDeletePost(TKibDBDeletePostInfoRec request, bool& res
     Run([&] {
         RequireHosts(false);
         Sign(settings_.APIHost, QStringLiteral("/note/") + Segment(request.NoteId),
-             TJebOAuthRequest::HTTPDelete, request.AccessToken, request.AccessTokenSecret);
+             TJebHttpMethod::Delete, request.AccessToken, request.AccessTokenSecret);
         lines_ << QStringLiteral("Content-Type: application/atom+xml")
                << QStringLiteral("X-HTTP-Method-Override: DELETE") << AuthorizationLine();
         caller_.SetURL(oauth_.URL());

@@ -77,7 +77,7 @@ private:
     };
     [[nodiscard]] QString BaseOf(const QString& host) const;
     void RequireHosts(bool writing) const;
-    void Sign(const QString& host, const QString& path, uint8_t method, const QString& token,
+    void Sign(const QString& host, const QString& path, TJebHttpMethod method, const QString& token,
               const QString& secret);
     [[nodiscard]] QByteArray SignedGet(const QString& host, const QString& path,
                                        const QString& token, const QString& secret);

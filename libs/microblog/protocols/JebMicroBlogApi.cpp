@@ -14,11 +14,6 @@ namespace {
 
 constexpr uint8_t NoServiceCode = 128;
 
-bool IsOAuthService(int32_t serviceType) {
-    const auto type = static_cast<uint32_t>(serviceType);
-    return type == 1 || type == 3 || (type >= 8 && type <= 13);
-}
-
 }  // namespace
 
 TJebMicroBlogApi::~TJebMicroBlogApi() {
@@ -37,7 +32,7 @@ bool TJebMicroBlogApi::Cancel() {
 }
 
 void TJebMicroBlogApi::SetServiceType(int32_t serviceType) {
-    if (IsOAuthService(serviceType))
+    if (KibMBProtocolQuirks(serviceType).OAuth)
         implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogOAuthApi>());
     else
         implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogGeneralApi>());
@@ -118,272 +113,17 @@ void TJebMicroBlogApi::Login(const TKibMicroBlogLoginInfoRec& info,
     EndForward();
 }
 
-void TJebMicroBlogApi::GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
-                                       TJebMBMicroBlogGetPublicStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetPublicStatusRec copy = request;
-    implementation_->GetPublicStatus(copy, result);
-    EndForward();
-}
+// Each operation works on a copy of the request, so that the caller's
+// record cannot change under a running request.
+#define KIB_MB_FORWARD(name, Request, Result)                             \
+    void TJebMicroBlogApi::name(const Request& request, Result& result) { \
+        if (!BeginForward())                                              \
+            return;                                                       \
+        const Request copy = request;                                     \
+        implementation_->name(copy, result);                              \
+        EndForward();                                                     \
+    }
 
-void TJebMicroBlogApi::GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
-                                     TJebMBMicroBlogGetUserStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetUserStatusRec copy = request;
-    implementation_->GetUserStatus(copy, result);
-    EndForward();
-}
+KIB_MB_OPERATIONS(KIB_MB_FORWARD)
 
-void TJebMicroBlogApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
-                                    TJebMBMicroBlogUpdateStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogUpdateStatusRec copy = request;
-    implementation_->UpdateStatus(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
-                                         TJebMBMicroBlogVerifyCredentialsResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogVerifyCredentialsRec copy = request;
-    implementation_->VerifyCredentials(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
-                                        TJebMBMicroBlogGetFriendsStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetFriendsStatusRec copy = request;
-    implementation_->GetFriendsStatus(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
-                                  TJebMBMicroBlogShowStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogShowStatusRec copy = request;
-    implementation_->ShowStatus(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
-                                     TJebMBMicroBlogDestroyStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogDestroyStatusRec copy = request;
-    implementation_->DestroyStatus(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::ShowUser(const TJebMBMicroBlogShowUserRec& request,
-                                TJebMBMicroBlogShowUserResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogShowUserRec copy = request;
-    implementation_->ShowUser(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
-                                  TJebMBMicroBlogGetFriendsResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetFriendsRec copy = request;
-    implementation_->GetFriends(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
-                                    TJebMBMicroBlogGetFollowersResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetFollowersRec copy = request;
-    implementation_->GetFollowers(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
-                                    TJebMBMicroBlogGetFavoritesResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetFavoritesRec copy = request;
-    implementation_->GetFavorites(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
-                                  TJebMBMicroBlogGetRepliesResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetRepliesRec copy = request;
-    implementation_->GetReplies(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
-                                         TJebMBMicroBlogDirectMessagesResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogDirectMessagessRec copy = request;
-    implementation_->SendDirectMessage(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogSearchRec copy = request;
-    implementation_->Search(copy, answer);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
-                                         TJebMBMicroBlogGetSpecUserStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetSpecUserStatusRec copy = request;
-    implementation_->GetSpecUserStatus(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
-                                         TJebMBMicroBlogGetDirectMessagesResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetDirectMessagesRec copy = request;
-    implementation_->GetDirectMessages(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::DestroyDirectMessage(const TJebMBMicroBlogDestroyDirectMessasgeRec& request,
-                                            TJebMBMicroBlogDestroyDirectMessasgeResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogDestroyDirectMessasgeRec copy = request;
-    implementation_->DestroyDirectMessage(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
-                                        TJebMBMicroBlogFriendShipCreateResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogFriendShipCreateRec copy = request;
-    implementation_->FriendShipCreate(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::FriendShipDestroy(const TJebMBMicroBlogFriendShipDestroyRec& request,
-                                         TJebMBMicroBlogFriendShipDestroyResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogFriendShipDestroyRec copy = request;
-    implementation_->FriendShipDestroy(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::FriendShipExists(const TJebMBMicroBlogFriendShipExistsRec& request,
-                                        TJebMBMicroBlogFriendShipExistsResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogFriendShipExistsRec copy = request;
-    implementation_->FriendShipExists(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::FavoritesCreate(const TJebMBMicroBlogFavoritesCreateRec& request,
-                                       TJebMBMicroBlogFavoritesCreateResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogFavoritesCreateRec copy = request;
-    implementation_->FavoritesCreate(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::FavoritesDestroy(const TJebMBMicroBlogFavoritesDestroyRec& request,
-                                        TJebMBMicroBlogFavoritesDestroyResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogFavoritesDestroyRec copy = request;
-    implementation_->FavoritesDestroy(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::BlocksCreate(const TJebMBMicroBlogBlocksCreateRec& request,
-                                    TJebMBMicroBlogBlocksCreateResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogBlocksCreateRec copy = request;
-    implementation_->BlocksCreate(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::BlocksDestroy(const TJebMBMicroBlogBlocksDestroyRec& request,
-                                     TJebMBMicroBlogBlocksDestroyResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogBlocksDestroyRec copy = request;
-    implementation_->BlocksDestroy(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetComments(const TJebMBMicroBlogGetCommentsRec& request,
-                                   TJebMBMicroBlogGetCommentsResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetCommentsRec copy = request;
-    implementation_->GetComments(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
-                                    TJebMBMicroBlogReplyCommentResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogReplyCommentRec copy = request;
-    implementation_->ReplyComment(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::DeleteComment(const TJebMBMicroBlogDeleteCommentRec& request,
-                                     TJebMBMicroBlogDeleteCommentResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogDeleteCommentRec copy = request;
-    implementation_->DeleteComment(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetRetweetedStatus(const TJebMBMicroBlogGetRetweetedStatusRec& request,
-                                          TJebMBMicroBlogGetRetweetedStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetRetweetedStatusRec copy = request;
-    implementation_->GetRetweetedStatus(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::GetSpecUserRetweetedStatus(
-    const TJebMBMicroBlogGetSpecUserRetweetedStatusRec& request,
-    TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogGetSpecUserRetweetedStatusRec copy = request;
-    implementation_->GetSpecUserRetweetedStatus(copy, result);
-    EndForward();
-}
-
-void TJebMicroBlogApi::UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
-                                           TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
-    if (!BeginForward())
-        return;
-    const TJebMBMicroBlogUpdateStatusWithPicRec copy = request;
-    implementation_->UpdateStatusWithPic(copy, result);
-    EndForward();
-}
+#undef KIB_MB_FORWARD

@@ -108,7 +108,7 @@ bool TKibMicroBlogCommonApi::FilterStatus(const TVeyExecutionStatusRec& status, 
                                           const QString&) {
     // After a request that went well there is no answer of the service to
     // read: the exception's own text is the failure.
-    if (status.Success || (serviceType_ != kKibMBTwitter && !IsSina()))
+    if (status.Success || (Dialect() != TKibMBDialect::Twitter && !IsSina()))
         return false;
     // The failure is then in the status already, in the service's own words.
     return !AnalyzeErrorText(status.ErrorMessage);
@@ -138,45 +138,23 @@ void TKibMicroBlogCommonApi::SetServiceType(int32_t serviceType) {
     // Once per operation: the user's hosts as they are now.
     ReloadMicroBlogHostSettings();
     serviceType_ = serviceType;
-    if (serviceType == kKibMBTwitter) {
-        SetEncoding(0);
-        answerFormat_ = kKibMBFormatXml;
-    } else if ((serviceType >= kKibMBJiwai && serviceType <= kKibMBQQ) ||
-               serviceType == kKibMBRenren) {
-        SetEncoding(3);
-        answerFormat_ = kKibMBFormatXml;
-    } else if (serviceType >= kKibMB163 && serviceType <= kKibMBEmoticonsOnly) {
-        SetEncoding(3);
-        answerFormat_ = kKibMBFormatJson;
+    quirks_ = &KibMBProtocolQuirks(serviceType);
+    if (quirks_->CodePage >= 0) {
+        SetEncoding(quirks_->CodePage);
+        answerFormat_ = quirks_->AnswerFormat;
     }
 }
 
 void TKibMicroBlogCommonApi::SetUserInfo(const TKibMicroBlogUserInfoRec& info) {
     userInfo_ = info;
-    switch (serviceType_) {
-        case kKibMBTwitter:
-        case kKibMBJiwai:
-        case kKibMBZuosa:
-        case kKibMBFollow5:
-        case kKibMBQQ:
-            ownName_ = info.UserName;
-            break;
-        case kKibMBFanfou:
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2:
-        case kKibMBSina:
-        case kKibMBSina2:
-        case kKibMB163:
-        case kKibMBSohu:
-            ownName_ = info.ScreenName;
-            break;
-        default:
-            break;
-    }
+    if (quirks_->OwnName == TKibMBOwnName::UserName)
+        ownName_ = info.UserName;
+    else if (quirks_->OwnName == TKibMBOwnName::ScreenName)
+        ownName_ = info.ScreenName;
 }
 
 bool TKibMicroBlogCommonApi::IsSina() const {
-    return serviceType_ == kKibMBSina || serviceType_ == kKibMBSina2;
+    return Dialect() == TKibMBDialect::Sina;
 }
 
 // ------------------------------------------------------------ operations
@@ -292,6 +270,14 @@ void TKibMicroBlogCommonApi::PrepareRequestHeaders(bool form) {
     lines_.clear();
 }
 
+TJebFormBody TKibMicroBlogCommonApi::PrefixedForm(const QString& prefix) {
+    TJebFormBody form;
+    for (const QString& pair : prefix.split(QLatin1Char('&'), Qt::SkipEmptyParts))
+        form.Add(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1),
+                 TJebFormEscape::Raw);
+    return form;
+}
+
 QString TKibMicroBlogCommonApi::BuildBasicAuthHeader(const QString& user, const QString& password) {
     if (user.isEmpty())
         return {};
@@ -335,12 +321,12 @@ QByteArray TKibMicroBlogCommonApi::HttpPostText(const QString& url, const QByteA
 QString TKibMicroBlogCommonApi::DecodeResponse(const QByteArray& bytes) const {
     // Twitter's bytes carry no code page here: UTF-8 unless the answer
     // declares another, which is read in the system code page.
-    if (serviceType_ == kKibMBTwitter)
+    if (Dialect() == TKibMBDialect::Twitter)
         return AnswerText(bytes, 0).trimmed();
     QString text = AnswerText(bytes, TVeyGeneral::GetEncoding()).trimmed();
-    if (serviceType_ == kKibMBQQ && text.startsWith(QLatin1String("<root>")))
+    if (Dialect() == TKibMBDialect::QQ && text.startsWith(QLatin1String("<root>")))
         text.prepend(QStringLiteral("<?xml version=\"1.0\"?>"));
-    else if (serviceType_ == kKibMBPlurk)
+    else if (Dialect() == TKibMBDialect::Plurk)
         text = TJebRegExpr::DecodeUnicodeEscapes(text);
     return text;
 }
@@ -354,12 +340,12 @@ bool TKibMicroBlogCommonApi::CheckResponse(const QByteArray& bytes) {
 }
 
 bool TKibMicroBlogCommonApi::ReadsAsUtf8(const QByteArray& bytes) const {
-    if (serviceType_ == kKibMBTwitter) {
+    if (Dialect() == TKibMBDialect::Twitter) {
         const std::optional<bool> byStart = Utf8ByItsStart(bytes);
         return byStart && *byStart;
     }
     // QQ's and Plurk's answers are mended before they are read.
-    if (serviceType_ == kKibMBQQ || serviceType_ == kKibMBPlurk)
+    if (Dialect() == TKibMBDialect::QQ || Dialect() == TKibMBDialect::Plurk)
         return false;
     const int encoding = TVeyGeneral::GetEncoding();
     return encoding != 0 && TJebLibUtils::EncodingToCodePage(encoding) == kUtf8CodePage;
@@ -400,7 +386,7 @@ bool TKibMicroBlogCommonApi::CheckXml(QByteArrayView utf8) {
                                .arg(QString::fromUtf8(parsed.description())));
     const pugi::xml_node root = XmlRoot();
     QString value;
-    if (serviceType_ == kKibMBQQ) {
+    if (Dialect() == TKibMBDialect::QQ) {
         XmlValue(root, QStringLiteral("msg"), value);
         if (value == QLatin1String("ok"))
             return true;
@@ -419,7 +405,7 @@ bool TKibMicroBlogCommonApi::CheckXml(QByteArrayView utf8) {
             SetServerError(value);
         return false;
     }
-    if (serviceType_ == kKibMBRenren) {
+    if (Dialect() == TKibMBDialect::Renren) {
         XmlValue(root, QStringLiteral("error_code"), value);
         if (value.isEmpty())
             return true;
@@ -444,7 +430,7 @@ void TKibMicroBlogCommonApi::RecordHashError(pugi::xml_node root, bool deep) {
 }
 
 bool TKibMicroBlogCommonApi::CheckJson(QByteArrayView utf8) {
-    if (serviceType_ < kKibMB163 || serviceType_ > kKibMBPlurk)
+    if (!quirks_->ReadsJson)
         return false;
     json_.Parse(utf8);
     if (json_.Root().isUndefined()) {
@@ -463,7 +449,7 @@ bool TKibMicroBlogCommonApi::AnalyzeErrorText(const QString& text) {
     bool result = false;
     try {
         if (answerFormat_ == kKibMBFormatJson) {
-            if (serviceType_ >= kKibMB163 && serviceType_ <= kKibMBPlurk)
+            if (quirks_->ReadsJson)
                 result = CheckJson(text.toUtf8());
         } else if (text.startsWith(QLatin1String("<?xml "))) {
             xml_->reset();

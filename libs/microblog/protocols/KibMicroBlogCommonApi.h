@@ -6,9 +6,12 @@
 // an implementation leaves alone. One object serves one operation on one
 // task thread; Cancel may come from another. Nothing raises to the caller.
 
+#include "JebFormBody.h"
 #include "JebIndyClient.h"
+#include "KibMBProtocolQuirks.h"
 #include "KibMicroBlogCommonApiIntf.h"
 #include "KibMicroBlogJson.h"
+#include "KibMicroBlogOperations.h"
 #include "KibMicroBlogSettings.h"
 
 #include <QStringList>
@@ -65,9 +68,6 @@ enum : uint8_t {
     kKibMBOpUpdateStatusWithPic,
 };
 
-inline constexpr uint8_t kKibMBFormatXml = 1;
-inline constexpr uint8_t kKibMBFormatJson = 2;
-
 class TKibMicroBlogCommonApi : public TJebIndyClientOf<IKibMicroBlogCommonApi> {
 public:
     TKibMicroBlogCommonApi();
@@ -89,70 +89,14 @@ public:
     void SetCustomUserInfo(const TKibMicroBlogCustomUserInfoRec&) override {}
     void PrepareLogin(TKibMicroBlogPrepareLoginResultRec& result) override;
     void Login(const TKibMicroBlogLoginInfoRec& info, TKibMicroBlogLoginResultRec& result) override;
-    void GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
-                         TJebMBMicroBlogGetPublicStatusResultRec& result) override;
-    void GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
-                       TJebMBMicroBlogGetUserStatusResultRec& result) override;
-    void UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
-                      TJebMBMicroBlogUpdateStatusResultRec& result) override;
-    void VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
-                           TJebMBMicroBlogVerifyCredentialsResultRec& result) override;
-    void GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
-                          TJebMBMicroBlogGetFriendsStatusResultRec& result) override;
-    void ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
-                    TJebMBMicroBlogShowStatusResultRec& result) override;
-    void DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
-                       TJebMBMicroBlogDestroyStatusResultRec& result) override;
-    void ShowUser(const TJebMBMicroBlogShowUserRec& request,
-                  TJebMBMicroBlogShowUserResultRec& result) override;
-    void GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
-                    TJebMBMicroBlogGetFriendsResultRec& result) override;
-    void GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
-                      TJebMBMicroBlogGetFollowersResultRec& result) override;
-    void GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
-                      TJebMBMicroBlogGetFavoritesResultRec& result) override;
-    void GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
-                    TJebMBMicroBlogGetRepliesResultRec& result) override;
-    void SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
-                           TJebMBMicroBlogDirectMessagesResultRec& result) override;
-    void Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) override;
-    void GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
-                           TJebMBMicroBlogGetSpecUserStatusResultRec& result) override;
-    void GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
-                           TJebMBMicroBlogGetDirectMessagesResultRec& result) override;
-    void DestroyDirectMessage(const TJebMBMicroBlogDestroyDirectMessasgeRec& request,
-                              TJebMBMicroBlogDestroyDirectMessasgeResultRec& result) override;
-    void FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
-                          TJebMBMicroBlogFriendShipCreateResultRec& result) override;
-    void FriendShipDestroy(const TJebMBMicroBlogFriendShipDestroyRec& request,
-                           TJebMBMicroBlogFriendShipDestroyResultRec& result) override;
-    void FriendShipExists(const TJebMBMicroBlogFriendShipExistsRec& request,
-                          TJebMBMicroBlogFriendShipExistsResultRec& result) override;
-    void FavoritesCreate(const TJebMBMicroBlogFavoritesCreateRec& request,
-                         TJebMBMicroBlogFavoritesCreateResultRec& result) override;
-    void FavoritesDestroy(const TJebMBMicroBlogFavoritesDestroyRec& request,
-                          TJebMBMicroBlogFavoritesDestroyResultRec& result) override;
-    void BlocksCreate(const TJebMBMicroBlogBlocksCreateRec& request,
-                      TJebMBMicroBlogBlocksCreateResultRec& result) override;
-    void BlocksDestroy(const TJebMBMicroBlogBlocksDestroyRec& request,
-                       TJebMBMicroBlogBlocksDestroyResultRec& result) override;
-    void GetComments(const TJebMBMicroBlogGetCommentsRec& request,
-                     TJebMBMicroBlogGetCommentsResultRec& result) override;
-    void ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
-                      TJebMBMicroBlogReplyCommentResultRec& result) override;
-    void DeleteComment(const TJebMBMicroBlogDeleteCommentRec& request,
-                       TJebMBMicroBlogDeleteCommentResultRec& result) override;
-    void GetRetweetedStatus(const TJebMBMicroBlogGetRetweetedStatusRec& request,
-                            TJebMBMicroBlogGetRetweetedStatusResultRec& result) override;
-    void GetSpecUserRetweetedStatus(
-        const TJebMBMicroBlogGetSpecUserRetweetedStatusRec& request,
-        TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) override;
-    void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
-                             TJebMBMicroBlogUpdateStatusWithPicResultRec& result) override;
+    KIB_MB_OPERATIONS(KIB_MB_OVERRIDE)
 
     // ------------------------------------------ request frame and answers
 
     [[nodiscard]] int32_t ServiceType() const { return serviceType_; }
+    // What this protocol does differently for the service it is bound to.
+    [[nodiscard]] const TKibMBProtocolQuirks& Quirks() const { return *quirks_; }
+    [[nodiscard]] TKibMBDialect Dialect() const { return quirks_->Dialect; }
     [[nodiscard]] uint8_t AnswerFormat() const { return answerFormat_; }
     [[nodiscard]] uint8_t OperationCode() const { return operationCode_; }
     [[nodiscard]] const QString& OwnName() const { return ownName_; }
@@ -167,6 +111,9 @@ public:
 
     void PrepareRequestHeaders(bool form);
     [[nodiscard]] static QString BuildBasicAuthHeader(const QString& user, const QString& password);
+    // A form that starts with a request's body prefix ("source=...&",
+    // already in wire form), its pairs taken as they stand.
+    [[nodiscard]] static TJebFormBody PrefixedForm(const QString& prefix);
     // The status code of the answer that failed a request, 0 when it was no
     // HTTP answer.
     [[nodiscard]] static int HttpStatusOf(const TVeyExecutionStatusRec& wire);
@@ -364,8 +311,7 @@ private:
     void ReadXmlUserApart(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user) const;
     void ReadJsonUserCommon(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user) const;
     // A user's item read in one walk; keys: which of its fields to read.
-    void ReadJsonUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user,
-                      unsigned keys) const;
+    void ReadJsonUser(const TKibJsonValue& json, TJebMBMicroBlogUserRec& user, unsigned keys) const;
     void Read163UserStatus(const TKibJsonValue& json, TJebMBMicroBlogStatusInfoRec& s) const;
 
     // Whether an answer's text is its bytes as UTF-8, by the encoding setting.
@@ -383,6 +329,7 @@ private:
     uint8_t answerFormat_ = 0;
     uint8_t headerFlag_ = 0;
     int32_t serviceType_ = 0;
+    const TKibMBProtocolQuirks* quirks_ = &KibMBProtocolQuirks(0);
     TKibMicroBlogUserInfoRec userInfo_;
     QString ownName_;
     QString auxiliaryText_;

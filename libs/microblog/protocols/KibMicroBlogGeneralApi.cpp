@@ -14,24 +14,20 @@ namespace {
 
 constexpr uint8_t WrongPasswordCode = 109;
 
-// Form encoding of the text's UTF-8 bytes, or of its system code page bytes.
-QString Encoded(const QString& text) {
-    return TJebLibUtils::FormURLEncodeRaw(text.toUtf8());
-}
-
+// A name in the system code page, beside a UTF-8 text in the same form.
 QString EncodedA(const QString& text) {
-    return TJebLibUtils::FormURLEncodeRaw(EncodeToCodePage(text));
+    return TJebFormBody::Escape(text, TJebFormEscape::Form, 0);
 }
 
 }  // namespace
 
 bool TKibMicroBlogGeneralApi::IsMinicloud() const {
-    return ServiceType() == kKibMBMinicloud || ServiceType() == kKibMBMinicloud2;
+    return Dialect() == TKibMBDialect::Minicloud;
 }
 
 TKibMicroBlogGeneralApi::TCredentials TKibMicroBlogGeneralApi::UserCredentials(
     const QString& user, const QString& password) const {
-    if (ServiceType() == kKibMBJiwai || ServiceType() == kKibMBFollow5)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Follow5)
         return {user, password};
     return {};
 }
@@ -91,34 +87,34 @@ void TKibMicroBlogGeneralApi::GetPublicStatus(const TJebMBMicroBlogGetPublicStat
 QByteArray TKibMicroBlogGeneralApi::UpdateStatusBody(
     const TJebMBMicroBlogUpdateStatusRec& request) const {
     const QString& reply = request.InReplyToStatusId;
-    QString body;
-    switch (ServiceType()) {
-        case kKibMBJiwai:
-        case kKibMBZuosa:
-            body = request.BodyPrefix +
-                   (reply.isEmpty() ? QString()
-                                    : QStringLiteral("in_reply_to_status_id=") + reply + u'&') +
-                   QStringLiteral("status=") + Encoded(request.Status);
+    const auto raw = TJebFormEscape::Raw;
+    TJebFormBody form = PrefixedForm(request.BodyPrefix);
+    switch (Dialect()) {
+        case TKibMBDialect::Jiwai:
+        case TKibMBDialect::Zuosa:
+            if (!reply.isEmpty())
+                form.Add("in_reply_to_status_id", reply, raw);
+            form.Add("status", request.Status);
             break;
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2: {
+        case TKibMBDialect::Minicloud:
+            if (!reply.isEmpty())
+                form.Add("digu_id", reply, raw);
             // The service takes the text percent-encoded twice.
-            QString text = QStringLiteral("content=") + Encoded(request.Status);
-            text.replace(QStringLiteral("%"), QStringLiteral("%25"));
-            body = request.BodyPrefix +
-                   (reply.isEmpty() ? QString() : QStringLiteral("digu_id=") + reply + u'&') + text;
+            form.Add("content",
+                     TJebFormBody::Escape(request.Status, TJebFormEscape::Form, 65001)
+                         .replace(QStringLiteral("%"), QStringLiteral("%25")),
+                     raw);
             break;
-        }
-        case kKibMBFollow5:
-            body = request.BodyPrefix + QStringLiteral("api_key=") +
-                   MicroBlogServiceSettings(kKibMBFollow5).AppKey + u'&' +
-                   (reply.isEmpty() ? QString() : QStringLiteral("id=") + reply + u'&') +
-                   QStringLiteral("status=") + Encoded(request.Status);
+        case TKibMBDialect::Follow5:
+            form.Add("api_key", MicroBlogServiceSettings(kKibMBFollow5).AppKey, raw);
+            if (!reply.isEmpty())
+                form.Add("id", reply, raw);
+            form.Add("status", request.Status);
             break;
         default:
-            break;
+            return {};
     }
-    return body.toUtf8();
+    return form.Encoded().toUtf8();
 }
 
 void TKibMicroBlogGeneralApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
@@ -168,13 +164,13 @@ void TKibMicroBlogGeneralApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRe
     BeginOperation(kKibMBOpDestroyStatus);
     result.Done = false;
     TSend send = TSend::None;
-    if (ServiceType() == kKibMBJiwai || ServiceType() == kKibMBZuosa)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa)
         send = TSend::EmptyPost;
-    else if (IsMinicloud() || ServiceType() == kKibMBFollow5)
+    else if (IsMinicloud() || Dialect() == TKibMBDialect::Follow5)
         send = TSend::Get;
     if (!Exchange(send, request.Url, {request.UserName, request.Password}, {}, result.RawResponse))
         return;
-    if (ServiceType() == kKibMBFollow5) {
+    if (Dialect() == TKibMBDialect::Follow5) {
         result.Done = RootValue() == QLatin1String("true");
         return;
     }
@@ -214,25 +210,24 @@ void TKibMicroBlogGeneralApi::ShowUser(const TJebMBMicroBlogShowUserRec& request
 
 QByteArray TKibMicroBlogGeneralApi::DirectMessageBody(
     const TJebMBMicroBlogDirectMessagessRec& request) const {
-    QString body;
-    switch (ServiceType()) {
-        case kKibMBJiwai:
-        case kKibMBZuosa:
-        case kKibMBFollow5:
-            body = request.BodyPrefix + QStringLiteral("user=") + EncodedA(request.Recipient) +
-                   QStringLiteral("&text=") + Encoded(request.Text);
+    const auto raw = TJebFormEscape::Raw;
+    TJebFormBody form = PrefixedForm(request.BodyPrefix);
+    switch (Dialect()) {
+        case TKibMBDialect::Jiwai:
+        case TKibMBDialect::Zuosa:
+        case TKibMBDialect::Follow5:
+            form.Add("user", EncodedA(request.Recipient), raw).Add("text", request.Text);
             if (!request.InReplyToId.isEmpty())
-                body += QStringLiteral("&in_reply_to_id=") + request.InReplyToId;
+                form.Add("in_reply_to_id", request.InReplyToId, raw);
             break;
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2:
-            body = request.BodyPrefix + QStringLiteral("content=") + Encoded(request.Text) +
-                   QStringLiteral("&message=0&receiveUserId=") + EncodedA(request.Recipient);
+        case TKibMBDialect::Minicloud:
+            form.Add("content", request.Text).Add("message", "0", raw);
+            form.Add("receiveUserId", EncodedA(request.Recipient), raw);
             break;
         default:
-            break;
+            return {};
     }
-    return body.toUtf8();
+    return form.Encoded().toUtf8();
 }
 
 void TKibMicroBlogGeneralApi::SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
@@ -259,15 +254,15 @@ void TKibMicroBlogGeneralApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCr
                                                TJebMBMicroBlogFriendShipCreateResultRec& result) {
     BeginOperation(kKibMBOpFriendShipCreate);
     result.Relation = 2;
-    const int32_t type = ServiceType();
     TSend send = TSend::None;
-    if (type == kKibMBJiwai || type == kKibMBZuosa || type == kKibMBFollow5)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa ||
+        Dialect() == TKibMBDialect::Follow5)
         send = TSend::EmptyPost;
     else if (IsMinicloud())
         send = TSend::Get;
     if (!Exchange(send, request.Url, {request.UserName, request.Password}, {},
                   result.RawResponse)) {
-        if (type == kKibMBJiwai && result.RawResponse.isEmpty())
+        if (Dialect() == TKibMBDialect::Jiwai && result.RawResponse.isEmpty())
             result.Relation = 5;
         return;
     }
@@ -280,7 +275,7 @@ void TKibMicroBlogGeneralApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCr
             result.Relation = relations[index];
         return;
     }
-    if (type == kKibMBFollow5 && RootValue() == QLatin1String("false"))
+    if (Dialect() == TKibMBDialect::Follow5 && RootValue() == QLatin1String("false"))
         return;
     result.Relation = 4;
     ParseXmlBasicUser(XmlRoot(), result.Profile);
@@ -290,15 +285,15 @@ void TKibMicroBlogGeneralApi::FriendShipDestroy(const TJebMBMicroBlogFriendShipD
                                                 TJebMBMicroBlogFriendShipDestroyResultRec& result) {
     BeginOperation(kKibMBOpFriendShipDestroy);
     result.Done = false;
-    const int32_t type = ServiceType();
     TSend send = TSend::None;
-    if (type == kKibMBJiwai || type == kKibMBZuosa || type == kKibMBFollow5)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa ||
+        Dialect() == TKibMBDialect::Follow5)
         send = TSend::EmptyPost;
     else if (IsMinicloud())
         send = TSend::Get;
     if (!Exchange(send, request.Url, {request.UserName, request.Password}, {}, result.RawResponse))
         return;
-    if (type == kKibMBFollow5) {
+    if (Dialect() == TKibMBDialect::Follow5) {
         result.Done = RootValue() == QLatin1String("true");
         return;
     }
@@ -331,7 +326,7 @@ void TKibMicroBlogGeneralApi::FavoritesDestroy(const TJebMBMicroBlogFavoritesDes
                                                TJebMBMicroBlogFavoritesDestroyResultRec& result) {
     BeginOperation(kKibMBOpFavoritesDestroy);
     TSend send = TSend::None;
-    if (ServiceType() == kKibMBJiwai || ServiceType() == kKibMBZuosa)
+    if (Dialect() == TKibMBDialect::Jiwai || Dialect() == TKibMBDialect::Zuosa)
         send = TSend::EmptyPost;
     else if (IsMinicloud())
         send = TSend::Get;

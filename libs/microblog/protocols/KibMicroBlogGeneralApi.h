@@ -8,64 +8,11 @@
 // the task thread; Cancel may come from another. Nothing raises.
 
 #include "KibMicroBlogCommonApi.h"
+#include "KibMicroBlogOperations.h"
 
 class TKibMicroBlogGeneralApi : public TKibMicroBlogCommonApi {
 public:
-    void GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
-                         TJebMBMicroBlogGetPublicStatusResultRec& result) override;
-    void GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
-                       TJebMBMicroBlogGetUserStatusResultRec& result) override;
-    void UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
-                      TJebMBMicroBlogUpdateStatusResultRec& result) override;
-    void VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
-                           TJebMBMicroBlogVerifyCredentialsResultRec& result) override;
-    void GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
-                          TJebMBMicroBlogGetFriendsStatusResultRec& result) override;
-    void ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
-                    TJebMBMicroBlogShowStatusResultRec& result) override;
-    void DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
-                       TJebMBMicroBlogDestroyStatusResultRec& result) override;
-    void ShowUser(const TJebMBMicroBlogShowUserRec& request,
-                  TJebMBMicroBlogShowUserResultRec& result) override;
-    void GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
-                    TJebMBMicroBlogGetFriendsResultRec& result) override;
-    void GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
-                      TJebMBMicroBlogGetFollowersResultRec& result) override;
-    void GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
-                      TJebMBMicroBlogGetFavoritesResultRec& result) override;
-    void GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
-                    TJebMBMicroBlogGetRepliesResultRec& result) override;
-    void SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
-                           TJebMBMicroBlogDirectMessagesResultRec& result) override;
-    void Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) override;
-    void GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
-                           TJebMBMicroBlogGetSpecUserStatusResultRec& result) override;
-    void GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
-                           TJebMBMicroBlogGetDirectMessagesResultRec& result) override;
-    void DestroyDirectMessage(const TJebMBMicroBlogDestroyDirectMessasgeRec& request,
-                              TJebMBMicroBlogDestroyDirectMessasgeResultRec& result) override;
-    void FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
-                          TJebMBMicroBlogFriendShipCreateResultRec& result) override;
-    void FriendShipDestroy(const TJebMBMicroBlogFriendShipDestroyRec& request,
-                           TJebMBMicroBlogFriendShipDestroyResultRec& result) override;
-    void FriendShipExists(const TJebMBMicroBlogFriendShipExistsRec& request,
-                          TJebMBMicroBlogFriendShipExistsResultRec& result) override;
-    void FavoritesCreate(const TJebMBMicroBlogFavoritesCreateRec& request,
-                         TJebMBMicroBlogFavoritesCreateResultRec& result) override;
-    void FavoritesDestroy(const TJebMBMicroBlogFavoritesDestroyRec& request,
-                          TJebMBMicroBlogFavoritesDestroyResultRec& result) override;
-    void BlocksCreate(const TJebMBMicroBlogBlocksCreateRec& request,
-                      TJebMBMicroBlogBlocksCreateResultRec& result) override;
-    void BlocksDestroy(const TJebMBMicroBlogBlocksDestroyRec& request,
-                       TJebMBMicroBlogBlocksDestroyResultRec& result) override;
-    void GetComments(const TJebMBMicroBlogGetCommentsRec& request,
-                     TJebMBMicroBlogGetCommentsResultRec& result) override;
-    void ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
-                      TJebMBMicroBlogReplyCommentResultRec& result) override;
-    void DeleteComment(const TJebMBMicroBlogDeleteCommentRec& request,
-                       TJebMBMicroBlogDeleteCommentResultRec& result) override;
-    void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
-                             TJebMBMicroBlogUpdateStatusWithPicResultRec& result) override;
+    KIB_MB_PLAIN_OPERATIONS(KIB_MB_OVERRIDE)
 
     // The request bodies, as sent.
     [[nodiscard]] QByteArray UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& request) const;

@@ -202,7 +202,7 @@ QString TKibMicroBlogCommonApi::SafeAnchors(const QString& markup) {
 }
 
 QString TKibMicroBlogCommonApi::LinkifyText(const QString& text) const {
-    if (ServiceType() == kKibMBQQ) {
+    if (Dialect() == TKibMBDialect::QQ) {
         QString cleaned = text;
         cleaned.remove(QStringLiteral("target=\"_blank\""));
         return SafeAnchors(cleaned);
@@ -240,7 +240,7 @@ QString TKibMicroBlogCommonApi::AppendPictureBlock(const QString& html, const QS
 }
 
 QString TKibMicroBlogCommonApi::NormalizeStatusText(const QString& text) const {
-    if (ServiceType() == kKibMBMinicloud || ServiceType() == kKibMBMinicloud2) {
+    if (Dialect() == TKibMBDialect::Minicloud) {
         QString result;
         TJebRegExpr::ReplaceWithCallback(
             text,
@@ -274,8 +274,8 @@ QString TKibMicroBlogCommonApi::ExtractReplyName(const QString& text) const {
         return name;
     if (text.startsWith(u'@'))
         TJebRegExpr::FirstGroupMatch(text, QStringLiteral("@(.+?)[:：,， @]"), name);
-    if (name.isEmpty() && ServiceType() == kKibMBSohu && text.startsWith(QStringLiteral("对")) &&
-        text.contains(QStringLiteral("说：")))
+    if (name.isEmpty() && Dialect() == TKibMBDialect::Sohu &&
+        text.startsWith(QStringLiteral("对")) && text.contains(QStringLiteral("说：")))
         name = TJebLibUtils::GetBetween(text, QStringLiteral("对 @"), QStringLiteral("说："), true)
                    .trimmed();
     if (!OwnName().isEmpty() && OwnName() != name && text.contains(u'@' + OwnName()))

@@ -267,6 +267,11 @@ void CollectDescendants(pugi::xml_node node, const QByteArray& name, TKibXmlNode
 
 const QString SinaDeleted = QStringLiteral("此微博已被删除。");
 
+// The cell's URL, which has a query already, with the pairs after it.
+QString AfterQuery(const QString& templ, const TJebFormBody& pairs) {
+    return templ + u'&' + pairs.Encoded();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ values
@@ -367,7 +372,7 @@ QString TKibMicroBlogCommonApi::CleanValue(const QString& text) const {
     const QString trimmed = text.trimmed();
     if (!trimmed.contains(u'&'))
         return trimmed;
-    if ((ServiceType() == kKibMBTwitter || ServiceType() == kKibMBZuosa) &&
+    if ((Dialect() == TKibMBDialect::Twitter || Dialect() == TKibMBDialect::Zuosa) &&
         MayHoldEntities(trimmed))
         return TJebLibUtils::DecodeHTMLEntities(trimmed, true);
     return trimmed;
@@ -392,7 +397,7 @@ void TKibMicroBlogCommonApi::JsonValue(const TKibJsonValue& object, std::string_
 }
 
 void TKibMicroBlogCommonApi::JsonText(const TKibJsonValue& field, QString& value) const {
-    const bool nullMeansNothing = ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk;
+    const bool nullMeansNothing = Quirks().ReadsJson;
     // Most values are strings without an escape: read from their bytes.
     std::string_view bytes;
     if (field.StringBytes(bytes) && !HoldsEscape(bytes)) {
@@ -410,7 +415,7 @@ void TKibMicroBlogCommonApi::JsonText(const TKibJsonValue& field, QString& value
 bool TKibMicroBlogCommonApi::JsonBoolean(const TKibJsonValue& field) const {
     bool flag = false;
     if (field.Boolean(flag))
-        return ServiceType() == kKibMBRenren ? false : flag;
+        return Dialect() == TKibMBDialect::Renren ? false : flag;
     return ParseBoolean(JsonText(field));
 }
 
@@ -422,9 +427,9 @@ int32_t TKibMicroBlogCommonApi::JsonCount(const TKibJsonValue& field) const {
 }
 
 bool TKibMicroBlogCommonApi::ParseBoolean(const QString& text) const {
-    if (ServiceType() == kKibMBRenren)
+    if (Dialect() == TKibMBDialect::Renren)
         return text == QLatin1String("1");
-    if (ServiceType() == kKibMBPlurk && text == QStringLiteral("是"))
+    if (Dialect() == TKibMBDialect::Plurk && text == QStringLiteral("是"))
         return true;
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
@@ -440,7 +445,7 @@ TDateTime TKibMicroBlogCommonApi::JsonDate(const TKibJsonValue& field) const {
     // its bytes without making its text.
     constexpr size_t kFixedSize = 30;
     std::string_view bytes;
-    if (ServiceType() != kKibMBPlurk && ServiceType() != kKibMBRenren &&
+    if (Dialect() != TKibMBDialect::Plurk && Dialect() != TKibMBDialect::Renren &&
         field.StringBytes(bytes) && bytes.size() == kFixedSize &&
         static_cast<unsigned char>(bytes.front()) > ' ') {
         char16_t units[kFixedSize];
@@ -462,7 +467,7 @@ TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {
     QString rest = text.trimmed();
     if (rest.isEmpty())
         return Now();
-    if (ServiceType() != kKibMBPlurk && ServiceType() != kKibMBRenren) {
+    if (Dialect() != TKibMBDialect::Plurk && Dialect() != TKibMBDialect::Renren) {
         QDate date;
         QTime time;
         int offset = 0;
@@ -474,12 +479,12 @@ TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {
         int month = 1;
         int day = 0;
         QString zone;
-        if (ServiceType() == kKibMBPlurk) {
+        if (Dialect() == TKibMBDialect::Plurk) {
             TakeUntil(rest, u',');
             day = Number(TakeUntil(rest, u' '));
             month = MonthNumber(TakeUntil(rest, u' '));
             year = Number(TakeUntil(rest, u' '));
-        } else if (ServiceType() == kKibMBRenren) {
+        } else if (Dialect() == TKibMBDialect::Renren) {
             year = Number(TakeUntil(rest, u'-'));
             month = Number(TakeUntil(rest, u'-'));
             day = Number(TakeUntil(rest, u' '));
@@ -490,9 +495,9 @@ TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {
         }
         const int hour = Number(TakeUntil(rest, u':'));
         const int minute = Number(TakeUntil(rest, u':'));
-        const bool zoned = ServiceType() != kKibMBRenren;
+        const bool zoned = Dialect() != TKibMBDialect::Renren;
         const int second = Number(zoned ? TakeUntil(rest, u' ') : rest.trimmed());
-        if (ServiceType() == kKibMBPlurk) {
+        if (Dialect() == TKibMBDialect::Plurk) {
             zone = rest.trimmed();
         } else if (zoned) {
             zone = TakeUntil(rest, u' ');
@@ -521,7 +526,7 @@ bool TKibMicroBlogCommonApi::CollectNodesHook(pugi::xml_node, TKibXmlNodeList&) 
 void TKibMicroBlogCommonApi::CollectStatusNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
     if (CollectNodesHook(node, nodes))
         return;
-    if (ServiceType() != kKibMBQQ) {
+    if (Dialect() != TKibMBDialect::QQ) {
         FindChildren(node, QStringLiteral("status"), false, nodes);
         return;
     }
@@ -532,18 +537,18 @@ void TKibMicroBlogCommonApi::CollectStatusNodes(pugi::xml_node node, TKibXmlNode
 
 void TKibMicroBlogCommonApi::CollectUserNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
     const pugi::xml_node root = XmlRoot();
-    switch (ServiceType()) {
-        case kKibMBTwitter:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
             FindChildren(node, QStringLiteral("user"), false, nodes);
             if (nodes.empty())
                 FindChildren(node.child("users"), QStringLiteral("user"), false, nodes);
             return;
-        case kKibMBQQ:
+        case TKibMBDialect::QQ:
             FindChildren(root, QStringLiteral("info"), false, nodes);
             if (nodes.empty())
                 FindChildren(root.child("data"), QStringLiteral("info"), false, nodes);
             return;
-        case kKibMBRenren:
+        case TKibMBDialect::Renren:
             if (OperationCode() == kKibMBOpGetFriends) {
                 FindChildren(root, QStringLiteral("friend"), false, nodes);
                 return;
@@ -556,15 +561,16 @@ void TKibMicroBlogCommonApi::CollectUserNodes(pugi::xml_node node, TKibXmlNodeLi
 }
 
 void TKibMicroBlogCommonApi::CollectCommentNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
-    FindChildren(node,
-                 ServiceType() == kKibMBQQ ? QStringLiteral("info") : QStringLiteral("comment"),
-                 false, nodes);
+    FindChildren(
+        node, Dialect() == TKibMBDialect::QQ ? QStringLiteral("info") : QStringLiteral("comment"),
+        false, nodes);
 }
 
 void TKibMicroBlogCommonApi::CollectDirectMessageNodes(pugi::xml_node node,
                                                        TKibXmlNodeList& nodes) {
     FindChildren(
-        node, ServiceType() == kKibMBQQ ? QStringLiteral("info") : QStringLiteral("direct_message"),
+        node,
+        Dialect() == TKibMBDialect::QQ ? QStringLiteral("info") : QStringLiteral("direct_message"),
         false, nodes);
 }
 
@@ -636,7 +642,7 @@ bool TKibMicroBlogCommonApi::AppendXmlStatuses(const QString& stopId, pugi::xml_
     CollectStatusNodes(root, nodes);
     const bool sina = IsSina();
     return AppendPage(
-        nodes, ServiceType() == kKibMBQQ, statuses,
+        nodes, Dialect() == TKibMBDialect::QQ, statuses,
         [this](pugi::xml_node node, TJebMBMicroBlogStatusRec& s) { ParseXmlStatus(node, s); },
         [&](const TJebMBMicroBlogStatusRec& s) {
             if (sina && s.Text == SinaDeleted)
@@ -652,7 +658,7 @@ bool TKibMicroBlogCommonApi::AppendXmlStatusesSince(pugi::xml_node root,
     TKibXmlNodeList nodes;
     CollectStatusNodes(root, nodes);
     const bool sina = IsSina();
-    const bool qq = ServiceType() == kKibMBQQ;
+    const bool qq = Dialect() == TKibMBDialect::QQ;
     return AppendPage(
         nodes, qq, statuses,
         [this](pugi::xml_node node, TJebMBMicroBlogStatusRec& s) { ParseXmlStatus(node, s); },
@@ -670,7 +676,7 @@ bool TKibMicroBlogCommonApi::AppendXmlStatusesSince(pugi::xml_node root,
 bool TKibMicroBlogCommonApi::AppendJsonStatusPage(
     const TKibJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
     const std::function<bool(const TJebMBMicroBlogStatusRec&)>& stopsAt) {
-    const bool plurk = ServiceType() == kKibMBPlurk;
+    const bool plurk = Dialect() == TKibMBDialect::Plurk;
     const TKibJsonValue users = JsonChild(json, "plurk_users");
     return AppendPage(
         ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false, statuses,
@@ -746,9 +752,7 @@ bool TKibMicroBlogCommonApi::AppendXmlComments(const QString& stopId, pugi::xml_
 bool TKibMicroBlogCommonApi::AppendXmlDirectMessagesSince(
     pugi::xml_node root, TJebMBMicroBlogDirectMessageInfoArray& messages, TDateTime since) {
     TKibXmlNodeList nodes;
-    const int32_t type = ServiceType();
-    if ((type >= kKibMBTwitter && type <= kKibMBMinicloud2) ||
-        (type >= kKibMBSina && type <= kKibMBQQ) || type == kKibMBSohu)
+    if (Quirks().XmlDirectMessages)
         CollectDirectMessageNodes(root, nodes);
     return AppendPage(
         nodes, false, messages,
@@ -765,7 +769,7 @@ bool TKibMicroBlogCommonApi::AppendXmlDirectMessagesSince(
 
 bool TKibMicroBlogCommonApi::AppendJsonDirectMessagesSince(
     const TKibJsonValue& json, TJebMBMicroBlogDirectMessageInfoArray& messages, TDateTime since) {
-    const bool plurk = ServiceType() == kKibMBPlurk;
+    const bool plurk = Dialect() == TKibMBDialect::Plurk;
     const TKibJsonValue users = JsonChild(json, "plurk_users");
     return AppendPage(
         ListItems(plurk ? JsonChildList(json, "plurks") : AsJsonList(json)), false, messages,
@@ -805,7 +809,7 @@ QString TKibMicroBlogCommonApi::FillPlaceholders(const QString& templ, const QSt
 }
 
 bool TKibMicroBlogCommonApi::FormatPageURL(const QString& templ, int page, QString& url) const {
-    const bool fanfou = ServiceType() == kKibMBFanfou;
+    const bool fanfou = Dialect() == TKibMBDialect::Fanfou;
     if (Placeholders(templ, fanfou, true).isEmpty()) {
         url = templ;
         return page == 1;
@@ -823,7 +827,7 @@ bool TKibMicroBlogCommonApi::FormatPageURL(const QString& templ, int page, QStri
 
 bool TKibMicroBlogCommonApi::BuildPagedURL(const QString& templ, int page, QString& url,
                                            const QString& pageTime) const {
-    if (ServiceType() != kKibMBQQ)
+    if (Dialect() != TKibMBDialect::QQ)
         return FormatPageURL(templ, page, url);
     url = pageTime.isEmpty() ? FillPlaceholders(templ, {QStringLiteral("0"), QStringLiteral("0")})
                              : FillPlaceholders(templ, {QStringLiteral("1"), pageTime});
@@ -832,34 +836,35 @@ bool TKibMicroBlogCommonApi::BuildPagedURL(const QString& templ, int page, QStri
 
 bool TKibMicroBlogCommonApi::BuildCursorURL(const QString& templ, const QString& cursor,
                                             QString& url) const {
-    switch (ServiceType()) {
-        case kKibMBTwitter:
-        case kKibMBSohu:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
+        case TKibMBDialect::Sohu:
             if (cursor.isEmpty())
                 return false;
             url = FillPlaceholders(templ, {cursor});
             return true;
-        case kKibMBSina:
-        case kKibMBSina2:
+        case TKibMBDialect::Sina:
             if (cursor == QLatin1String("0"))
                 return false;
             url = FillPlaceholders(templ, {cursor});
             return true;
-        case kKibMB163: {
+        case TKibMBDialect::NetEase: {
             url = templ;
+            const auto raw = TJebFormEscape::Raw;
             const uint8_t op = OperationCode();
             if (op == kKibMBOpGetFriends || op == kKibMBOpGetFollowers) {
                 if (cursor == QLatin1String("-1"))
                     return false;
                 if (!cursor.isEmpty())
-                    url = templ + QStringLiteral("&cursor=") + cursor;
+                    url = AfterQuery(templ, TJebFormBody().Add("cursor", cursor, raw));
                 return true;
             }
             if (cursor.isEmpty())
                 return true;
             const bool plain = op == kKibMBOpGetDirectMessages || op == kKibMBOpGetRetweetedStatus;
-            url = templ + QStringLiteral("&since_id=") +
-                  (plain ? cursor : TJebLibUtils::HTTPEncode(cursor));
+            // The system code page, as the service's own pages send it.
+            url = AfterQuery(
+                templ, TJebFormBody(0).Add("since_id", cursor, plain ? raw : TJebFormEscape::Form));
             return true;
         }
         default:

@@ -73,6 +73,32 @@ QString CanonicalURL(const QString& url) {
     return query.isEmpty() ? url.left(question) : url.left(question + 1) + query;
 }
 
+// The url with the pairs as its query; the sender puts it in canonical
+// form, so the escaping here is only the form's.
+QString WithQuery(const QString& url, const TJebFormBody& query) {
+    return query.AppendTo(url);
+}
+
+// Plurk's offset follows the cell's query with '&', whatever the cell holds.
+QString PlurkOffset(const QString& time) {
+    return u'&' + TJebFormBody(65001, TJebFormEscape::Percent).Add("offset", time).Encoded();
+}
+
+// QQ's pairs before every text it takes.
+TJebFormBody QQForm(const QString& content) {
+    TJebFormBody form;
+    form.Add("format", "xml").Add("content", content).Add("clientip", "127.0.0.1");
+    form.Add("jing", "").Add("wei", "");
+    return form;
+}
+
+// QQ names the object of an action after its format choice.
+TJebFormBody QQPair(const char* name, const QString& value) {
+    TJebFormBody form;
+    form.Add("format", "xml").Add(QLatin1String(name), value);
+    return form;
+}
+
 QString Quoted(const char* name, const QString& value) {
     return QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
 }
@@ -146,21 +172,20 @@ QString TKibMicroBlogOAuthApi::GetConsumerSecret() const {
 
 QString TKibMicroBlogOAuthApi::GetSigningHost() const {
     const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(ServiceType());
-    switch (ServiceType()) {
-        case kKibMBTwitter:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
             return OperationCode() == kKibMBOpUpdateStatusWithPic ? settings.UploadHost.Host
                                                                   : settings.ApiHost.Host;
-        case kKibMBFanfou:
+        case TKibMBDialect::Fanfou:
             if ((OperationCode() == kKibMBOpPrepareLogin || OperationCode() == kKibMBOpLogin) &&
                 !settings.TokenHost.Host.isEmpty())
                 return settings.TokenHost.Host;
             return settings.ApiHost.Host;
-        case kKibMBSina:
-        case kKibMBSina2:
-        case kKibMBQQ:
-        case kKibMB163:
-        case kKibMBSohu:
-        case kKibMBPlurk:
+        case TKibMBDialect::Sina:
+        case TKibMBDialect::QQ:
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Sohu:
+        case TKibMBDialect::Plurk:
             return settings.ApiHost.Host;
         default:
             return {};
@@ -168,7 +193,7 @@ QString TKibMicroBlogOAuthApi::GetSigningHost() const {
 }
 
 QString TKibMicroBlogOAuthApi::TokenEndpoint(const char* path, const char* plurkPath) const {
-    if (GetSigningHost().isEmpty() && ServiceType() != kKibMBFanfou)
+    if (GetSigningHost().isEmpty() && Dialect() != TKibMBDialect::Fanfou)
         return {};
     const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(ServiceType());
     TKibMicroBlogHostRec host = settings.TokenHost;
@@ -176,8 +201,8 @@ QString TKibMicroBlogOAuthApi::TokenEndpoint(const char* path, const char* plurk
         host.Host = settings.ApiHost.Host;
     if (host.Scheme.isEmpty())
         host.Scheme = settings.ApiHost.Scheme;
-    QString fullPath = QLatin1String(ServiceType() == kKibMBPlurk ? plurkPath : path);
-    if (ServiceType() == kKibMBQQ)
+    QString fullPath = QLatin1String(Dialect() == TKibMBDialect::Plurk ? plurkPath : path);
+    if (Dialect() == TKibMBDialect::QQ)
         fullPath.replace(QLatin1String("/oauth/"), QLatin1String("/cgi-bin/"));
     return MicroBlogHostURL(host, fullPath);
 }
@@ -216,7 +241,7 @@ QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) c
     TJebOAuthRequest& r = const_cast<TJebOAuthRequest&>(request_);
     const QString token = TJebOAuthRequest::Encode(r.Token());
     QStringList items;
-    const bool sohu = ServiceType() == kKibMBSohu;
+    const bool sohu = Dialect() == TKibMBDialect::Sohu;
     if (!sohu)
         items << Quoted("realm", r.Host());
     items << Quoted("oauth_nonce", r.Nonce())
@@ -226,67 +251,64 @@ QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) c
     if (sohu || !token.isEmpty())
         items << Quoted("oauth_token", token);
     items << Quoted("oauth_signature", r.Signature()) << Quoted("oauth_version", r.Version());
-    if (ServiceType() == kKibMBPlurk && OperationCode() == kKibMBOpLogin)
+    if (Dialect() == TKibMBDialect::Plurk && OperationCode() == kKibMBOpLogin)
         items << Quoted("oauth_verifier", TJebOAuthRequest::Encode(plurkVerifier));
     return QStringLiteral("Authorization: OAuth ") + items.join(QLatin1Char(','));
 }
 
-void TKibMicroBlogOAuthApi::SendRequest(const QString& url, uint8_t method, QByteArray& answer,
-                                        const QString& formText) {
+void TKibMicroBlogOAuthApi::SendRequest(const QString& url, TJebHttpMethod method,
+                                        QByteArray& answer, const TJebFormBody& form) {
     Pause();
-    const bool plurkLogin = ServiceType() == kKibMBPlurk && OperationCode() == kKibMBOpLogin;
+    const bool plurkLogin = Dialect() == TKibMBDialect::Plurk && OperationCode() == kKibMBOpLogin;
     // What goes out is what was signed, so that a service that normalises
     // the pairs and one that takes them as they stand agree.
     const QString sendURL = CanonicalURL(url);
-    QString form = plurkLogin ? formText : TJebOAuthRequest::CanonicalPairs(formText);
+    // Plurk's login signs its verifier as an OAuth parameter and sends no body.
+    const QString verifier = plurkLogin && !form.IsEmpty() ? form.Pairs().front().Value : QString();
     request_.ResetForRequest();
     request_.SetURL(sendURL);
     request_.SetHost(GetSigningHost());
     request_.SetHTTPMethod(method);
     request_.SetToken(oauthInfo_.Token);
     request_.SetTokenSecret(oauthInfo_.TokenSecret);
-    if (ServiceType() == kKibMBQQ)
+    if (Dialect() == TKibMBDialect::QQ)
         request_.SetSignatureInParams(true);
     answer.clear();
-    if (method == TJebOAuthRequest::HTTPGet) {
+    if (method == TJebHttpMethod::Get) {
         requestCaller_.SetURL(request_.GetSignedURL());
         requestCaller_.SetCustomHeader(headerRec_);
         requestCaller_.GetText(answer);
         return;
     }
     // An empty verifier is not signed; the header still carries its item.
-    if (plurkLogin && !form.isEmpty())
-        request_.AddParameter(QStringLiteral("oauth_verifier"), form);
-    else if (!plurkLogin && !form.isEmpty())
-        request_.SetBodyParams(form);
+    if (!verifier.isEmpty())
+        request_.AddParameter(QStringLiteral("oauth_verifier"), verifier);
+    else if (!plurkLogin)
+        request_.SetBody(form);
     request_.Sign();
-    requestLines_ << AuthorizationLine(formText);
-    if (plurkLogin)
-        form.clear();
-    requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
+    requestLines_ << AuthorizationLine(verifier);
+    requestCaller_.SetURL(Dialect() == TKibMBDialect::QQ ? request_.GetSignedURL() : sendURL);
     requestCaller_.SetCustomHeader(headerRec_);
-    requestCaller_.PostText(form.toUtf8(), answer);
+    requestCaller_.PostText(request_.BodyText().toUtf8(), answer);
 }
 
 void TKibMicroBlogOAuthApi::SendMultipart(const QString& url, const QString& contentType,
-                                          const QString& formText, QIODevice* stream,
+                                          const TJebFormBody& form, QIODevice* stream,
                                           QByteArray& answer) {
     const QString sendURL = CanonicalURL(url);
     request_.ResetForRequest();
     request_.SetURL(sendURL);
     request_.SetHost(GetSigningHost());
-    request_.SetHTTPMethod(TJebOAuthRequest::HTTPPost);
+    request_.SetHTTPMethod(TJebHttpMethod::Post);
     request_.SetToken(oauthInfo_.Token);
     request_.SetTokenSecret(oauthInfo_.TokenSecret);
-    const QString form = TJebOAuthRequest::CanonicalPairs(formText);
-    if (!form.isEmpty())
-        request_.SetBodyParams(form);
+    request_.SetBody(form);
     request_.Sign();
     // Twitter and Sohu take the upload header without realm; every upload
     // names the token, empty or not.
     const TJebOAuthRequest& r = request_;
     QStringList items;
-    if (ServiceType() != kKibMBTwitter && ServiceType() != kKibMBSohu)
+    if (Dialect() != TKibMBDialect::Twitter && Dialect() != TKibMBDialect::Sohu)
         items << Quoted("realm", r.Host());
     items << Quoted("oauth_nonce", r.Nonce())
           << Quoted("oauth_signature_method", r.SignatureMethod())
@@ -295,7 +317,7 @@ void TKibMicroBlogOAuthApi::SendMultipart(const QString& url, const QString& con
           << Quoted("oauth_token", TJebOAuthRequest::Encode(r.Token()))
           << Quoted("oauth_signature", r.Signature()) << Quoted("oauth_version", r.Version());
     requestLines_ << QStringLiteral("Authorization: OAuth ") + items.join(QLatin1Char(','));
-    requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
+    requestCaller_.SetURL(Dialect() == TKibMBDialect::QQ ? request_.GetSignedURL() : sendURL);
     requestCaller_.SetCustomHeader(headerRec_);
     answer.clear();
     requestCaller_.PostStreamAs(stream, contentType, answer);
@@ -324,20 +346,19 @@ void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& res
     QByteArray answer;
     const QString endpoint = GetRequestTokenURL();
     try {
-        if (ServiceType() == kKibMBPlurk) {
+        if (Dialect() == TKibMBDialect::Plurk) {
             oauthInfo_ = {};
-            SendRequest(endpoint, TJebOAuthRequest::HTTPPost, answer);
+            SendRequest(endpoint, TJebHttpMethod::Post, answer);
         } else {
             request_.SetURL(endpoint);
             request_.SetHost(GetSigningHost());
-            request_.SetHTTPMethod(TJebOAuthRequest::HTTPGet);
+            request_.SetHTTPMethod(TJebHttpMethod::Get);
             request_.SetToken({});
             request_.SetTokenSecret({});
-            const int32_t type = ServiceType();
-            if (type == kKibMBTwitter || type == kKibMBSina || type == kKibMBSina2 ||
-                type == kKibMBSohu)
+            if (Dialect() == TKibMBDialect::Twitter || Dialect() == TKibMBDialect::Sina ||
+                Dialect() == TKibMBDialect::Sohu)
                 request_.AddParameter(QStringLiteral("oauth_callback"), QStringLiteral("oob"));
-            else if (type == kKibMBQQ)
+            else if (Dialect() == TKibMBDialect::QQ)
                 request_.AddParameter(QStringLiteral("oauth_callback"), QStringLiteral("null"));
             SendTokenRequest(endpoint, answer);
         }
@@ -355,8 +376,9 @@ void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& res
         SetStatusNow(TVeyExecutionStatusRec{false, NoAccessTokenCode, {}, {}});
         return;
     }
-    result.AuthorizeUrl = GetAuthorizeURL() + QStringLiteral("?oauth_token=") +
-                          TJebOAuthRequest::Encode(result.RequestToken);
+    result.AuthorizeUrl =
+        GetAuthorizeURL() + u'?' +
+        TJebOAuthRequest::FormText(TJebFormBody().Add("oauth_token", result.RequestToken));
     OpenInBrowser(result.AuthorizeUrl);
 }
 
@@ -367,13 +389,14 @@ void TKibMicroBlogOAuthApi::Login(const TKibMicroBlogLoginInfoRec& info,
     QByteArray answer;
     const QString endpoint = GetAccessTokenURL();
     try {
-        if (ServiceType() == kKibMBPlurk) {
+        if (Dialect() == TKibMBDialect::Plurk) {
             oauthInfo_ = {info.RequestToken, info.RequestTokenSecret};
-            SendRequest(endpoint, TJebOAuthRequest::HTTPPost, answer, info.Verifier);
+            SendRequest(endpoint, TJebHttpMethod::Post, answer,
+                        TJebFormBody().Add("oauth_verifier", info.Verifier));
         } else {
             request_.SetURL(endpoint);
             request_.SetHost(GetSigningHost());
-            request_.SetHTTPMethod(TJebOAuthRequest::HTTPGet);
+            request_.SetHTTPMethod(TJebHttpMethod::Get);
             request_.SetToken(info.RequestToken);
             request_.SetTokenSecret(info.RequestTokenSecret);
             if (!info.Verifier.isEmpty())
@@ -400,7 +423,7 @@ void TKibMicroBlogOAuthApi::GetPublicStatus(const TJebMBMicroBlogGetPublicStatus
                                             TJebMBMicroBlogGetPublicStatusResultRec& result) {
     BeginOperation(kKibMBOpGetPublicStatus);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         // An error document is a failure, not a list.
         (void)CheckResponse(result.RawResponse);
     } catch (const std::exception& e) {
@@ -430,7 +453,7 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
             if (!guardAfter)
                 guard();
             QString url;
-            if (ServiceType() == kKibMBQQ) {
+            if (Dialect() == TKibMBDialect::QQ) {
                 if (PageTime().isEmpty())
                     SetPageTime(TJebLibUtils::DateTimeToUnixStr(
                         request.SinceDate > 0 ? request.SinceDate : QQFirstPageTime));
@@ -441,18 +464,17 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
                                        code == kKibMBOpGetFriendsStatus
                                            ? QStringList{QStringLiteral("2"), PageTime()}
                                            : QStringList{QStringLiteral("2"), PageTime(), lastId});
-            } else if (ServiceType() == kKibMB163) {
+            } else if (Dialect() == TKibMBDialect::NetEase) {
                 if (!BuildCursorURL(request.Url, NextCursor(), url))
                     break;
-            } else if (ServiceType() == kKibMBPlurk) {
+            } else if (Dialect() == TKibMBDialect::Plurk) {
                 url = request.Url;
                 if (request.SinceDate != 0)
-                    url += QStringLiteral("&offset=") +
-                           TJebLibUtils::URLEncode(FormatPlurkTime(request.SinceDate), true);
+                    url += PlurkOffset(FormatPlurkTime(request.SinceDate));
             } else if (!BuildPagedURL(request.Url, page, url, PageTime())) {
                 break;
             }
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             if (guardAfter)
                 guard();
             ReportPageProgress(page);
@@ -466,7 +488,7 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
                 const bool more =
                     since ? AppendJsonStatusesSince(JsonRoot(), result.Statuses, request.SinceDate)
                           : AppendJsonStatuses(request.SinceId, JsonRoot(), result.Statuses);
-                if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu)
+                if (Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu)
                     goOn = more && !NextCursor().isEmpty() && request.SinceId.isEmpty();
             }
             const bool full = request.MaxCount > 0 &&
@@ -490,8 +512,8 @@ void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request
 
 void TKibMicroBlogOAuthApi::GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
                                           TJebMBMicroBlogGetUserStatusResultRec& result) {
-    ReadStatusPages(kKibMBOpGetUserStatus, request, result, ServiceType() == kKibMBQQ, true, true,
-                    "GetUserStatus");
+    ReadStatusPages(kKibMBOpGetUserStatus, request, result, Dialect() == TKibMBDialect::QQ, true,
+                    true, "GetUserStatus");
 }
 
 void TKibMicroBlogOAuthApi::GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
@@ -507,8 +529,8 @@ void TKibMicroBlogOAuthApi::GetFavorites(const TJebMBMicroBlogGetFavoritesRec& r
 
 void TKibMicroBlogOAuthApi::GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
                                        TJebMBMicroBlogGetRepliesResultRec& result) {
-    ReadStatusPages(kKibMBOpGetReplies, request, result, ServiceType() == kKibMBQQ, false, false,
-                    "GetReplies");
+    ReadStatusPages(kKibMBOpGetReplies, request, result, Dialect() == TKibMBDialect::QQ, false,
+                    false, "GetReplies");
 }
 
 void TKibMicroBlogOAuthApi::GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
@@ -542,7 +564,7 @@ void TKibMicroBlogOAuthApi::Search(const TJebMBMicroBlogSearchRec& request, QByt
             QString url;
             if (!FormatPageURL(request.Url, page, url))
                 break;
-            SendRequest(url, TJebOAuthRequest::HTTPGet, answer);
+            SendRequest(url, TJebHttpMethod::Get, answer);
             ReportPageProgress(page);
             if (!CheckResponse(answer))
                 break;
@@ -558,14 +580,15 @@ void TKibMicroBlogOAuthApi::VerifyCredentials(const TJebMBMicroBlogVerifyCredent
     BeginOperation(kKibMBOpVerifyCredentials);
     result.Verified = false;
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (!CheckResponse(result.RawResponse))
             return;
         if (AnswerFormat() == kKibMBFormatJson)
             ParseJsonExtendedUser(JsonRoot(), result.Profile);
         else
-            ParseXmlExtendedUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
-                                 result.Profile);
+            ParseXmlExtendedUser(
+                Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
+                result.Profile);
         // A profile, or a service that answers the check with a bare "true".
         const QString root = AnswerFormat() == kKibMBFormatJson
                                  ? DecodeResponse(result.RawResponse)
@@ -592,8 +615,7 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
     requestCaller_.SetOnProgress({});
     DoProgress(10);
     QString cursor;
-    const int32_t type = ServiceType();
-    const bool byOffset = type == kKibMBQQ || type == kKibMBPlurk;
+    const bool byOffset = Dialect() == TKibMBDialect::QQ || Dialect() == TKibMBDialect::Plurk;
     try {
         for (int page = 0; ContinueFlag() && !IsCancelled(); ++page) {
             if (++requestCount_ > GuardLimit)
@@ -603,29 +625,29 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
                                     .arg(requestCount_));
             QString url;
             bool ok = false;
-            if (type == kKibMBTwitter || type == kKibMBSina || type == kKibMBSina2) {
+            if (Dialect() == TKibMBDialect::Twitter || Dialect() == TKibMBDialect::Sina) {
                 if (page == 0)
                     cursor = QStringLiteral("-1");
-                const bool twitter = type == kKibMBTwitter;
+                const bool twitter = Dialect() == TKibMBDialect::Twitter;
                 ok = twitter ? FormatIdIfPresent(request.Url, cursor, url)
                              : FormatIdUnlessZero(request.Url, cursor, url);
                 cursor = twitter ? QString() : QStringLiteral("0");
             } else if (byOffset) {
                 ok = FormatPageURL(request.Url, 30 * page, url);
             } else {
-                if (type == kKibMBSohu && page == 0)
+                if (Dialect() == TKibMBDialect::Sohu && page == 0)
                     cursor = QStringLiteral("-1");
                 ok = BuildCursorURL(request.Url, cursor, url);
-                if (ok && type == kKibMB163)
+                if (ok && Dialect() == TKibMBDialect::NetEase)
                     cursor = QStringLiteral("-1");
             }
             if (!ok)
                 break;
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             ReportPageProgress(page + 1);
             if (!CheckResponse(result.RawResponse)) {
                 // QQ ends a list with a refused page after a short one.
-                if (type == kKibMBQQ && result.Users.size() % 30 != 0 &&
+                if (Dialect() == TKibMBDialect::QQ && result.Users.size() % 30 != 0 &&
                     !(code == kKibMBOpGetFollowers &&
                       DecodeResponse(result.RawResponse).contains(QLatin1String("sign")))) {
                     TVeyExecutionStatusRec status;
@@ -637,16 +659,17 @@ void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUse
             }
             bool more = false;
             if (AnswerFormat() == kKibMBFormatXml) {
-                if (type != kKibMBQQ)
+                if (Dialect() != TKibMBDialect::QQ)
                     XmlValue(XmlRoot(), QStringLiteral("next_cursor"), cursor);
                 more = AppendXmlUsers(XmlRoot(), result.Users);
             } else {
-                if (type == kKibMB163)
+                if (Dialect() == TKibMBDialect::NetEase)
                     JsonValue(JsonRoot(), "next_cursor", cursor);
-                else if (type == kKibMBSohu)
+                else if (Dialect() == TKibMBDialect::Sohu)
                     JsonValue(JsonRoot(), "cursor_id", cursor);
                 const bool inUsers =
-                    type == kKibMB163 || (type == kKibMBSohu && code == kKibMBOpGetFriends);
+                    Dialect() == TKibMBDialect::NetEase ||
+                    (Dialect() == TKibMBDialect::Sohu && code == kKibMBOpGetFriends);
                 more = AppendJsonUsers(inUsers ? JsonChild(JsonRoot(), "users") : JsonRoot(),
                                        result.Users);
             }
@@ -682,46 +705,40 @@ void TKibMicroBlogOAuthApi::GetFollowers(const TJebMBMicroBlogGetFollowersRec& r
 void TKibMicroBlogOAuthApi::SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
                                               TJebMBMicroBlogDirectMessagesResultRec& result) {
     BeginOperation(kKibMBOpSendDirectMessage);
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
-    const QString to = enc(request.Recipient);
-    const QString text = enc(request.Text);
-    QString form;
-    switch (ServiceType()) {
-        case kKibMBTwitter:
-        case kKibMBFanfou:
-            form = request.BodyPrefix + QStringLiteral("user=") + to + QStringLiteral("&text=") +
-                   text +
-                   (request.InReplyToId.isEmpty()
-                        ? QString()
-                        : QStringLiteral("&in_reply_to_id=") + enc(request.InReplyToId));
+    TJebFormBody form;
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
+        case TKibMBDialect::Fanfou:
+            form = PrefixedForm(request.BodyPrefix);
+            form.Add("user", request.Recipient).Add("text", request.Text);
+            form.AddIf("in_reply_to_id", request.InReplyToId);
             break;
-        case kKibMBQQ:
-            form = QStringLiteral("format=xml&content=") + text +
-                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=&name=") + to;
+        case TKibMBDialect::QQ:
+            form = QQForm(request.Text);
+            form.Add("name", request.Recipient);
             break;
-        case kKibMB163:
-        case kKibMBSohu:
-            form = QStringLiteral("user=") + to + QStringLiteral("&text=") + text;
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Sohu:
+            form.Add("user", request.Recipient).Add("text", request.Text);
             break;
-        case kKibMBPlurk:
-            form = QStringLiteral("content=") + text +
-                   QStringLiteral("&qualifier=%3A&limited_to=") +
-                   enc(u'[' + request.Recipient + u']') + QStringLiteral("&lang=en");
+        case TKibMBDialect::Plurk:
+            form.Add("content", request.Text).Add("qualifier", ":");
+            form.Add("limited_to", u'[' + request.Recipient + u']').Add("lang", "en");
             break;
         default:
             break;
     }
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse, form);
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse, form);
         if (CheckResponse(result.RawResponse)) {
             if (AnswerFormat() == kKibMBFormatJson)
                 ParseJsonDirectMessage(JsonRoot(), result.Message);
             else
                 ParseXmlDirectMessage(
-                    ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+                    Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                     result.Message);
         }
-        if (ServiceType() == kKibMBSohu && result.RawResponse.isEmpty())
+        if (Dialect() == TKibMBDialect::Sohu && result.RawResponse.isEmpty())
             SetServerError(QStringLiteral("发送对象必须是自己的粉丝"));
     } catch (const std::exception& e) {
         RecordFailure(e);
@@ -743,7 +760,7 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
                 throw Exception(QStringLiteral("MicroBlog GetDirectMessages Circle Count: %1")
                                     .arg(requestCount_));
             QString url;
-            if (ServiceType() == kKibMBQQ) {
+            if (Dialect() == TKibMBDialect::QQ) {
                 if (page == 1)
                     url = FillPlaceholders(request.Url, {QStringLiteral("0"), QStringLiteral("0"),
                                                          QStringLiteral("0")});
@@ -752,18 +769,17 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
                 else
                     url = FillPlaceholders(
                         request.Url, {QStringLiteral("1"), PageTime(), result.Messages.back().Id});
-            } else if (ServiceType() == kKibMB163) {
+            } else if (Dialect() == TKibMBDialect::NetEase) {
                 if (!BuildCursorURL(request.Url, cursor, url))
                     break;
-            } else if (ServiceType() == kKibMBPlurk) {
+            } else if (Dialect() == TKibMBDialect::Plurk) {
                 url = request.Url;
                 if (request.SinceDate != 0)
-                    url += QStringLiteral("&offset=") +
-                           TJebLibUtils::URLEncode(FormatPlurkTime(request.SinceDate), true);
+                    url += PlurkOffset(FormatPlurkTime(request.SinceDate));
             } else if (!BuildPagedURL(request.Url, page, url, PageTime())) {
                 break;
             }
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             ReportPageProgress(page);
             if (!CheckResponse(result.RawResponse))
                 break;
@@ -773,7 +789,7 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
             } else {
                 const bool more =
                     AppendJsonDirectMessagesSince(JsonRoot(), result.Messages, request.SinceDate);
-                if ((ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) &&
+                if ((Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu) &&
                     result.Messages.size() > seen) {
                     seen = result.Messages.size();
                     cursor = result.Messages.back().Id;
@@ -800,7 +816,6 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
     const TJebMBMicroBlogUpdateStatusWithPicRec& request,
     TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
     BeginOperation(kKibMBOpUpdateStatusWithPic);
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
     try {
         QFile picture(request.PictureFile);
         if (!picture.open(QIODevice::ReadOnly))
@@ -810,39 +825,39 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
         TJebMultiPartFormDataStream stream;
         stream.SetUTF8(true);
         stream.open(QIODevice::ReadWrite);
-        QString form;
+        TJebFormBody form;
         QString fileField = QStringLiteral("pic");
-        switch (ServiceType()) {
-            case kKibMBTwitter:
+        switch (Dialect()) {
+            case TKibMBDialect::Twitter:
                 stream.AddFormField(QStringLiteral("status"), request.Status);
                 if (!request.InReplyToStatusId.isEmpty())
                     stream.AddFormField(QStringLiteral("in_reply_to_status_id"),
                                         request.InReplyToStatusId);
                 fileField = QStringLiteral("media[]");
                 break;
-            case kKibMBFanfou:
+            case TKibMBDialect::Fanfou:
                 if (!request.Status.isEmpty())
                     stream.AddFormField(QStringLiteral("status"), request.Status);
                 if (!request.Source.isEmpty())
                     stream.AddFormField(QStringLiteral("source"), request.Source);
                 fileField = QStringLiteral("photo");
                 break;
-            case kKibMBQQ:
+            case TKibMBDialect::QQ:
                 for (const auto& [name, value] :
                      {std::pair{"format", QStringLiteral("xml")},
                       std::pair{"content", request.Status},
                       std::pair{"clientip", QStringLiteral("127.0.0.1")},
                       std::pair{"jing", QString()}, std::pair{"wei", QString()}})
                     stream.AddFormField(QLatin1String(name), value);
-                form = QStringLiteral("format=xml&content=") + enc(request.Status) +
-                       QStringLiteral("&clientip=127.0.0.1&jing=&wei=");
+                form = QQForm(request.Status);
                 break;
-            case kKibMB163:
+            case TKibMBDialect::NetEase:
                 break;
-            case kKibMBSohu:
+            case TKibMBDialect::Sohu:
                 // The part carries its pair's encoding, so it reads as signed.
-                stream.AddFormField(QStringLiteral("status"), enc(request.Status));
-                form = QStringLiteral("status=") + enc(request.Status);
+                stream.AddFormField(QStringLiteral("status"),
+                                    TJebOAuthRequest::Encode(request.Status));
+                form.Add("status", request.Status);
                 break;
             default:
                 stream.AddFormField(QStringLiteral("status"), request.Status);
@@ -862,21 +877,21 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
 void TKibMicroBlogOAuthApi::PublishedWithPicture(
     const TJebMBMicroBlogUpdateStatusWithPicRec& request,
     TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
-    if (ServiceType() == kKibMB163) {
+    if (Dialect() == TKibMBDialect::NetEase) {
         // The upload gives the picture's address; the status follows it.
         QString picURL;
         JsonValue(JsonRoot(), "upload_image_url", picURL);
         ResetStatus();
         const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
                                                 QStringLiteral("/statuses/update.json"));
-        SendRequest(update, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    QStringLiteral("status=") + TJebOAuthRequest::Encode(request.Status + picURL));
+        SendRequest(update, TJebHttpMethod::Post, result.RawResponse,
+                    TJebFormBody().Add("status", request.Status + picURL));
         if (CheckResponse(result.RawResponse))
             ParseJsonStatus(JsonRoot(), result.Status);
         return;
     }
     ParseOneStatus(result.Status);
-    if (ServiceType() != kKibMBQQ || result.Status.Id.isEmpty())
+    if (Dialect() != TKibMBDialect::QQ || result.Status.Id.isEmpty())
         return;
     ResetStatus();
     RereadQQStatus(result.Status.Id, result.RawResponse);
@@ -890,7 +905,7 @@ void TKibMicroBlogOAuthApi::PublishedWithPicture(
 void TKibMicroBlogOAuthApi::ParseOneStatus(TJebMBMicroBlogStatusRec& status) {
     if (AnswerFormat() == kKibMBFormatJson)
         ParseJsonStatus(JsonRoot(), status);
-    else if (ServiceType() == kKibMBQQ)
+    else if (Dialect() == TKibMBDialect::QQ)
         ParseXmlStatus(XmlRoot().child("data"), status);
     else
         ParseXmlStatus(XmlRoot(), status);
@@ -900,7 +915,7 @@ void TKibMicroBlogOAuthApi::ShowStatus(const TJebMBMicroBlogShowStatusRec& reque
                                        TJebMBMicroBlogShowStatusResultRec& result) {
     BeginOperation(kKibMBOpShowStatus);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (CheckResponse(result.RawResponse))
             ParseOneStatus(result.Status);
     } catch (const std::exception& e) {
@@ -913,15 +928,14 @@ void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec&
     BeginOperation(kKibMBOpDestroyStatus);
     result.Done = false;
     try {
-        const QString form = ServiceType() == kKibMBQQ ? QStringLiteral("format=xml&id=") +
-                                                             TJebOAuthRequest::Encode(request.Id)
-                                                       : QString();
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse, form);
+        const TJebFormBody form =
+            Dialect() == TKibMBDialect::QQ ? QQPair("id", request.Id) : TJebFormBody();
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse, form);
         if (!CheckResponse(result.RawResponse))
             return;
-        if (ServiceType() == kKibMBQQ) {
+        if (Dialect() == TKibMBDialect::QQ) {
             result.Done = true;
-        } else if (ServiceType() == kKibMBPlurk) {
+        } else if (Dialect() == TKibMBDialect::Plurk) {
             QString text;
             JsonValue(JsonRoot(), "success_text", text);
             result.Done = text == QLatin1String("ok");
@@ -934,62 +948,56 @@ void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec&
     }
 }
 
-QString TKibMicroBlogOAuthApi::UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& r) const {
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
+TJebFormBody TKibMicroBlogOAuthApi::UpdateStatusForm(
+    const TJebMBMicroBlogUpdateStatusRec& r) const {
     const QString& reply = r.InReplyToStatusId;
     const QString& repost = r.RepostStatusId;
-    const QString status = enc(r.Status);
-    switch (ServiceType()) {
-        case kKibMBTwitter:
+    TJebFormBody form;
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
             if (!repost.isEmpty())
-                return {};
-            return r.BodyPrefix +
-                   (reply.isEmpty()
-                        ? QString()
-                        : QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&') +
-                   QStringLiteral("status=") + status;
-        case kKibMBFanfou: {
-            QString part;
+                return form;
+            form = PrefixedForm(r.BodyPrefix);
+            form.AddIf("in_reply_to_status_id", reply).Add("status", r.Status);
+            return form;
+        case TKibMBDialect::Fanfou:
+            form = PrefixedForm(r.BodyPrefix);
             if (!reply.isEmpty())
-                part = QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&';
+                form.Add("in_reply_to_status_id", reply);
+            else
+                form.AddIf("repost_status_id", repost);
+            form.Add("status", r.Status);
+            return form;
+        case TKibMBDialect::Sina:
+            form = PrefixedForm(r.BodyPrefix);
+            if (!reply.isEmpty())
+                form.Add("id", reply).Add("comment", r.Status).AddIf("cid", r.CommentId);
             else if (!repost.isEmpty())
-                part = QStringLiteral("repost_status_id=") + enc(repost) + u'&';
-            return r.BodyPrefix + part + QStringLiteral("status=") + status;
-        }
-        case kKibMBSina:
-        case kKibMBSina2:
+                form.Add("id", repost).AddIf("status", r.Status);
+            else
+                form.Add("status", r.Status);
+            return form;
+        case TKibMBDialect::QQ:
+            form = QQForm(r.Status);
+            form.Add("syncflag", "0").AddIf("reid", reply.isEmpty() ? repost : reply);
+            return form;
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Sohu:
             if (!reply.isEmpty())
-                return r.BodyPrefix + QStringLiteral("id=") + enc(reply) +
-                       QStringLiteral("&comment=") + status +
-                       (r.CommentId.isEmpty() ? QString()
-                                              : QStringLiteral("&cid=") + enc(r.CommentId));
-            if (!repost.isEmpty())
-                return r.BodyPrefix + QStringLiteral("id=") + enc(repost) +
-                       (r.Status.isEmpty() ? QString() : QStringLiteral("&status=") + status);
-            return r.BodyPrefix + QStringLiteral("status=") + status;
-        case kKibMBQQ: {
-            const QString id = reply.isEmpty() ? repost : reply;
-            return QStringLiteral("format=xml&content=") + status +
-                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=&syncflag=0") +
-                   (id.isEmpty() ? QString() : QStringLiteral("&reid=") + enc(id));
-        }
-        case kKibMB163:
-        case kKibMBSohu: {
-            const char* replyName = ServiceType() == kKibMBSohu ? "&comment=" : "&status=";
-            if (!reply.isEmpty())
-                return QStringLiteral("id=") + enc(reply) + QLatin1String(replyName) + status;
-            if (!repost.isEmpty())
-                return QStringLiteral("id=") + enc(repost) +
-                       (r.Status.isEmpty() ? QString() : QStringLiteral("&status=") + status);
-            return QStringLiteral("status=") + status;
-        }
-        case kKibMBPlurk:
-            if (!reply.isEmpty())
-                return QStringLiteral("plurk_id=") + enc(reply) + QStringLiteral("&content=") +
-                       status + QStringLiteral("&qualifier=%3A");
-            return QStringLiteral("content=") + status + QStringLiteral("&qualifier=%3A&lang=en");
+                form.Add("id", reply)
+                    .Add(Dialect() == TKibMBDialect::Sohu ? "comment" : "status", r.Status);
+            else if (!repost.isEmpty())
+                form.Add("id", repost).AddIf("status", r.Status);
+            else
+                form.Add("status", r.Status);
+            return form;
+        case TKibMBDialect::Plurk:
+            form.AddIf("plurk_id", reply).Add("content", r.Status).Add("qualifier", ":");
+            if (reply.isEmpty())
+                form.Add("lang", "en");
+            return form;
         default:
-            return {};
+            return form;
     }
 }
 
@@ -997,17 +1005,17 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
                                          TJebMBMicroBlogUpdateStatusResultRec& result) {
     BeginOperation(kKibMBOpUpdateStatus);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    UpdateStatusBody(request));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    UpdateStatusForm(request));
         const bool accepted = CheckResponse(result.RawResponse);
         if (accepted)
             ParseOneStatus(result.Status);
-        if (ServiceType() == kKibMBFanfou && result.RawResponse.isEmpty()) {
+        if (Dialect() == TKibMBDialect::Fanfou && result.RawResponse.isEmpty()) {
             ReplaceWithServerError(QStringLiteral("请勿发重复信息！"));
-        } else if ((ServiceType() == kKibMBSina || ServiceType() == kKibMBSina2) &&
+        } else if ((Dialect() == TKibMBDialect::Sina) &&
                    result.Status.Text == QStringLiteral("此微博已被删除。")) {
             SetServerError(result.Status.Text);
-        } else if (ServiceType() == kKibMBQQ && accepted && !result.Status.Id.isEmpty()) {
+        } else if (Dialect() == TKibMBDialect::QQ && accepted && !result.Status.Id.isEmpty()) {
             // Only a status QQ took is read back: a refused one stays refused.
             int ms = 0;
             {
@@ -1032,8 +1040,7 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
 void TKibMicroBlogOAuthApi::RereadQQStatus(const QString& id, QByteArray& answer) {
     const QString url =
         MicroBlogHostURL(MicroBlogServiceSettings(kKibMBQQ).ApiHost, QStringLiteral("/api/t/show"));
-    SendRequest(url + QStringLiteral("?format=xml&id=") + TJebOAuthRequest::Encode(id),
-                TJebOAuthRequest::HTTPGet, answer);
+    SendRequest(WithQuery(url, QQPair("id", id)), TJebHttpMethod::Get, answer);
 }
 
 QString TKibMicroBlogOAuthApi::GetOtherUserNick(const QString& answer) const {
@@ -1077,7 +1084,7 @@ void TKibMicroBlogOAuthApi::ReplaceWithServerError(const QString& message, uint8
 }
 
 void TKibMicroBlogOAuthApi::ApplyDuplicateRule() {
-    if (ServiceType() != kKibMBTwitter)
+    if (Dialect() != TKibMBDialect::Twitter)
         return;
     const QString duplicate = QStringLiteral("Status is a duplicate.");
     TVeyExecutionStatusRec status;
@@ -1092,7 +1099,7 @@ void TKibMicroBlogOAuthApi::ParseProfile(TJebMBMicroBlogExtendedUserProfileRec& 
     if (AnswerFormat() == kKibMBFormatJson)
         ParseJsonExtendedUser(JsonRoot(), profile);
     else
-        ParseXmlExtendedUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+        ParseXmlExtendedUser(Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                              profile);
 }
 
@@ -1101,7 +1108,7 @@ void TKibMicroBlogOAuthApi::ShowUser(const TJebMBMicroBlogShowUserRec& request,
     BeginOperation(kKibMBOpShowUser);
     result.Found = false;
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (CheckResponse(result.RawResponse))
             ParseProfile(result.Profile);
     } catch (const std::exception& e) {
@@ -1133,43 +1140,48 @@ void TKibMicroBlogOAuthApi::ShowUser(const TJebMBMicroBlogShowUserRec& request,
 
 // ------------------------------------------------------------ relations
 
-QString TKibMicroBlogOAuthApi::FriendShipBody(const QString& target, bool follow) const {
-    const QString value = TJebOAuthRequest::Encode(target);
-    switch (ServiceType()) {
-        case kKibMBSina:
-        case kKibMBSina2:
-            return QStringLiteral("id=") + value;
-        case kKibMBQQ:
-            return QStringLiteral("format=xml&name=") + value;
-        case kKibMB163:
-            return (follow ? QStringLiteral("screen_name=") : QStringLiteral("user_id=")) + value;
-        case kKibMBPlurk:
-            return QStringLiteral("user_id=") + value +
-                   (follow ? QStringLiteral("&follow=true") : QStringLiteral("&follow=false"));
+TJebFormBody TKibMicroBlogOAuthApi::FriendShipForm(const QString& target, bool follow) const {
+    TJebFormBody form;
+    switch (Dialect()) {
+        case TKibMBDialect::Sina:
+            form.Add("id", target);
+            break;
+        case TKibMBDialect::QQ:
+            return QQPair("name", target);
+        case TKibMBDialect::NetEase:
+            form.Add(follow ? "screen_name" : "user_id", target);
+            break;
+        case TKibMBDialect::Plurk:
+            form.Add("user_id", target).Add("follow", follow ? "true" : "false");
+            break;
         default:
-            return {};
+            break;
     }
+    return form;
 }
 
-QString TKibMicroBlogOAuthApi::FavoriteBody(const QString& statusId) const {
-    if (ServiceType() == kKibMBQQ)
-        return QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(statusId);
-    if (ServiceType() == kKibMBPlurk)
-        return QStringLiteral("ids=") + TJebOAuthRequest::Encode(u'[' + statusId + u']');
-    return {};
+TJebFormBody TKibMicroBlogOAuthApi::FavoriteForm(const QString& statusId) const {
+    if (Dialect() == TKibMBDialect::QQ)
+        return QQPair("id", statusId);
+    TJebFormBody form;
+    if (Dialect() == TKibMBDialect::Plurk)
+        form.Add("ids", u'[' + statusId + u']');
+    return form;
 }
 
-QString TKibMicroBlogOAuthApi::BlockBody(const QString& userId) const {
-    const QString value = TJebOAuthRequest::Encode(userId);
-    switch (ServiceType()) {
-        case kKibMBQQ:
-            return QStringLiteral("format=xml&name=") + value;
-        case kKibMB163:
-        case kKibMBPlurk:
-            return QStringLiteral("user_id=") + value;
+TJebFormBody TKibMicroBlogOAuthApi::BlockForm(const QString& userId) const {
+    TJebFormBody form;
+    switch (Dialect()) {
+        case TKibMBDialect::QQ:
+            return QQPair("name", userId);
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Plurk:
+            form.Add("user_id", userId);
+            break;
         default:
-            return {};
+            break;
     }
+    return form;
 }
 
 void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
@@ -1177,21 +1189,20 @@ void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCrea
     BeginOperation(kKibMBOpFriendShipCreate);
     constexpr uint8_t Requested = 2, Followed = 4, AlreadyFollowed = 5;
     result.Relation = Requested;
-    const int32_t type = ServiceType();
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    FriendShipBody(request.FormValue, true));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    FriendShipForm(request.FormValue, true));
         if (CheckResponse(result.RawResponse)) {
-            if (type == kKibMBPlurk) {
+            if (Dialect() == TKibMBDialect::Plurk) {
                 QString text;
                 JsonValue(JsonRoot(), "success_text", text);
                 if (text == QLatin1String("ok"))
                     result.Relation = Followed;
             } else {
                 result.Relation = Followed;
-                if (type == kKibMB163 || type == kKibMBSohu)
+                if (Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu)
                     ParseJsonBasicUser(JsonRoot(), result.Profile);
-                else if (type != kKibMBQQ)
+                else if (Dialect() != TKibMBDialect::QQ)
                     ParseXmlBasicUser(XmlRoot(), result.Profile);
             }
         }
@@ -1204,11 +1215,11 @@ void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCrea
     GetExecutionStatus(status);
     if (IsAbortedStatus())
         return;
-    const bool already = (type == kKibMBFanfou &&
+    const bool already = (Dialect() == TKibMBDialect::Fanfou &&
                           status.ErrorMessage.contains(QStringLiteral("已经是你关注的人了"))) ||
-                         ((type == kKibMBSina || type == kKibMBSina2) && !status.Success &&
+                         ((Dialect() == TKibMBDialect::Sina) && !status.Success &&
                           status.ErrorMessage.contains(QLatin1String("403"))) ||
-                         (type == kKibMBSohu && !status.Success &&
+                         (Dialect() == TKibMBDialect::Sohu && !status.Success &&
                           status.ErrorMessage.contains(QLatin1String("400")));
     if (!already)
         return;
@@ -1222,14 +1233,14 @@ void TKibMicroBlogOAuthApi::FriendShipDestroy(const TJebMBMicroBlogFriendShipDes
     BeginOperation(kKibMBOpFriendShipDestroy);
     result.Done = false;
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    FriendShipBody(request.FormValue, false));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    FriendShipForm(request.FormValue, false));
         if (!CheckResponse(result.RawResponse))
             return;
         if (AnswerFormat() == kKibMBFormatXml)
-            ParseXmlBasicUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+            ParseXmlBasicUser(Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                               result.Profile);
-        else if (ServiceType() != kKibMBPlurk)
+        else if (Dialect() != TKibMBDialect::Plurk)
             ParseJsonBasicUser(JsonRoot(), result.Profile);
         result.Done = true;
     } catch (const std::exception& e) {
@@ -1241,11 +1252,11 @@ void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExis
                                              TJebMBMicroBlogFriendShipExistsResultRec& result) {
     BeginOperation(kKibMBOpFriendShipExists);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        SendRequest(request.Url, TJebHttpMethod::Get, result.RawResponse);
         if (!CheckResponse(result.RawResponse))
             return;
         QString value;
-        if (ServiceType() == kKibMBQQ) {
+        if (Dialect() == TKibMBDialect::QQ) {
             // Both ways: QQ's "idol" is the one followed, its "fan" the follower.
             XmlValue(XmlRoot(), QStringLiteral("isidol"), value, true);
             if (ParseBoolean(value))
@@ -1253,7 +1264,7 @@ void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExis
             result.Exists = ParseBoolean(value);
             return;
         }
-        if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) {
+        if (Dialect() == TKibMBDialect::NetEase || Dialect() == TKibMBDialect::Sohu) {
             JsonValue(JsonChild(JsonRoot(), "source"), "following", value);
             result.Exists = ParseBoolean(value);
             return;
@@ -1272,9 +1283,9 @@ void TKibMicroBlogOAuthApi::Favorite(uint8_t code, const TJebMBMicroBlogIdRec& r
                                      TJebMBMicroBlogStatusResultRec& result) {
     BeginOperation(code);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    FavoriteBody(request.Id));
-        if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    FavoriteForm(request.Id));
+        if (CheckResponse(result.RawResponse) && Dialect() != TKibMBDialect::Plurk)
             ParseOneStatus(result.Status);
     } catch (const std::exception& e) {
         RecordFailure(e);
@@ -1295,9 +1306,9 @@ void TKibMicroBlogOAuthApi::Block(uint8_t code, const TJebMBMicroBlogUserIdRec& 
                                   TJebMBMicroBlogProfileResultRec& result) {
     BeginOperation(code);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    BlockBody(request.UserId));
-        if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    BlockForm(request.UserId));
+        if (CheckResponse(result.RawResponse) && Dialect() != TKibMBDialect::Plurk)
             ParseProfile(result.Profile);
     } catch (const std::exception& e) {
         RecordFailure(e);
@@ -1322,29 +1333,28 @@ void TKibMicroBlogOAuthApi::DestroyDirectMessage(
     BeginOperation(kKibMBOpDestroyDirectMessage);
     result.Done = false;
     try {
-        if (ServiceType() == kKibMBQQ) {
-            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                        QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(request.Id));
-        } else if (ServiceType() == kKibMBSohu) {
+        if (Dialect() == TKibMBDialect::QQ) {
+            SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                        QQPair("id", request.Id));
+        } else if (Dialect() == TKibMBDialect::Sohu) {
             // The sent box first; a message not there is looked for in the inbox.
-            const QChar glue = request.Url.contains(u'?') ? u'&' : u'?';
-            SendRequest(request.Url + glue + QStringLiteral("type=out"), TJebOAuthRequest::HTTPPost,
-                        result.RawResponse);
+            SendRequest(WithQuery(request.Url, TJebFormBody().Add("type", "out")),
+                        TJebHttpMethod::Post, result.RawResponse);
             if (TJebLibUtils::RawToStringByEncoding(result.RawResponse, GetEncoding())
                     .contains(QLatin1String("<code>404</code>"))) {
                 ResetStatus();
-                SendRequest(request.Url + glue + QStringLiteral("type=in"),
-                            TJebOAuthRequest::HTTPPost, result.RawResponse);
+                SendRequest(WithQuery(request.Url, TJebFormBody().Add("type", "in")),
+                            TJebHttpMethod::Post, result.RawResponse);
             }
         } else {
-            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse);
+            SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse);
         }
         if (!CheckResponse(result.RawResponse))
             return;
         if (AnswerFormat() == kKibMBFormatJson) {
-            if (ServiceType() != kKibMBPlurk)
+            if (Dialect() != TKibMBDialect::Plurk)
                 ParseJsonDirectMessage(JsonRoot(), result.Message);
-        } else if (ServiceType() != kKibMBQQ) {
+        } else if (Dialect() != TKibMBDialect::QQ) {
             ParseXmlDirectMessage(XmlRoot(), result.Message);
         }
         result.Done = true;
@@ -1374,7 +1384,7 @@ QJsonObject ElementMembers(pugi::xml_node node) {
 
 void TKibMicroBlogOAuthApi::ParseXmlComment(pugi::xml_node node,
                                             TJebMBMicroBlogCommentInfoRec& comment) {
-    if (ServiceType() != kKibMBSohu) {
+    if (Dialect() != TKibMBDialect::Sohu) {
         TKibMicroBlogCommonApi::ParseXmlComment(node, comment);
         return;
     }
@@ -1402,7 +1412,7 @@ void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& req
                 throw Exception(
                     QStringLiteral("MicroBlog GetComments Circle Count: %1").arg(requestCount_));
             QString url;
-            if (ServiceType() == kKibMBQQ) {
+            if (Dialect() == TKibMBDialect::QQ) {
                 if (page == 1)
                     url = FillPlaceholders(request.Url, {QStringLiteral("0"), QStringLiteral("0"),
                                                          QStringLiteral("0")});
@@ -1414,7 +1424,7 @@ void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& req
             } else if (!FormatPageURL(request.Url, page, url)) {
                 break;
             }
-            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            SendRequest(url, TJebHttpMethod::Get, result.RawResponse);
             ReportPageProgress(page);
             if (!CheckResponseAs(result.RawResponse, CommentFormat(result.RawResponse)))
                 break;
@@ -1432,45 +1442,44 @@ void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& req
     DoProgress(100);
 }
 
-QString TKibMicroBlogOAuthApi::ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& r) const {
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
-    switch (ServiceType()) {
-        case kKibMBSina:
-        case kKibMBSina2:
-            return r.BodyPrefix + QStringLiteral("id=") + enc(r.StatusId) +
-                   (r.CommentId.isEmpty() ? QString()
-                                          : QStringLiteral("&cid=") + enc(r.CommentId)) +
-                   QStringLiteral("&comment=") + enc(r.Text);
-        case kKibMBQQ:
-            return QStringLiteral("format=xml&content=") + enc(r.Text) +
-                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=") +
-                   (r.StatusId.isEmpty() ? QString() : QStringLiteral("&reid=") + enc(r.StatusId));
-        case kKibMB163: {
-            const QString& id = r.CommentId.isEmpty() ? r.StatusId : r.CommentId;
-            return (id.isEmpty() ? QString() : QStringLiteral("id=") + enc(id) + u'&') +
-                   QStringLiteral("status=") + enc(r.Text);
-        }
-        case kKibMBSohu:
-            return QStringLiteral("id=") + enc(r.StatusId) + QStringLiteral("&comment=") +
-                   enc(r.Text);
+TJebFormBody TKibMicroBlogOAuthApi::ReplyCommentForm(
+    const TJebMBMicroBlogReplyCommentRec& r) const {
+    TJebFormBody form;
+    switch (Dialect()) {
+        case TKibMBDialect::Sina:
+            form = PrefixedForm(r.BodyPrefix);
+            form.Add("id", r.StatusId).AddIf("cid", r.CommentId).Add("comment", r.Text);
+            break;
+        case TKibMBDialect::QQ:
+            form = QQForm(r.Text);
+            form.AddIf("reid", r.StatusId);
+            break;
+        case TKibMBDialect::NetEase:
+            form.AddIf("id", r.CommentId.isEmpty() ? r.StatusId : r.CommentId)
+                .Add("status", r.Text);
+            break;
+        case TKibMBDialect::Sohu:
+            form.Add("id", r.StatusId).Add("comment", r.Text);
+            break;
         default:
-            return {};
+            break;
     }
+    return form;
 }
 
 void TKibMicroBlogOAuthApi::ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
                                          TJebMBMicroBlogReplyCommentResultRec& result) {
     BeginOperation(kKibMBOpReplyComment);
     try {
-        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                    ReplyCommentBody(request));
+        SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse,
+                    ReplyCommentForm(request));
         const uint8_t format = CommentFormat(result.RawResponse);
         if (!CheckResponseAs(result.RawResponse, format))
             return;
         if (format == kKibMBFormatJson)
             ParseJsonComment(JsonRoot(), result.Comment);
         else
-            ParseXmlComment(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+            ParseXmlComment(Dialect() == TKibMBDialect::QQ ? XmlRoot().child("data") : XmlRoot(),
                             result.Comment);
     } catch (const std::exception& e) {
         RecordFailure(e);
@@ -1486,7 +1495,7 @@ void TKibMicroBlogOAuthApi::DeleteComment(const TJebMBMicroBlogDeleteCommentRec&
         // A service without the operation has no address: nothing is sent,
         // and the empty answer fails the check.
         if (!request.Url.isEmpty())
-            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse);
+            SendRequest(request.Url, TJebHttpMethod::Post, result.RawResponse);
         if (!CheckResponseAs(result.RawResponse, CommentFormat(result.RawResponse)))
             return;
         ParseXmlComment(XmlRoot(), result.Comment);

@@ -10,6 +10,7 @@
 
 #include "JebOAuth.h"
 #include "KibMicroBlogCommonApi.h"
+#include "KibMicroBlogOperations.h"
 #include "VeyBlogApiIntf.h"
 
 class QIODevice;
@@ -36,66 +37,7 @@ public:
 
     void PrepareLogin(TKibMicroBlogPrepareLoginResultRec& result) override;
     void Login(const TKibMicroBlogLoginInfoRec& info, TKibMicroBlogLoginResultRec& result) override;
-    void GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
-                         TJebMBMicroBlogGetPublicStatusResultRec& result) override;
-    void GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
-                       TJebMBMicroBlogGetUserStatusResultRec& result) override;
-    void GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
-                          TJebMBMicroBlogGetFriendsStatusResultRec& result) override;
-    void GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
-                      TJebMBMicroBlogGetFavoritesResultRec& result) override;
-    void GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
-                    TJebMBMicroBlogGetRepliesResultRec& result) override;
-    void GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
-                           TJebMBMicroBlogGetSpecUserStatusResultRec& result) override;
-    void GetRetweetedStatus(const TJebMBMicroBlogGetRetweetedStatusRec& request,
-                            TJebMBMicroBlogGetRetweetedStatusResultRec& result) override;
-    void GetSpecUserRetweetedStatus(
-        const TJebMBMicroBlogGetSpecUserRetweetedStatusRec& request,
-        TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) override;
-    void Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) override;
-    void UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
-                      TJebMBMicroBlogUpdateStatusResultRec& result) override;
-    void ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
-                    TJebMBMicroBlogShowStatusResultRec& result) override;
-    void DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
-                       TJebMBMicroBlogDestroyStatusResultRec& result) override;
-    void VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
-                           TJebMBMicroBlogVerifyCredentialsResultRec& result) override;
-    void GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
-                    TJebMBMicroBlogGetFriendsResultRec& result) override;
-    void GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
-                      TJebMBMicroBlogGetFollowersResultRec& result) override;
-    void SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
-                           TJebMBMicroBlogDirectMessagesResultRec& result) override;
-    void GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
-                           TJebMBMicroBlogGetDirectMessagesResultRec& result) override;
-    void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
-                             TJebMBMicroBlogUpdateStatusWithPicResultRec& result) override;
-    void ShowUser(const TJebMBMicroBlogShowUserRec& request,
-                  TJebMBMicroBlogShowUserResultRec& result) override;
-    void FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
-                          TJebMBMicroBlogFriendShipCreateResultRec& result) override;
-    void FriendShipDestroy(const TJebMBMicroBlogFriendShipDestroyRec& request,
-                           TJebMBMicroBlogFriendShipDestroyResultRec& result) override;
-    void FriendShipExists(const TJebMBMicroBlogFriendShipExistsRec& request,
-                          TJebMBMicroBlogFriendShipExistsResultRec& result) override;
-    void FavoritesCreate(const TJebMBMicroBlogFavoritesCreateRec& request,
-                         TJebMBMicroBlogFavoritesCreateResultRec& result) override;
-    void FavoritesDestroy(const TJebMBMicroBlogFavoritesDestroyRec& request,
-                          TJebMBMicroBlogFavoritesDestroyResultRec& result) override;
-    void BlocksCreate(const TJebMBMicroBlogBlocksCreateRec& request,
-                      TJebMBMicroBlogBlocksCreateResultRec& result) override;
-    void BlocksDestroy(const TJebMBMicroBlogBlocksDestroyRec& request,
-                       TJebMBMicroBlogBlocksDestroyResultRec& result) override;
-    void DestroyDirectMessage(const TJebMBMicroBlogDestroyDirectMessasgeRec& request,
-                              TJebMBMicroBlogDestroyDirectMessasgeResultRec& result) override;
-    void GetComments(const TJebMBMicroBlogGetCommentsRec& request,
-                     TJebMBMicroBlogGetCommentsResultRec& result) override;
-    void ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
-                      TJebMBMicroBlogReplyCommentResultRec& result) override;
-    void DeleteComment(const TJebMBMicroBlogDeleteCommentRec& request,
-                       TJebMBMicroBlogDeleteCommentResultRec& result) override;
+    KIB_MB_OPERATIONS(KIB_MB_OVERRIDE)
 
     [[nodiscard]] QString GetConsumerKey() const;
     [[nodiscard]] QString GetConsumerSecret() const;
@@ -103,21 +45,37 @@ public:
     [[nodiscard]] QString GetRequestTokenURL() const;
     [[nodiscard]] QString GetAuthorizeURL() const;
     [[nodiscard]] QString GetAccessTokenURL() const;
-    // The form texts of the service, every value encoded.
-    [[nodiscard]] QString UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& request) const;
-    [[nodiscard]] QString FriendShipBody(const QString& target, bool follow) const;
-    [[nodiscard]] QString FavoriteBody(const QString& statusId) const;
-    [[nodiscard]] QString BlockBody(const QString& userId) const;
-    [[nodiscard]] QString ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& request) const;
+    // The forms of the service, and each as the text that is signed and sent.
+    [[nodiscard]] TJebFormBody UpdateStatusForm(
+        const TJebMBMicroBlogUpdateStatusRec& request) const;
+    [[nodiscard]] TJebFormBody FriendShipForm(const QString& target, bool follow) const;
+    [[nodiscard]] TJebFormBody FavoriteForm(const QString& statusId) const;
+    [[nodiscard]] TJebFormBody BlockForm(const QString& userId) const;
+    [[nodiscard]] TJebFormBody ReplyCommentForm(
+        const TJebMBMicroBlogReplyCommentRec& request) const;
+    [[nodiscard]] QString UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& request) const {
+        return TJebOAuthRequest::FormText(UpdateStatusForm(request));
+    }
+    [[nodiscard]] QString FriendShipBody(const QString& target, bool follow) const {
+        return TJebOAuthRequest::FormText(FriendShipForm(target, follow));
+    }
+    [[nodiscard]] QString FavoriteBody(const QString& statusId) const {
+        return TJebOAuthRequest::FormText(FavoriteForm(statusId));
+    }
+    [[nodiscard]] QString BlockBody(const QString& userId) const {
+        return TJebOAuthRequest::FormText(BlockForm(userId));
+    }
+    [[nodiscard]] QString ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& request) const {
+        return TJebOAuthRequest::FormText(ReplyCommentForm(request));
+    }
     // The name between "<user>" and "</user>" that is not the account's own.
     [[nodiscard]] QString GetOtherUserNick(const QString& answer) const;
 
-    // Signs and sends one GET (method 1) or form POST (method 0); raises
-    // what the request raises.
-    void SendRequest(const QString& url, uint8_t method, QByteArray& answer,
-                     const QString& formText = {});
-    // Signs an upload: only the form text is signed, never the parts.
-    void SendMultipart(const QString& url, const QString& contentType, const QString& formText,
+    // Signs and sends one GET or form POST; raises what the request raises.
+    void SendRequest(const QString& url, TJebHttpMethod method, QByteArray& answer,
+                     const TJebFormBody& form = TJebFormBody());
+    // Signs an upload: only the form is signed, never the parts.
+    void SendMultipart(const QString& url, const QString& contentType, const TJebFormBody& form,
                        QIODevice* stream, QByteArray& answer);
 
 protected:
@@ -126,7 +84,7 @@ protected:
 
 private:
     [[nodiscard]] QString TokenEndpoint(const char* path, const char* plurkPath) const;
-    [[nodiscard]] QString AuthorizationLine(const QString& formText) const;
+    [[nodiscard]] QString AuthorizationLine(const QString& plurkVerifier) const;
     void SendTokenRequest(const QString& endpoint, QByteArray& answer);
     void Pause();
     void RecordFailure(const std::exception& e);

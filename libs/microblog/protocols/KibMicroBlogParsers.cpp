@@ -504,9 +504,8 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
     };
     const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
     const auto user = [&](const char* key) { return get(userNode, key); };
-    const int32_t type = ServiceType();
-    switch (type) {
-        case kKibMBTwitter: {
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter: {
             ReadXmlStatusKeys(node, s);
             s.InReplyToUserName = get(node, "in_reply_to_screen_name");
             if (s.InReplyToUserName.isEmpty())
@@ -524,10 +523,10 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
             }
             return;
         }
-        case kKibMBJiwai:
-        case kKibMBZuosa: {
+        case TKibMBDialect::Jiwai:
+        case TKibMBDialect::Zuosa: {
             ReadXmlStatusKeys(node, s);
-            if (type == kKibMBZuosa)
+            if (Dialect() == TKibMBDialect::Zuosa)
                 s.Text.replace(QChar(0xA0), u' ');
             else
                 s.Source = SafeAnchors(get(node, "device"));
@@ -536,7 +535,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
             ReadUser(user, s.User, kToFollowers | kUrlDecoded);
             return;
         }
-        case kKibMBFanfou: {
+        case TKibMBDialect::Fanfou: {
             ReadXmlStatusKeys(node, s);
             s.HtmlText = LinkifyText(s.Text);
             s.InReplyToScreenName = s.InReplyToUserId;
@@ -555,8 +554,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
             ReadUser(user, s.User, kToFollowers | kUrlDecoded);
             return;
         }
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2: {
+        case TKibMBDialect::Minicloud: {
             ReadXmlStatusKeys(node, s);
             s.Text = NormalizeStatusText(s.Text);
             s.HtmlText = ConvertMinicloudEmoticons(LinkifyText(s.Text));
@@ -565,7 +563,7 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
             ReadUser(user, s.User, kToFollowers | kUrlDecoded | kSwapped);
             return;
         }
-        case kKibMBFollow5: {
+        case TKibMBDialect::Follow5: {
             s.CreatedAt = ParseDate(get(node, "created_at"));
             s.Id = get(node, "id");
             s.Text = get(node, "text");
@@ -581,14 +579,13 @@ void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarde
             s.User.Url = UrlDecoded(user("url"));
             return;
         }
-        case kKibMBSina:
-        case kKibMBSina2:
+        case TKibMBDialect::Sina:
             ParseSinaStatus(node, forwarded, s);
             return;
-        case kKibMBQQ:
+        case TKibMBDialect::QQ:
             ParseQQStatus(node, forwarded, s);
             return;
-        case kKibMBRenren:
+        case TKibMBDialect::Renren:
             ParseRenrenStatus(node, s);
             return;
         default:
@@ -794,14 +791,14 @@ void Take163Picture(const TKibMicroBlogServiceSettings& netease, QString& text, 
 void TKibMicroBlogCommonApi::ParseJsonStatus(const TKibJsonValue& json,
                                              TJebMBMicroBlogStatusRec& status) {
     status = TJebMBMicroBlogStatusRec{};
-    switch (ServiceType()) {
-        case kKibMB163:
+    switch (Dialect()) {
+        case TKibMBDialect::NetEase:
             Parse163Status(json, status);
             return;
-        case kKibMBSohu:
+        case TKibMBDialect::Sohu:
             ParseSohuStatus(json, false, status);
             return;
-        case kKibMBPlurk:
+        case TKibMBDialect::Plurk:
             ParsePlurkStatus(json, status);
             return;
         default:
@@ -812,9 +809,17 @@ void TKibMicroBlogCommonApi::ParseJsonStatus(const TKibJsonValue& json,
 namespace {
 
 // The keys of a user's item, in the order of TUserKey.
-constexpr std::string_view kUserKeys[] = {
-    "id",  "screen_name", "name", "location", "description", "profile_image_url",
-    "url", "protected",   "followers_count", "friends_count", "statuses_count"};
+constexpr std::string_view kUserKeys[] = {"id",
+                                          "screen_name",
+                                          "name",
+                                          "location",
+                                          "description",
+                                          "profile_image_url",
+                                          "url",
+                                          "protected",
+                                          "followers_count",
+                                          "friends_count",
+                                          "statuses_count"};
 enum TUserKey : size_t {
     kUserId,
     kUserScreenName,
@@ -896,17 +901,16 @@ void TKibMicroBlogCommonApi::ReadJsonUser(const TKibJsonValue& json, TJebMBMicro
     }
     if (keys & kProtected) {
         bool flag = false;
-        user.Protected = field[kUserProtected].Boolean(flag)
-                             ? flag
-                             : text(kUserProtected).compare(QLatin1String("true"),
-                                                            Qt::CaseInsensitive) == 0;
+        user.Protected =
+            field[kUserProtected].Boolean(flag)
+                ? flag
+                : text(kUserProtected).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }
     if (keys & kFollowers) {
         int32_t count = 0;
         user.FollowersCount = field[kUserFollowers].Int32(count) ? count
-                              : (keys & kFollowersZero)
-                                  ? IntOrZero(text(kUserFollowers))
-                                  : ParseCount(text(kUserFollowers));
+                              : (keys & kFollowersZero)          ? IntOrZero(text(kUserFollowers))
+                                                                 : ParseCount(text(kUserFollowers));
     }
     if (keys & kFriends)
         user.FriendsCount = JsonCount(field[kUserFriends]);
@@ -1109,7 +1113,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserStatus(pugi::xml_node node, TJebMBMicroB
     s.CreatedAt = ParseDate(get("created_at"));
     s.Id = get("id");
     s.Text = get("text");
-    if (ServiceType() == kKibMBZuosa)
+    if (Dialect() == TKibMBDialect::Zuosa)
         s.Text.replace(QStringLiteral("&#160"), QStringLiteral(" "));
     s.Source = SafeAnchors(get(sourceFromDevice ? "device" : "source"));
     s.Truncated = ParseBoolean(get("truncated"));
@@ -1152,28 +1156,26 @@ bool TKibMicroBlogCommonApi::ReadXmlUserCommon(pugi::xml_node node, bool extende
     };
     const auto from = [&](const char* key) { return get(node, key); };
     const pugi::xml_node latest = FindChildNode(node, QStringLiteral("status"));
-    switch (ServiceType()) {
-        case kKibMBTwitter:
-        case kKibMBFanfou:
-        case kKibMBZuosa:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
+        case TKibMBDialect::Fanfou:
+        case TKibMBDialect::Zuosa:
             ReadUser(from, user, kAllCounts | kUrlDecoded | (extended ? kDescriptionHtml : 0));
             ReadXmlUserStatus(latest, status, false);
             status.InReplyToUserName = get(latest, "in_reply_to_screen_name");
             return true;
-        case kKibMBJiwai:
+        case TKibMBDialect::Jiwai:
             ReadUser(from, user, kToFollowers | kUrlDecoded);
             ReadXmlUserStatus(latest, status, true);
             status.InReplyToUserName = get(latest, "in_reply_to_screen_name");
             return true;
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2:
+        case TKibMBDialect::Minicloud:
             ReadUser(from, user, kToFollowers | kUrlDecoded | kSwapped);
             ReadXmlUserStatus(latest, status, false);
             status.InReplyToUserName = get(latest, "in_reply_to_user_name");
             status.InReplyToScreenName = get(latest, "in_reply_to_screen_name");
             return true;
-        case kKibMBSina:
-        case kKibMBSina2:
+        case TKibMBDialect::Sina:
             ReadUser(from, user,
                      kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded |
                          kUrlOneEmpty | kFollowers | kFriends | kStatuses |
@@ -1193,8 +1195,8 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
         XmlValue(node, key, v, deep);
         return v;
     };
-    switch (ServiceType()) {
-        case kKibMBFollow5:
+    switch (Dialect()) {
+        case TKibMBDialect::Follow5:
             user.Id = get("id");
             user.ScreenName = get("name");
             user.Name = user.ScreenName;
@@ -1205,7 +1207,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             if (extended)
                 user.FollowersCount = ParseCount(get("followers_count"));
             return;
-        case kKibMBQQ: {
+        case TKibMBDialect::QQ: {
             user.ScreenName = get("name");
             user.Id = user.ScreenName;
             user.Name = get("nick");
@@ -1221,7 +1223,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             user.StatusesCount = ParseCount(get("tweetnum"));
             return;
         }
-        case kKibMBRenren:
+        case TKibMBDialect::Renren:
             user.Id = get("uid");
             if (user.Id.isEmpty())
                 user.Id = get("id");
@@ -1246,7 +1248,7 @@ void TKibMicroBlogCommonApi::ParseXmlBasicUser(pugi::xml_node node,
     if (ReadXmlUserCommon(node, false, user.User, user.Status))
         return;
     ReadXmlUserApart(node, false, user.User);
-    if (ServiceType() != kKibMBQQ)
+    if (Dialect() != TKibMBDialect::QQ)
         return;
     const pugi::xml_node tweet = FindChildNode(node, QStringLiteral("tweet"));
     const auto get = [&](const char* key) {
@@ -1269,11 +1271,10 @@ void TKibMicroBlogCommonApi::ParseXmlBasicUser(pugi::xml_node node,
 void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
                                                   TJebMBMicroBlogExtendedUserProfileRec& profile) {
     profile = TJebMBMicroBlogExtendedUserProfileRec{};
-    const int32_t type = ServiceType();
     if (ReadXmlUserCommon(node, true, profile.User, profile.Status)) {
         TJebMBMicroBlogExtendedUserProfileRec extras;
         ReadXmlProfileExtras(node, extras);
-        if (type == kKibMBSina || type == kKibMBSina2) {
+        if (Dialect() == TKibMBDialect::Sina) {
             profile.CreatedAt = extras.CreatedAt;
             profile.FavouritesCount = extras.FavouritesCount;
             return;
@@ -1284,7 +1285,7 @@ void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
         return;
     }
     ReadXmlUserApart(node, true, profile.User);
-    if (type != kKibMBFollow5)
+    if (Dialect() != TKibMBDialect::Follow5)
         return;
     TJebMBMicroBlogExtendedUserProfileRec extras;
     ReadXmlProfileExtras(node, extras);
@@ -1296,20 +1297,20 @@ void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
 
 void TKibMicroBlogCommonApi::ReadJsonUserCommon(const TKibJsonValue& json,
                                                 TJebMBMicroBlogUserRec& user) const {
-    switch (ServiceType()) {
-        case kKibMB163:
-            ReadJsonUser(json, user,
-                         kLocation | kDescription | kImage | kUrl | kFollowers | kFriends |
-                             kStatuses);
+    switch (Dialect()) {
+        case TKibMBDialect::NetEase:
+            ReadJsonUser(
+                json, user,
+                kLocation | kDescription | kImage | kUrl | kFollowers | kFriends | kStatuses);
             if (user.Url.isEmpty())
                 user.Url = ServiceHost(kKibMB163, u'/' + user.ScreenName);
             return;
-        case kKibMBSohu:
+        case TKibMBDialect::Sohu:
             ReadJsonUser(json, user, kAllCounts | kUrlDecoded | kSwapped);
             if (user.ScreenName.isEmpty())
                 user.ScreenName = user.Id;
             return;
-        case kKibMBPlurk:
+        case TKibMBDialect::Plurk:
             ReadPlurkUser(json, user);
             return;
         default:
@@ -1340,7 +1341,7 @@ void TKibMicroBlogCommonApi::ParseJsonBasicUser(const TKibJsonValue& json,
                                                 TJebMBMicroBlogBasicUserProfileRec& user) {
     user = TJebMBMicroBlogBasicUserProfileRec{};
     ReadJsonUserCommon(json, user.User);
-    if (ServiceType() == kKibMB163)
+    if (Dialect() == TKibMBDialect::NetEase)
         Read163UserStatus(json, user.Status);
 }
 
@@ -1352,8 +1353,8 @@ void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const TKibJsonValue& json,
         JsonValue(o, key, v);
         return v;
     };
-    switch (ServiceType()) {
-        case kKibMB163:
+    switch (Dialect()) {
+        case TKibMBDialect::NetEase:
             ReadJsonUserCommon(json, profile.User);
             Read163UserStatus(json, profile.Status);
             profile.ProfileFriendsCount = IntOrZero(get(json, "friends_count"));
@@ -1361,12 +1362,12 @@ void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const TKibJsonValue& json,
             profile.FavouritesCount = IntOrZero(get(json, "favourites_count"));
             profile.ProfileStatusesCount = IntOrZero(get(json, "statuses_count"));
             return;
-        case kKibMBSohu:
+        case TKibMBDialect::Sohu:
             ReadJsonUserCommon(json, profile.User);
             profile.CreatedAt = ParseDate(get(json, "created_at"));
             profile.FavouritesCount = ParseCount(get(json, "favourites_count"));
             return;
-        case kKibMBPlurk: {
+        case TKibMBDialect::Plurk: {
             profile.User.FollowersCount = ParseCount(get(json, "fans_count"));
             profile.ProfileFriendsCount = IntOrZero(get(json, "friends_count"));
             const TKibJsonValue info = JsonChild(json, "user_info");
@@ -1408,18 +1409,18 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
         m.CreatedAt = ParseDate(get(node, "created_at"));
         m.Text = get(node, "text");
     };
-    switch (ServiceType()) {
-        case kKibMBTwitter:
-        case kKibMBZuosa:
+    switch (Dialect()) {
+        case TKibMBDialect::Twitter:
+        case TKibMBDialect::Zuosa:
             common();
-            if (ServiceType() == kKibMBZuosa)
+            if (Dialect() == TKibMBDialect::Zuosa)
                 m.Text.replace(QStringLiteral("&#160"), QStringLiteral(" "));
             m.SenderScreenName = get(node, "sender_screen_name");
             m.RecipientScreenName = get(node, "recipient_screen_name");
             ReadUser(fromSender, m.Sender, kAllCounts | kUrlDecoded);
             ReadUser(fromRecipient, m.Recipient, kAllCounts | kUrlDecoded);
             return;
-        case kKibMBJiwai:
+        case TKibMBDialect::Jiwai:
             common();
             m.SenderScreenName = get(node, "sender_screen_name");
             m.RecipientScreenName = get(node, "recipient_screen_name");
@@ -1431,9 +1432,8 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
             m.Recipient.Url = get(node, "recipient_profile_url");
             m.Recipient.FollowersCount = -1;
             return;
-        case kKibMBFanfou:
-        case kKibMBMinicloud:
-        case kKibMBMinicloud2:
+        case TKibMBDialect::Fanfou:
+        case TKibMBDialect::Minicloud:
             common();
             m.SenderName = get(node, "sender_screen_name");
             m.RecipientName = get(node, "recipient_screen_name");
@@ -1443,8 +1443,7 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
             m.SenderScreenName = m.Sender.ScreenName;
             m.RecipientScreenName = m.Recipient.ScreenName;
             return;
-        case kKibMBSina:
-        case kKibMBSina2: {
+        case TKibMBDialect::Sina: {
             common();
             m.SenderName = get(node, "sender_screen_name");
             m.RecipientName = get(node, "recipient_screen_name");
@@ -1454,7 +1453,7 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
             ReadUser(fromRecipient, m.Recipient, keys);
             return;
         }
-        case kKibMBQQ: {
+        case TKibMBDialect::QQ: {
             m.Id = get(node, "id");
             m.SenderId = get(node, "name");
             m.RecipientId = get(node, "toname");
@@ -1498,9 +1497,9 @@ void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const TKibJsonValue& json,
     };
     const TKibJsonValue sender = JsonChild(json, "sender");
     const TKibJsonValue recipient = JsonChild(json, "recipient");
-    switch (ServiceType()) {
-        case kKibMB163:
-        case kKibMBSohu: {
+    switch (Dialect()) {
+        case TKibMBDialect::NetEase:
+        case TKibMBDialect::Sohu: {
             m.Id = get(json, "id");
             m.SenderId = get(json, "sender_id");
             m.RecipientId = get(json, "recipient_id");
@@ -1508,7 +1507,7 @@ void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const TKibJsonValue& json,
             m.Text = get(json, "text").trimmed();
             ReadJsonUserCommon(sender, m.Sender);
             ReadJsonUserCommon(recipient, m.Recipient);
-            if (ServiceType() == kKibMB163) {
+            if (Dialect() == TKibMBDialect::NetEase) {
                 m.SenderScreenName = get(json, "sender_screen_name");
                 m.RecipientScreenName = get(json, "recipient_screen_name");
                 m.SenderName = m.Sender.Name;
@@ -1519,7 +1518,7 @@ void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const TKibJsonValue& json,
             }
             return;
         }
-        case kKibMBPlurk:
+        case TKibMBDialect::Plurk:
             m.Id = get(json, "plurk_id");
             m.SenderId = get(json, "owner_id");
             if (m.SenderId.isEmpty())
@@ -1552,9 +1551,8 @@ void TKibMicroBlogCommonApi::ParseXmlComment(pugi::xml_node node,
         const pugi::xml_node user = FindChildNode(n, QStringLiteral("user"));
         ReadUser([&](const char* key) { return get(user, key); }, c.User, sinaUser);
     };
-    switch (ServiceType()) {
-        case kKibMBSina:
-        case kKibMBSina2: {
+    switch (Dialect()) {
+        case TKibMBDialect::Sina: {
             readComment(node, comment.Comment);
             const pugi::xml_node status = FindChildNode(node, QStringLiteral("status"));
             TJebMBMicroBlogStatusRec& s = comment.Status;
@@ -1575,7 +1573,7 @@ void TKibMicroBlogCommonApi::ParseXmlComment(pugi::xml_node node,
                 readComment(reply, comment.ReplyComment);
             return;
         }
-        case kKibMBQQ: {
+        case TKibMBDialect::QQ: {
             TJebMBMicroBlogBasicCommentRec& c = comment.Comment;
             c.Id = get(node, "id");
             QString time = get(node, "time");
@@ -1608,8 +1606,8 @@ void TKibMicroBlogCommonApi::ParseJsonComment(const TKibJsonValue& json,
     TJebMBMicroBlogStatusRec& s = comment.Status;
     const TKibJsonValue user = JsonChild(json, "user");
     const auto fromUser = [&](const char* key) { return get(user, key); };
-    switch (ServiceType()) {
-        case kKibMB163: {
+    switch (Dialect()) {
+        case TKibMBDialect::NetEase: {
             c.CreatedAt = ParseDate(get(json, "created_at"));
             c.Id = get(json, "id");
             c.Text = get(json, "text").trimmed();
@@ -1633,7 +1631,7 @@ void TKibMicroBlogCommonApi::ParseJsonComment(const TKibJsonValue& json,
             r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
             return;
         }
-        case kKibMBSohu:
+        case TKibMBDialect::Sohu:
             c.CreatedAt = ParseDate(get(json, "created_at"));
             c.Id = get(json, "id");
             c.Text = get(json, "text").trimmed();

@@ -3,6 +3,7 @@
 #include "HolvaneIntf.h"
 #include "IniFile.h"
 #include "KibLibraryGetters.h"
+#include "KibMBProtocolQuirks.h"
 #include "KibMicroBlogCommonApiIntf.h"
 #include "QuissetLog.h"
 #include "Registry.h"
@@ -16,77 +17,26 @@
 
 namespace {
 
-constexpr int ServiceCount = 15;
+TKibMicroBlogHostRec HostOf(const char* scheme, const char* host) {
+    return {QString::fromLatin1(scheme), QString::fromLatin1(host)};
+}
 
-std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
-    std::array<TKibMicroBlogServiceSettings, ServiceCount> table{};
-    // The application keys the services issued to the program.
-    table[kKibMBSina - 1].AppKey = QStringLiteral("4718265530");
-    table[kKibMBSina2 - 1].AppKey = QStringLiteral("4718265530");
-    table[kKibMBFollow5 - 1].AppKey = QStringLiteral("B27D05A8E61F39C4");
-    const auto consumer = [&table](int32_t type, const char* key, const char* secret) {
-        table[type - 1].ConsumerKey = QString::fromLatin1(key);
-        table[type - 1].ConsumerSecret = QString::fromLatin1(secret);
-    };
-    consumer(kKibMBTwitter, "Gh3uNq8WeYt5PaXc1JrMkD",
-             "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S");
-    consumer(kKibMBFanfou, "5d1e9a07c3b84f62e0a97d3c1b58f46e", "f03a7c59e1d24b86a7c0e59d3f12b84a");
-    consumer(kKibMBSina, "4718265530", "9b4e1f07d2a65c38e0f91b4a7d36c25e");
-    consumer(kKibMBSina2, "4718265530", "9b4e1f07d2a65c38e0f91b4a7d36c25e");
-    consumer(kKibMBQQ, "c3f17b0e94d2a58c61e07b3d92f4a08d", "e58d2c19b7f04a63d8e12c5b0a97f36b");
-    consumer(kKibMB163, "Tq8mVw3XpL5nKc2R", "Hb7NkP2sXq9LdW4mRt6VcJ8yZf3GaE5u");
-    consumer(kKibMBSohu, "Wn4KqT8vLs2XcR6mPb9H", "!pR7vK(dZq3Wm$Lc9)Ty5HbN!xG2sEu8(Fa4Jh$V");
-    consumer(kKibMBPlurk, "Lv2HcX7bNs4D", "Nw6ZpQ1kVr8XhM3tBc5LsG9dYf2JaK7u");
-    // The token steps take the API host's scheme unless a service says;
-    // QQ's are served over TLS only.
-    for (TKibMicroBlogServiceSettings& settings : table)
-        settings.TokenHost.Scheme.clear();
-    table[kKibMBQQ - 1].TokenHost.Scheme = QStringLiteral("https");
-    // The public addresses each service documents for its API, picture
-    // upload and token steps; a user's host file or registry values replace
-    // any of them.
-    const auto api = [&table](int32_t type, const char* host) {
-        table[type - 1].ApiHost.Host = QString::fromLatin1(host);
-    };
-    api(kKibMBTwitter, "api.twitter.com");
-    table[kKibMBTwitter - 1].UploadHost.Host = QStringLiteral("upload.twitter.com");
-    api(kKibMBJiwai, "api.jiwai.de");
-    api(kKibMBFanfou, "api.fanfou.com");
-    // Fanfou's token steps are on its web host.
-    table[kKibMBFanfou - 1].TokenHost.Host = QStringLiteral("fanfou.com");
-    api(kKibMBZuosa, "api.zuosa.com");
-    api(kKibMBMinicloud, "api.minicloud.com.cn");
-    api(kKibMBMinicloud2, "api.minicloud.com.cn");
-    api(kKibMBFollow5, "api.follow5.com");
-    api(kKibMBSina, "api.t.sina.com.cn");
-    api(kKibMBSina2, "api.t.sina.com.cn");
-    api(kKibMBQQ, "open.t.qq.com");
-    api(kKibMB163, "api.t.163.com");
-    api(kKibMBSohu, "api.t.sohu.com");
-    api(kKibMBPlurk, "www.plurk.com");
-    api(kKibMBRenren, "api.renren.com");
-    // The public sites that profile, status and picture links point to.
-    const auto web = [&table](int32_t type, const char* scheme, const char* host) {
-        table[type - 1].WebHost = {QString::fromLatin1(scheme), QString::fromLatin1(host)};
-    };
-    web(kKibMBTwitter, "http", "twitter.com");
-    table[kKibMBTwitter - 1].LinkHost = {QStringLiteral("https"), QStringLiteral("twitter.com")};
-    web(kKibMBSina, "http", "weibo.com");
-    web(kKibMBSina2, "http", "weibo.com");
-    web(kKibMBQQ, "http", "t.qq.com");
-    web(kKibMB163, "http", "t.163.com");
-    table[kKibMB163 - 1].LinkHost = {QStringLiteral("http"), QStringLiteral("163.fm")};
-    web(kKibMBPlurk, "http", "www.plurk.com");
-    table[kKibMBPlurk - 1].LinkHost = {QStringLiteral("http"), QStringLiteral("avatars.plurk.com")};
-    web(kKibMBRenren, "http", "www.renren.com");
-    // Homepages and status addresses of the other services.
-    web(kKibMBJiwai, "http", "jiwai.de");
-    web(kKibMBFanfou, "http", "fanfou.com");
-    web(kKibMBZuosa, "http", "zuosa.com");
-    web(kKibMBMinicloud, "http", "digu.com");
-    web(kKibMBMinicloud2, "http", "digu.com");
-    web(kKibMBFollow5, "http", "www.follow5.com");
-    web(kKibMBSohu, "http", "t.sohu.com");
+// Each registered service's documented hosts and keys.
+std::map<int32_t, TKibMicroBlogServiceSettings> Defaults() {
+    std::map<int32_t, TKibMicroBlogServiceSettings> table;
+    for (const auto& [type, quirks] : KibMBRegisteredQuirks()) {
+        const TKibMBServiceDefaults& d = quirks->Defaults;
+        TKibMicroBlogServiceSettings& settings = table[type];
+        settings.ApiHost.Host = QString::fromLatin1(d.ApiHost);
+        settings.UploadHost.Host = QString::fromLatin1(d.UploadHost);
+        settings.WebHost = HostOf(d.WebScheme, d.WebHost);
+        settings.LinkHost = HostOf(d.LinkScheme, d.LinkHost);
+        // The token steps take the API host's scheme unless a service says.
+        settings.TokenHost = HostOf(d.TokenScheme, d.TokenHost);
+        settings.AppKey = QString::fromLatin1(d.AppKey);
+        settings.ConsumerKey = QString::fromLatin1(d.ConsumerKey);
+        settings.ConsumerSecret = QString::fromLatin1(d.ConsumerSecret);
+    }
     return table;
 }
 
@@ -120,8 +70,8 @@ TFileStamp StampOf(const QString& path) {
 
 struct TStore {
     std::mutex lock;
-    std::array<TKibMicroBlogServiceSettings, ServiceCount> table = Defaults();
-    std::array<THostValues, ServiceCount> stored;
+    std::map<int32_t, TKibMicroBlogServiceSettings> table = Defaults();
+    std::map<int32_t, THostValues> stored;
     TKibMicroBlogMediaHosts media;
     // One reader at a time; the others find the files read.
     std::mutex reload;
@@ -132,10 +82,12 @@ struct TStore {
 
 const QString HostsKey = QStringLiteral("Software\\Tesmar\\Pennolo\\MicroBlogHosts");
 
-const char* const ServiceNames[ServiceCount] = {
-    "Twitter", "Jiwai", "Fanfou",  "Zuosa", "Minicloud", "Minicloud2", "Follow5", "Sina",
-    "Sina2",   "QQ",    "NetEase", "Sohu",  "Plurk",     "Emoticons",  "Renren"};
 const char* const RoleNames[] = {"Api", "Upload", "Web", "Token", "Link"};
+
+// "<Service>.<Role>", as the host file and the registry name a host.
+QString ValueName(const TKibMBProtocolQuirks& quirks, const char* role) {
+    return QLatin1String(quirks.Defaults.Name) + u'.' + QLatin1String(role);
+}
 
 TKibMicroBlogHostRec* RoleOf(TKibMicroBlogServiceSettings& settings, const QString& role) {
     if (role == QLatin1String("Api"))
@@ -180,20 +132,20 @@ QString HostFilePath() {
 
 // An optional file beside the user's data overrides the registry's hosts,
 // so that a whole set-up (a test service, a mirror) is one file to drop in.
-void ReadHostFile(const QString& path, std::array<THostValues, ServiceCount>& stored) {
+void ReadHostFile(const QString& path, std::map<int32_t, THostValues>& stored) {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     const TIniFile ini(path);
-    for (int i = 0; i < ServiceCount; ++i) {
+    for (const auto& [type, quirks] : KibMBRegisteredQuirks()) {
         for (const char* role : RoleNames) {
-            const QString name = QLatin1String(ServiceNames[i]) + u'.' + QLatin1String(role);
+            const QString name = ValueName(*quirks, role);
             const QString text =
                 ini.ReadString(QStringLiteral("MicroBlogHosts"), name, {}).trimmed();
             if (text.isEmpty())
                 continue;
             TKibMicroBlogHostRec host;
             if (ParseHost(text, host))
-                stored[i][QLatin1String(role)] = host;
+                stored[type][QLatin1String(role)] = host;
             else
                 qCWarning(lcQuisset)
                     << "micro-blog host" << name << "in" << path << "is not scheme://host";
@@ -201,19 +153,19 @@ void ReadHostFile(const QString& path, std::array<THostValues, ServiceCount>& st
     }
 }
 
-void ReadRegistryHosts(std::array<THostValues, ServiceCount>& stored) {
+void ReadRegistryHosts(std::map<int32_t, THostValues>& stored) {
     try {
         TRegistry registry(KEY_READ);
         if (!registry.OpenKeyReadOnly(HostsKey))
             return;
-        for (int i = 0; i < ServiceCount; ++i) {
+        for (const auto& [type, quirks] : KibMBRegisteredQuirks()) {
             for (const char* role : RoleNames) {
-                const QString name = QLatin1String(ServiceNames[i]) + u'.' + QLatin1String(role);
+                const QString name = ValueName(*quirks, role);
                 if (!registry.ValueExists(name))
                     continue;
                 TKibMicroBlogHostRec host;
                 if (ParseHost(registry.ReadString(name).trimmed(), host))
-                    stored[i][QLatin1String(role)] = host;
+                    stored[type][QLatin1String(role)] = host;
                 else
                     qCWarning(lcQuisset) << "micro-blog host" << name << "is not scheme://host";
             }
@@ -224,8 +176,8 @@ void ReadRegistryHosts(std::array<THostValues, ServiceCount>& stored) {
     }
 }
 
-std::array<THostValues, ServiceCount> ReadStoredHosts(const QString& hostFile) {
-    std::array<THostValues, ServiceCount> stored;
+std::map<int32_t, THostValues> ReadStoredHosts(const QString& hostFile) {
+    std::map<int32_t, THostValues> stored;
     ReadRegistryHosts(stored);
     try {
         ReadHostFile(hostFile, stored);
@@ -243,13 +195,15 @@ TStore& Stored() {
 }  // namespace
 
 TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType) {
-    if (serviceType < 1 || serviceType > ServiceCount)
-        return {};
     TStore& store = Stored();
     const std::lock_guard guard(store.lock);
-    TKibMicroBlogServiceSettings settings = store.table[serviceType - 1];
-    for (const auto& [role, host] : store.stored[serviceType - 1])
-        *RoleOf(settings, role) = host;
+    const auto found = store.table.find(serviceType);
+    if (found == store.table.end())
+        return {};
+    TKibMicroBlogServiceSettings settings = found->second;
+    if (const auto stored = store.stored.find(serviceType); stored != store.stored.end())
+        for (const auto& [role, host] : stored->second)
+            *RoleOf(settings, role) = host;
     return settings;
 }
 
@@ -271,11 +225,11 @@ void ReloadMicroBlogHostSettings() {
 
 void SetMicroBlogServiceSettings(int32_t serviceType,
                                  const TKibMicroBlogServiceSettings& settings) {
-    if (serviceType < 1 || serviceType > ServiceCount)
-        return;
     TStore& store = Stored();
     const std::lock_guard guard(store.lock);
-    store.table[serviceType - 1] = settings;
+    const auto found = store.table.find(serviceType);
+    if (found != store.table.end())
+        found->second = settings;
 }
 
 QString MicroBlogHostURL(const TKibMicroBlogHostRec& host, const QString& path) {

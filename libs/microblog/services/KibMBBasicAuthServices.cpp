@@ -57,7 +57,16 @@ const TKibMBURLCellRec JiwaiCells[] = {
 
 }  // namespace
 
-TKibMBJiwaiService::TKibMBJiwaiService() : TKibMBBasicAuthService(kKibMBJiwai) {}
+TKibMBJiwaiService::TKibMBJiwaiService()
+    : TKibMBBasicAuthService(kKibMBJiwai, {.Dialect = TKibMBDialect::Jiwai,
+                                           .CodePage = 3,
+                                           .AnswerFormat = kKibMBFormatXml,
+                                           .OwnName = TKibMBOwnName::UserName,
+                                           .XmlDirectMessages = true,
+                                           .Defaults = {.Name = "Jiwai",
+                                                        .ApiHost = "api.jiwai.de",
+                                                        .WebScheme = "http",
+                                                        .WebHost = "jiwai.de"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBJiwaiService::Cells() const {
     return JiwaiCells;
@@ -98,7 +107,7 @@ void TKibMBJiwaiService::AppendTimeline(TKibMBTimeline, const QString& sinceId, 
 
 void TKibMBJiwaiService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                         const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("?page=%d");
+    rec.Url += Query(u'?', Pairs().Add("page", "%d", Raw));
     rec.SinceId = r.SinceId;
 }
 
@@ -109,7 +118,7 @@ void TKibMBJiwaiService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec
 
 void TKibMBJiwaiService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                       const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?id=") + Enc(r.User.ScreenName);
+    rec.Url += Query(u'?', Pairs().Add("id", r.User.ScreenName));
 }
 
 QString TKibMBJiwaiService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -170,7 +179,16 @@ const TKibMBURLCellRec ZuosaCells[] = {
 
 }  // namespace
 
-TKibMBZuosaService::TKibMBZuosaService() : TKibMBBasicAuthService(kKibMBZuosa) {}
+TKibMBZuosaService::TKibMBZuosaService()
+    : TKibMBBasicAuthService(kKibMBZuosa, {.Dialect = TKibMBDialect::Zuosa,
+                                           .CodePage = 3,
+                                           .AnswerFormat = kKibMBFormatXml,
+                                           .OwnName = TKibMBOwnName::UserName,
+                                           .XmlDirectMessages = true,
+                                           .Defaults = {.Name = "Zuosa",
+                                                        .ApiHost = "api.zuosa.com",
+                                                        .WebScheme = "http",
+                                                        .WebHost = "zuosa.com"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBZuosaService::Cells() const {
     return ZuosaCells;
@@ -219,7 +237,7 @@ void TKibMBZuosaService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec
 
 void TKibMBZuosaService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                       const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?id=") + Enc(r.User.ScreenName);
+    rec.Url += Query(u'?', Pairs().Add("id", r.User.ScreenName));
 }
 
 QString TKibMBZuosaService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -258,7 +276,17 @@ const TKibMBURLCellRec MinicloudCells[] = {
 
 }  // namespace
 
-TKibMBMinicloudService::TKibMBMinicloudService(int32_t type) : TKibMBBasicAuthService(type) {}
+TKibMBMinicloudService::TKibMBMinicloudService(int32_t type)
+    : TKibMBBasicAuthService(
+          type, {.Dialect = TKibMBDialect::Minicloud,
+                 .CodePage = 3,
+                 .AnswerFormat = kKibMBFormatXml,
+                 .OwnName = TKibMBOwnName::ScreenName,
+                 .XmlDirectMessages = true,
+                 .Defaults = {.Name = type == kKibMBMinicloud ? "Minicloud" : "Minicloud2",
+                              .ApiHost = "api.minicloud.com.cn",
+                              .WebScheme = "http",
+                              .WebHost = "digu.com"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBMinicloudService::Cells() const {
     return MinicloudCells;
@@ -284,7 +312,7 @@ void TKibMBMinicloudService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 void TKibMBMinicloudService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                                const TVeyMBMGetPublicStatusRec& r) const {
     if (!r.SinceId.isEmpty())
-        rec.Url += QStringLiteral("?since_id=") + Enc(r.SinceId);
+        rec.Url += Query(u'?', Pairs().Add("since_id", r.SinceId));
 }
 
 void TKibMBMinicloudService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t,
@@ -300,7 +328,7 @@ void TKibMBMinicloudService::UserStatusQuery(TJebMBMicroBlogTimelineRec& rec, co
 
 void TKibMBMinicloudService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                             const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("?page=%d");
+    rec.Url += Query(u'?', Pairs().Add("page", "%d", Raw));
     rec.SinceId = r.SinceId;
 }
 
@@ -316,8 +344,7 @@ void TKibMBMinicloudService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec&
 
 void TKibMBMinicloudService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                           const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url +=
-        QStringLiteral("?friendUsername=") + Enc(r.User.ScreenName) + QStringLiteral("&page=%d");
+    rec.Url += Query(u'?', Pairs().Add("friendUsername", r.User.ScreenName).Add("page", "%d", Raw));
 }
 
 QString TKibMBMinicloudService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -346,9 +373,23 @@ const TKibMBURLCellRec Follow5Cells[] = {
     {22, "/api/follow/exists.xml?api_key={key}&id=%s&fid=%s"},
 };
 
+// Follow5 pages its lists twenty at a time.
+QString Follow5Page() {
+    return Query(u'&', Pairs().Add("count", 20).Add("page", "%d", Raw));
+}
+
 }  // namespace
 
-TKibMBFollow5Service::TKibMBFollow5Service() : TKibMBBasicAuthService(kKibMBFollow5) {}
+TKibMBFollow5Service::TKibMBFollow5Service()
+    : TKibMBBasicAuthService(kKibMBFollow5, {.Dialect = TKibMBDialect::Follow5,
+                                             .CodePage = 3,
+                                             .AnswerFormat = kKibMBFormatXml,
+                                             .OwnName = TKibMBOwnName::UserName,
+                                             .Defaults = {.Name = "Follow5",
+                                                          .ApiHost = "api.follow5.com",
+                                                          .WebScheme = "http",
+                                                          .WebHost = "www.follow5.com",
+                                                          .AppKey = "B27D05A8E61F39C4"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBFollow5Service::Cells() const {
     return Follow5Cells;
@@ -360,7 +401,8 @@ QString TKibMBFollow5Service::UserHomepagePath(const TKibMicroblogUserNameInfoRe
 
 QString TKibMBFollow5Service::StatusPermalink(const QString& id,
                                               const TKibMicroblogUserNameInfoRec&) const {
-    return WebAddress(QStringLiteral("/f5/mwfm/home?c=note&nid=") + id);
+    return WebAddress(QStringLiteral("/f5/mwfm/home") +
+                      Query(u'?', Pairs().Add("c", "note").Add("nid", id, Raw)));
 }
 
 void TKibMBFollow5Service::FillRules(TVeyMicroBlogServerAdditionalInfoRec& r) const {
@@ -375,19 +417,19 @@ void TKibMBFollow5Service::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBFollow5Service::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                              const TVeyMBMGetPublicStatusRec& r) const {
-    rec.Url += QStringLiteral("&count=20");
+    rec.Url += Query(u'&', Pairs().Add("count", 20));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBFollow5Service::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t,
                                           QString& url, QString& sinceField) const {
-    url += QStringLiteral("&count=20&page=%d");
+    url += Follow5Page();
     sinceField = sinceId;
 }
 
 void TKibMBFollow5Service::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                           const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("&count=20&page=%d");
+    rec.Url += Follow5Page();
     rec.SinceId = r.SinceId;
 }
 
@@ -398,7 +440,7 @@ void TKibMBFollow5Service::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& r
 
 void TKibMBFollow5Service::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                         const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("&count=") + N(Bounded(r.Count, 20)) + QStringLiteral("&page=%d");
+    rec.Url += Query(u'&', Pairs().Add("count", Bounded(r.Count, 20)).Add("page", "%d", Raw));
 }
 
 void TKibMBFollow5Service::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,

@@ -34,7 +34,21 @@ const TKibMBURLCellRec PlurkCells[] = {
 
 }  // namespace
 
-TKibMBPlurkService::TKibMBPlurkService() : TKibMBService(kKibMBPlurk) {}
+TKibMBPlurkService::TKibMBPlurkService()
+    : TKibMBService(kKibMBPlurk,
+                    {.Dialect = TKibMBDialect::Plurk,
+                     .CodePage = 3,
+                     .AnswerFormat = kKibMBFormatJson,
+                     .OAuth = true,
+                     .ReadsJson = true,
+                     .Defaults = {.Name = "Plurk",
+                                  .ApiHost = "www.plurk.com",
+                                  .WebScheme = "http",
+                                  .WebHost = "www.plurk.com",
+                                  .LinkScheme = "http",
+                                  .LinkHost = "avatars.plurk.com",
+                                  .ConsumerKey = "Lv2HcX7bNs4D",
+                                  .ConsumerSecret = "Nw6ZpQ1kVr8XhM3tBc5LsG9dYf2JaK7u"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBPlurkService::Cells() const {
     return PlurkCells;
@@ -60,21 +74,23 @@ void TKibMBPlurkService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const A
 
 void TKibMBPlurkService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                         const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(u.UserId);
+    rec.Url += Query(u'?', Pairs().Add("user_id", u.UserId));
 }
 
 void TKibMBPlurkService::DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec,
                                              const TVeyMBMGetDirectMessagesRec& r,
                                              int32_t cell) const {
     if (cell == 17 && r.Count > 0)
-        rec.Url += QStringLiteral("&limit=") + N(r.Count);
+        rec.Url += Query(u'&', Pairs().Add("limit", r.Count));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBPlurkService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                       const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(r.User.UserId) + QStringLiteral("&limit=") +
-               N(Bounded(r.Count, 30)) + QStringLiteral("&offset=%d");
+    rec.Url += Query(u'?', Pairs()
+                               .Add("user_id", r.User.UserId)
+                               .Add("limit", Bounded(r.Count, 30))
+                               .Add("offset", "%d", Raw));
 }
 
 QString TKibMBPlurkService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {

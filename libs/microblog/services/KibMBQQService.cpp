@@ -9,6 +9,11 @@ using namespace KibMBRules;
 
 namespace {
 
+// QQ's pages: the page flag the protocol fills, then the count asked for.
+TJebFormBody PageFlag(int32_t count) {
+    return Pairs().Add("pageflag", "%d", Raw).Add("reqnum", count);
+}
+
 const TKibMBURLCellRec QQCells[] = {
     {1, "/api/statuses/public_timeline?format=xml&pos=0"},
     {2, "/api/statuses/broadcast_timeline?format=xml"},
@@ -43,7 +48,21 @@ const TKibMBURLCellRec QQCells[] = {
 
 }  // namespace
 
-TKibMBQQService::TKibMBQQService() : TKibMBTwitterLikeService(kKibMBQQ) {}
+TKibMBQQService::TKibMBQQService()
+    : TKibMBTwitterLikeService(
+          kKibMBQQ, {.Dialect = TKibMBDialect::QQ,
+                     .CodePage = 3,
+                     .AnswerFormat = kKibMBFormatXml,
+                     .OwnName = TKibMBOwnName::UserName,
+                     .OAuth = true,
+                     .XmlDirectMessages = true,
+                     .Defaults = {.Name = "QQ",
+                                  .ApiHost = "open.t.qq.com",
+                                  .TokenScheme = "https",
+                                  .WebScheme = "http",
+                                  .WebHost = "t.qq.com",
+                                  .ConsumerKey = "c3f17b0e94d2a58c61e07b3d92f4a08d",
+                                  .ConsumerSecret = "e58d2c19b7f04a63d8e12c5b0a97f36b"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBQQService::Cells() const {
     return QQCells;
@@ -72,50 +91,56 @@ void TKibMBQQService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBQQService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                         const TVeyMBMGetPublicStatusRec&) const {
-    rec.Url += QStringLiteral("&reqnum=20");
+    rec.Url += Query(u'&', Pairs().Add("reqnum", 20));
 }
 
 void TKibMBQQService::AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count,
                                      QString& url, QString& sinceField) const {
-    QString tail;
-    if (list == TKibMBTimeline::Home)
-        tail = QStringLiteral("&pagetime=%s&type=0x1&contenttype=0");
-    else if (list != TKibMBTimeline::Favorites && list != TKibMBTimeline::Messages)
-        tail = QStringLiteral("&pagetime=%s&lastid=%s&type=0x1&contenttype=0");
-    url += QStringLiteral("&pageflag=%d&reqnum=") + N(Bounded(count, 70)) + tail;
+    TJebFormBody pairs = PageFlag(Bounded(count, 70));
+    const bool home = list == TKibMBTimeline::Home;
+    if (home || (list != TKibMBTimeline::Favorites && list != TKibMBTimeline::Messages)) {
+        pairs.Add("pagetime", "%s", Raw);
+        if (!home)
+            pairs.Add("lastid", "%s", Raw);
+        pairs.Add("type", "0x1").Add("contenttype", "0");
+    }
+    url += Query(u'&', pairs);
     sinceField = sinceId;
 }
 
 void TKibMBQQService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                      const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("&pageflag=%d&reqnum=") + N(Bounded(r.Count, 70)) +
-               QStringLiteral("&pagetime=%s&lastid=%s");
+    rec.Url += Query(
+        u'&', PageFlag(Bounded(r.Count, 70)).Add("pagetime", "%s", Raw).Add("lastid", "%s", Raw));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBQQService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                      const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += QStringLiteral("&name=") + Enc(u.UserId);
+    rec.Url += Query(u'&', Pairs().Add("name", u.UserId));
 }
 
 void TKibMBQQService::DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec,
                                           const TVeyMBMGetDirectMessagesRec& r, int32_t) const {
-    rec.Url += QStringLiteral("&pageflag=%d&reqnum=20&pagetime=%s&lastid=%s");
+    rec.Url += Query(u'&', PageFlag(20).Add("pagetime", "%s", Raw).Add("lastid", "%s", Raw));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBQQService::CommentsQuery(TJebMBMicroBlogTimelineRec& rec,
                                     const TVeyMBMGetCommentsRec& r) const {
-    rec.Url += QStringLiteral("&rootid=") + Enc(r.RootId) +
-               QStringLiteral("&pageflag=%d&reqnum=100&pagetime=%s&twitterid=%s");
+    TJebFormBody pairs = Pairs().Add("rootid", r.RootId);
+    pairs.Add("pageflag", "%d", Raw).Add("reqnum", 100);
+    rec.Url += Query(u'&', pairs.Add("pagetime", "%s", Raw).Add("twitterid", "%s", Raw));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBQQService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                    const TVeyMBMUserListRequestRec& r, bool followers) const {
-    rec.Url += QStringLiteral("&reqnum=") + N(Bounded(r.Count, 30)) +
-               (followers ? QStringLiteral("&startindex=%d&mode=1&install=0")
-                          : QStringLiteral("&startindex=%d&install=0"));
+    TJebFormBody pairs = Pairs().Add("reqnum", Bounded(r.Count, 30));
+    pairs.Add("startindex", "%d", Raw);
+    if (followers)
+        pairs.Add("mode", "1");
+    rec.Url += Query(u'&', pairs.Add("install", "0"));
 }
 
 QString TKibMBQQService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -158,5 +183,5 @@ void TKibMBQQService::UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
 
 void TKibMBQQService::FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec& rec,
                                       const TVeyMBMFriendShipExistsRec& r) const {
-    rec.Url += QStringLiteral("&names=") + Enc(r.UserB.ScreenName) + QStringLiteral("&flag=0");
+    rec.Url += Query(u'&', Pairs().Add("names", r.UserB.ScreenName).Add("flag", "0"));
 }

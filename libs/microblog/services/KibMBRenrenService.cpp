@@ -16,7 +16,14 @@ const TKibMBURLCellRec RenrenCells[] = {
 
 }  // namespace
 
-TKibMBRenrenService::TKibMBRenrenService() : TKibMBService(kKibMBRenren) {}
+TKibMBRenrenService::TKibMBRenrenService()
+    : TKibMBService(kKibMBRenren, {.Dialect = TKibMBDialect::Renren,
+                                   .CodePage = 3,
+                                   .AnswerFormat = kKibMBFormatXml,
+                                   .Defaults = {.Name = "Renren",
+                                                .ApiHost = "api.renren.com",
+                                                .WebScheme = "http",
+                                                .WebHost = "www.renren.com"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBRenrenService::Cells() const {
     return RenrenCells;
@@ -56,4 +63,8 @@ void TKibMBRenrenService::FriendshipQuery(TJebMBMicroBlogFriendShipExistsRec& re
     rec.UserB = r.UserB.UserId;
 }
 
-TKibMBEmoticonsOnlyService::TKibMBEmoticonsOnlyService() : TKibMBService(kKibMBEmoticonsOnly) {}
+TKibMBEmoticonsOnlyService::TKibMBEmoticonsOnlyService()
+    : TKibMBService(kKibMBEmoticonsOnly, {.Dialect = TKibMBDialect::None,
+                                          .CodePage = 3,
+                                          .AnswerFormat = kKibMBFormatJson,
+                                          .Defaults = {.Name = "Emoticons"}}) {}

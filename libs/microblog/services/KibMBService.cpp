@@ -163,31 +163,40 @@ QString Or(const QString& first, const QString& second) {
     return first.isEmpty() ? second : first;
 }
 
+TJebFormBody Pairs() {
+    return TJebFormBody(65001, TJebFormEscape::Percent);
+}
+
+QString Query(QChar lead, const TJebFormBody& pairs) {
+    return pairs.IsEmpty() ? QString() : lead + pairs.Encoded();
+}
+
 QString CountSince(QChar lead, int32_t count, const QString& sinceId) {
-    QString out = lead + QStringLiteral("count=") + N(count);
-    if (!sinceId.isEmpty())
-        out += QStringLiteral("&since_id=") + Enc(sinceId);
-    return out;
+    return Query(lead, Pairs().Add("count", count).AddIf("since_id", sinceId));
+}
+
+QString CountSincePage(QChar lead, int32_t count, const QString& sinceId) {
+    return Query(lead,
+                 Pairs().Add("count", count).AddIf("since_id", sinceId).Add("page", "%d", Raw));
 }
 
 QString NetEaseCount(QChar lead, int32_t count, const QString& sinceId) {
-    QString out = lead + QStringLiteral("count=") + N(count);
+    TJebFormBody pairs = Pairs().Add("count", count);
     if (!sinceId.isEmpty())
-        out += QStringLiteral("&max_id=") + Enc(sinceId) + QStringLiteral("%3A") + NowMs();
-    return out;
+        pairs.Add("max_id", Enc(sinceId) + QStringLiteral("%3A") + NowMs(), Raw);
+    return Query(lead, pairs);
 }
 
 QString TwitterTimeline(QChar lead, int32_t count, const QString& sinceId) {
-    QString out = lead + QStringLiteral("include_entities=true&count=") + N(count);
-    if (!sinceId.isEmpty())
-        out += QStringLiteral("&since_id=") + Enc(sinceId);
-    return out + QStringLiteral("&page=%d");
+    return Query(lead, Pairs()
+                           .Add("include_entities", "true")
+                           .Add("count", count)
+                           .AddIf("since_id", sinceId)
+                           .Add("page", "%d", Raw));
 }
 
 QString SincePage(QChar lead, const QString& sinceId) {
-    if (sinceId.isEmpty())
-        return lead + QStringLiteral("page=%d");
-    return lead + QStringLiteral("since_id=") + Enc(sinceId) + QStringLiteral("&page=%d");
+    return Query(lead, Pairs().AddIf("since_id", sinceId).Add("page", "%d", Raw));
 }
 
 QString Pick(int kind, const QString& k1, const QString& k2, const QString& k3) {

@@ -7,6 +7,8 @@
 // does; a family overrides what its members share and a member what is its
 // own. Services are immutable and shared: any thread.
 
+#include "JebFormBody.h"
+#include "KibMBProtocolQuirks.h"
 #include "KibMicroBlogApiRecords.h"
 #include "VeyMicroBlogManagerIntf.h"
 #include "VeyMicroBlogMapperIntf.h"
@@ -47,12 +49,15 @@ class TKibMBService {
 public:
     using Account = TVeyMBMMicroBlogInfoRec;
 
-    explicit TKibMBService(int32_t type) : type_(type) {}
+    explicit TKibMBService(int32_t type, const TKibMBProtocolQuirks& quirks = {})
+        : type_(type), quirks_(quirks) {}
     virtual ~TKibMBService() = default;
     TKibMBService(const TKibMBService&) = delete;
     TKibMBService& operator=(const TKibMBService&) = delete;
 
     [[nodiscard]] int32_t Type() const { return type_; }
+    // What the protocols do differently for this service.
+    [[nodiscard]] const TKibMBProtocolQuirks& ProtocolQuirks() const { return quirks_; }
     [[nodiscard]] virtual std::span<const TKibMBURLCellRec> Cells() const = 0;
     // The raw cell of an operation, nullptr when the service has none.
     [[nodiscard]] const char* RawPath(int32_t operation) const;
@@ -147,6 +152,7 @@ public:
 
 private:
     int32_t type_;
+    TKibMBProtocolQuirks quirks_;
 };
 
 // Fills the "%s" of a cell with the values in order, in one pass: a value
@@ -169,8 +175,17 @@ void SetClock(TClock clock);  // nullptr: the real clock
 [[nodiscard]] QString Form(const QString& value);
 [[nodiscard]] QString N(int32_t value);
 [[nodiscard]] QString Or(const QString& first, const QString& second);
+// Pairs of an address: a value percent-encoded once as Enc does, a Raw one
+// (a "%d" or "%s" the protocol fills, a number) as it stands.
+[[nodiscard]] TJebFormBody Pairs();
+// lead ("?" or "&") and the pairs; nothing when there are none.
+[[nodiscard]] QString Query(QChar lead, const TJebFormBody& pairs);
+// A placeholder the protocol fills, or any value sent as it stands.
+inline constexpr TJebFormEscape Raw = TJebFormEscape::Raw;
 // "?count=%d&since_id=%s" or "?count=%d"; lead is "?" or "&".
 [[nodiscard]] QString CountSince(QChar lead, int32_t count, const QString& sinceId);
+// CountSince and then "&page=%d".
+[[nodiscard]] QString CountSincePage(QChar lead, int32_t count, const QString& sinceId);
 // NetEase asks below the since-id by "max_id=<id>%3A<now in ms>".
 [[nodiscard]] QString NetEaseCount(QChar lead, int32_t count, const QString& sinceId);
 [[nodiscard]] QString TwitterTimeline(QChar lead, int32_t count, const QString& sinceId);

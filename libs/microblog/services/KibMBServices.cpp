@@ -46,6 +46,14 @@ const TKibMBService* const kOffered[] = {
     &twitter, &sina2, &qq, &netEase, &sohu, &fanfou, &minicloud, &minicloud2, &sina, &renren,
 };
 
+// The protocols rank below the table and cannot name it: each service's
+// quirks are handed down to them here.
+[[maybe_unused]] const bool quirksRegistered = [] {
+    for (const TKibMBService* service : kServices)
+        RegisterKibMBQuirks(service->Type(), service->ProtocolQuirks());
+    return true;
+}();
+
 static_assert(std::size(kServices) == kKibMBServiceCount,
               "kKibMBServiceCount counts the rows of the service table");
 

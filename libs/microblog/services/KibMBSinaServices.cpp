@@ -37,15 +37,33 @@ const TKibMBURLCellRec SinaCells[] = {
     {36, "/statuses/upload.xml"},
 };
 
-// "&screen_name=<name>" or "&user_id=<id>".
-QString UserQuery(const TKibMBMUserNameInfoRec& u, const QString& name) {
-    return u.UserId.isEmpty() ? QStringLiteral("&screen_name=") + Form(name)
-                              : QStringLiteral("&user_id=") + Enc(u.UserId);
+// The user by id, or by a screen name form-encoded when the id is unknown.
+TJebFormBody UserPairs(const TKibMBMUserNameInfoRec& u, const QString& name) {
+    TJebFormBody pairs = Pairs();
+    if (u.UserId.isEmpty())
+        pairs.Add("screen_name", name, TJebFormEscape::Form);
+    else
+        pairs.Add("user_id", u.UserId);
+    return pairs;
 }
 
 }  // namespace
 
-TKibMBSinaService::TKibMBSinaService(int32_t type) : TKibMBTwitterLikeService(type) {}
+TKibMBSinaService::TKibMBSinaService(int32_t type)
+    : TKibMBTwitterLikeService(
+          type, {.Dialect = TKibMBDialect::Sina,
+                 .CodePage = 3,
+                 .AnswerFormat = kKibMBFormatXml,
+                 .OwnName = TKibMBOwnName::ScreenName,
+                 .OAuth = true,
+                 .XmlDirectMessages = true,
+                 .Defaults = {.Name = type == kKibMBSina ? "Sina" : "Sina2",
+                              .ApiHost = "api.t.sina.com.cn",
+                              .WebScheme = "http",
+                              .WebHost = "weibo.com",
+                              .AppKey = "4718265530",
+                              .ConsumerKey = "4718265530",
+                              .ConsumerSecret = "9b4e1f07d2a65c38e0f91b4a7d36c25e"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBSinaService::Cells() const {
     return SinaCells;
@@ -77,47 +95,47 @@ void TKibMBSinaService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBSinaService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                           const TVeyMBMGetPublicStatusRec&) const {
-    rec.Url += QStringLiteral("&count=20");
+    rec.Url += Query(u'&', Pairs().Add("count", 20));
 }
 
 void TKibMBSinaService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t count,
                                        QString& url, QString&) const {
-    url += CountSince(u'&', Bounded(count, 200), sinceId) + QStringLiteral("&page=%d");
+    url += CountSincePage(u'&', Bounded(count, 200), sinceId);
 }
 
 void TKibMBSinaService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                        const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("&page=%d");
+    rec.Url += Query(u'&', Pairs().Add("page", "%d", Raw));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBSinaService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                        const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += UserQuery(u, u.Name);
+    rec.Url += Query(u'&', UserPairs(u, u.Name));
 }
 
 void TKibMBSinaService::CommentsQuery(TJebMBMicroBlogTimelineRec& rec,
                                       const TVeyMBMGetCommentsRec& r) const {
-    rec.Url += CountSince(u'&', Bounded(r.Count, 200), r.SinceId) + QStringLiteral("&page=%d");
+    rec.Url += CountSincePage(u'&', Bounded(r.Count, 200), r.SinceId);
 }
 
 void TKibMBSinaService::RetweetedQuery(TJebMBMicroBlogTimelineRec& rec,
                                        const TVeyMBMGetRetweetedStatusRec& r, int32_t cell) const {
     if (cell == 30)
-        rec.Url += CountSince(u'?', Bounded(r.Count, 200), r.SinceId) + QStringLiteral("&page=%d");
+        rec.Url += CountSincePage(u'?', Bounded(r.Count, 200), r.SinceId);
 }
 
 void TKibMBSinaService::SpecUserRetweetedQuery(
     TJebMBMicroBlogGetSpecUserRetweetedStatusRec& rec,
     const TVeyMBMGetSpecUserRetweetedStatusRec& r) const {
     // Sina's one cell of these two is 34; it needs the user as 33 does.
-    rec.Url += QStringLiteral("?id=") + Enc(r.User.UserId) +
-               CountSince(u'&', Bounded(r.Count, 200), r.SinceId) + QStringLiteral("&page=%d");
+    rec.Url += Query(u'?', Pairs().Add("id", r.User.UserId)) +
+               CountSincePage(u'&', Bounded(r.Count, 200), r.SinceId);
 }
 
 void TKibMBSinaService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                      const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += UserQuery(r.User, r.User.Name) + QStringLiteral("&cursor=%s");
+    rec.Url += Query(u'&', UserPairs(r.User, r.User.Name).Add("cursor", "%s", Raw));
 }
 
 QString TKibMBSinaService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -126,7 +144,7 @@ QString TKibMBSinaService::MessageRecipient(const TKibMBMUserNameInfoRec& to) co
 
 void TKibMBSinaService::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,
                                       const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += UserQuery(u, Or(u.Name, u.ScreenName));
+    rec.Url += Query(u'&', UserPairs(u, Or(u.Name, u.ScreenName)));
 }
 
 void TKibMBSinaService::FollowTarget(TJebMBMicroBlogFriendShipCreateRec& rec,

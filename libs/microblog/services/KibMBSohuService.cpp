@@ -47,7 +47,22 @@ QString UserInPath(const TKibMBMUserNameInfoRec& u, const QString& name) {
 
 }  // namespace
 
-TKibMBSohuService::TKibMBSohuService() : TKibMBTwitterLikeService(kKibMBSohu) {}
+TKibMBSohuService::TKibMBSohuService()
+    : TKibMBTwitterLikeService(
+          kKibMBSohu,
+          {.Dialect = TKibMBDialect::Sohu,
+           .CodePage = 3,
+           .AnswerFormat = kKibMBFormatJson,
+           .OwnName = TKibMBOwnName::ScreenName,
+           .OAuth = true,
+           .ReadsJson = true,
+           .XmlDirectMessages = true,
+           .Defaults = {.Name = "Sohu",
+                        .ApiHost = "api.t.sohu.com",
+                        .WebScheme = "http",
+                        .WebHost = "t.sohu.com",
+                        .ConsumerKey = "Wn4KqT8vLs2XcR6mPb9H",
+                        .ConsumerSecret = "!pR7vK(dZq3Wm$Lc9)Ty5HbN!xG2sEu8(Fa4Jh$V"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBSohuService::Cells() const {
     return SohuCells;
@@ -81,7 +96,7 @@ void TKibMBSohuService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec
 
 void TKibMBSohuService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t count,
                                        QString& url, QString&) const {
-    url += CountSince(u'?', Bounded(count, 20), sinceId) + QStringLiteral("&page=%d");
+    url += CountSincePage(u'?', Bounded(count, 20), sinceId);
 }
 
 void TKibMBSohuService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
@@ -96,13 +111,15 @@ void TKibMBSohuService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
 
 void TKibMBSohuService::CommentsQuery(TJebMBMicroBlogTimelineRec& rec,
                                       const TVeyMBMGetCommentsRec& r) const {
-    rec.Url += CountSince(u'?', Bounded(r.Count, 200), r.SinceId) + QStringLiteral("&page=%d");
+    rec.Url += CountSincePage(u'?', Bounded(r.Count, 200), r.SinceId);
 }
 
 void TKibMBSohuService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                      const TVeyMBMUserListRequestRec& r, bool followers) const {
-    rec.Url = FormatCell(rec.Url, {Enc(r.User.UserId)}) + QStringLiteral("?count=") +
-              N(Bounded(r.Count, followers ? 30 : 20)) + QStringLiteral("&cursor=%s");
+    rec.Url =
+        FormatCell(rec.Url, {Enc(r.User.UserId)}) +
+        Query(u'?',
+              Pairs().Add("count", Bounded(r.Count, followers ? 30 : 20)).Add("cursor", "%s", Raw));
 }
 
 QString TKibMBSohuService::ReplyText(const TVeyMBMUpdateReplierStatusRec& r) const {

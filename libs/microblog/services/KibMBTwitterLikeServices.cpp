@@ -31,8 +31,8 @@ void TKibMBTwitterLikeService::FriendshipByUserIds(TJebMBMicroBlogFriendShipExis
 
 void TKibMBTwitterLikeService::FriendshipBySourceAndTarget(TJebMBMicroBlogFriendShipExistsRec& rec,
                                                            const TVeyMBMFriendShipExistsRec& r) {
-    rec.Url += QStringLiteral("?source_id=") + Enc(r.UserA.UserId) + QStringLiteral("&target_id=") +
-               Enc(r.UserB.UserId);
+    rec.Url +=
+        Query(u'?', Pairs().Add("source_id", r.UserA.UserId).Add("target_id", r.UserB.UserId));
 }
 
 // ---------------------------------------------------------------- Twitter
@@ -77,7 +77,23 @@ const TKibMBURLCellRec TwitterCells[] = {
 
 }  // namespace
 
-TKibMBTwitterService::TKibMBTwitterService() : TKibMBTwitterLikeService(kKibMBTwitter) {}
+TKibMBTwitterService::TKibMBTwitterService()
+    : TKibMBTwitterLikeService(
+          kKibMBTwitter,
+          {.Dialect = TKibMBDialect::Twitter,
+           .CodePage = 0,
+           .AnswerFormat = kKibMBFormatXml,
+           .OwnName = TKibMBOwnName::UserName,
+           .OAuth = true,
+           .XmlDirectMessages = true,
+           .Defaults = {.Name = "Twitter",
+                        .ApiHost = "api.twitter.com",
+                        .UploadHost = "upload.twitter.com",
+                        .WebScheme = "http",
+                        .WebHost = "twitter.com",
+                        .LinkHost = "twitter.com",
+                        .ConsumerKey = "Gh3uNq8WeYt5PaXc1JrMkD",
+                        .ConsumerSecret = "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBTwitterService::Cells() const {
     return TwitterCells;
@@ -123,9 +139,9 @@ void TKibMBTwitterService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBTwitterService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                              const TVeyMBMGetPublicStatusRec& r) const {
-    rec.Url += QStringLiteral("?include_entities=true&count=200");
-    if (!r.SinceId.isEmpty())
-        rec.Url += QStringLiteral("&since_id=") + Enc(r.SinceId);
+    rec.Url += Query(
+        u'?',
+        Pairs().Add("include_entities", "true").Add("count", 200).AddIf("since_id", r.SinceId));
 }
 
 void TKibMBTwitterService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t count,
@@ -151,7 +167,7 @@ void TKibMBTwitterService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& r
 void TKibMBTwitterService::DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec,
                                                const TVeyMBMGetDirectMessagesRec& r,
                                                int32_t) const {
-    rec.Url += CountSince(u'?', Bounded(r.Count, 200), r.SinceId) + QStringLiteral("&page=%d");
+    rec.Url += CountSincePage(u'?', Bounded(r.Count, 200), r.SinceId);
 }
 
 void TKibMBTwitterService::RetweetedQuery(TJebMBMicroBlogTimelineRec& rec,
@@ -163,16 +179,15 @@ void TKibMBTwitterService::SpecUserRetweetedQuery(
     TJebMBMicroBlogGetSpecUserRetweetedStatusRec& rec,
     const TVeyMBMGetSpecUserRetweetedStatusRec& r) const {
     const TKibMBMUserNameInfoRec& u = r.User;
-    rec.Url += u.UserId.isEmpty() ? QStringLiteral("?screen_name=") + Enc(u.ScreenName)
-                                  : QStringLiteral("?id=") + Enc(u.UserId);
+    rec.Url += u.UserId.isEmpty() ? Query(u'?', Pairs().Add("screen_name", u.ScreenName))
+                                  : Query(u'?', Pairs().Add("id", u.UserId));
     const int32_t n = r.Count >= 1 && r.Count <= 99 ? r.Count : 100;
     rec.Url += TwitterTimeline(u'&', n, r.SinceId);
 }
 
 void TKibMBTwitterService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                         const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url +=
-        QStringLiteral("?screen_name=") + Enc(r.User.ScreenName) + QStringLiteral("&cursor=%s");
+    rec.Url += Query(u'?', Pairs().Add("screen_name", r.User.ScreenName).Add("cursor", "%s", Raw));
 }
 
 QString TKibMBTwitterService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -181,9 +196,12 @@ QString TKibMBTwitterService::MessageRecipient(const TKibMBMUserNameInfoRec& to)
 
 void TKibMBTwitterService::ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account&,
                                          const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += u.UserId.isEmpty()
-                   ? QStringLiteral("?include_entities=true&screen_name=") + Enc(u.ScreenName)
-                   : QStringLiteral("?include_entities=true&user_id=") + Enc(u.UserId);
+    TJebFormBody pairs = Pairs().Add("include_entities", "true");
+    if (u.UserId.isEmpty())
+        pairs.Add("screen_name", u.ScreenName);
+    else
+        pairs.Add("user_id", u.UserId);
+    rec.Url += Query(u'?', pairs);
 }
 
 void TKibMBTwitterService::UnfollowTarget(TJebMBMicroBlogFriendShipDestroyRec& rec,
@@ -232,7 +250,21 @@ const TKibMBURLCellRec FanfouCells[] = {
 
 }  // namespace
 
-TKibMBFanfouService::TKibMBFanfouService() : TKibMBTwitterLikeService(kKibMBFanfou) {}
+TKibMBFanfouService::TKibMBFanfouService()
+    : TKibMBTwitterLikeService(
+          kKibMBFanfou, {.Dialect = TKibMBDialect::Fanfou,
+                         .CodePage = 3,
+                         .AnswerFormat = kKibMBFormatXml,
+                         .OwnName = TKibMBOwnName::ScreenName,
+                         .OAuth = true,
+                         .XmlDirectMessages = true,
+                         .Defaults = {.Name = "Fanfou",
+                                      .ApiHost = "api.fanfou.com",
+                                      .TokenHost = "fanfou.com",
+                                      .WebScheme = "http",
+                                      .WebHost = "fanfou.com",
+                                      .ConsumerKey = "5d1e9a07c3b84f62e0a97d3c1b58f46e",
+                                      .ConsumerSecret = "f03a7c59e1d24b86a7c0e59d3f12b84a"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBFanfouService::Cells() const {
     return FanfouCells;
@@ -261,18 +293,18 @@ void TKibMBFanfouService::JudgeFollow(TKibMBFollowOutcomeRec& o) const {
 
 void TKibMBFanfouService::PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
                                             const TVeyMBMGetPublicStatusRec& r) const {
-    rec.Url += QStringLiteral("?count=20");
+    rec.Url += Query(u'?', Pairs().Add("count", 20));
     rec.SinceId = r.SinceId;
 }
 
 void TKibMBFanfouService::AppendTimeline(TKibMBTimeline, const QString& sinceId, int32_t count,
                                          QString& url, QString&) const {
-    url += CountSince(u'?', Bounded(count, 20), sinceId) + QStringLiteral("&page=%d");
+    url += CountSincePage(u'?', Bounded(count, 20), sinceId);
 }
 
 void TKibMBFanfouService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account&,
                                          const TVeyMBMGetFavoritesStatusRec& r) const {
-    rec.Url += QStringLiteral("?page=%d");
+    rec.Url += Query(u'?', Pairs().Add("page", "%d", Raw));
     rec.SinceId = r.SinceId;
 }
 
@@ -283,15 +315,13 @@ void TKibMBFanfouService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& re
 
 void TKibMBFanfouService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                          const TVeyMBMGetSpecUserStatusRec& r) const {
-    rec.Url += CountSince(u'&', Bounded(r.Count, 20), r.SinceId) + QStringLiteral("&page=%d");
+    rec.Url += CountSincePage(u'&', Bounded(r.Count, 20), r.SinceId);
 }
 
 void TKibMBFanfouService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                        const TVeyMBMUserListRequestRec& r, bool) const {
     const TKibMBMUserNameInfoRec& u = r.User;
-    rec.Url += u.UserId.isEmpty()
-                   ? QStringLiteral("?page=%d")
-                   : QStringLiteral("?id=") + Enc(u.UserId) + QStringLiteral("&page=%d");
+    rec.Url += Query(u'?', Pairs().AddIf("id", u.UserId).Add("page", "%d", Raw));
 }
 
 QString TKibMBFanfouService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {
@@ -355,7 +385,22 @@ const TKibMBURLCellRec NetEaseCells[] = {
 
 }  // namespace
 
-TKibMBNetEaseService::TKibMBNetEaseService() : TKibMBTwitterLikeService(kKibMB163) {}
+TKibMBNetEaseService::TKibMBNetEaseService()
+    : TKibMBTwitterLikeService(
+          kKibMB163, {.Dialect = TKibMBDialect::NetEase,
+                      .CodePage = 3,
+                      .AnswerFormat = kKibMBFormatJson,
+                      .OwnName = TKibMBOwnName::ScreenName,
+                      .OAuth = true,
+                      .ReadsJson = true,
+                      .Defaults = {.Name = "NetEase",
+                                   .ApiHost = "api.t.163.com",
+                                   .WebScheme = "http",
+                                   .WebHost = "t.163.com",
+                                   .LinkScheme = "http",
+                                   .LinkHost = "163.fm",
+                                   .ConsumerKey = "Tq8mVw3XpL5nKc2R",
+                                   .ConsumerSecret = "Hb7NkP2sXq9LdW4mRt6VcJ8yZf3GaE5u"}}) {}
 
 std::span<const TKibMBURLCellRec> TKibMBNetEaseService::Cells() const {
     return NetEaseCells;
@@ -388,7 +433,7 @@ void TKibMBNetEaseService::AppendTimeline(TKibMBTimeline, const QString& sinceId
 void TKibMBNetEaseService::UserStatusQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
                                            const TVeyMBMGetUserStatusRec& r) const {
     rec.SinceId = r.SinceId;
-    rec.Url += QStringLiteral("?user_id=") + Enc(a.UserName.UserId) +
+    rec.Url += Query(u'?', Pairs().Add("user_id", a.UserName.UserId)) +
                NetEaseCount(u'&', Bounded(r.Count, 200), r.SinceId);
 }
 
@@ -396,14 +441,15 @@ void TKibMBNetEaseService::FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const
                                           const TVeyMBMGetFavoritesStatusRec& r) const {
     rec.Url = FormatCell(rec.Url, {Enc(a.UserName.Name)});
     // This cell reads since_id, not max_id, with the same clock suffix.
-    rec.Url += QStringLiteral("?count=") + N(Bounded(r.Count, 200));
+    TJebFormBody pairs = Pairs().Add("count", Bounded(r.Count, 200));
     if (!r.SinceId.isEmpty())
-        rec.Url += QStringLiteral("&since_id=") + Enc(r.SinceId) + QStringLiteral("%3A") + NowMs();
+        pairs.Add("since_id", Enc(r.SinceId) + QStringLiteral("%3A") + NowMs(), Raw);
+    rec.Url += Query(u'?', pairs);
 }
 
 void TKibMBNetEaseService::SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                                           const TKibMBMUserNameInfoRec& u) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(u.UserId);
+    rec.Url += Query(u'?', Pairs().Add("user_id", u.UserId));
 }
 
 void TKibMBNetEaseService::SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
@@ -422,12 +468,12 @@ void TKibMBNetEaseService::RetweetedQuery(TJebMBMicroBlogTimelineRec& rec,
                                           const TVeyMBMGetRetweetedStatusRec& r,
                                           int32_t cell) const {
     if (cell == 32)
-        rec.Url += QStringLiteral("?count=") + N(Bounded(r.Count, 200));
+        rec.Url += Query(u'?', Pairs().Add("count", Bounded(r.Count, 200)));
 }
 
 void TKibMBNetEaseService::FriendsQuery(TJebMBMicroBlogUserListRec& rec,
                                         const TVeyMBMUserListRequestRec& r, bool) const {
-    rec.Url += QStringLiteral("?user_id=") + Enc(r.User.UserId);
+    rec.Url += Query(u'?', Pairs().Add("user_id", r.User.UserId));
 }
 
 QString TKibMBNetEaseService::MessageRecipient(const TKibMBMUserNameInfoRec& to) const {

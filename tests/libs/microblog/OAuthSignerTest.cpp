@@ -20,9 +20,12 @@ TEST(OAuthSigner, CanonicalPairsSignAsANormalisingServiceReadsThem) {
     request.SetTimestamp("137131201");
     request.SetIncludeVersion(false);
     request.SetSignatureMethod(TJebOAuthRequest::SigHMACSHA1);
-    request.SetHTTPMethod(TJebOAuthRequest::HTTPPost);
+    request.SetHTTPMethod(TJebHttpMethod::Post);
     request.SetURL("http://example.com/request?" + query);
-    request.SetBodyParams(body);
+    // Pairs in a site's own escaping are signed and sent as the service reads them.
+    request.SetBody(
+        TJebFormBody().Add("c2", "", TJebFormEscape::Raw).Add("a3", "2+q", TJebFormEscape::Raw));
+    EXPECT_EQ(request.BodyText(), body);
     EXPECT_EQ(request.GetNormalizedParams(false),
               "a2=r%20b&a3=2%20q&a3=a&b5=%3D%253D&c%40=&c2=&oauth_consumer_key=9djdj82h48djs9d2&"
               "oauth_nonce=7d8f3e4a&oauth_signature_method=HMAC-SHA1&oauth_timestamp=137131201&"

@@ -110,3 +110,21 @@ TEST(ServiceTable, RangeChecksAskTheTable) {
         EXPECT_EQ(account.ScreenName, callers.ScreenName) << type;
     }
 }
+
+// The protocols rank below the table and find a service's quirks through
+// the lookup the table registers: without it every service would be read
+// as one with no quirk.
+TEST(ServiceTable, TheProtocolsReadEachServicesOwnQuirks) {
+    for (const TKibMBService* service : KibMBServices()) {
+        const TKibMBProtocolQuirks& quirks = KibMBProtocolQuirks(service->Type());
+        EXPECT_EQ(&quirks, &service->ProtocolQuirks()) << service->Type();
+        EXPECT_GE(quirks.CodePage, 0) << service->Type();
+        EXPECT_NE(quirks.AnswerFormat, 0) << service->Type();
+    }
+    for (int32_t type : Outside) {
+        const TKibMBProtocolQuirks& quirks = KibMBProtocolQuirks(type);
+        EXPECT_EQ(quirks.Dialect, TKibMBDialect::None) << type;
+        EXPECT_LT(quirks.CodePage, 0) << type;
+        EXPECT_FALSE(quirks.OAuth) << type;
+    }
+}

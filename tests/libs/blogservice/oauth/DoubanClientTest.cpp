@@ -181,7 +181,7 @@ TEST_F(DoubanClient, TheServiceRefusesBadSignaturesReplaysAndStaleClocks) {
     oauth.SetConsumerSecret(kSecret);
     oauth.SetSignatureMethod(TJebOAuthRequest::SigHMACSHA1);
     oauth.SetURL(QStringLiteral("http://%1/people/%40me").arg(fake_.Host()));
-    oauth.SetHTTPMethod(TJebOAuthRequest::HTTPGet);
+    oauth.SetHTTPMethod(TJebHttpMethod::Get);
     oauth.SetToken(login.AccessToken);
     oauth.SetTokenSecret(login.AccessTokenSecret);
     for (const char* verdict : {"ok", "replayed nonce"}) {

@@ -11,7 +11,7 @@ namespace {
 
 struct TSignedCase {
     const char* name;
-    uint8_t method;
+    TJebHttpMethod method;
     const char* url;
     const char* token;
     const char* tokenSecret;
@@ -24,17 +24,17 @@ struct TSignedCase {
 
 // OAuth Core 1.0 appendix A.5 and the three requests of RFC 5849 section 1.2.
 const TSignedCase kVectors[] = {
-    {"core 1.0 A.5", TJebOAuthRequest::HTTPGet,
+    {"core 1.0 A.5", TJebHttpMethod::Get,
      "http://photos.example.net/photos?file=vacation.jpg&size=original", "nnch734d00sl2jdk",
      "pfkkdhi9sl3r4s00", "1191242096", "kllo9940pd9333jh", "", true,
      "tR3+Ty81lMeYAr/Fid0kMTYa/WM="},
-    {"rfc 5849 initiate", TJebOAuthRequest::HTTPPost, "https://photos.example.net/initiate", "", "",
+    {"rfc 5849 initiate", TJebHttpMethod::Post, "https://photos.example.net/initiate", "", "",
      "137131200", "wIjqoS", "oauth_callback=http%3A%2F%2Fprinter.example.com%2Fready", false,
      "74KNZJeDHnMBp0EMJ9ZHt/XKycU="},
-    {"rfc 5849 token", TJebOAuthRequest::HTTPPost, "https://photos.example.net/token",
-     "hh5s93j4hdidpola", "hdhd0244k9j7ao03", "137131201", "walatlh",
-     "oauth_verifier=hfdp7dh39dks9884", false, "gKgrFCywp7rO0OXSjdot/IHF7IU="},
-    {"rfc 5849 get", TJebOAuthRequest::HTTPGet,
+    {"rfc 5849 token", TJebHttpMethod::Post, "https://photos.example.net/token", "hh5s93j4hdidpola",
+     "hdhd0244k9j7ao03", "137131201", "walatlh", "oauth_verifier=hfdp7dh39dks9884", false,
+     "gKgrFCywp7rO0OXSjdot/IHF7IU="},
+    {"rfc 5849 get", TJebHttpMethod::Get,
      "http://photos.example.net/photos?file=vacation.jpg&size=original", "nnch734d00sl2jdk",
      "pfkkdhi9sl3r4s00", "137131202", "chapoH", "", false, "MdpQcU8iPSUjWoN/UDMsK2sui9I="},
 };
@@ -53,6 +53,20 @@ void Prepare(TJebOAuthRequest& oauth, const TSignedCase& c) {
     oauth.SetIncludeVersion(c.withVersion);
     if (*c.extra)
         oauth.AddExtraParam(QLatin1String(c.extra));
+}
+
+// A Python string literal of text, every character outside ASCII escaped.
+QString PyString(const QString& text) {
+    QString out = QStringLiteral("'");
+    for (const QChar c : text) {
+        if (c == '\\' || c == '\'')
+            out += '\\';
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + '\'';
 }
 
 }  // namespace
@@ -89,9 +103,9 @@ TEST(OAuthSigner, BaseStringOfSection3411) {
     oauth.SetConsumerKey(QStringLiteral("9djdj82h48djs9d2"));
     oauth.SetSignatureMethod(TJebOAuthRequest::SigHMACSHA1);
     oauth.SetURL(QStringLiteral("http://example.com/request?b5=%3D%253D&a3=a&c%40=&a2=r%20b"));
-    oauth.SetHTTPMethod(TJebOAuthRequest::HTTPPost);
+    oauth.SetHTTPMethod(TJebHttpMethod::Post);
     oauth.SetToken(QStringLiteral("kkk9d7dh3k39sjv7"));
-    oauth.SetBodyParams(QStringLiteral("c2=&a3=2%20q"));
+    oauth.SetBody(TJebFormBody().Add("c2", "").Add("a3", "2 q"));
     oauth.SetTimestamp(QStringLiteral("137131201"));
     oauth.SetNonce(QStringLiteral("7d8f3e4a"));
     oauth.SetIncludeVersion(false);
@@ -175,21 +189,20 @@ TEST(OAuthSigner, EncodingAndUrlParts) {
 TEST(OAuthSigner, AgreesWithOAuthlibsClient) {
     const struct {
         const char* name;
-        uint8_t method;
+        TJebHttpMethod method;
         const char* url;     // as sent, already encoded
-        const char* body;    // form body, already encoded
+        const char* body;    // form body, in wire form
         const char* pyBody;  // the same body for oauthlib, or None
         const char* token;
     } cases[] = {
-        {"body parameters", TJebOAuthRequest::HTTPPost, "http://api.example.com/notes?z=1",
+        {"body parameters", TJebHttpMethod::Post, "http://api.example.com/notes?z=1",
          "title=Hello%20World&a=%2B", "'title=Hello%20World&a=%2B'", "tok"},
-        {"non-ascii", TJebOAuthRequest::HTTPGet,
+        {"non-ascii", TJebHttpMethod::Get,
          "http://api.example.com/people/%E4%B8%AD?q=%C3%A9t%C3%A9", "", "None", "tok"},
-        {"a port", TJebOAuthRequest::HTTPDelete, "http://127.0.0.1:8123/note/5", "", "None", "tok"},
-        {"no token", TJebOAuthRequest::HTTPGet, "https://api.example.com/service/request_token", "",
+        {"a port", TJebHttpMethod::Delete, "http://127.0.0.1:8123/note/5", "", "None", "tok"},
+        {"no token", TJebHttpMethod::Get, "https://api.example.com/service/request_token", "",
          "None", ""},
     };
-    static const char* const methods[] = {"POST", "GET", "PUT", "DELETE"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TJebOAuthRequest oauth;
@@ -200,7 +213,10 @@ TEST(OAuthSigner, AgreesWithOAuthlibsClient) {
         oauth.SetHTTPMethod(c.method);
         oauth.SetToken(QLatin1String(c.token));
         oauth.SetTokenSecret(*c.token ? QStringLiteral("tsecret") : QString());
-        oauth.SetBodyParams(QLatin1String(c.body));
+        TJebFormBody body;
+        for (const QString& pair : QString::fromLatin1(c.body).split('&', Qt::SkipEmptyParts))
+            body.Add(pair.section('=', 0, 0), pair.section('=', 1), TJebFormEscape::Raw);
+        oauth.SetBody(body);
         oauth.SetTimestamp(QStringLiteral("1300000000"));
         oauth.SetNonce(QStringLiteral("abcdef0123456789abcdef0123456789"));
         oauth.Sign();
@@ -218,7 +234,61 @@ TEST(OAuthSigner, AgreesWithOAuthlibsClient) {
                 "import re; print(re.search(r'oauth_signature=\"([^\"]*)\"', "
                 "headers['Authorization']).group(1))\n")
                 .arg(kKey, kSecret, tokenArgs, QLatin1String(c.pyBody), QLatin1String(c.url),
-                     QLatin1String(methods[c.method]));
+                     HttpMethodName(c.method));
         EXPECT_EQ(oauth.Signature(), Python(code));
     }
+}
+
+// A form built pair by pair, each escape kind and a repeated name in it:
+// oauthlib signs the same pairs encoded by Python, and then the text that
+// goes on the wire; both give this signer's signature, so what is sent is
+// what was signed.
+TEST(OAuthSigner, SignsAFormAsOAuthlibSignsItsPairs) {
+    TJebFormBody form;
+    form.Add("status", QStringLiteral("a b+c & 小明 ~!*"))
+        .Add("count", qint64(20))
+        .Add("lang", "zh cn", TJebFormEscape::Percent)
+        .Add("site", "x%2By+z", TJebFormEscape::Raw)
+        .Add("empty", "")
+        .Add("status", "again");
+    TJebOAuthRequest oauth;
+    oauth.SetConsumerKey(kKey);
+    oauth.SetConsumerSecret(kSecret);
+    oauth.SetSignatureMethod(TJebOAuthRequest::SigHMACSHA1);
+    oauth.SetHTTPMethod(TJebHttpMethod::Post);
+    oauth.SetURL(QStringLiteral("http://api.example.com/statuses/update.xml?z=1"));
+    oauth.SetToken(QStringLiteral("tok"));
+    oauth.SetTokenSecret(QStringLiteral("tsecret"));
+    oauth.SetBody(form);
+    oauth.SetTimestamp(QStringLiteral("1300000000"));
+    oauth.SetNonce(QStringLiteral("abcdef0123456789abcdef0123456789"));
+    oauth.Sign();
+    EXPECT_EQ(oauth.BodyText(),
+              QStringLiteral("status=a%20b%2Bc%20%26%20%E5%B0%8F%E6%98%8E%20~%21%2A&count=20&"
+                             "lang=zh%20cn&site=x%2By%20z&empty=&status=again"));
+
+    // The pairs as Python values: the Raw one read as form text.
+    QString pairs;
+    for (const TJebFormPair& pair : form.Pairs()) {
+        QString value = pair.Value;
+        if (pair.Escape == TJebFormEscape::Raw)
+            value = TJebOAuthRequest::DecodeURL(value.replace('+', ' '));
+        pairs += QStringLiteral("(%1, %2), ").arg(PyString(pair.Name), PyString(value));
+    }
+    const QString code =
+        QStringLiteral(
+            "import re\n"
+            "from urllib.parse import quote, urlencode\n"
+            "from oauthlib.oauth1 import Client\n"
+            "c = Client('%1', client_secret='%2', resource_owner_key='tok', "
+            "resource_owner_secret='tsecret', timestamp='1300000000', "
+            "nonce='abcdef0123456789abcdef0123456789')\n"
+            "h = {'Content-Type': 'application/x-www-form-urlencoded'}\n"
+            "for body in (urlencode([%3], quote_via=quote), %4):\n"
+            "    _, headers, _ = c.sign('http://api.example.com/statuses/update.xml?z=1', "
+            "http_method='POST', body=body, headers=h)\n"
+            "    print(re.search(r'oauth_signature=\"([^\"]*)\"', "
+            "headers['Authorization']).group(1))\n")
+            .arg(kKey, kSecret, pairs, PyString(oauth.BodyText()));
+    EXPECT_EQ(Python(code), oauth.Signature() + '\n' + oauth.Signature());
 }
