@@ -1,6 +1,7 @@
 // Notifications after publishing: the weblogUpdates pings, trackback and
 // pingback.
 
+#include "JebFormBody.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiRead.h"
 
@@ -116,11 +117,12 @@ void TVeyBlogApi::PostTrackBack(TVeyPostTrackBackRec request, bool& result) {
         const QString excerpt = request.Excerpt.isEmpty() ? request.Title : request.Excerpt;
         // Every value is form-encoded: an "&" in the post's address would
         // otherwise cut the form.
-        const QString body = S("url=") + URLEncodeParam(request.PostURL, true) + S("&title=") +
-                             URLEncodeParam(request.Title, true) + S("&blog_name=") +
-                             URLEncodeParam(request.BlogName, true) + S("&excerpt=") +
-                             URLEncodeParam(excerpt, true);
-        QByteArray bytes = body.toLatin1();
+        TJebFormBody form(65001);
+        form.Add(S("url"), request.PostURL)
+            .Add(S("title"), request.Title)
+            .Add(S("blog_name"), request.BlogName)
+            .Add(S("excerpt"), excerpt);
+        QByteArray bytes = form.EncodedBytes();
         QBuffer stream(&bytes);
         stream.open(QIODevice::ReadOnly);
         http->SetContentType(S("application/x-www-form-urlencoded; charset=utf-8"));
