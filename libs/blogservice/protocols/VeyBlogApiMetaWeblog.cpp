@@ -2,6 +2,7 @@
 // MovableType family's placeholders.
 
 #include "VeyBlogApi.h"
+#include "VeyBlogApiRead.h"
 
 #include "JebXmlRpcCommon.h"
 
@@ -264,13 +265,10 @@ template <class Post>
 void ReadCustomFields(IJebRpcStruct* st, Post& post) {
     if (!Has(st, "custom_fields"))
         return;
-    const auto list = Get(st, "custom_fields")->AsArray();
-    post.CustomFields.resize(list->Count());
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto f = list->GetItem(i)->AsStruct();
-        post.CustomFields[i] = {Text(Get(f.get(), "id")), Text(Get(f.get(), "key")),
-                                Text(Get(f.get(), "value"))};
-    }
+    VeyRpc::ReadStructs(Get(st, "custom_fields"), post.CustomFields,
+                        [&](IJebRpcStruct* f, auto& item) {
+                            item = {Text(Get(f, "id")), Text(Get(f, "key")), Text(Get(f, "value"))};
+                        });
 }
 
 template <class Post>
