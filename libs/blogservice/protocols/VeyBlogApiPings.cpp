@@ -101,18 +101,7 @@ void TVeyBlogApi::PostTrackBack(TVeyPostTrackBackRec request, bool& result) {
         auto http = caller_.NewHTTPCaller();
         // The client's cancel stops this request too.
         http->SetCancelToken(cancelToken_);
-        const TVeyUseProxyRec& active = ActiveProxy();
-        TJebProxyRec proxy;
-        if (active.UseProxy) {
-            proxy.Host = active.Proxy.Host;
-            proxy.Port = active.Proxy.Port;
-            proxy.UserName = active.Proxy.Account.UserName;
-            proxy.Password = active.Proxy.Account.Password;
-            proxy.NeedAuthentication = active.Proxy.NeedAuthentication;
-        }
-        proxy.SSL = ssl_;
-        proxy.ProxyKind = ProxyKind();
-        http->SetProxy(proxy);
+        http->SetProxy(HttpProxy(ssl_));
 
         const QString excerpt = request.Excerpt.isEmpty() ? request.Title : request.Excerpt;
         // Every value is form-encoded: an "&" in the post's address would

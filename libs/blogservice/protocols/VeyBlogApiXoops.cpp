@@ -92,10 +92,8 @@ void TVeyBlogApi::XoopsGetRecentPosts(TVeyXoopsGetRecentPostsRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Posts.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i)
-            ReadXoopsPost(list->GetItem(i)->AsStruct().get(), result.Posts[i]);
+        ReadStructs(answer, result.Posts,
+                    [&](IJebRpcStruct* st, auto& post) { ReadXoopsPost(st, post); });
     });
 }
 
