@@ -1,5 +1,6 @@
 #include "KibSearchManager.h"
 
+#include "JebFormBody.h"
 #include "KibDataOptions.h"
 #include "KibFormSearch.h"
 
@@ -70,7 +71,11 @@ QString WebSearchAddress(const QString& service, const QString& keyword, int16_t
         site = QStringLiteral("w");
     else
         return QString();
-    const QString value = QString::fromLatin1(QUrl::toPercentEncoding(keyword));
-    return service + QStringLiteral("?q=") + value + QStringLiteral("&s=") + site +
-           QStringLiteral("&l=en");
+    // The engine's own escaping (upper-case hex), not the form's.
+    TJebFormBody query;
+    query.Add(QStringLiteral("q"), QString::fromLatin1(QUrl::toPercentEncoding(keyword)),
+              TJebFormEscape::Raw)
+        .Add(QStringLiteral("s"), site)
+        .Add(QStringLiteral("l"), QStringLiteral("en"));
+    return service + QLatin1Char('?') + query.Encoded();
 }

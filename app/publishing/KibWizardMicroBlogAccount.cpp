@@ -4,6 +4,7 @@
 
 #include "DataSetModel.h"
 #include "Exception.h"
+#include "JebFormBody.h"
 #include "KibLibDlg.h"
 #include "KibMicroBlogServiceIcon.h"
 #include "KibOAuthWebLogin.h"
@@ -1517,9 +1518,11 @@ void TfrmKibWizardMicroBlogAccount::ShowSummaryPage() {
         dmMicroBlogAccount()->AddFocusFriends(focus, false);
     }
     // Without a web-diary address there is nothing to invite to: the message
-    // then carries no link rather than a bare "&t=".
+    // then carries no link rather than a bare time.
     const QString link = tasks_.GetInviteLink();
-    const QString invite = link.isEmpty() ? QString() : link + QStringLiteral("&t=") + InviteTime();
+    const QString invite =
+        link.isEmpty() ? QString()
+                       : TJebFormBody().Add(QStringLiteral("t"), InviteTime()).AppendTo(link);
     const QString using_ =
         QStringLiteral("I am using Pennolo to write my blogs and share my microblog messages.");
     QString text = invite.isEmpty() ? using_ : QStringLiteral("%1 Join me: %2").arg(using_, invite);

@@ -1,5 +1,6 @@
 #include "HolvaneVideo.h"
 
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 
 #include <QRegularExpression>
@@ -228,10 +229,15 @@ void ApplySiteRules(QString& source, TKibValidateVideoResultRec& result, QString
                     host.contains(QStringLiteral("video.yahoo.com"))
                         ? source
                         : QStringLiteral("http://video.yahoo.com/video-detail?vid=%1").arg(id);
-                source =
-                    QStringLiteral("vid=") + id +
-                    QStringLiteral("&shareUrl=http%3A//video.yahoo.com/video-detail%3Fvid%3D") +
-                    id + QStringLiteral("&startScreenCarouselUI=hide&");
+                // The player's flash variables, already in their wire form;
+                // it wants the trailing '&'.
+                source = TJebFormBody(65001, TJebFormEscape::Raw)
+                             .Add(QStringLiteral("vid"), id)
+                             .Add(QStringLiteral("shareUrl"),
+                                  QStringLiteral("http%3A//video.yahoo.com/video-detail%3Fvid%3D") + id)
+                             .Add(QStringLiteral("startScreenCarouselUI"), QStringLiteral("hide"))
+                             .Encoded() +
+                         QLatin1Char('&');
                 break;
             case 10:
                 result.VideoURL =
@@ -269,8 +275,12 @@ void ApplySiteRules(QString& source, TKibValidateVideoResultRec& result, QString
                 break;
             case 17:
                 result.VideoURL = source;
-                source = home + QStringLiteral("/include/exterior.swf?guid=%1&pageurl=").arg(id) +
-                         home + QStringLiteral("&fromweb=other&AutoPlay=false");
+                source = TJebFormBody(65001, TJebFormEscape::Raw)
+                             .Add(QStringLiteral("guid"), id)
+                             .Add(QStringLiteral("pageurl"), home)
+                             .Add(QStringLiteral("fromweb"), QStringLiteral("other"))
+                             .Add(QStringLiteral("AutoPlay"), QStringLiteral("false"))
+                             .AppendTo(home + QStringLiteral("/include/exterior.swf"));
                 break;
             default:
                 break;

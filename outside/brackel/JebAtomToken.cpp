@@ -2,6 +2,7 @@
 #include "BrackelLog.h"
 #include "Exception.h"
 #include "JebAtomTokenIntf.h"
+#include "JebFormBody.h"
 #include "JebGuardedValue.h"
 #include "JebLibUtils.h"
 
@@ -49,18 +50,18 @@ public:
                 }
                 caller_ = caller;
             }
-            QString form =
-                QStringLiteral("accountType=HOSTED_OR_GOOGLE&Email=") +
-                TJebLibUtils::FormURLEncode(request.Account) + QStringLiteral("&Passwd=") +
-                TJebLibUtils::FormURLEncode(request.Password) + QStringLiteral("&service=") +
-                (request.ServiceKind == 1 ? QStringLiteral("lh2") : QStringLiteral("blogger")) +
-                QStringLiteral("&source=") + TJebLibUtils::FormURLEncode(settings.Source);
+            // The system code page, as the login page has always been sent.
+            TJebFormBody form(0);
+            form.Add(QStringLiteral("accountType"), QStringLiteral("HOSTED_OR_GOOGLE"))
+                .Add(QStringLiteral("Email"), request.Account)
+                .Add(QStringLiteral("Passwd"), request.Password)
+                .Add(QStringLiteral("service"),
+                     request.ServiceKind == 1 ? QStringLiteral("lh2") : QStringLiteral("blogger"))
+                .Add(QStringLiteral("source"), settings.Source);
             if (!request.CaptchaToken.isEmpty())
-                form += QStringLiteral("&logintoken=") +
-                        TJebLibUtils::FormURLEncode(request.CaptchaToken) +
-                        QStringLiteral("&logincaptcha=") +
-                        TJebLibUtils::FormURLEncode(request.CaptchaAnswer);
-            QByteArray bytes = form.toUtf8();
+                form.Add(QStringLiteral("logintoken"), request.CaptchaToken)
+                    .Add(QStringLiteral("logincaptcha"), request.CaptchaAnswer);
+            QByteArray bytes = form.EncodedBytes();
             QBuffer body(&bytes);
             body.open(QIODevice::ReadOnly);
             caller->SetContentType(QStringLiteral("application/x-www-form-urlencoded"));

@@ -119,22 +119,11 @@ using TJovTaskOnReloadPostPropertiesEvent = std::function<int32_t()>;
 using TJovTaskOnPrepareEditorContentEvent = std::function<void(QIODevice* stream)>;
 using TJovTaskOnDefaultFontChangeEvent = std::function<void(TJovDefaultFontRec& font)>;
 
-struct IJovArticleTask : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{A88FAD9B-B241-4480-8DEA-74C23BC0101A}");
-
-    virtual void Initialize(const TJovDBAuthenticateToken& token, uint8_t mode) = 0;
-    virtual void PrepareHTMLEditor() = 0;
-    virtual void SetContainerList(const TJovContainerListArray& containers) = 0;
-    virtual void NotifyWindowClosed() = 0;
-    virtual void SetEditorColors(int32_t first, int32_t second, int32_t third) = 0;
-    virtual void Finalize() = 0;
-    virtual void NewDocument(uint8_t documentKind, uint8_t articleType, int32_t collectionId,
-                             TDateTime entryDate) = 0;
-    virtual void LoadArticle(int32_t articleId) = 0;
-    virtual void LoadContent(bool editable) = 0;
-    virtual int32_t ReloadPostProperties() = 0;
-    virtual void CreateDefaultEditor() = 0;
-    virtual void ReleaseEditor(uint8_t kind) = 0;
+// The editing operations: the same slots in the same relative order in the
+// full interface and in the editor window's part; Head holds the slots
+// each puts before them.
+template <class Head>
+struct IJovArticleTaskEditingOf : Head {
     [[nodiscard]] virtual QWidget* GetViewHandle() = 0;
     [[nodiscard]] virtual int32_t GetEditorType() = 0;
     virtual void GetSupportedEditModes(TJovEditorEditModeArray& modes) = 0;
@@ -275,6 +264,33 @@ struct IJovArticleTask : IInterface {
     virtual void DeleteTag(const QString& name) = 0;
     virtual void GetTagSelection(QList<TVeyTagListSelectionRec>& tags) = 0;
     virtual void Reserved151() = 0;
+
+protected:
+    ~IJovArticleTaskEditingOf() = default;
+};
+
+struct IJovArticleTaskOpening : IInterface {
+    virtual void Initialize(const TJovDBAuthenticateToken& token, uint8_t mode) = 0;
+    virtual void PrepareHTMLEditor() = 0;
+    virtual void SetContainerList(const TJovContainerListArray& containers) = 0;
+    virtual void NotifyWindowClosed() = 0;
+    virtual void SetEditorColors(int32_t first, int32_t second, int32_t third) = 0;
+    virtual void Finalize() = 0;
+    virtual void NewDocument(uint8_t documentKind, uint8_t articleType, int32_t collectionId,
+                             TDateTime entryDate) = 0;
+    virtual void LoadArticle(int32_t articleId) = 0;
+    virtual void LoadContent(bool editable) = 0;
+    virtual int32_t ReloadPostProperties() = 0;
+    virtual void CreateDefaultEditor() = 0;
+    virtual void ReleaseEditor(uint8_t kind) = 0;
+
+protected:
+    ~IJovArticleTaskOpening() = default;
+};
+
+struct IJovArticleTask : IJovArticleTaskEditingOf<IJovArticleTaskOpening> {
+    static constexpr TGUID IID = TGUID::Literal("{A88FAD9B-B241-4480-8DEA-74C23BC0101A}");
+
     [[nodiscard]] virtual int32_t GetManagerKey() = 0;
     virtual void SetManagerKey(int32_t key) = 0;
     virtual void GetProperties(IPtr<IJovArticleTaskProperties>& properties) = 0;
@@ -381,11 +397,7 @@ protected:
     ~IJovArticleTask() = default;
 };
 
-// The editor window's part: the same operations in the same relative order,
-// without the manager's.
-struct IJovArticleTaskUI : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{4A43E7F2-15E2-4A25-8F8F-77DF62411227}");
-
+struct IJovArticleTaskUIOpening : IInterface {
     virtual void Initialize(const TJovDBAuthenticateToken& token, uint8_t mode) = 0;
     virtual void SetContainerList(const TJovContainerListArray& containers) = 0;
     virtual void NotifyWindowClosed() = 0;
@@ -396,146 +408,16 @@ struct IJovArticleTaskUI : IInterface {
     virtual void LoadArticle(int32_t articleId) = 0;
     virtual void LoadContent(bool editable) = 0;
     virtual void CreateDefaultEditor() = 0;
-    [[nodiscard]] virtual QWidget* GetViewHandle() = 0;
-    [[nodiscard]] virtual int32_t GetEditorType() = 0;
-    virtual void GetSupportedEditModes(TJovEditorEditModeArray& modes) = 0;
-    [[nodiscard]] virtual bool IsFocused() = 0;
-    [[nodiscard]] virtual bool HasPictures() = 0;
-    virtual void SetFocus() = 0;
-    virtual void SwitchViewMode(uint8_t mode) = 0;
-    virtual void ClosePopups() = 0;
-    virtual void ClosePopups2() = 0;
-    virtual void UpdateViewSize() = 0;
-    virtual void SetEditorFont(const TJovFontInfoRec& font) = 0;
-    virtual void SetSourceWordWrap(bool value) = 0;
-    virtual void MoveCaret(uint8_t edge) = 0;
-    [[nodiscard]] virtual bool CanUndo() = 0;
-    [[nodiscard]] virtual bool CanRedo() = 0;
-    virtual void Undo() = 0;
-    virtual void Redo() = 0;
-    virtual int32_t LoadAndPrintDocument(const TKibPrintOptionRec& options) = 0;
-    virtual int32_t PrintDocument() = 0;
-    [[nodiscard]] virtual int32_t GetPreviewPageCount() = 0;
-    virtual int32_t PreviewGoToPage(uint8_t kind, int32_t page) = 0;
-    virtual void CreatePrintPreview(QWidget* parent) = 0;
-    virtual void Reserved37() = 0;
-    virtual void ShowEditor() = 0;
-    virtual void CloseEditor(bool withoutAsking) = 0;
-    virtual int32_t PreparePrintPreview() = 0;
-    virtual void ClosePrintPreview() = 0;
-    virtual void SetPreviewSize(int32_t height, int32_t width) = 0;
-    virtual void SetPreviewZoom(uint8_t kind, int32_t percent) = 0;
-    virtual void SetEmoticonAutoReplace(bool value) = 0;
-    virtual void SetCtrlClickLinks(bool value) = 0;
-    virtual void SetShowBookmarks(bool value) = 0;
-    virtual bool SaveArticle() = 0;
-    virtual void ExportHTML(bool plain, bool split, TJovHTMLFilesRec& files) = 0;
-    virtual void SaveContentToStream(QIODevice* stream) = 0;
-    virtual void GetImportFilter(QString& filter) = 0;
-    virtual bool ImportFile(const QString& fileName, bool clearFirst, QString& title,
-                            TDateTime& date) = 0;
-    virtual void GetExportFilter(QString& filter) = 0;
-    virtual bool ExportToFile(const QString& fileName, int32_t filterIndex, bool selectionOnly) = 0;
-    virtual void SaveToHTMLFile(const QString& fileName, bool builtInPage) = 0;
-    virtual void CutToClipboard() = 0;
-    virtual void CopyToClipboard() = 0;
-    virtual void PasteFromClipboard() = 0;
-    virtual void SetAllCaps(bool value) = 0;
-    virtual void SetFontColor(int32_t color) = 0;
-    virtual void SetHighlightColor(int32_t color) = 0;
-    virtual void SetFontName(const QString& name) = 0;
-    virtual void SetFontSize(int32_t size) = 0;
-    virtual void ClearFormatting() = 0;
-    virtual void IncreaseFontSize() = 0;
-    virtual void DecreaseFontSize() = 0;
-    virtual void SetBold(bool value) = 0;
-    virtual void SetItalic(bool value) = 0;
-    virtual void SetUnderline(bool value) = 0;
-    virtual void SetStrikeOut(bool value) = 0;
-    virtual void SetSuperScript(bool value) = 0;
-    virtual void SetSubScript(bool value) = 0;
-    virtual void SetDefaultFont(const TJovDefaultFontRec& font) = 0;
-    virtual void ShowFontDialog() = 0;
-    virtual void UpdateFontList() = 0;
-    virtual void UpdateFontSizes() = 0;
-    virtual void InsertDate() = 0;
-    virtual void InsertTime() = 0;
-    virtual void InsertDateTime() = 0;
-    virtual void InsertHorizontalLine() = 0;
-    virtual void InsertPageBreak() = 0;
-    virtual void InsertSymbol() = 0;
-    virtual void InsertLineBreak() = 0;
-    virtual void ShowTableDialog() = 0;
-    virtual void InsertTable(int32_t rows, int32_t columns) = 0;
-    virtual void TableInsertColumnLeft() = 0;
-    virtual void TableInsertColumnRight() = 0;
-    virtual void TableInsertRowAbove() = 0;
-    virtual void TableInsertRowBelow() = 0;
-    virtual void TableDeleteColumns() = 0;
-    virtual void TableDeleteRows() = 0;
-    virtual void TableMergeCells() = 0;
-    virtual void TableSplitCells() = 0;
-    virtual void GetTableCellState(TJovTableCellState& state) = 0;
-    virtual void SetCellVerticalAlignment(const TJovTableCellState& value) = 0;
-    virtual void EditHyperlink(uint8_t linkKind) = 0;
-    virtual void RemoveHyperlink() = 0;
-    [[nodiscard]] virtual bool IsOnHyperlink() = 0;
-    virtual void InsertPictures(const TJovInsertPictureSelectionRec& selection, bool select) = 0;
-    virtual void InsertPicture(const TJovArticlePictureRec& picture, bool select) = 0;
-    virtual void UpdatePicture(const TJovArticlePictureRec& picture) = 0;
-    virtual void EditPicture() = 0;
-    virtual bool GetSelectedPicture(TJovArticlePictureRec& picture) = 0;
-    virtual void GetSelectedPictureRec(TJovArticlePictureRec& picture) = 0;
-    virtual void InsertFlashMovie(const TJovFlashMovieRec& movie) = 0;
-    virtual void GetEmoticonImages(uint8_t kind, QList<TJebIGVImagesRec>& images) = 0;
-    virtual void InsertEmoticon(int32_t id) = 0;
-    virtual void GetSelectedHTML(QString& html) = 0;
-    virtual void InsertEmbeddedHTML(const QString& html, bool flag) = 0;
-    virtual bool GetBookmarkAtCaret(QString& name) = 0;
-    virtual void InsertBookmark(const QString& name) = 0;
-    virtual void RenameBookmark(const QString& oldName, const QString& newName) = 0;
-    virtual void DeleteBookmark(const QString& name) = 0;
-    virtual void GoToBookmark(const QString& name) = 0;
-    virtual void GetBookmarks(QStringList& names) = 0;
-    virtual void AlignLeft() = 0;
-    virtual void AlignCenter() = 0;
-    virtual void AlignRight() = 0;
-    virtual void AlignJustify() = 0;
-    virtual void SetParagraphColor(int32_t color) = 0;
-    virtual void SetBlockColor(int32_t color) = 0;
-    virtual void ApplyBlockQuote() = 0;
-    virtual void ShowParagraphDialog() = 0;
-    virtual void ShowParagraphBorderDialog() = 0;
-    virtual void ToggleBullets() = 0;
-    virtual void ToggleNumbering() = 0;
-    virtual void ShowListDialog() = 0;
-    virtual void IncreaseIndent() = 0;
-    virtual void DecreaseIndent() = 0;
-    virtual void ShowWordCount(QWidget* owner) = 0;
-    virtual void ShowSpellingDialog() = 0;
-    virtual bool ShowThesaurus() = 0;
-    virtual void GetMisspelledWord(QString& word, QStringList& suggestions) = 0;
-    virtual void AddToDictionary(const QString& word) = 0;
-    virtual void IgnoreWord(const QString& word) = 0;
-    virtual void FindText(const QString& text, TJovFindOptionsRec& options) = 0;
-    virtual void ReplaceText(const QString& findText, const QString& replaceText,
-                             TJovFindOptionsRec& options) = 0;
-    virtual void SelectAll() = 0;
-    virtual void UpdatePictureFile(const QString& oldSource, const QString& newFile) = 0;
-    virtual void GetSelectedText(QString& text) = 0;
-    virtual void InsertText(const QString& text, bool lineBreakFirst) = 0;
-    virtual void InsertFormattedText(const QString& text, const TJovFontInfoRec& font,
-                                     bool lineBreakFirst) = 0;
-    virtual void ReplaceWordAtCaret(const QString& text, bool flag) = 0;
-    virtual void SetReadOnly(bool value) = 0;
-    virtual void InsertIntroMarker() = 0;
-    virtual bool RemoveIntroMarker() = 0;
-    virtual bool ToggleIntroMarker() = 0;
-    [[nodiscard]] virtual bool HasIntroMarker() = 0;
-    virtual void AddTag(const QString& name) = 0;
-    virtual void DeleteTag(const QString& name) = 0;
-    virtual void GetTagSelection(QList<TVeyTagListSelectionRec>& tags) = 0;
-    virtual void Reserved151() = 0;
+
+protected:
+    ~IJovArticleTaskUIOpening() = default;
+};
+
+// The editor window's part: the same operations in the same relative order,
+// without the manager's.
+struct IJovArticleTaskUI : IJovArticleTaskEditingOf<IJovArticleTaskUIOpening> {
+    static constexpr TGUID IID = TGUID::Literal("{4A43E7F2-15E2-4A25-8F8F-77DF62411227}");
+
     virtual void GetProperties(IPtr<IJovArticleTaskProperties>& properties) = 0;
     virtual void GetArticleInfo(TJovArticleInfoRec& info) = 0;
     virtual void Reserved156() = 0;

@@ -26,13 +26,11 @@ inline constexpr int32_t kKibMBPlurk = 13;
 inline constexpr int32_t kKibMBEmoticonsOnly = 14;
 inline constexpr int32_t kKibMBRenren = 15;
 
-struct IKibMicroBlogCommonApi : IVeyGeneral {
-    static constexpr TGUID IID = TGUID::Literal("{92A3A725-1409-47C6-A928-716A615884B8}");
-
-    // Set before any operation runs.
-    virtual void SetUseProxy(const TVeyUseProxyRec& proxy) = 0;
-    virtual void SetServiceType(int32_t serviceType) = 0;
-    virtual void SetAuxiliaryText(const QString& text) = 0;
+// The account hand-down and the operations: the same slots, in the same
+// order, at the end of both of Quisset's entries. Head holds the slots each
+// entry puts before them.
+template <class Head>
+struct IKibMicroBlogOperationsOf : Head {
     virtual void SetUserInfo(const TKibMicroBlogUserInfoRec& info) = 0;
     virtual void SetOAuthInfo(const TKibMicroBlogOAuthInfoRec& info) = 0;
     virtual void SetCustomUserInfo(const TKibMicroBlogCustomUserInfoRec& info) = 0;
@@ -102,6 +100,23 @@ struct IKibMicroBlogCommonApi : IVeyGeneral {
         TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) = 0;
     virtual void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
                                      TJebMBMicroBlogUpdateStatusWithPicResultRec& result) = 0;
+
+protected:
+    ~IKibMicroBlogOperationsOf() = default;
+};
+
+struct IKibMicroBlogCommonApiSetup : IVeyGeneral {
+    // Set before any operation runs.
+    virtual void SetUseProxy(const TVeyUseProxyRec& proxy) = 0;
+    virtual void SetServiceType(int32_t serviceType) = 0;
+    virtual void SetAuxiliaryText(const QString& text) = 0;
+
+protected:
+    ~IKibMicroBlogCommonApiSetup() = default;
+};
+
+struct IKibMicroBlogCommonApi : IKibMicroBlogOperationsOf<IKibMicroBlogCommonApiSetup> {
+    static constexpr TGUID IID = TGUID::Literal("{92A3A725-1409-47C6-A928-716A615884B8}");
 
 protected:
     ~IKibMicroBlogCommonApi() = default;

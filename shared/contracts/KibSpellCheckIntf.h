@@ -67,9 +67,7 @@ using TKibSpellConfigureEvent =
 
 // UI thread only (its dialogs and the editors it checks live there); its events fire on the UI
 // thread. A missing dictionary leaves checking off and is reported by the answers, not raised.
-struct IKibSpellCheck : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{F3E4F622-F42A-4EC8-BFC4-8D255B750FA5}");
-
+struct IKibSpellCheckOperations : IInterface {
     [[nodiscard]] virtual uint16_t ConvertOptions(uint16_t options) = 0;
     virtual TKibSpellCheckUpdateObserver* AddUpdateObserver() = 0;
     virtual void RemoveUpdateObserver(TKibSpellCheckUpdateObserver* observer) = 0;
@@ -94,31 +92,12 @@ struct IKibSpellCheck : IInterface {
     virtual void SetOnConfigure(const TKibSpellConfigureEvent& value) = 0;
 };
 
+struct IKibSpellCheck : IKibSpellCheckOperations {
+    static constexpr TGUID IID = TGUID::Literal("{F3E4F622-F42A-4EC8-BFC4-8D255B750FA5}");
+};
+
 // The same operations in the same order, answered by the service that
 // checks the WYSIWYG view's document.
-struct IKibHTMLSpellCheck : IInterface {
+struct IKibHTMLSpellCheck : IKibSpellCheckOperations {
     static constexpr TGUID IID = TGUID::Literal("{1624D165-464E-4922-AAE8-98312043EC7B}");
-
-    [[nodiscard]] virtual uint16_t ConvertOptions(uint16_t options) = 0;
-    virtual TKibSpellCheckUpdateObserver* AddUpdateObserver() = 0;
-    virtual void RemoveUpdateObserver(TKibSpellCheckUpdateObserver* observer) = 0;
-    virtual void SetAppDataPath(const QString& folder) = 0;
-    virtual void GetConfiguration(TSpellCheckerConfigurationRec& configuration) = 0;
-    virtual void SetConfiguration(const TSpellCheckerConfigurationRec& configuration) = 0;
-    [[nodiscard]] virtual bool IsLiveSpelling() = 0;
-    [[nodiscard]] virtual bool IsLiveCorrect() = 0;
-    virtual bool GetAutoCorrection(const QString& word, QString& replacement) = 0;
-    [[nodiscard]] virtual bool IsMisspelled(const QString& word) = 0;
-    virtual bool AddToCustomDictionary(const QString& word) = 0;
-    virtual void LearnCorrection(const QString& word, const QString& replacement) = 0;
-    virtual bool IgnoreWord(const QString& word) = 0;
-    virtual void GetSuggestions(const QString& word, QStringList* suggestions) = 0;
-    virtual void CheckEditor(QWidget* target, QWidget* owner) = 0;
-    virtual void ShowThesaurus(QWidget* target, QWidget* owner) = 0;
-    virtual void GetOnCreateSpellDialog(TKibCreateSpellDialogEvent& value) = 0;
-    virtual void SetOnCreateSpellDialog(const TKibCreateSpellDialogEvent& value) = 0;
-    virtual void GetOnCreateThesaurusDialog(TKibCreateThesaurusDialogEvent& value) = 0;
-    virtual void SetOnCreateThesaurusDialog(const TKibCreateThesaurusDialogEvent& value) = 0;
-    virtual void GetOnConfigure(TKibSpellConfigureEvent& value) = 0;
-    virtual void SetOnConfigure(const TKibSpellConfigureEvent& value) = 0;
 };

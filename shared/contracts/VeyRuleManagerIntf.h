@@ -285,33 +285,37 @@ protected:
     ~IVeyBlogSupportInfoEx() = default;
 };
 
-#define VEY_RM_EVENT(Name, Type)                  \
+// The manager's events in slot order, each a getter then a setter;
+// SpareEvent is stored and returned only.
+#define VEY_RULE_MANAGER_EVENTS(X)                               \
+    X(ApiTestServerUnreachable, TVeyRMTwoIntegersEvent)          \
+    X(RSDServerUnreachable, TVeyRMTwoIntegersEvent)              \
+    X(ConnectionProblem, TVeyRMTwoIntegersEvent)                 \
+    X(ApiTestLoginFailed, TVeyRMTwoIntegersEvent)                \
+    X(TaskError, TVeyRMTaskErrorEvent)                           \
+    X(TaskStart, TVeyRMTaskStartEvent)                           \
+    X(RSDComplete, TVeyRMRSDCompleteEvent)                       \
+    X(RSDVerifyBegin, TVeyRMNotifyEvent)                         \
+    X(SpareEvent, TVeyRMSpareEvent)                              \
+    X(ApiLinkValidation, TVeyRMApiLinkValidationEvent)           \
+    X(ApiTestItemDone, TVeyRMApiTestDoneEvent)                   \
+    X(ApiTestStepCount, TVeyRMApiTestStepsEvent)                 \
+    X(ApiTestProgress, TVeyRMApiTestProgressEvent)               \
+    X(ApiTestResult, TVeyRMApiTestResultEvent)                   \
+    X(ApiTestDeleteFailed, TVeyRMApiTestDeleteFailedEvent)       \
+    X(EndPointVerified, TVeyRMEndPointVerifiedEvent)             \
+    X(ApiTestBegin, TVeyRMNotifyEvent)                           \
+    X(VerifyPingComplete, TVeyRMVerifyPingCompleteEvent)         \
+    X(SaveCustomHostComplete, TVeyRMSaveCustomHostCompleteEvent)
+
+#define VEY_DECLARE_RM_EVENT(Name, Type)          \
     [[nodiscard]] virtual Type GetOn##Name() = 0; \
-    virtual void SetOn##Name(Type handler) = 0
+    virtual void SetOn##Name(Type handler) = 0;
 
 struct IVeyRuleManager : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{86008225-2176-4FEA-8CED-90E226A1136A}");
 
-    VEY_RM_EVENT(ApiTestServerUnreachable, TVeyRMTwoIntegersEvent);
-    VEY_RM_EVENT(RSDServerUnreachable, TVeyRMTwoIntegersEvent);
-    VEY_RM_EVENT(ConnectionProblem, TVeyRMTwoIntegersEvent);
-    VEY_RM_EVENT(ApiTestLoginFailed, TVeyRMTwoIntegersEvent);
-    VEY_RM_EVENT(TaskError, TVeyRMTaskErrorEvent);
-    VEY_RM_EVENT(TaskStart, TVeyRMTaskStartEvent);
-    VEY_RM_EVENT(RSDComplete, TVeyRMRSDCompleteEvent);
-    VEY_RM_EVENT(RSDVerifyBegin, TVeyRMNotifyEvent);
-    // Stored and returned only.
-    VEY_RM_EVENT(SpareEvent, TVeyRMSpareEvent);
-    VEY_RM_EVENT(ApiLinkValidation, TVeyRMApiLinkValidationEvent);
-    VEY_RM_EVENT(ApiTestItemDone, TVeyRMApiTestDoneEvent);
-    VEY_RM_EVENT(ApiTestStepCount, TVeyRMApiTestStepsEvent);
-    VEY_RM_EVENT(ApiTestProgress, TVeyRMApiTestProgressEvent);
-    VEY_RM_EVENT(ApiTestResult, TVeyRMApiTestResultEvent);
-    VEY_RM_EVENT(ApiTestDeleteFailed, TVeyRMApiTestDeleteFailedEvent);
-    VEY_RM_EVENT(EndPointVerified, TVeyRMEndPointVerifiedEvent);
-    VEY_RM_EVENT(ApiTestBegin, TVeyRMNotifyEvent);
-    VEY_RM_EVENT(VerifyPingComplete, TVeyRMVerifyPingCompleteEvent);
-    VEY_RM_EVENT(SaveCustomHostComplete, TVeyRMSaveCustomHostCompleteEvent);
+    VEY_RULE_MANAGER_EVENTS(VEY_DECLARE_RM_EVENT)
     [[nodiscard]] virtual QString GetPassword() = 0;
     virtual void SetPassword(const QString& value) = 0;
     [[nodiscard]] virtual QString GetUserName() = 0;
@@ -351,4 +355,4 @@ protected:
     ~IVeyRuleManager() = default;
 };
 
-#undef VEY_RM_EVENT
+#undef VEY_DECLARE_RM_EVENT

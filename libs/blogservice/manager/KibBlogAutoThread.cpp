@@ -37,17 +37,11 @@ TKibBlogAutoThread::~TKibBlogAutoThread() {
 }
 
 void TKibBlogAutoThread::SetOnGetComments(TWorkEvent handler) {
-    std::lock_guard guard(eventsLock_);
-    onWork_ = std::move(handler);
+    work_.Set(std::move(handler));
 }
 
 HWND TKibBlogAutoThread::WindowHandle() const noexcept {
     return window_ ? window_->Handle() : 0;
-}
-
-TKibBlogAutoThread::TWorkEvent TKibBlogAutoThread::WorkEvent() {
-    std::lock_guard guard(eventsLock_);
-    return onWork_;
 }
 
 void TKibBlogAutoThread::Post(std::unique_ptr<TVeyBlogTaskInQueue> task, bool urgent) {
@@ -76,16 +70,8 @@ LRESULT TKibBlogAutoThread::WindowProc(UINT msg, WPARAM wParam, LPARAM) {
 }
 
 void TKibBlogAutoThread::Removed(TVeyBlogTaskInQueue& task) {
-    auto* comments = dynamic_cast<TKibGetComments*>(&task);
-    const TWorkEvent handler = WorkEvent();
-    if (!comments || !handler)
-        return;
-    try {
-        handler(comments->Request, TVeySlotGuard{});
-    } catch (...) {
-        qCWarning(lcOskelle, "Handing over the removed task %d failed: %s", task.TaskKey(),
-                  qPrintable(CurrentExceptionText()));
-    }
+    if (auto* comments = dynamic_cast<TKibGetComments*>(&task))
+        work_.HandOverRemoved(comments->Request, task.TaskKey(), "task");
 }
 
 void TKibBlogAutoThread::HandOverOne() {
@@ -105,30 +91,11 @@ void TKibBlogAutoThread::HandOverOne() {
                 .arg(queue_.GetFreeSlots()));
     TKibGetCommentsInfoRec request;
     queue_.ReadGetComments(request);
-    if (const TWorkEvent handler = WorkEvent())
+    if (const TWorkEvent handler = work_.Get())
         handler(request, std::move(slot));
 }
 
 void TKibBlogAutoThread::Execute() {
-    SetDebugThreadName(Name);
-    while (!Terminated()) {
-        ++turns_;
-        if (!queue_.WaitForItem())
-            continue;
-        if (Terminated())
-            break;
-        if (queue_.ResetIfEmpty() || Terminated())
-            continue;
-        try {
-            HandOverOne();
-        } catch (const std::exception& e) {
-            if (Terminated())
-                break;
-            ReportError(ExceptionClassName(e), ExceptionMessage(e));
-        } catch (...) {
-            if (Terminated())
-                break;
-            ReportError(QStringLiteral("Exception"), CurrentExceptionText());
-        }
-    }
+    // A failure while told to end is the end itself, not worth reporting.
+    ServeQueue([this] { HandOverReporting([this] { HandOverOne(); }, true); });
 }

@@ -21,8 +21,7 @@ public:
     // Receives the request and the slot it runs in. Also receives, with an
     // empty slot, every record that is removed from the queue or that never
     // reached it.
-    using TWorkEvent =
-        std::function<void(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot)>;
+    using TWorkEvent = TVeyHandOverEvent<TKibGetCommentsInfoRec>::TWorkEvent;
 
     // The queue must outlive the thread. Starts at once.
     explicit TKibBlogAutoThread(TVeyBlogQueue& queue);
@@ -40,11 +39,9 @@ private:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void HandOverOne();
     void Removed(TVeyBlogTaskInQueue& task);
-    TWorkEvent WorkEvent();
 
     TVeyBlogQueue& queue_;
-    std::mutex eventsLock_;
-    TWorkEvent onWork_;
+    TVeyHandOverEvent<TKibGetCommentsInfoRec> work_;
     TVeyPostBox<TVeyBlogTaskInQueue> posted_;
     std::unique_ptr<TMessageWindow> window_;
 };

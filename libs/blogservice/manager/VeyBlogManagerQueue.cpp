@@ -163,17 +163,7 @@ TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
 }
 
 void TVeyBlogManagerQueue::Execute() {
-    SetDebugThreadName(Name);
-    while (!Terminated()) {
-        ++turns_;
-        if (!mainQueue_.WaitForItem())
-            continue;
-        if (Terminated())
-            break;
-        if (mainQueue_.ResetIfEmpty() || Terminated())
-            continue;
-        TakeOne();
-    }
+    ServeQueue([this] { TakeOne(); });
 }
 
 void TVeyBlogManagerQueue::TakeOne() {

@@ -130,6 +130,12 @@ private:
     template <class Rec>
     void ReadPostCategories(const QString& postID, Rec& record);
     void SendPings(const QString& permalink, TVeyPingBackResultArray& results);
+    // After a post went up: reads it back, keeps its categories and pings;
+    // the record's status stays the post's.
+    template <class Rec, class Result>
+    void FinishPublished(const QString& blogID, const QString& postID, uint8_t draft,
+                         TDateTime readDate, bool takeArticle, bool page, const Result& result,
+                         Rec& record);
     static void RemoveConvertedCopy(const QString& path);
 
     IPtr<IVeyBlogApiMapper> mapper_;

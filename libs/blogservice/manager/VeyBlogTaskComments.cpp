@@ -22,7 +22,9 @@ TJebWPCommentInfoRec ServerComment(const TKibCommentInfoRec& comment) {
     return out;
 }
 
-TKibCommentInfoRec StoreComment(const TVeyCommentInfoRec& c) {
+// What a comment feed gives: the id, the dates, the post's title, the text,
+// the link and the author.
+TKibCommentInfoRec FeedComment(const TVeyCommentInfoRec& c) {
     TKibCommentInfoRec comment;
     comment.ID = c.CommentId;
     comment.Date = c.DateCreated;
@@ -31,6 +33,11 @@ TKibCommentInfoRec StoreComment(const TVeyCommentInfoRec& c) {
     comment.Text2 = c.Content;
     comment.Text3 = c.Link;
     comment.Text4 = c.Author;
+    return comment;
+}
+
+TKibCommentInfoRec StoreComment(const TVeyCommentInfoRec& c) {
+    TKibCommentInfoRec comment = FeedComment(c);
     comment.Text5 = c.PostId;
     comment.Text6 = c.UserId;
     comment.Text7 = c.ParentId;
@@ -88,17 +95,8 @@ void GetComments(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
         record.Found = result.Changed;
         record.FeedText = result.BlogURL;
         record.DownloadTime = result.ResponseDate;
-        for (const TVeyCommentInfoRec& c : result.Comments) {
-            TKibCommentInfoRec comment;
-            comment.ID = c.CommentId;
-            comment.Date = c.DateCreated;
-            comment.Date2 = c.DateUpdated;
-            comment.Text1 = c.PostTitle;
-            comment.Text2 = c.Content;
-            comment.Text3 = c.Link;
-            comment.Text4 = c.Author;
-            record.Comments.append(comment);
-        }
+        for (const TVeyCommentInfoRec& c : result.Comments)
+            record.Comments.append(FeedComment(c));
         record.Header.Status = {true, 0, {}, {}};
         return;
     }

@@ -304,6 +304,20 @@ void KeepProviderCategories(const TJebWPCategoryInfoArray& made, Rec& record) {
 
 }  // namespace
 
+template <class Rec, class Result>
+void TVeyBlogTask::FinishPublished(const QString& blogID, const QString& postID, uint8_t draft,
+                                   TDateTime readDate, bool takeArticle, bool page,
+                                   const Result& result, Rec& record) {
+    if (!Stopping())
+        ReadBack(blogID, postID, draft, readDate, takeArticle, record);
+    ReadPostCategories(postID, record);
+    KeepProviderCategories(result.ProviderCategories, record);
+    record.CreatedCategories = created_;
+    if (!Stopping() && !page)
+        SendPings(record.Permalink, record.PingResults);
+    record.Header.Status = result.Status;
+}
+
 void TVeyBlogTask::PrepareNewPost(const TVeyTaskNewPostInfoRec& request, bool edit) {
     pageFlag_ = request.Property.ItemKind == 1 ? 1 : 0;
     assignments_.clear();
@@ -410,21 +424,12 @@ void TVeyBlogTask::SetNewPost(const TVeyTaskNewPostInfoRec& request) {
                     mapper.PublishPost({result.PostId, info.BlogId}, 0, published, 0);
                 }
             }
-            if (!Stopping()) {
-                const TDateTime readDate =
-                    request.Article.CreationDate != NoDateTime ? request.Article.CreationDate
-                    : result.DatePublished != NoDateTime       ? result.DatePublished
-                                                               : date;
-                ReadBack(info.BlogId, result.PostId, request.Property.Draft, readDate, true,
-                         record);
-            }
-            ReadPostCategories(result.PostId, record);
-            KeepProviderCategories(result.ProviderCategories, record);
-            record.CreatedCategories = created_;
-            if (!Stopping() && !page)
-                SendPings(record.Permalink, record.PingResults);
-            // The read-back and the pings do not change the post's status.
-            record.Header.Status = result.Status;
+            const TDateTime readDate = request.Article.CreationDate != NoDateTime
+                                           ? request.Article.CreationDate
+                                       : result.DatePublished != NoDateTime ? result.DatePublished
+                                                                            : date;
+            FinishPublished(info.BlogId, result.PostId, request.Property.Draft, readDate, true,
+                            page, result, record);
         });
     PrepareNewPost(request, false);
 }
@@ -489,19 +494,11 @@ void TVeyBlogTask::SetEditPost(const TVeyTaskEditPostInfoRec& request) {
                         : 0;
                 return;
             }
-            if (!Stopping()) {
-                const TDateTime readDate = request.Article.CreationDate != NoDateTime
-                                               ? request.Article.CreationDate
-                                               : result.DatePublished;
-                ReadBack(info.BlogId, record.PostKey, request.Property.Draft, readDate, false,
-                         record);
-            }
-            ReadPostCategories(record.PostKey, record);
-            KeepProviderCategories(result.ProviderCategories, record);
-            record.CreatedCategories = created_;
-            if (!Stopping() && !page)
-                SendPings(record.Permalink, record.PingResults);
-            record.Header.Status = result.Status;
+            const TDateTime readDate = request.Article.CreationDate != NoDateTime
+                                           ? request.Article.CreationDate
+                                           : result.DatePublished;
+            FinishPublished(info.BlogId, record.PostKey, request.Property.Draft, readDate, false,
+                            page, result, record);
         });
     PrepareNewPost(request, true);
 }

@@ -37,3 +37,29 @@ void TVeyQueueThread::ReportError(const QString& errorClass, const QString& erro
                   qPrintable(CurrentExceptionText()));
     }
 }
+
+void TVeyQueueThread::ServeQueue(const std::function<void()>& serveOne) {
+    SetDebugThreadName(Name);
+    while (!Terminated()) {
+        ++turns_;
+        if (!waitQueue_.WaitForItem())
+            continue;
+        if (Terminated())
+            break;
+        if (waitQueue_.ResetIfEmpty() || Terminated())
+            continue;
+        serveOne();
+    }
+}
+
+void TVeyQueueThread::HandOverReporting(const std::function<void()>& handOver, bool quietOnEnd) {
+    try {
+        handOver();
+    } catch (const std::exception& e) {
+        if (!(quietOnEnd && Terminated()))
+            ReportError(ExceptionClassName(e), ExceptionMessage(e));
+    } catch (...) {
+        if (!(quietOnEnd && Terminated()))
+            ReportError(QStringLiteral("Exception"), CurrentExceptionText());
+    }
+}

@@ -3,9 +3,13 @@
 #include "JebInterfacedThread.h"
 #include "JebSyncObjs.h"
 
+#include "Exception.h"
+#include "OskelleLog.h"
+
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -26,6 +30,12 @@ protected:
     // label names the thread in the log; the queue must outlive the thread.
     TVeyQueueThread(TVeyMutiInQueue& queue, const char* label);
     void ReportError(const QString& errorClass, const QString& errorMessage);
+    // The body of Execute: waits for the queue and runs serveOne for each
+    // record until the thread is told to end.
+    void ServeQueue(const std::function<void()>& serveOne);
+    // Runs one hand-over; what it raises goes to the error event, except
+    // once the thread is told to end when quietOnEnd.
+    void HandOverReporting(const std::function<void()>& handOver, bool quietOnEnd);
 
     std::atomic<int64_t> turns_{0};
 
@@ -34,4 +44,38 @@ private:
     const char* label_;
     std::mutex errorLock_;
     TVeyThreadErrorEvent onError_;
+};
+
+// The work event of a thread that hands records over with their slots, set
+// from any thread.
+template <class Request>
+class TVeyHandOverEvent {
+public:
+    using TWorkEvent = std::function<void(const Request& request, TVeySlotGuard slot)>;
+
+    void Set(TWorkEvent handler) {
+        std::lock_guard guard(lock_);
+        onWork_ = std::move(handler);
+    }
+    [[nodiscard]] TWorkEvent Get() {
+        std::lock_guard guard(lock_);
+        return onWork_;
+    }
+    // A record that leaves the queue unserved goes over with an empty slot;
+    // what the handler raises is only logged, as the queue goes on.
+    void HandOverRemoved(const Request& request, int32_t taskKey, const char* what) {
+        const TWorkEvent handler = Get();
+        if (!handler)
+            return;
+        try {
+            handler(request, TVeySlotGuard{});
+        } catch (...) {
+            qCWarning(lcOskelle, "Handing over the removed %s %d failed: %s", what, taskKey,
+                      qPrintable(CurrentExceptionText()));
+        }
+    }
+
+private:
+    std::mutex lock_;
+    TWorkEvent onWork_;
 };

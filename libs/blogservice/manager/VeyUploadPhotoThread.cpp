@@ -19,26 +19,12 @@ TVeyUploadPhotoThread::~TVeyUploadPhotoThread() {
 }
 
 void TVeyUploadPhotoThread::SetOnUploadMedia(TWorkEvent handler) {
-    std::lock_guard guard(eventsLock_);
-    onWork_ = std::move(handler);
-}
-
-TVeyUploadPhotoThread::TWorkEvent TVeyUploadPhotoThread::WorkEvent() {
-    std::lock_guard guard(eventsLock_);
-    return onWork_;
+    work_.Set(std::move(handler));
 }
 
 void TVeyUploadPhotoThread::Removed(TVeyBlogTaskInQueue& task) {
-    auto* upload = dynamic_cast<TVeyFUploadMediaFile*>(&task);
-    const TWorkEvent handler = WorkEvent();
-    if (!upload || !handler)
-        return;
-    try {
-        handler(upload->Request, TVeySlotGuard{});
-    } catch (...) {
-        qCWarning(lcOskelle, "Handing over the removed upload %d failed: %s", task.TaskKey(),
-                  qPrintable(CurrentExceptionText()));
-    }
+    if (auto* upload = dynamic_cast<TVeyFUploadMediaFile*>(&task))
+        work_.HandOverRemoved(upload->Request, task.TaskKey(), "upload");
 }
 
 void TVeyUploadPhotoThread::HandOverOne() {
@@ -51,26 +37,10 @@ void TVeyUploadPhotoThread::HandOverOne() {
         return;
     TVeyTaskUploadMediaFileRec request;
     queue_.GetUploadMediaFile(request);
-    if (const TWorkEvent handler = WorkEvent())
+    if (const TWorkEvent handler = work_.Get())
         handler(request, std::move(slot));
 }
 
 void TVeyUploadPhotoThread::Execute() {
-    SetDebugThreadName(Name);
-    while (!Terminated()) {
-        ++turns_;
-        if (!queue_.WaitForItem())
-            continue;
-        if (Terminated())
-            break;
-        if (queue_.ResetIfEmpty() || Terminated())
-            continue;
-        try {
-            HandOverOne();
-        } catch (const std::exception& e) {
-            ReportError(ExceptionClassName(e), ExceptionMessage(e));
-        } catch (...) {
-            ReportError(QStringLiteral("Exception"), CurrentExceptionText());
-        }
-    }
+    ServeQueue([this] { HandOverReporting([this] { HandOverOne(); }, false); });
 }

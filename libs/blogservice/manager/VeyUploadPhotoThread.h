@@ -14,8 +14,7 @@ class TVeyUploadPhotoThread final : public TVeyQueueThread {
 public:
     // Receives the upload and its slot; a removed record comes with an
     // empty slot.
-    using TWorkEvent =
-        std::function<void(const TVeyTaskUploadMediaFileRec& request, TVeySlotGuard slot)>;
+    using TWorkEvent = TVeyHandOverEvent<TVeyTaskUploadMediaFileRec>::TWorkEvent;
 
     // The queue must outlive the thread. Starts at once.
     explicit TVeyUploadPhotoThread(TVeyUploadMediaQueue& queue);
@@ -29,9 +28,7 @@ protected:
 private:
     void HandOverOne();
     void Removed(TVeyBlogTaskInQueue& task);
-    TWorkEvent WorkEvent();
 
     TVeyUploadMediaQueue& queue_;
-    std::mutex eventsLock_;
-    TWorkEvent onWork_;
+    TVeyHandOverEvent<TVeyTaskUploadMediaFileRec> work_;
 };

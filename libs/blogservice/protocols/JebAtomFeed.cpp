@@ -2,6 +2,7 @@
 
 #include "JebGuardedValue.h"
 #include "JebLibUtils.h"
+#include "JebRSSCommon.h"
 
 #include <strings.h>
 #include <cstring>
@@ -57,12 +58,7 @@ void TJebAtomBase::Attach(pugi::xml_node node) {
 }
 
 pugi::xml_node TJebAtomBase::ChildAt(pugi::xml_node node, int index) {
-    if (!node)
-        return {};
-    pugi::xml_node child = node.first_child();
-    for (int i = 0; child && i < index; ++i)
-        child = child.next_sibling();
-    return child;
+    return TJebRSSCommon::ChildAt(node, index);
 }
 
 bool TJebAtomBase::NameIs(pugi::xml_node node, const char* name) {

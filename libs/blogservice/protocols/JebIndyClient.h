@@ -20,18 +20,7 @@ public:
 
     void ResetStatus() override {
         TVeyGeneral::ResetStatus();
-        const TVeyUseProxyRec& active = this->ActiveProxy();
-        TJebProxyRec proxy;
-        if (active.UseProxy) {
-            proxy.Host = active.Proxy.Host;
-            proxy.Port = active.Proxy.Port;
-            proxy.UserName = active.Proxy.Account.UserName;
-            proxy.Password = active.Proxy.Account.Password;
-            proxy.NeedAuthentication = active.Proxy.NeedAuthentication;
-        }
-        proxy.SSL = caller_.Proxy().SSL;
-        proxy.ProxyKind = this->ProxyKind();
-        caller_.SetProxy(proxy);
+        caller_.SetProxy(this->HttpProxy(caller_.Proxy().SSL));
         caller_.SetOnProgress([this](int32_t& percent) { this->ReportProgress(percent); });
         if (cancelled_)
             this->SetAbortedNow();

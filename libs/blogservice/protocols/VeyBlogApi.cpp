@@ -1,4 +1,5 @@
 #include "VeyBlogApi.h"
+#include "VeyBlogApiRead.h"
 
 #include "JebXmlRpcCommon.h"
 
@@ -452,13 +453,10 @@ void TVeyBlogApi::MTGetCategoryList(TVeyMTGetCategoryListRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Categories.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            result.Categories[i].CategoryId = Text(Get(st.get(), "categoryId"));
-            result.Categories[i].CategoryName = Text(Get(st.get(), "categoryName"));
-        }
+        VeyRpc::ReadStructs(answer, result.Categories, [&](IJebRpcStruct* st, auto& item) {
+            item.CategoryId = Text(Get(st, "categoryId"));
+            item.CategoryName = Text(Get(st, "categoryName"));
+        });
     });
 }
 
@@ -476,16 +474,11 @@ void TVeyBlogApi::MTGetPostCategories(TVeyMTGetPostCategoriesRec request,
         }
         if (!answer->IsArray())
             return;
-        const auto list = answer->AsArray();
-        result.Categories.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            auto& cat = result.Categories[i];
-            cat.CategoryId = Text(Get(st.get(), "categoryId"));
-            cat.CategoryName = Text(Get(st.get(), "categoryName"));
-            cat.IsPrimary =
-                Has(st.get(), "isPrimary") && IsTrueAnswer(Get(st.get(), "isPrimary").get());
-        }
+        VeyRpc::ReadStructs(answer, result.Categories, [&](IJebRpcStruct* st, auto& cat) {
+            cat.CategoryId = Text(Get(st, "categoryId"));
+            cat.CategoryName = Text(Get(st, "categoryName"));
+            cat.IsPrimary = Has(st, "isPrimary") && IsTrueAnswer(Get(st, "isPrimary").get());
+        });
     });
 }
 
@@ -498,18 +491,13 @@ void TVeyBlogApi::MTGetRecentPostTitles(TVeyMTGetRecentPostTitlesRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Posts.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            auto& post = result.Posts[i];
-            post.UserId = Text(Get(st.get(), "userId"));
-            post.PostId = IdText(Get(st.get(), "postid"));
-            post.Title = Text(Get(st.get(), "title"));
-            post.DateCreated = Has(st.get(), "date_created_gmt")
-                                   ? ReadPostDate(st.get())
-                                   : Get(st.get(), "dateCreated")->AsDate();
-        }
+        VeyRpc::ReadStructs(answer, result.Posts, [&](IJebRpcStruct* st, auto& post) {
+            post.UserId = Text(Get(st, "userId"));
+            post.PostId = IdText(Get(st, "postid"));
+            post.Title = Text(Get(st, "title"));
+            post.DateCreated =
+                Has(st, "date_created_gmt") ? ReadPostDate(st) : Get(st, "dateCreated")->AsDate();
+        });
     });
 }
 
@@ -520,14 +508,11 @@ void TVeyBlogApi::MTGetTrackbackPings(TVeyMTGetTrackBackPingsRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Pings.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            result.Pings[i].PingTitle = Text(Get(st.get(), "pingTitle"));
-            result.Pings[i].PingURL = Text(Get(st.get(), "pingURL"));
-            result.Pings[i].PingIP = Text(Get(st.get(), "pingIP"));
-        }
+        VeyRpc::ReadStructs(answer, result.Pings, [&](IJebRpcStruct* st, auto& item) {
+            item.PingTitle = Text(Get(st, "pingTitle"));
+            item.PingURL = Text(Get(st, "pingURL"));
+            item.PingIP = Text(Get(st, "pingIP"));
+        });
     });
 }
 
@@ -585,13 +570,10 @@ void TVeyBlogApi::MTSupportedTextFilters(TVeyMTSupportedTextFiltersResultRec& re
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Filters.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            result.Filters[i].Key = Text(Get(st.get(), "key"));
-            result.Filters[i].Label = Text(Get(st.get(), "label"));
-        }
+        VeyRpc::ReadStructs(answer, result.Filters, [&](IJebRpcStruct* st, auto& item) {
+            item.Key = Text(Get(st, "key"));
+            item.Label = Text(Get(st, "label"));
+        });
     });
 }
 

@@ -193,21 +193,17 @@ void TVeyBlogApi::Blogger2GetPosts(TVeyBlogger2GetPostsRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Posts.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            auto& post = result.Posts[i];
-            if (Has(st.get(), "postID"))
-                post.PostId = IdOf(st.get(), "postID");
-            if (Has(st.get(), "blogID"))
-                post.BlogId = IdOf(st.get(), "blogID");
-            post.Body = TextIfPresent(st.get(), "body", post.Body);
-            if (Has(st.get(), "dateCreated"))
-                post.DateCreated = Member(st.get(), "dateCreated")->AsDate();
-            if (!Has(st.get(), "postOptions"))
-                continue;
-            const auto o = Member(st.get(), "postOptions")->AsStruct();
+        ReadStructs(answer, result.Posts, [&](IJebRpcStruct* st, auto& post) {
+            if (Has(st, "postID"))
+                post.PostId = IdOf(st, "postID");
+            if (Has(st, "blogID"))
+                post.BlogId = IdOf(st, "blogID");
+            post.Body = TextIfPresent(st, "body", post.Body);
+            if (Has(st, "dateCreated"))
+                post.DateCreated = Member(st, "dateCreated")->AsDate();
+            if (!Has(st, "postOptions"))
+                return;
+            const auto o = Member(st, "postOptions")->AsStruct();
             auto& options = post.Options;
             options.Categories.clear();
             if (Has(o.get(), "categories"))
@@ -217,7 +213,7 @@ void TVeyBlogApi::Blogger2GetPosts(TVeyBlogger2GetPostsRec request,
             options.RelatedURL = TextIfPresent(o.get(), "relatedUrl", options.RelatedURL);
             options.ConvertLineBreaks =
                 TextIfPresent(o.get(), "convertLineBreaks", options.ConvertLineBreaks);
-        }
+        });
     });
 }
 
@@ -228,16 +224,12 @@ void TVeyBlogApi::Blogger2GetBlogs(TVeyBlogger2GetBlogsRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Blogs.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            auto& blog = result.Blogs[i];
-            if (Has(st.get(), "blogID"))
-                blog.BlogId = IdOf(st.get(), "blogID");
-            blog.URL = TextIfPresent(st.get(), "url", blog.URL);
-            blog.BlogName = TextIfPresent(st.get(), "blogName", blog.BlogName);
-        }
+        ReadStructs(answer, result.Blogs, [&](IJebRpcStruct* st, auto& blog) {
+            if (Has(st, "blogID"))
+                blog.BlogId = IdOf(st, "blogID");
+            blog.URL = TextIfPresent(st, "url", blog.URL);
+            blog.BlogName = TextIfPresent(st, "blogName", blog.BlogName);
+        });
     });
 }
 

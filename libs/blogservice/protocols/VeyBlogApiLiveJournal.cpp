@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 
+#include <array>
+
 using namespace VeyRpc;
 
 namespace {
@@ -52,91 +54,66 @@ TVeyStringArray TextList(IJebRpcStruct* st, const char* key) {
 // Friend groups; the login also takes a boolean "public".
 TVeyLJXMLRPCFriendGroupsArray FriendGroups(IJebRpcResult* value, bool booleanPublic) {
     TVeyLJXMLRPCFriendGroupsArray groups;
-    const auto list = value->AsArray();
-    groups.resize(list->Count());
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto st = list->GetItem(i)->AsStruct();
-        auto& g = groups[i];
-        g.Id = IntOf(st.get(), "id");
-        g.Name = Str(st.get(), "name");
-        g.SortOrder = IntOf(st.get(), "sortorder");
-        const auto pub = Member(st.get(), "public");
+    ReadStructs(value, groups, [&](IJebRpcStruct* st, auto& g) {
+        g.Id = IntOf(st, "id");
+        g.Name = Str(st, "name");
+        g.SortOrder = IntOf(st, "sortorder");
+        const auto pub = Member(st, "public");
         g.Public = booleanPublic && pub->IsBoolean() ? pub->AsBoolean() : pub->AsInteger() != 0;
-    }
+    });
     return groups;
 }
 
 TVeyLJXMLRPCFriendOfsArray Friends(IJebRpcResult* value, bool allRequired) {
     TVeyLJXMLRPCFriendOfsArray friends;
-    const auto list = value->AsArray();
-    friends.resize(list->Count());
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto st = list->GetItem(i)->AsStruct();
-        auto& f = friends[i];
-        f.UserName = Str(st.get(), "username");
-        f.FullName = Str(st.get(), "fullname");
+    ReadStructs(value, friends, [&](IJebRpcStruct* st, auto& f) {
+        f.UserName = Str(st, "username");
+        f.FullName = Str(st, "fullname");
         if (allRequired) {
-            f.AccountType = Str(st.get(), "journaltype");
-        } else if (Has(st.get(), "type")) {
-            f.AccountType = Str(st.get(), "type");
+            f.AccountType = Str(st, "journaltype");
+        } else if (Has(st, "type")) {
+            f.AccountType = Str(st, "type");
         }
-        f.FgColor = Str(st.get(), "fgcolor");
-        f.BgColor = Str(st.get(), "bgcolor");
-        if (allRequired || Has(st.get(), "groupmasks"))
-            f.GroupMasks = Str(st.get(), "groupmasks");
-    }
+        f.FgColor = Str(st, "fgcolor");
+        f.BgColor = Str(st, "bgcolor");
+        if (allRequired || Has(st, "groupmasks"))
+            f.GroupMasks = Str(st, "groupmasks");
+    });
     return friends;
 }
 
+// The dialect's words, indexed by our codes.
+constexpr std::array<const char*, 3> kLineEndings = {"pc", "unix", "mac"};
+constexpr std::array<const char*, 4> kSelectTypes = {"day", "lastn", "one", "syncitems"};
+constexpr std::array<const char*, 3> kSecurities = {"public", "private", "usemask"};
+
+template <std::size_t N>
+QString WordOf(const std::array<const char*, N>& words, int32_t code) {
+    if (code < 0 || static_cast<std::size_t>(code) >= N)
+        return {};
+    return S(words[static_cast<std::size_t>(code)]);
+}
+
+// An unknown word reads as the first (public).
 uint8_t SecurityCode(const QString& text) {
-    if (text == S("private"))
-        return 1;
-    if (text == S("usemask"))
-        return 2;
+    for (std::size_t i = 1; i < kSecurities.size(); ++i)
+        if (text == QLatin1String(kSecurities[i]))
+            return static_cast<uint8_t>(i);
     return 0;
 }
 
 }  // namespace
 
 QString TVeyBlogApi::LJLineEndingsText(uint8_t code) {
-    switch (code) {
-        case 0:
-            return S("pc");
-        case 1:
-            return S("unix");
-        case 2:
-            return S("mac");
-        default:
-            return {};
-    }
+    return WordOf(kLineEndings, code);
 }
 
 QString TVeyBlogApi::LJSelectTypeText(uint8_t code) {
-    switch (code) {
-        case 0:
-            return S("day");
-        case 1:
-            return S("lastn");
-        case 2:
-            return S("one");
-        case 3:
-            return S("syncitems");
-        default:
-            return {};
-    }
+    return WordOf(kSelectTypes, code);
 }
 
 QString TVeyBlogApi::LJSecurityText(int32_t code) {
-    switch (code) {
-        case 0:
-            return S("public");
-        case 1:
-            return S("private");
-        case 2:
-            return S("usemask");
-        default:
-            return {};
-    }
+    return WordOf(kSecurities, code);
 }
 
 QString TVeyBlogApi::LJChallengeResponse(const QString& challenge, const QString& password) {
@@ -198,13 +175,9 @@ void TVeyBlogApi::LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultR
         result.UseJournals = TextList(a.get(), "usejournals");
         result.Moods.clear();
         if (Has(a.get(), "moods")) {
-            const auto list = Member(a.get(), "moods")->AsArray();
-            result.Moods.resize(list->Count());
-            for (int i = 0; i < list->Count(); ++i) {
-                const auto m = list->GetItem(i)->AsStruct();
-                result.Moods[i] = {IntOf(m.get(), "id"), Str(m.get(), "name"),
-                                   IntOf(m.get(), "parent")};
-            }
+            ReadStructs(Member(a.get(), "moods"), result.Moods, [&](IJebRpcStruct* m, auto& item) {
+                item = {IntOf(m, "id"), Str(m, "name"), IntOf(m, "parent")};
+            });
         }
         result.PictureKeywords = TextList(a.get(), "pickws");
         result.PictureURLs = TextList(a.get(), "pickwurls");
@@ -315,12 +288,9 @@ void TVeyBlogApi::LJEditfriends(TVeyLJXMLRPCEditFriendsRec request,
         const auto a = answer->AsStruct();
         if (!Has(a.get(), "added"))
             return;
-        const auto list = Member(a.get(), "added")->AsArray();
-        result.Added.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto f = list->GetItem(i)->AsStruct();
-            result.Added[i] = {Str(f.get(), "username"), Str(f.get(), "fullname")};
-        }
+        ReadStructs(Member(a.get(), "added"), result.Added, [&](IJebRpcStruct* f, auto& item) {
+            item = {Str(f, "username"), Str(f, "fullname")};
+        });
     });
 }
 
@@ -361,12 +331,10 @@ void TVeyBlogApi::LJGetdaycounts(TVeyLJXMLRPCGetDayCountsRec request,
         IPtr<IJebRpcResult> answer;
         if (!LJCall("LJ.XMLRPC.getdaycounts", st.get(), answer))
             return;
-        const auto list = Member(answer->AsStruct().get(), "daycounts")->AsArray();
-        result.DayCounts.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto d = list->GetItem(i)->AsStruct();
-            result.DayCounts[i] = {Str(d.get(), "date"), IntOf(d.get(), "count")};
-        }
+        ReadStructs(Member(answer->AsStruct().get(), "daycounts"), result.DayCounts,
+                    [&](IJebRpcStruct* d, auto& item) {
+                        item = {Str(d, "date"), IntOf(d, "count")};
+                    });
     });
 }
 
@@ -394,28 +362,25 @@ void TVeyBlogApi::LJGetevents(TVeyLJXMLRPCGetEventsRec request,
         IPtr<IJebRpcResult> answer;
         if (!LJCall("LJ.XMLRPC.getevents", st.get(), answer))
             return;
-        const auto list = Member(answer->AsStruct().get(), "events")->AsArray();
-        result.Events.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto e = list->GetItem(i)->AsStruct();
-            auto& ev = result.Events[i];
-            ev.ItemId = IntOf(e.get(), "itemid");
-            ev.EventTime = Str(e.get(), "eventtime");
-            ev.URL = TextIfPresent(e.get(), "url", ev.URL);
-            if (Has(e.get(), "security"))
-                ev.Security = SecurityCode(Str(e.get(), "security"));
-            if (Has(e.get(), "allowmask"))
-                ev.AllowMask = IntOf(e.get(), "allowmask");
-            ev.Subject = TextIfPresent(e.get(), "subject", ev.Subject);
-            ev.Props.clear();
-            if (Has(e.get(), "props")) {
-                const auto props = Member(e.get(), "props")->AsStruct();
-                for (int p = 0; p < props->Count(); ++p)
-                    ev.Props.append(props->GetItemAt(p)->AsUnescapedString());
-            }
-            ev.Event = Str(e.get(), "event");
-            ev.Poster = TextIfPresent(e.get(), "poster", ev.Poster);
-        }
+        ReadStructs(Member(answer->AsStruct().get(), "events"), result.Events,
+                    [&](IJebRpcStruct* e, auto& ev) {
+                        ev.ItemId = IntOf(e, "itemid");
+                        ev.EventTime = Str(e, "eventtime");
+                        ev.URL = TextIfPresent(e, "url", ev.URL);
+                        if (Has(e, "security"))
+                            ev.Security = SecurityCode(Str(e, "security"));
+                        if (Has(e, "allowmask"))
+                            ev.AllowMask = IntOf(e, "allowmask");
+                        ev.Subject = TextIfPresent(e, "subject", ev.Subject);
+                        ev.Props.clear();
+                        if (Has(e, "props")) {
+                            const auto props = Member(e, "props")->AsStruct();
+                            for (int p = 0; p < props->Count(); ++p)
+                                ev.Props.append(props->GetItemAt(p)->AsUnescapedString());
+                        }
+                        ev.Event = Str(e, "event");
+                        ev.Poster = TextIfPresent(e, "poster", ev.Poster);
+                    });
     });
 }
 
@@ -499,12 +464,9 @@ void TVeyBlogApi::LJSyncitems(TVeyLJXMLRPCSyncItemsRec request,
             return;
         const auto a = answer->AsStruct();
         result.Total = 0;
-        const auto list = Member(a.get(), "syncitems")->AsArray();
-        result.Items.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto s = list->GetItem(i)->AsStruct();
-            result.Items[i] = {Str(s.get(), "item"), Str(s.get(), "action"), Str(s.get(), "time")};
-        }
+        ReadStructs(Member(a.get(), "syncitems"), result.Items, [&](IJebRpcStruct* s, auto& item) {
+            item = {Str(s, "item"), Str(s, "action"), Str(s, "time")};
+        });
         if (Has(a.get(), "count"))
             result.Count = IntOf(a.get(), "count");
         result.Total = IntOf(a.get(), "total");
@@ -522,15 +484,13 @@ void TVeyBlogApi::LJConsolecommand(TVeyLJXMLRPCConsoleCommandRec request,
         IPtr<IJebRpcResult> answer;
         if (!LJCall("LJ.XMLRPC.consolecommand", st.get(), answer))
             return;
-        const auto list = Member(answer->AsStruct().get(), "results")->AsArray();
-        result.Results.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto r = list->GetItem(i)->AsStruct();
-            result.Results[i].Success = RequiredBool(r.get(), "success");
-            const auto output = Member(r.get(), "output")->AsArray();
-            for (int o = 0; o < output->Count(); ++o)
-                result.Results[i].Output.append(output->GetItem(o)->AsUnescapedString());
-        }
+        ReadStructs(Member(answer->AsStruct().get(), "results"), result.Results,
+                    [&](IJebRpcStruct* r, auto& item) {
+                        item.Success = RequiredBool(r, "success");
+                        const auto output = Member(r, "output")->AsArray();
+                        for (int o = 0; o < output->Count(); ++o)
+                            item.Output.append(output->GetItem(o)->AsUnescapedString());
+                    });
     });
 }
 

@@ -2,6 +2,7 @@
 // MovableType family's placeholders.
 
 #include "VeyBlogApi.h"
+#include "VeyBlogApiRead.h"
 
 #include "JebXmlRpcCommon.h"
 
@@ -264,13 +265,10 @@ template <class Post>
 void ReadCustomFields(IJebRpcStruct* st, Post& post) {
     if (!Has(st, "custom_fields"))
         return;
-    const auto list = Get(st, "custom_fields")->AsArray();
-    post.CustomFields.resize(list->Count());
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto f = list->GetItem(i)->AsStruct();
-        post.CustomFields[i] = {Text(Get(f.get(), "id")), Text(Get(f.get(), "key")),
-                                Text(Get(f.get(), "value"))};
-    }
+    VeyRpc::ReadStructs(Get(st, "custom_fields"), post.CustomFields,
+                        [&](IJebRpcStruct* f, auto& item) {
+                            item = {Text(Get(f, "id")), Text(Get(f, "key")), Text(Get(f, "value"))};
+                        });
 }
 
 template <class Post>
@@ -335,10 +333,8 @@ void TVeyBlogApi::ReadPostStruct(IJebRpcStruct* st, TVeyMetaWeblogGetPostResultR
 void TVeyBlogApi::MetaWeblogNewPost(TVeyMetaWeblogNewPostRec request,
                                     TVeyMetaWeblogNewPostResultRec& result) {
     Operation([&] {
-        auto call = NewRpcFunction(S("metaWeblog.newPost"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call =
+            Request("metaWeblog.newPost", {request.BlogId, request.UserName, request.Password});
         call->AddStruct(BuildNewContent(request.Content, request.PostStatus).get());
         call->AddBoolean(request.PostStatus != 1);
         IPtr<IJebRpcResult> answer;
@@ -351,10 +347,8 @@ void TVeyBlogApi::MetaWeblogNewPost(TVeyMetaWeblogNewPostRec request,
 void TVeyBlogApi::MetaWeblogEditPost(TVeyMetaWeblogEditPostRec request, bool& result) {
     result = false;
     Operation([&] {
-        auto call = NewRpcFunction(S("metaWeblog.editPost"));
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call =
+            Request("metaWeblog.editPost", {request.PostId, request.UserName, request.Password});
         call->AddStruct(
             BuildEditContent(request.Content, request.PostStatus, request.StickyChanged).get());
         call->AddBoolean(request.PostStatus != 1);
@@ -377,10 +371,8 @@ void TVeyBlogApi::MetaWeblogGetPost(TVeyMetaWeblogGetPostRec request,
                                     TVeyMetaWeblogGetPostResultRec& result) {
     result.DateCreated = NoDateTime;
     Operation([&] {
-        auto call = NewRpcFunction(S("metaWeblog.getPost"));
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call =
+            Request("metaWeblog.getPost", {request.PostId, request.UserName, request.Password});
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
@@ -391,10 +383,8 @@ void TVeyBlogApi::MetaWeblogGetPost(TVeyMetaWeblogGetPostRec request,
 void TVeyBlogApi::MetaWeblogGetRecentPosts(TVeyMetaWeblogGetRecentPostsRec request,
                                            TVeyMetaWeblogGetRecentPostsResultRec& result) {
     Operation([&] {
-        auto call = NewRpcFunction(S("metaWeblog.getRecentPosts"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call = Request("metaWeblog.getRecentPosts",
+                            {request.BlogId, request.UserName, request.Password});
         call->AddInteger(request.NumberOfPosts);
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
@@ -420,10 +410,8 @@ void TVeyBlogApi::MetaWeblogNewMediaObject(TVeyMetaWeblogNewMediaObjectRec reque
             return;
         }
         media->AddBase64FromFile(S("bits"), request.Media.FilePath);
-        auto call = NewRpcFunction(S("metaWeblog.newMediaObject"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call = Request("metaWeblog.newMediaObject",
+                            {request.BlogId, request.UserName, request.Password});
         call->AddStruct(media.get());
         media = nullptr;  // the call holds the only reference, released once written
         IPtr<IJebRpcResult> answer;
@@ -481,10 +469,8 @@ void TVeyBlogApi::ReadCategories(IJebRpcResult* answer,
 void TVeyBlogApi::MetaWeblogGetCategories(TVeyMetaWeblogGetCategoriesRec request,
                                           TVeyMetaWeblogGetCategoriesResultRec& result) {
     Operation([&] {
-        auto call = NewRpcFunction(S("metaWeblog.getCategories"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call = Request("metaWeblog.getCategories",
+                            {request.BlogId, request.UserName, request.Password});
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
@@ -499,10 +485,8 @@ void TVeyBlogApi::MetaWeblogGetCategories(TVeyMetaWeblogGetCategoriesRec request
 void TVeyBlogApi::MetaWeblogNewPostOBlog(TVeyMetaWeblogNewPostRec request,
                                          TVeyMetaWeblogNewPostResultRec& result) {
     Operation([&] {
-        auto call = NewRpcFunction(S("metaWeblog.newPost"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call =
+            Request("metaWeblog.newPost", {request.BlogId, request.UserName, request.Password});
         call->AddStruct(BuildOBlogContentStruct(request.Content).get());
         call->AddBoolean(request.PostStatus == 0);
         IPtr<IJebRpcResult> answer;
@@ -515,10 +499,8 @@ void TVeyBlogApi::MetaWeblogNewPostOBlog(TVeyMetaWeblogNewPostRec request,
 void TVeyBlogApi::MetaWeblogGetCategories2(TVeyMetaWeblogGetCategoriesRec request,
                                            TVeyMetaWeblogGetCategoriesItemResultArray& result) {
     Operation([&] {
-        auto call = NewRpcFunction(S("metaWeblog.getCategories2"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call = Request("metaWeblog.getCategories2",
+                            {request.BlogId, request.UserName, request.Password});
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;

@@ -46,18 +46,7 @@ void TVeyBlogApi::DownloadFileB(const QString& url, QIODevice* stream) {
         }
         auto http = caller_.NewHTTPCaller();
         http->SetCancelToken(cancelToken_);
-        const TVeyUseProxyRec& active = ActiveProxy();
-        TJebProxyRec proxy;
-        if (active.UseProxy) {
-            proxy.Host = active.Proxy.Host;
-            proxy.Port = active.Proxy.Port;
-            proxy.UserName = active.Proxy.Account.UserName;
-            proxy.Password = active.Proxy.Account.Password;
-            proxy.NeedAuthentication = active.Proxy.NeedAuthentication;
-        }
-        proxy.SSL = QUrl(url).scheme().compare(S("https"), Qt::CaseInsensitive) == 0;
-        proxy.ProxyKind = ProxyKind();
-        http->SetProxy(proxy);
+        http->SetProxy(HttpProxy(QUrl(url).scheme().compare(S("https"), Qt::CaseInsensitive) == 0));
         http->SetConnectTimeout(connectTimeout_);
         http->SetReadTimeout(readTimeout_);
         if (!http->Get(url, stream)) {

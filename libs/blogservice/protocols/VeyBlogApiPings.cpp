@@ -1,6 +1,7 @@
 // Notifications after publishing: the weblogUpdates pings, trackback and
 // pingback.
 
+#include "JebFormBody.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiRead.h"
 
@@ -100,27 +101,17 @@ void TVeyBlogApi::PostTrackBack(TVeyPostTrackBackRec request, bool& result) {
         auto http = caller_.NewHTTPCaller();
         // The client's cancel stops this request too.
         http->SetCancelToken(cancelToken_);
-        const TVeyUseProxyRec& active = ActiveProxy();
-        TJebProxyRec proxy;
-        if (active.UseProxy) {
-            proxy.Host = active.Proxy.Host;
-            proxy.Port = active.Proxy.Port;
-            proxy.UserName = active.Proxy.Account.UserName;
-            proxy.Password = active.Proxy.Account.Password;
-            proxy.NeedAuthentication = active.Proxy.NeedAuthentication;
-        }
-        proxy.SSL = ssl_;
-        proxy.ProxyKind = ProxyKind();
-        http->SetProxy(proxy);
+        http->SetProxy(HttpProxy(ssl_));
 
         const QString excerpt = request.Excerpt.isEmpty() ? request.Title : request.Excerpt;
         // Every value is form-encoded: an "&" in the post's address would
         // otherwise cut the form.
-        const QString body = S("url=") + URLEncodeParam(request.PostURL, true) + S("&title=") +
-                             URLEncodeParam(request.Title, true) + S("&blog_name=") +
-                             URLEncodeParam(request.BlogName, true) + S("&excerpt=") +
-                             URLEncodeParam(excerpt, true);
-        QByteArray bytes = body.toLatin1();
+        TJebFormBody form(65001);
+        form.Add(S("url"), request.PostURL)
+            .Add(S("title"), request.Title)
+            .Add(S("blog_name"), request.BlogName)
+            .Add(S("excerpt"), excerpt);
+        QByteArray bytes = form.EncodedBytes();
         QBuffer stream(&bytes);
         stream.open(QIODevice::ReadOnly);
         http->SetContentType(S("application/x-www-form-urlencoded; charset=utf-8"));

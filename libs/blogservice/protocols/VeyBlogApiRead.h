@@ -56,6 +56,15 @@ inline bool FlexibleBool(IJebRpcResult* value) {
     return false;
 }
 
+// An array answer of structs, each read into one element of out.
+template <class Value, class List, class ReadItem>
+void ReadStructs(const Value& value, List& out, ReadItem read) {
+    const auto list = value->AsArray();
+    out.resize(list->Count());
+    for (int i = 0; i < list->Count(); ++i)
+        read(list->GetItem(i)->AsStruct().get(), out[i]);
+}
+
 // A WordPress call: the blog id as int (converted before anything is
 // built), then the account.
 inline IPtr<IJebRpcFunction> BlogCall(const char* method, const QString& blogId,

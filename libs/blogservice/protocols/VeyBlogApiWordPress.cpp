@@ -65,13 +65,10 @@ TJebWPOptionInfoArray OptionsOf(IJebRpcResult* answer) {
         }
         return options;
     }
-    const auto list = answer->AsArray();
-    options.resize(list->Count());
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto st = list->GetItem(i)->AsStruct();
-        options[i].Name = Required(st.get(), "option");
-        options[i].Value = Required(st.get(), "value");
-    }
+    ReadStructs(answer, options, [&](IJebRpcStruct* st, auto& item) {
+        item.Name = Required(st, "option");
+        item.Value = Required(st, "value");
+    });
     return options;
 }
 
@@ -143,13 +140,10 @@ void TVeyBlogApi::ReadWPPage(IJebRpcStruct* st, TJebWPPageInfoRec& page) {
     page.AuthorDisplayName = Required(st, "wp_author_display_name");
     page.DateCreatedGMT = ReadDateMember(st, S("date_created_gmt"));
     if (Has(st, "custom_fields")) {
-        const auto list = Member(st, "custom_fields")->AsArray();
-        page.CustomFields.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto f = list->GetItem(i)->AsStruct();
-            page.CustomFields[i] = {Required(f.get(), "id"), Required(f.get(), "key"),
-                                    Required(f.get(), "value")};
-        }
+        ReadStructs(Member(st, "custom_fields"), page.CustomFields,
+                    [&](IJebRpcStruct* f, auto& item) {
+                        item = {Required(f, "id"), Required(f, "key"), Required(f, "value")};
+                    });
     }
     page.PageTemplate = Required(st, "wp_page_template");
     if (Has(st, "mt_convert_breaks"))

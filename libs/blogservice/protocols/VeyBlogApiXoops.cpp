@@ -54,13 +54,10 @@ void TVeyBlogApi::B2GetCategories(TVeyB2GetCategoriesRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Categories.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            result.Categories[i].CategoryId = Required(st.get(), "categoryID");
-            result.Categories[i].CategoryName = Required(st.get(), "categoryName");
-        }
+        ReadStructs(answer, result.Categories, [&](IJebRpcStruct* st, auto& item) {
+            item.CategoryId = Required(st, "categoryID");
+            item.CategoryName = Required(st, "categoryName");
+        });
     });
 }
 
@@ -95,10 +92,8 @@ void TVeyBlogApi::XoopsGetRecentPosts(TVeyXoopsGetRecentPostsRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Posts.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i)
-            ReadXoopsPost(list->GetItem(i)->AsStruct().get(), result.Posts[i]);
+        ReadStructs(answer, result.Posts,
+                    [&](IJebRpcStruct* st, auto& post) { ReadXoopsPost(st, post); });
     });
 }
 
@@ -132,14 +127,10 @@ void TVeyBlogApi::XoopsGetCategories(TVeyXoopsGetCategoriesRec request,
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
-        const auto list = answer->AsArray();
-        result.Categories.resize(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const auto st = list->GetItem(i)->AsStruct();
-            auto& cat = result.Categories[i];
-            cat.CategoryId = Required(st.get(), "categoryId");
-            cat.CategoryName = Required(st.get(), "categoryName");
-            cat.ParentId = Required(st.get(), "categoryPid");
-        }
+        ReadStructs(answer, result.Categories, [&](IJebRpcStruct* st, auto& cat) {
+            cat.CategoryId = Required(st, "categoryId");
+            cat.CategoryName = Required(st, "categoryName");
+            cat.ParentId = Required(st, "categoryPid");
+        });
     });
 }

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "Exception.h"
 #include "JebErrorAnalyse.h"
+#include "JebHTTPIntf.h"
 #include "JebLibUtils.h"
 #include "OskelleLog.h"
 
@@ -160,6 +161,21 @@ void TVeyGeneral::SetProxy(bool useSSL, const TKibProxyRec& settings) {
     }
     if (activeProxy_.ProxyType <= 3)
         proxyKind_ = activeProxy_.ProxyType;
+}
+
+TJebProxyRec TVeyGeneral::HttpProxy(bool ssl) const {
+    const TVeyUseProxyRec& active = ActiveProxy();
+    TJebProxyRec proxy;
+    if (active.UseProxy) {
+        proxy.Host = active.Proxy.Host;
+        proxy.Port = active.Proxy.Port;
+        proxy.UserName = active.Proxy.Account.UserName;
+        proxy.Password = active.Proxy.Account.Password;
+        proxy.NeedAuthentication = active.Proxy.NeedAuthentication;
+    }
+    proxy.SSL = ssl;
+    proxy.ProxyKind = ProxyKind();
+    return proxy;
 }
 
 QString TVeyGeneral::URLEncodeParam(const QString& text, bool utf8) {

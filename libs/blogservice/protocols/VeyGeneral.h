@@ -10,6 +10,8 @@
 #include <exception>
 #include <mutex>
 
+struct TJebProxyRec;
+
 class TVeyGeneral {
 public:
     TVeyGeneral();
@@ -51,6 +53,8 @@ public:
     void TraceResponse(const QString&) {}
 
     [[nodiscard]] const TVeyUseProxyRec& ActiveProxy() const { return activeProxy_; }
+    // The active proxy as the HTTP caller takes it.
+    [[nodiscard]] TJebProxyRec HttpProxy(bool ssl) const;
     [[nodiscard]] bool UseSSL() const { return useSSL_; }
     [[nodiscard]] uint8_t ProxyKind() const { return proxyKind_; }
 

@@ -2,6 +2,7 @@
 
 #include "VeyApiTesterFunction.h"
 #include "VeyRSDVerifier.h"
+#include "VeyTaskThreadOf.h"
 
 // One endpoint test on a thread of its own: a fixed sequence of probe
 // steps, a result and a progress report after each. Events fire on the
@@ -41,23 +42,12 @@ protected:
     ~IVeyBlogAPITester() = default;
 };
 
-class TVeyBlogAPITester : public TJebInterfacedThreadWith<TJebTaskThread, IVeyBlogAPITester> {
+class TVeyBlogAPITester : public TVeyTaskThreadOf<IVeyBlogAPITester> {
 public:
     explicit TVeyBlogAPITester(TVeyApiTesterFunction::TMapperFactory factory = {});
     ~TVeyBlogAPITester() override;
 
     bool Cancel() override;
-    bool Detach(const void* owner, bool force) override {
-        return TJebTaskThread::Detach(owner, force);
-    }
-    void Stop() override { TJebTaskThread::Stop(); }
-    void ForceStop() override { TJebTaskThread::ForceStop(); }
-    int32_t GetTaskID() override { return TJebTaskThread::GetTaskID(); }
-    uint32_t GetThreadID() override { return TJebTaskThread::GetThreadID(); }
-    void SetTaskID(int32_t value) override { TJebTaskThread::SetTaskID(value); }
-    void TaskHook() override {}
-    void Resume() override { TJebTaskThread::Resume(); }
-    int32_t WaitFor() override { return TJebTaskThread::WaitFor(); }
 
     TVeyErrorEvent GetOnError() override;
     TVeyRMNotifyEvent GetOnServerUnreachable() override;

@@ -152,25 +152,7 @@ TVeyBlogRuleManager::TEvents TVeyBlogRuleManager::Events() {
         const std::lock_guard guard(eventLock_);          \
         events_->Name = std::move(handler);               \
     }
-VEY_RM_EVENT(ApiTestServerUnreachable, TVeyRMTwoIntegersEvent)
-VEY_RM_EVENT(RSDServerUnreachable, TVeyRMTwoIntegersEvent)
-VEY_RM_EVENT(ConnectionProblem, TVeyRMTwoIntegersEvent)
-VEY_RM_EVENT(ApiTestLoginFailed, TVeyRMTwoIntegersEvent)
-VEY_RM_EVENT(TaskError, TVeyRMTaskErrorEvent)
-VEY_RM_EVENT(TaskStart, TVeyRMTaskStartEvent)
-VEY_RM_EVENT(RSDComplete, TVeyRMRSDCompleteEvent)
-VEY_RM_EVENT(RSDVerifyBegin, TVeyRMNotifyEvent)
-VEY_RM_EVENT(SpareEvent, TVeyRMSpareEvent)
-VEY_RM_EVENT(ApiLinkValidation, TVeyRMApiLinkValidationEvent)
-VEY_RM_EVENT(ApiTestItemDone, TVeyRMApiTestDoneEvent)
-VEY_RM_EVENT(ApiTestStepCount, TVeyRMApiTestStepsEvent)
-VEY_RM_EVENT(ApiTestProgress, TVeyRMApiTestProgressEvent)
-VEY_RM_EVENT(ApiTestResult, TVeyRMApiTestResultEvent)
-VEY_RM_EVENT(ApiTestDeleteFailed, TVeyRMApiTestDeleteFailedEvent)
-VEY_RM_EVENT(EndPointVerified, TVeyRMEndPointVerifiedEvent)
-VEY_RM_EVENT(ApiTestBegin, TVeyRMNotifyEvent)
-VEY_RM_EVENT(VerifyPingComplete, TVeyRMVerifyPingCompleteEvent)
-VEY_RM_EVENT(SaveCustomHostComplete, TVeyRMSaveCustomHostCompleteEvent)
+VEY_RULE_MANAGER_EVENTS(VEY_RM_EVENT)
 #undef VEY_RM_EVENT
 
 QString TVeyBlogRuleManager::GetPassword() {

@@ -31,25 +31,7 @@ public:
 #define VEY_RM_EVENT(Name, Type) \
     Type GetOn##Name() override; \
     void SetOn##Name(Type handler) override;
-    VEY_RM_EVENT(ApiTestServerUnreachable, TVeyRMTwoIntegersEvent)
-    VEY_RM_EVENT(RSDServerUnreachable, TVeyRMTwoIntegersEvent)
-    VEY_RM_EVENT(ConnectionProblem, TVeyRMTwoIntegersEvent)
-    VEY_RM_EVENT(ApiTestLoginFailed, TVeyRMTwoIntegersEvent)
-    VEY_RM_EVENT(TaskError, TVeyRMTaskErrorEvent)
-    VEY_RM_EVENT(TaskStart, TVeyRMTaskStartEvent)
-    VEY_RM_EVENT(RSDComplete, TVeyRMRSDCompleteEvent)
-    VEY_RM_EVENT(RSDVerifyBegin, TVeyRMNotifyEvent)
-    VEY_RM_EVENT(SpareEvent, TVeyRMSpareEvent)
-    VEY_RM_EVENT(ApiLinkValidation, TVeyRMApiLinkValidationEvent)
-    VEY_RM_EVENT(ApiTestItemDone, TVeyRMApiTestDoneEvent)
-    VEY_RM_EVENT(ApiTestStepCount, TVeyRMApiTestStepsEvent)
-    VEY_RM_EVENT(ApiTestProgress, TVeyRMApiTestProgressEvent)
-    VEY_RM_EVENT(ApiTestResult, TVeyRMApiTestResultEvent)
-    VEY_RM_EVENT(ApiTestDeleteFailed, TVeyRMApiTestDeleteFailedEvent)
-    VEY_RM_EVENT(EndPointVerified, TVeyRMEndPointVerifiedEvent)
-    VEY_RM_EVENT(ApiTestBegin, TVeyRMNotifyEvent)
-    VEY_RM_EVENT(VerifyPingComplete, TVeyRMVerifyPingCompleteEvent)
-    VEY_RM_EVENT(SaveCustomHostComplete, TVeyRMSaveCustomHostCompleteEvent)
+    VEY_RULE_MANAGER_EVENTS(VEY_RM_EVENT)
 #undef VEY_RM_EVENT
 
     QString GetPassword() override;
@@ -95,25 +77,9 @@ protected:
 
 private:
     struct TEvents {
-        TVeyRMTwoIntegersEvent ApiTestServerUnreachable;
-        TVeyRMTwoIntegersEvent RSDServerUnreachable;
-        TVeyRMTwoIntegersEvent ConnectionProblem;
-        TVeyRMTwoIntegersEvent ApiTestLoginFailed;
-        TVeyRMTaskErrorEvent TaskError;
-        TVeyRMTaskStartEvent TaskStart;
-        TVeyRMRSDCompleteEvent RSDComplete;
-        TVeyRMNotifyEvent RSDVerifyBegin;
-        TVeyRMSpareEvent SpareEvent;
-        TVeyRMApiLinkValidationEvent ApiLinkValidation;
-        TVeyRMApiTestDoneEvent ApiTestItemDone;
-        TVeyRMApiTestStepsEvent ApiTestStepCount;
-        TVeyRMApiTestProgressEvent ApiTestProgress;
-        TVeyRMApiTestResultEvent ApiTestResult;
-        TVeyRMApiTestDeleteFailedEvent ApiTestDeleteFailed;
-        TVeyRMEndPointVerifiedEvent EndPointVerified;
-        TVeyRMNotifyEvent ApiTestBegin;
-        TVeyRMVerifyPingCompleteEvent VerifyPingComplete;
-        TVeyRMSaveCustomHostCompleteEvent SaveCustomHostComplete;
+#define VEY_RM_EVENT_FIELD(Name, Type) Type Name;
+        VEY_RULE_MANAGER_EVENTS(VEY_RM_EVENT_FIELD)
+#undef VEY_RM_EVENT_FIELD
     };
     struct TApiTestJob;
     struct TPingTestJob;

@@ -2,6 +2,7 @@
 
 #include "VeyBlogApiMapperIntf.h"
 #include "VeyRSDVerifier.h"
+#include "VeyTaskThreadOf.h"
 
 struct TVeyPingTesterResultRec {
     QString Host;
@@ -46,23 +47,12 @@ protected:
     ~IVeyPingHostTester() = default;
 };
 
-class TVeyPingHostTester : public TJebInterfacedThreadWith<TJebTaskThread, IVeyPingHostTester> {
+class TVeyPingHostTester : public TVeyTaskThreadOf<IVeyPingHostTester> {
 public:
     explicit TVeyPingHostTester(IPtr<IVeyBlogApiMapper> mapper = {});
     ~TVeyPingHostTester() override;
 
     bool Cancel() override;
-    bool Detach(const void* owner, bool force) override {
-        return TJebTaskThread::Detach(owner, force);
-    }
-    void Stop() override { TJebTaskThread::Stop(); }
-    void ForceStop() override { TJebTaskThread::ForceStop(); }
-    int32_t GetTaskID() override { return TJebTaskThread::GetTaskID(); }
-    uint32_t GetThreadID() override { return TJebTaskThread::GetThreadID(); }
-    void SetTaskID(int32_t value) override { TJebTaskThread::SetTaskID(value); }
-    void TaskHook() override {}
-    void Resume() override { TJebTaskThread::Resume(); }
-    int32_t WaitFor() override { return TJebTaskThread::WaitFor(); }
 
     void SetOnStepResult(TVeyPingStepEvent handler) override;
     void SetOnSummary(TVeyPingSummaryEvent handler) override;

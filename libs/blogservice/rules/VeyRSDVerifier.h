@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JebInterfacedThread.h"
+#include "VeyTaskThreadOf.h"
 #include "VeyVirtualBlogServer.h"
 
 #include <mutex>
@@ -26,24 +26,13 @@ protected:
     ~IVeyRSDVerifier() = default;
 };
 
-class TVeyRSDVerifier : public TJebInterfacedThreadWith<TJebTaskThread, IVeyRSDVerifier> {
+class TVeyRSDVerifier : public TVeyTaskThreadOf<IVeyRSDVerifier> {
 public:
     explicit TVeyRSDVerifier(IPtr<IVeyVirtualBlogServer> server = {});
     ~TVeyRSDVerifier() override;
 
     // Cancels the discovery; true when the thread had not ended yet.
     bool Cancel() override;
-    bool Detach(const void* owner, bool force) override {
-        return TJebTaskThread::Detach(owner, force);
-    }
-    void Stop() override { TJebTaskThread::Stop(); }
-    void ForceStop() override { TJebTaskThread::ForceStop(); }
-    int32_t GetTaskID() override { return TJebTaskThread::GetTaskID(); }
-    uint32_t GetThreadID() override { return TJebTaskThread::GetThreadID(); }
-    void SetTaskID(int32_t value) override { TJebTaskThread::SetTaskID(value); }
-    void TaskHook() override {}
-    void Resume() override { TJebTaskThread::Resume(); }
-    int32_t WaitFor() override { return TJebTaskThread::WaitFor(); }
 
     TVeyErrorEvent GetOnError() override;
     TVeyRSDResultEvent GetOnResult() override;

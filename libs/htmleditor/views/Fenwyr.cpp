@@ -780,46 +780,6 @@ void TFenwyr::Notify() {
 
 // --- Events -----------------------------------------------------------------
 
-#define FENWYR_EVENT(Name, Type, member)             \
-    void TFenwyr::GetOn##Name(Type& handler) {       \
-        handler = member;                            \
-    }                                                \
-    void TFenwyr::SetOn##Name(const Type& handler) { \
-        member = handler;                            \
-    }
-
-FENWYR_EVENT(CaretMove, TVeyOnCaretMoveEvent, onCaretMove_)
-FENWYR_EVENT(FontChange, TVeyOnFontChangeEvent, onFontChange_)
-FENWYR_EVENT(ParagraphChange, TVeyOnParagraphChangeEvent, onParagraphChange_)
-FENWYR_EVENT(EmoticonKey, TVeyOnEmoticonKeyEvent, onEmoticonKey_)
-FENWYR_EVENT(FindEmoticon, TVeyOnFindEmoticonEvent, onFindEmoticon_)
-FENWYR_EVENT(Change, TVeyOnNotifyEvent, onChange_)
-FENWYR_EVENT(Enter, TVeyOnNotifyEvent, onEnter_)
-FENWYR_EVENT(Exit, TVeyOnNotifyEvent, onExit_)
-FENWYR_EVENT(ContextMenu, TVeyOnContextMenuEvent, onContextMenu_)
-FENWYR_EVENT(StateChange, TVeyOnStateChangeEvent, onStateChange_)
-FENWYR_EVENT(LinkHover, TVeyOnLinkHoverEvent, onLinkHover_)
-FENWYR_EVENT(LeaveLink, TVeyOnLeaveLinkEvent, onLeaveLink_)
-FENWYR_EVENT(SelectionFont, TVeyOnSelectionFontEvent, onSelectionFont_)
-FENWYR_EVENT(DropFiles, TVeyOnDropFilesEvent, onDropFiles_)
-FENWYR_EVENT(PastePictureFile, TVeyOnPastePictureFileEvent, onPastePictureFile_)
-FENWYR_EVENT(ConvertPicture, TVeyOnConvertPictureEvent, onConvertPicture_)
-FENWYR_EVENT(GetPictureSize, TVeyOnGetPictureSizeEvent, onGetPictureSize_)
-#undef FENWYR_EVENT
-
-void TFenwyr::SetOnKeyDown(const TVeyOnKeyDownEvent& handler) {
-    onKeyDown_ = handler;
-}
-void TFenwyr::SetOnFindPictureBySource(const TVeyOnFindPictureBySourceEvent& handler) {
-    onFindPictureBySource_ = handler;
-}
-void TFenwyr::SetOnEmoticonInserted(const TVeyOnEmoticonInsertedEvent& handler) {
-    onEmoticonInserted_ = handler;
-}
-void TFenwyr::SetOnFindPictureById(const TVeyOnFindPictureByIdEvent& handler) {
-    onFindPictureById_ = handler;
-}
-
 void TFenwyr::ContainerFocus(bool in) {
     if (!in) {
         // Handing the focus on to the page inside keeps it in the view.

@@ -9,7 +9,7 @@
 #include "JebCurrentEditorInfo.h"
 #include "JebHTMLEditor.h"
 #include "KibSpellCheckIntf.h"
-#include "VeyEditorAdapterIntf.h"
+#include "VeyEditorAdapterEvents.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -27,7 +27,8 @@ struct IVeyHTMLPaste : IInterface {
     virtual void PasteList(const QStringList& items) = 0;
 };
 
-class TFenwyr : public TInterfacedObjectOf<IVeyEditorAdapter, IVeyHTMLPaste> {
+class TFenwyr
+    : public TVeyEditorAdapterEventsOf<TInterfacedObjectOf<IVeyEditorAdapter, IVeyHTMLPaste>> {
 public:
     // The lowest byte of creationValue: new blocks are DIV elements.
     explicit TFenwyr(QWidget* container, int32_t creationValue = 0,
@@ -189,44 +190,6 @@ public:
     void SetEditorOptions(const TJovEditorOptionsRec& options) override;
     void GetDefaultFont(TJovDefaultFontRec& font) override;
     void SetDefaultFont(const TJovDefaultFontRec& font) override;
-    void GetOnCaretMove(TVeyOnCaretMoveEvent& handler) override;
-    void SetOnCaretMove(const TVeyOnCaretMoveEvent& handler) override;
-    void GetOnFontChange(TVeyOnFontChangeEvent& handler) override;
-    void SetOnFontChange(const TVeyOnFontChangeEvent& handler) override;
-    void GetOnParagraphChange(TVeyOnParagraphChangeEvent& handler) override;
-    void SetOnParagraphChange(const TVeyOnParagraphChangeEvent& handler) override;
-    void GetOnEmoticonKey(TVeyOnEmoticonKeyEvent& handler) override;
-    void SetOnEmoticonKey(const TVeyOnEmoticonKeyEvent& handler) override;
-    void GetOnFindEmoticon(TVeyOnFindEmoticonEvent& handler) override;
-    void SetOnFindEmoticon(const TVeyOnFindEmoticonEvent& handler) override;
-    void GetOnChange(TVeyOnNotifyEvent& handler) override;
-    void SetOnChange(const TVeyOnNotifyEvent& handler) override;
-    void GetOnEnter(TVeyOnNotifyEvent& handler) override;
-    void SetOnEnter(const TVeyOnNotifyEvent& handler) override;
-    void GetOnExit(TVeyOnNotifyEvent& handler) override;
-    void SetOnExit(const TVeyOnNotifyEvent& handler) override;
-    void GetOnContextMenu(TVeyOnContextMenuEvent& handler) override;
-    void SetOnContextMenu(const TVeyOnContextMenuEvent& handler) override;
-    void GetOnStateChange(TVeyOnStateChangeEvent& handler) override;
-    void SetOnStateChange(const TVeyOnStateChangeEvent& handler) override;
-    void GetOnLinkHover(TVeyOnLinkHoverEvent& handler) override;
-    void SetOnLinkHover(const TVeyOnLinkHoverEvent& handler) override;
-    void GetOnLeaveLink(TVeyOnLeaveLinkEvent& handler) override;
-    void SetOnLeaveLink(const TVeyOnLeaveLinkEvent& handler) override;
-    void GetOnSelectionFont(TVeyOnSelectionFontEvent& handler) override;
-    void SetOnSelectionFont(const TVeyOnSelectionFontEvent& handler) override;
-    void GetOnDropFiles(TVeyOnDropFilesEvent& handler) override;
-    void SetOnDropFiles(const TVeyOnDropFilesEvent& handler) override;
-    void GetOnPastePictureFile(TVeyOnPastePictureFileEvent& handler) override;
-    void SetOnPastePictureFile(const TVeyOnPastePictureFileEvent& handler) override;
-    void SetOnKeyDown(const TVeyOnKeyDownEvent& handler) override;
-    void GetOnConvertPicture(TVeyOnConvertPictureEvent& handler) override;
-    void SetOnConvertPicture(const TVeyOnConvertPictureEvent& handler) override;
-    void SetOnFindPictureBySource(const TVeyOnFindPictureBySourceEvent& handler) override;
-    void SetOnEmoticonInserted(const TVeyOnEmoticonInsertedEvent& handler) override;
-    void SetOnFindPictureById(const TVeyOnFindPictureByIdEvent& handler) override;
-    void SetOnGetPictureSize(const TVeyOnGetPictureSizeEvent& handler) override;
-    void GetOnGetPictureSize(TVeyOnGetPictureSizeEvent& handler) override;
     void Reserved() override;
 
 private:
@@ -289,26 +252,4 @@ private:
     bool hasIntroFlag_ = false;
     bool emoticonAutoReplace_ = false;
     bool linksNeedCtrl_ = true;
-
-    TVeyOnCaretMoveEvent onCaretMove_;
-    TVeyOnFontChangeEvent onFontChange_;
-    TVeyOnParagraphChangeEvent onParagraphChange_;
-    TVeyOnEmoticonKeyEvent onEmoticonKey_;
-    TVeyOnFindEmoticonEvent onFindEmoticon_;
-    TVeyOnNotifyEvent onChange_;
-    TVeyOnNotifyEvent onEnter_;
-    TVeyOnNotifyEvent onExit_;
-    TVeyOnContextMenuEvent onContextMenu_;
-    TVeyOnStateChangeEvent onStateChange_;
-    TVeyOnLinkHoverEvent onLinkHover_;
-    TVeyOnLeaveLinkEvent onLeaveLink_;
-    TVeyOnSelectionFontEvent onSelectionFont_;
-    TVeyOnDropFilesEvent onDropFiles_;
-    TVeyOnPastePictureFileEvent onPastePictureFile_;
-    TVeyOnKeyDownEvent onKeyDown_;
-    TVeyOnConvertPictureEvent onConvertPicture_;
-    TVeyOnFindPictureBySourceEvent onFindPictureBySource_;
-    TVeyOnEmoticonInsertedEvent onEmoticonInserted_;
-    TVeyOnFindPictureByIdEvent onFindPictureById_;
-    TVeyOnGetPictureSizeEvent onGetPictureSize_;
 };

@@ -1093,43 +1093,4 @@ void TJebSourceEditor::SetDefaultFont(const TJovDefaultFontRec& font) {
     ApplyDefaultFont();
 }
 
-#define JEB_EVENT(Name, Type, field)                          \
-    void TJebSourceEditor::GetOn##Name(Type& handler) {       \
-        handler = field;                                      \
-    }                                                         \
-    void TJebSourceEditor::SetOn##Name(const Type& handler) { \
-        field = handler;                                      \
-    }
-
-JEB_EVENT(CaretMove, TVeyOnCaretMoveEvent, onCaretMove_)
-JEB_EVENT(FontChange, TVeyOnFontChangeEvent, onFontChange_)
-JEB_EVENT(ParagraphChange, TVeyOnParagraphChangeEvent, onParagraphChange_)
-JEB_EVENT(EmoticonKey, TVeyOnEmoticonKeyEvent, onEmoticonKey_)
-JEB_EVENT(FindEmoticon, TVeyOnFindEmoticonEvent, onFindEmoticon_)
-JEB_EVENT(Change, TVeyOnNotifyEvent, onChange_)
-JEB_EVENT(Enter, TVeyOnNotifyEvent, onEnter_)
-JEB_EVENT(Exit, TVeyOnNotifyEvent, onExit_)
-JEB_EVENT(ContextMenu, TVeyOnContextMenuEvent, onContextMenu_)
-JEB_EVENT(StateChange, TVeyOnStateChangeEvent, onStateChange_)
-JEB_EVENT(LinkHover, TVeyOnLinkHoverEvent, onLinkHover_)
-JEB_EVENT(LeaveLink, TVeyOnLeaveLinkEvent, onLeaveLink_)
-JEB_EVENT(SelectionFont, TVeyOnSelectionFontEvent, onSelectionFont_)
-JEB_EVENT(DropFiles, TVeyOnDropFilesEvent, onDropFiles_)
-JEB_EVENT(PastePictureFile, TVeyOnPastePictureFileEvent, onPastePictureFile_)
-JEB_EVENT(ConvertPicture, TVeyOnConvertPictureEvent, onConvertPicture_)
-JEB_EVENT(GetPictureSize, TVeyOnGetPictureSizeEvent, onGetPictureSize_)
-#undef JEB_EVENT
-
-void TJebSourceEditor::SetOnKeyDown(const TVeyOnKeyDownEvent& handler) {
-    onKeyDown_ = handler;
-}
-void TJebSourceEditor::SetOnFindPictureBySource(const TVeyOnFindPictureBySourceEvent& handler) {
-    onFindPictureBySource_ = handler;
-}
-void TJebSourceEditor::SetOnEmoticonInserted(const TVeyOnEmoticonInsertedEvent& handler) {
-    onEmoticonInserted_ = handler;
-}
-void TJebSourceEditor::SetOnFindPictureById(const TVeyOnFindPictureByIdEvent& handler) {
-    onFindPictureById_ = handler;
-}
 void TJebSourceEditor::Reserved() {}

@@ -5,7 +5,7 @@
 // that have a meaning in source text insert tags; the others do nothing.
 
 #include "JebCurrentEditorInfo.h"
-#include "VeyEditorAdapterIntf.h"
+#include "VeyEditorAdapterEvents.h"
 
 #include <QPointer>
 #include <functional>
@@ -20,7 +20,7 @@ class TJebSynCompletionProposal;
 
 using TJebOnSourceViewNotifyEvent = std::function<void(QWidget* control, int button)>;
 
-class TJebSourceEditor : public TInterfacedObjectOf<IVeyEditorAdapter> {
+class TJebSourceEditor : public TVeyEditorAdapterEventsOf<TInterfacedObjectOf<IVeyEditorAdapter>> {
 public:
     explicit TJebSourceEditor(int32_t creationValue = 0);
     ~TJebSourceEditor() override;
@@ -184,44 +184,6 @@ public:
     void SetEditorOptions(const TJovEditorOptionsRec& options) override;
     void GetDefaultFont(TJovDefaultFontRec& font) override;
     void SetDefaultFont(const TJovDefaultFontRec& font) override;
-    void GetOnCaretMove(TVeyOnCaretMoveEvent& handler) override;
-    void SetOnCaretMove(const TVeyOnCaretMoveEvent& handler) override;
-    void GetOnFontChange(TVeyOnFontChangeEvent& handler) override;
-    void SetOnFontChange(const TVeyOnFontChangeEvent& handler) override;
-    void GetOnParagraphChange(TVeyOnParagraphChangeEvent& handler) override;
-    void SetOnParagraphChange(const TVeyOnParagraphChangeEvent& handler) override;
-    void GetOnEmoticonKey(TVeyOnEmoticonKeyEvent& handler) override;
-    void SetOnEmoticonKey(const TVeyOnEmoticonKeyEvent& handler) override;
-    void GetOnFindEmoticon(TVeyOnFindEmoticonEvent& handler) override;
-    void SetOnFindEmoticon(const TVeyOnFindEmoticonEvent& handler) override;
-    void GetOnChange(TVeyOnNotifyEvent& handler) override;
-    void SetOnChange(const TVeyOnNotifyEvent& handler) override;
-    void GetOnEnter(TVeyOnNotifyEvent& handler) override;
-    void SetOnEnter(const TVeyOnNotifyEvent& handler) override;
-    void GetOnExit(TVeyOnNotifyEvent& handler) override;
-    void SetOnExit(const TVeyOnNotifyEvent& handler) override;
-    void GetOnContextMenu(TVeyOnContextMenuEvent& handler) override;
-    void SetOnContextMenu(const TVeyOnContextMenuEvent& handler) override;
-    void GetOnStateChange(TVeyOnStateChangeEvent& handler) override;
-    void SetOnStateChange(const TVeyOnStateChangeEvent& handler) override;
-    void GetOnLinkHover(TVeyOnLinkHoverEvent& handler) override;
-    void SetOnLinkHover(const TVeyOnLinkHoverEvent& handler) override;
-    void GetOnLeaveLink(TVeyOnLeaveLinkEvent& handler) override;
-    void SetOnLeaveLink(const TVeyOnLeaveLinkEvent& handler) override;
-    void GetOnSelectionFont(TVeyOnSelectionFontEvent& handler) override;
-    void SetOnSelectionFont(const TVeyOnSelectionFontEvent& handler) override;
-    void GetOnDropFiles(TVeyOnDropFilesEvent& handler) override;
-    void SetOnDropFiles(const TVeyOnDropFilesEvent& handler) override;
-    void GetOnPastePictureFile(TVeyOnPastePictureFileEvent& handler) override;
-    void SetOnPastePictureFile(const TVeyOnPastePictureFileEvent& handler) override;
-    void SetOnKeyDown(const TVeyOnKeyDownEvent& handler) override;
-    void GetOnConvertPicture(TVeyOnConvertPictureEvent& handler) override;
-    void SetOnConvertPicture(const TVeyOnConvertPictureEvent& handler) override;
-    void SetOnFindPictureBySource(const TVeyOnFindPictureBySourceEvent& handler) override;
-    void SetOnEmoticonInserted(const TVeyOnEmoticonInsertedEvent& handler) override;
-    void SetOnFindPictureById(const TVeyOnFindPictureByIdEvent& handler) override;
-    void SetOnGetPictureSize(const TVeyOnGetPictureSizeEvent& handler) override;
-    void GetOnGetPictureSize(TVeyOnGetPictureSizeEvent& handler) override;
     void Reserved() override;
 
 private:
@@ -268,26 +230,5 @@ private:
     bool selectionFlag_ = false;
     bool loading_ = false;  // content set by the program, not typed
 
-    TVeyOnCaretMoveEvent onCaretMove_;
-    TVeyOnFontChangeEvent onFontChange_;
-    TVeyOnParagraphChangeEvent onParagraphChange_;
-    TVeyOnEmoticonKeyEvent onEmoticonKey_;
-    TVeyOnFindEmoticonEvent onFindEmoticon_;
-    TVeyOnNotifyEvent onChange_;
-    TVeyOnNotifyEvent onEnter_;
-    TVeyOnNotifyEvent onExit_;
-    TVeyOnContextMenuEvent onContextMenu_;
-    TVeyOnStateChangeEvent onStateChange_;
-    TVeyOnLinkHoverEvent onLinkHover_;
-    TVeyOnLeaveLinkEvent onLeaveLink_;
-    TVeyOnSelectionFontEvent onSelectionFont_;
-    TVeyOnDropFilesEvent onDropFiles_;
-    TVeyOnPastePictureFileEvent onPastePictureFile_;
-    TVeyOnKeyDownEvent onKeyDown_;
-    TVeyOnConvertPictureEvent onConvertPicture_;
-    TVeyOnFindPictureBySourceEvent onFindPictureBySource_;
-    TVeyOnEmoticonInsertedEvent onEmoticonInserted_;
-    TVeyOnFindPictureByIdEvent onFindPictureById_;
-    TVeyOnGetPictureSizeEvent onGetPictureSize_;
     TJebOnSourceViewNotifyEvent onSourceViewNotify_;
 };
