@@ -570,6 +570,15 @@ QTextEdit* Body(TfrmKibRichTextEditor& window) {
     return window.findChild<QTextEdit*>();
 }
 
+bool WaitObjectInBody(TfrmKibRichTextEditor& window, std::chrono::milliseconds limit) {
+    return WaitFor(
+        [&] {
+            return Body(window)->document()->toRawText().contains(
+                QChar::ObjectReplacementCharacter);
+        },
+        limit);
+}
+
 TfrmKibRichTextEditor* WriteEntry(const QString& title, const QString& body) {
     EXPECT_TRUE(ShowEntries()) << "no Entry group in My Pennolo";
     TfrmKibRichTextEditor* window =

@@ -7,6 +7,8 @@
 
 #include "WordPressPeer.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -156,6 +158,8 @@ inline constexpr int32_t kOutboxNode = -2;
 // The editor window that opens after the command; null when none came.
 [[nodiscard]] TfrmKibRichTextEditor* NewEditorAfter(const std::function<void()>& command);
 [[nodiscard]] QTextEdit* Body(TfrmKibRichTextEditor& window);
+// The body holds an object (a picture, an emoticon) within the limit.
+[[nodiscard]] bool WaitObjectInBody(TfrmKibRichTextEditor& window, std::chrono::milliseconds limit);
 // New in the library, the title typed over the preset one and the body typed.
 [[nodiscard]] TfrmKibRichTextEditor* WriteEntry(const QString& title, const QString& body);
 [[nodiscard]] bool Save(TfrmKibRichTextEditor& window);
@@ -200,5 +204,35 @@ struct TShareChoice {
 [[nodiscard]] QString NewAuthor(const QString& login);
 // Titles differ from run to run: the peer keeps its posts.
 [[nodiscard]] QString UniqueTitle(const QString& base);
+
+// Fixtures
+
+// Skipped when the program did not start; the last journey's message answers
+// and messages cleared.
+class TJourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP() << "the program did not start";
+        SetMessageAnswers({});
+        ClearMessages();
+    }
+};
+
+// A journey that writes to the peer's admin blog; its editors closed after it.
+class TAdminBlogJourneyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { blog_ = AdminBlog(); }
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP()
+                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+        ASSERT_GT(blog_, 0);
+        SetMessageAnswers({});
+        ClearMessages();
+    }
+    void TearDown() override { CloseEditors(); }
+    static inline int32_t blog_ = 0;
+};
 
 }  // namespace journey

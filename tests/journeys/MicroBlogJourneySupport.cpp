@@ -3,10 +3,12 @@
 #include "HolvaneIntf.h"
 #include "IniFile.h"
 #include "JourneyHarness.h"
+#include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "fakes/FakeMicroBlogService.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QTabWidget>
 
@@ -28,6 +30,27 @@ bool PointQuissetAt(const TFakeMicroBlogService& fake) {
            ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Link", host("web"));
+}
+
+TfrmKibNoteEditor* VisibleNoteEditor() {
+    TfrmKibNoteEditor* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+            editor = e;
+    return editor;
+}
+
+TfrmKibNoteEditor* OpenNoteEditor() {
+    TfrmKibNoteEditor* editor = nullptr;
+    (void)WaitFor([&] { return (editor = VisibleNoteEditor()) != nullptr; },
+                  std::chrono::seconds(10));
+    return editor;
+}
+
+void CloseNoteEditors() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
+            e->CloseByProgram();
 }
 
 QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {

@@ -8,6 +8,7 @@
 #include <chrono>
 
 class TFakeMicroBlogService;
+class TfrmKibNoteEditor;
 class TfrmKibWizardMicroBlogAccount;
 
 namespace journey {
@@ -19,6 +20,13 @@ namespace journey {
 [[nodiscard]] QString PageOf(TfrmKibWizardMicroBlogAccount& wizard);
 [[nodiscard]] bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
                             std::chrono::milliseconds limit = std::chrono::seconds(90));
+
+// The note editor shown last; null when none is shown.
+[[nodiscard]] TfrmKibNoteEditor* VisibleNoteEditor();
+// The note editor that opens, awaited for ten seconds; null when none came.
+[[nodiscard]] TfrmKibNoteEditor* OpenNoteEditor();
+// One left open would be found by the next journey of the shard.
+void CloseNoteEditors();
 
 // "METHOD path" of each request the service took, in order.
 [[nodiscard]] QStringList Transcript(const TFakeMicroBlogService& fake);

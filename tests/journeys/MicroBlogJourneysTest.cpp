@@ -75,14 +75,8 @@ bool Signed(const TFakeMicroBlogService& fake, const QString& path) {
     return false;
 }
 
-class MicroBlogJourney : public ::testing::Test {
+class MicroBlogJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
 };
 
 TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {

@@ -67,19 +67,6 @@ struct TForgetAccount {
     }
 };
 
-TfrmKibNoteEditor* OpenEditor() {
-    TfrmKibNoteEditor* editor = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10));
-    return editor;
-}
-
 // The texts of the desktop alerts on screen.
 QStringList AlertTexts() {
     QStringList texts;
@@ -101,20 +88,12 @@ int UpdatesPosted(const TFakeMicroBlogService& fake) {
     return count;
 }
 
-class MicroBlogStatusJourney : public ::testing::Test {
+class MicroBlogStatusJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
     // The failed status's note editor stays open for the user: the next
     // journey of the shard must not find it.
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
-                e->CloseByProgram();
+        CloseNoteEditors();
         CloseEditors();
     }
 };
@@ -130,7 +109,7 @@ TEST_F(MicroBlogStatusJourney, AStatusToAStoppedServiceFailsWithAToastAndAJobToR
     auto* window = static_cast<TfrmKibMain*>(MainWindow());
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     window->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     const QString text =
         QStringLiteral("Nobody is listening %1").arg(QDateTime::currentMSecsSinceEpoch());

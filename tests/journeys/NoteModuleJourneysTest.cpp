@@ -118,19 +118,6 @@ QString FormValue(const QUrlQuery& form, const char* key) {
         form.queryItemValue(QLatin1String(key), QUrl::FullyEncoded).replace(u'+', u' ').toUtf8());
 }
 
-TfrmKibNoteEditor* OpenEditor() {
-    TfrmKibNoteEditor* editor = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10));
-    return editor;
-}
-
 TfrmKibMain* Window() {
     return static_cast<TfrmKibMain*>(MainWindow());
 }
@@ -165,19 +152,9 @@ void TypeInto(QPlainTextEdit* box, const QString& text) {
     }
 }
 
-class NoteModuleJourney : public ::testing::Test {
+class NoteModuleJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
-                e->CloseByProgram();
-    }
+    void TearDown() override { CloseNoteEditors(); }
 };
 
 TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
@@ -198,7 +175,7 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     QAction* newNote = Window()->Action(QStringLiteral("dxblbNewNote"));
     ASSERT_TRUE(newNote->isEnabled());
     newNote->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     // Line breaks are typed with "[Ctrl + Enter] to publish".
     editor->Item("dxblbPressEnterPublish")->trigger();
@@ -342,7 +319,7 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor->Pictures(), nullptr) << "the editor has no photo pane";
     TframPhotoReferee* pane = nullptr;
@@ -436,7 +413,7 @@ TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     QString text;
     for (int i = 1; text.size() <= 150; ++i)
@@ -579,7 +556,7 @@ TEST_F(NoteModuleJourney, APublishedNoteIsInsertedIntoAnArticleFromItsAccountsLa
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     const QString text = QStringLiteral("Oolong & <u>jasmine</u> tonight 乌龙茶");
     TypeInto(editor->cxmmContent(), text);

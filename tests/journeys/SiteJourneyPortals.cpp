@@ -175,12 +175,7 @@ bool InsertPortalPicture(TfrmKibRichTextEditor& window, const QString& file) {
         return true;
     });
     const bool ran = RunCommand(QStringLiteral("acPicture"), &window);
-    const bool shown = ran && WaitFor(
-                                  [&] {
-                                      return Body(window)->document()->toRawText().contains(
-                                          QChar::ObjectReplacementCharacter);
-                                  },
-                                  std::chrono::seconds(10));
+    const bool shown = ran && WaitObjectInBody(window, std::chrono::seconds(10));
     SetKibFileDialogHook({});
     return shown;
 }

@@ -332,12 +332,7 @@ void WalkSiteJourney(const TSiteJourney& journey) {
             return true;
         });
         ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
-        EXPECT_TRUE(WaitFor(
-            [window] {
-                return Body(*window)->document()->toRawText().contains(
-                    QChar::ObjectReplacementCharacter);
-            },
-            std::chrono::seconds(10)))
+        EXPECT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10)))
             << "no picture in the body";
         SetKibFileDialogHook({});
     }

@@ -445,13 +445,7 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsFTPStorageAndThePostLinksIt) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Stored elsewhere: "));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
-    ASSERT_TRUE(WaitFor(
-        [window] {
-            return Body(*window)->document()->toRawText().contains(
-                QChar::ObjectReplacementCharacter);
-        },
-        std::chrono::seconds(10)))
-        << "no picture in the body";
+    ASSERT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10))) << "no picture in the body";
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
