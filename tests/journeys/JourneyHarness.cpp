@@ -18,6 +18,7 @@
 #include "KibDlgSetScheduleTime.h"
 #include "KibDummyMain.h"
 #include "KibFormMain.h"
+#include "KibFrameBlogCategories.h"
 #include "KibFrameBlogListView.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrameSelectBlogListTree.h"
@@ -602,6 +603,27 @@ void CloseEditors() {
         if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget))
             editor->CloseByProgram();
     QApplication::processEvents();
+}
+
+TframBlogCategories* VisibleCategories(QWidget& window) {
+    TframBlogCategories* categories = nullptr;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (auto* frame = dynamic_cast<TframBlogCategories*>(w); frame && frame->isVisible())
+            categories = frame;
+    return categories;
+}
+
+QModelIndexList TreeMatch(QAbstractItemView* tree, const QString& text) {
+    return tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                Qt::MatchRecursive);
+}
+
+QModelIndex TickBoxOf(QAbstractItemView* tree, const QModelIndex& row) {
+    QModelIndex box = row;
+    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column)
+        if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
+            box = row.siblingAtColumn(column);
+    return box;
 }
 
 bool Share(TfrmKibRichTextEditor& window, const TShareChoice& choice) {

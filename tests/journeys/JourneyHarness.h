@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QModelIndexList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ class QTextEdit;
 class QWidget;
 class TfrmKibRichTextEditor;
 class TframMyArticle;
+class TframBlogCategories;
 
 // Readable values in the journeys' failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -168,6 +170,14 @@ inline constexpr int32_t kOutboxNode = -2;
 [[nodiscard]] QWidget* DesignView(QWidget* window,
                                   std::chrono::milliseconds limit = std::chrono::seconds(30));
 void CloseEditors();
+
+// The Category page of the editor's information pane while it is shown;
+// null when it is not.
+[[nodiscard]] TframBlogCategories* VisibleCategories(QWidget& window);
+// The first row at any depth of the tree showing the text, listed once.
+[[nodiscard]] QModelIndexList TreeMatch(QAbstractItemView* tree, const QString& text);
+// The row's tick box: its last column that has a check state, else the row.
+[[nodiscard]] QModelIndex TickBoxOf(QAbstractItemView* tree, const QModelIndex& row);
 
 // Share in the editor window: the blogs ticked in the share window, its
 // signature chosen and its time set when given; true when it was shared.

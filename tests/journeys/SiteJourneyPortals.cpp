@@ -216,23 +216,15 @@ QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
         if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
             pane->SetActiveGroup(i);
     TframBlogCategories* categories = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : window.findChildren<QWidget*>())
-                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
-                    frame && frame->isVisible())
-                    categories = frame;
-            return categories != nullptr;
-        },
-        std::chrono::seconds(5));
+    (void)WaitFor([&] { return (categories = VisibleCategories(window)) != nullptr; },
+                  std::chrono::seconds(5));
     QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
     if (!tree)
         return QStringLiteral("the Category page shows no blog categories");
     QModelIndexList found;
     (void)WaitFor(
         [&] {
-            found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, blogName, 1,
-                                         Qt::MatchRecursive);
+            found = TreeMatch(tree, blogName);
             return found.size() == 1;
         },
         std::chrono::seconds(10));
@@ -259,8 +251,7 @@ QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
     QModelIndexList added;
     (void)WaitFor(
         [&] {
-            added = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
-                                         Qt::MatchRecursive);
+            added = TreeMatch(tree, name);
             return added.size() == 1;
         },
         std::chrono::seconds(10));

@@ -394,33 +394,22 @@ QString TickCategory(TfrmKibRichTextEditor& window, const QString& name) {
         return QStringLiteral("the editor has no Category page");
     pane->SetActiveGroup(page);
     TframBlogCategories* categories = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : window.findChildren<QWidget*>())
-                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
-                    frame && frame->isVisible())
-                    categories = frame;
-            return categories != nullptr;
-        },
-        std::chrono::seconds(5));
+    (void)WaitFor([&] { return (categories = VisibleCategories(window)) != nullptr; },
+                  std::chrono::seconds(5));
     QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
     if (!tree)
         return QStringLiteral("the Category page shows no blog categories");
     QModelIndexList found;
     (void)WaitFor(
         [&] {
-            found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
-                                         Qt::MatchRecursive);
+            found = TreeMatch(tree, name);
             return found.size() == 1;
         },
         std::chrono::seconds(10));
     if (found.size() != 1)
         return QStringLiteral("the category is not listed");
     const QModelIndex row = found.first();
-    QModelIndex box = row;
-    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column)
-        if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
-            box = row.siblingAtColumn(column);
+    const QModelIndex box = TickBoxOf(tree, row);
     tree->scrollTo(box);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(box).center());
     QApplication::processEvents();

@@ -26,6 +26,7 @@
 #include "KibWizardUploadPhoto.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
+#include "PhotoJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -181,23 +182,10 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
     // A photo of its own bytes, shared to the account's albums.
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::darkYellow);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    IPtr<IVeyDBTaskPhoto> photos;
-    LannixRoot()->GetPhoto(photos.put());
-    TJovPhotoInfoRec info;
-    info.Name = QStringLiteral("Lighthouse");
-    info.Photo = png;
-    info.Thumbnail = png;
-    info.Format = QStringLiteral("png");
-    info.Hash = QString::fromLatin1(
-        QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex().toUpper());
-    info.Tags = {{QStringLiteral("Album walk"), 15}};
-    TJovExecResultRec result;
-    uint8_t flag = 0;
-    photos->SavePhoto(1, info, result, 0, flag);
+    const QByteArray png = PngBytes(image);
+    TJovPhotoInfoRec info =
+        PngPhoto(QStringLiteral("Lighthouse"), png, QStringLiteral("Album walk"));
+    const TJovExecResultRec result = SaveLibraryPhoto(info);
     ASSERT_EQ(result.Result, 0);
     ASSERT_TRUE(dmPhotoTag());
     dmPhotoTag()->Reload();
