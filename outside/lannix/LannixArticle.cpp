@@ -168,10 +168,9 @@ void TLannixArticle::GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& 
 int32_t TLannixArticle::GetPictureSetting() {
     int32_t value = 0;
     (void)Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        RunQuery(q, QStringLiteral("select cast(CVKDAO_ID as Integer) from JEB_GET_CVKDAO_ID"));
-        if (!q.Eof())
-            value = q.Field(0).toInt();
+        if (const auto cell = FirstValue(
+                c, QStringLiteral("select cast(CVKDAO_ID as Integer) from JEB_GET_CVKDAO_ID")))
+            value = cell->toInt();
     });
     return value;
 }

@@ -295,13 +295,12 @@ bool TLannixBlogAccount::UpdateAccountBasicInfo(int32_t AccountId, const QString
 void TLannixBlogAccount::GetEncipheredUserName(int32_t AccountId, QString& UserName) {
     QString stored;
     const bool ok = Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        RunQuery(q,
-                 QStringLiteral(
-                     "select CVKDBA_USER_NAME from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"),
-                 {{"ID", AccountId}});
-        if (!q.Eof())
-            stored = q.Field(0).toString();
+        if (const auto cell = FirstValue(
+                c,
+                QStringLiteral(
+                    "select CVKDBA_USER_NAME from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"),
+                {{"ID", AccountId}}))
+            stored = cell->toString();
     });
     UserName = ok ? stored : QString();
 }

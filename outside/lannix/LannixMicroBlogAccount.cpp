@@ -64,13 +64,12 @@ int32_t FriendRow(TFbConnection& c, const TVeyMicroBlogPostUserRec& user, int32_
     if (!HasUser(user))
         return 0;
     {
-        TFbQuery q(c);
-        RunQuery(q,
-                 QStringLiteral("select CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND where "
-                                "CVKDMBF_USER_ID = :USER_ID and CVKDMBF_HOST_ID = :HOST"),
-                 {{"USER_ID", user.UserId}, {"HOST", hostId}});
-        if (!q.Eof())
-            return q.Field(0).toInt();
+        if (const auto cell =
+                FirstValue(c,
+                           QStringLiteral("select CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND where "
+                                          "CVKDMBF_USER_ID = :USER_ID and CVKDMBF_HOST_ID = :HOST"),
+                           {{"USER_ID", user.UserId}, {"HOST", hostId}}))
+            return cell->toInt();
     }
     TFbQuery q(c);
     RunQuery(
@@ -94,13 +93,12 @@ QVariant SourceRow(TFbConnection& c, const QString& name, const QString& link) {
     if (name.isEmpty())
         return {};
     {
-        TFbQuery q(c);
-        RunQuery(q,
-                 QStringLiteral("select first 1 CVKDMBS_ID from JEB_VKD_MICRO_BLOG_SOURCE where "
-                                "CVKDMBS_NAME = :NAME"),
-                 {{"NAME", name.left(250)}});
-        if (!q.Eof())
-            return q.Field(0);
+        if (const auto cell = FirstValue(
+                c,
+                QStringLiteral("select first 1 CVKDMBS_ID from JEB_VKD_MICRO_BLOG_SOURCE where "
+                               "CVKDMBS_NAME = :NAME"),
+                {{"NAME", name.left(250)}}))
+            return *cell;
     }
     TFbQuery q(c);
     RunQuery(q,

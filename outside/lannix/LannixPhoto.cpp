@@ -221,11 +221,10 @@ void TLannixPhoto::SavePhoto(uint8_t StorePicture, TJovPhotoInfoRec& Photo,
 void TLannixPhoto::GetPhotoName(int32_t PhotoId, QString& Name) {
     QString name;
     const bool ok = Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        RunQuery(q, QStringLiteral("select CVKDP_NAME from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
-                 {{"ID", PhotoId}});
-        if (!q.Eof())
-            name = q.Field(0).toString();
+        if (const auto cell = FirstValue(
+                c, QStringLiteral("select CVKDP_NAME from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
+                {{"ID", PhotoId}}))
+            name = cell->toString();
     });
     Name = ok ? name : QString();
 }
@@ -327,11 +326,10 @@ void TLannixPhoto::GetPhotoContent(int32_t PhotoId, QIODevice* Stream) {
         return;
     QByteArray content;
     (void)Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        RunQuery(q, QStringLiteral("select CVKDP_ORIGINAL from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
-                 {{"ID", PhotoId}});
-        if (!q.Eof())
-            content = q.Field(0).toByteArray();
+        if (const auto cell = FirstValue(
+                c, QStringLiteral("select CVKDP_ORIGINAL from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
+                {{"ID", PhotoId}}))
+            content = cell->toByteArray();
     });
     if (!content.isEmpty() && Stream->write(content) != content.size())
         qCWarning(lcLannix, "The picture of photo %d could not be written", PhotoId);
