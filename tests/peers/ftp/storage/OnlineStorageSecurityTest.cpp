@@ -13,6 +13,7 @@
 #include "KibLibraryLoader.h"
 #include "KibWizardOnlineStorage.h"
 #include "LannixTestStore.h"
+#include "StoreModule.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
@@ -35,17 +36,11 @@ protected:
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
         InstallFtpTaskManager();
-        TLannixTestStore::LoadSystemService();
-        path_ = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("Journal.JOV"));
-        (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
-        auto database = std::make_unique<TdmTavrickDB>();
+        auto database = StoreModuleOver(folder_.path(), path_);
         ASSERT_EQ(database->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword), false),
                   0);
         SetdmTavrickDB(std::move(database));
-        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
-            Shown.append(request.Text);
-            return TKibMessageAnswer{IDYES, false};
-        });
+        AnswerMessagesYes(Shown);
     }
     void TearDown() override {
         SetKibMessageAnswerHook({});
