@@ -32,6 +32,7 @@
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibThreadPrint.h"
+#include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
 #include "LannixCustomHostIntf.h"
@@ -624,6 +625,29 @@ QModelIndex TickBoxOf(QAbstractItemView* tree, const QModelIndex& row) {
         if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
             box = row.siblingAtColumn(column);
     return box;
+}
+
+int WizardPage(TfrmKibWizardBlogAccount& wizard) {
+    return wizard.cxpcWizardPage()->currentIndex();
+}
+
+bool WizardSettled(TfrmKibWizardBlogAccount& wizard) {
+    return WaitFor(
+        [&] { return WizardPage(wizard) != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
+}
+
+void TypeBlogAddress(TfrmKibWizardBlogAccount& wizard, const QString& homepage) {
+    wizard.ShowPage(0);
+    wizard.acNext()->trigger();
+    wizard.acNext()->trigger();
+    Type(wizard.edBlogURL(), homepage);
+}
+
+void TypeAccount(TfrmKibWizardBlogAccount& wizard, const QString& name, const QString& user,
+                 const QString& password) {
+    Type(wizard.cxedAccountName(), name);
+    Type(wizard.cxedUsername(), user);
+    Type(wizard.cxedPassword(), password);
 }
 
 bool Share(TfrmKibRichTextEditor& window, const TShareChoice& choice) {

@@ -32,6 +32,7 @@ class QWidget;
 class TfrmKibRichTextEditor;
 class TframMyArticle;
 class TframBlogCategories;
+class TfrmKibWizardBlogAccount;
 
 // Readable values in the journeys' failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -112,6 +113,16 @@ struct TRejectOnExit {
 };
 // A wizard page's main title.
 [[nodiscard]] QString WizardTitle(QWidget& wizard);
+
+// The blog account wizard
+[[nodiscard]] int WizardPage(TfrmKibWizardBlogAccount& wizard);
+// Its task done and a page other than the progress page shown.
+[[nodiscard]] bool WizardSettled(TfrmKibWizardBlogAccount& wizard);
+// From its first page to the blog's address typed in.
+void TypeBlogAddress(TfrmKibWizardBlogAccount& wizard, const QString& homepage);
+// The account page's name, user and password typed in.
+void TypeAccount(TfrmKibWizardBlogAccount& wizard, const QString& name, const QString& user,
+                 const QString& password);
 
 // Answers the next modal window that `match` takes, from inside its own
 // event loop; Answered() tells whether it came.

@@ -78,18 +78,12 @@ int32_t AddPortalAccount(const TPortalAccount& account, QString& failure) {
     bool added = false;
     TModalAnswer wizardAnswer(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
-        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
-        const auto settled = [&] {
-            return WaitFor(
-                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
-        };
+        const auto page = [&wizard] { return WizardPage(wizard); };
+        const auto settled = [&] { return WizardSettled(wizard); };
         const auto shot = [&](const char* step) {
             Shot(account.Shots + QLatin1Char('-') + QLatin1String(step), &w);
         };
-        wizard.ShowPage(0);
-        wizard.acNext()->trigger();
-        wizard.acNext()->trigger();
-        Type(wizard.edBlogURL(), account.Homepage);
+        TypeBlogAddress(wizard, account.Homepage);
         shot("homepage");
         wizard.acNext()->trigger();
         if (page() == 12) {
@@ -103,9 +97,7 @@ int32_t AddPortalAccount(const TPortalAccount& account, QString& failure) {
             w.close();
             return;
         }
-        Type(wizard.cxedAccountName(), account.Name);
-        Type(wizard.cxedUsername(), account.User);
-        Type(wizard.cxedPassword(), account.Password);
+        TypeAccount(wizard, account.Name, account.User, account.Password);
         shot("account");
         wizard.acNext()->trigger();
         (void)settled();

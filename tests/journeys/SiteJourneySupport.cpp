@@ -190,15 +190,9 @@ TSiteAccountAdded AddSiteAccount(const TSiteAccount& account) {
     const QString stem = account.Name.section(QLatin1Char(' '), 0, 0).toLower();
     TModalAnswer wizardAnswer(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
-        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
-        const auto settled = [&] {
-            return WaitFor(
-                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
-        };
-        wizard.ShowPage(0);
-        wizard.acNext()->trigger();
-        wizard.acNext()->trigger();
-        Type(wizard.edBlogURL(), account.Homepage);
+        const auto page = [&wizard] { return WizardPage(wizard); };
+        const auto settled = [&] { return WizardSettled(wizard); };
+        TypeBlogAddress(wizard, account.Homepage);
         Shot(stem + QStringLiteral("-homepage"), &w);
         wizard.acNext()->trigger();
         if (page() == 12)
@@ -208,9 +202,7 @@ TSiteAccountAdded AddSiteAccount(const TSiteAccount& account) {
             w.close();
             return;
         }
-        Type(wizard.cxedAccountName(), account.Name);
-        Type(wizard.cxedUsername(), account.User);
-        Type(wizard.cxedPassword(), account.Password);
+        TypeAccount(wizard, account.Name, account.User, account.Password);
         Shot(stem + QStringLiteral("-account"), &w);
         wizard.acNext()->trigger();
         (void)settled();
