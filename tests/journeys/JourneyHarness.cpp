@@ -606,6 +606,17 @@ void CloseEditors() {
     QApplication::processEvents();
 }
 
+QString OpenInfoPane(TfrmKibRichTextEditor& window) {
+    TJebNavBar* pane = window.NavBar();
+    if (!pane)
+        return QStringLiteral("the editor has no information pane");
+    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
+        return QStringLiteral("the information pane does not show");
+    if (pane->IsCollapsed())
+        pane->SetCollapsed(false);
+    return {};
+}
+
 TframBlogCategories* VisibleCategories(QWidget& window) {
     TframBlogCategories* categories = nullptr;
     for (QWidget* w : window.findChildren<QWidget*>())

@@ -182,6 +182,8 @@ inline constexpr int32_t kOutboxNode = -2;
                                   std::chrono::milliseconds limit = std::chrono::seconds(30));
 void CloseEditors();
 
+// The editor's information pane shown and opened out; empty, or what failed.
+[[nodiscard]] QString OpenInfoPane(TfrmKibRichTextEditor& window);
 // The Category page of the editor's information pane while it is shown;
 // null when it is not.
 [[nodiscard]] TframBlogCategories* VisibleCategories(QWidget& window);

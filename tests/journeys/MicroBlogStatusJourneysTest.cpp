@@ -32,30 +32,9 @@ using namespace journey;
 namespace {
 
 QJsonObject Script() {
-    return QJsonObject{
-        {"service", 1},
-        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
-                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "alice"},
-                              {"tokens", QJsonObject{{"at0", QJsonArray{"ats0", "alice"}}}}}},
-        {"users",
-         QJsonArray{QJsonObject{{"id", "alice"}, {"screen_name", "alice"}, {"name", "Alice"}}}}};
-}
-
-int32_t StoreAccount(const QString& name) {
-    TVeyMicroBlogAccountRec account;
-    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(name, id))
-        (void)dmMicroBlogAccount()->GetAccount(id, false, account);
-    account.AccountName = name;
-    account.ServiceProvider = 1;
-    account.AccountUserId = QStringLiteral("alice");
-    account.Username = QStringLiteral("alice");
-    account.DisplayName = QStringLiteral("Alice");
-    account.Token = QStringLiteral("at0");
-    account.TokenSecret = QStringLiteral("ats0");
-    QString error;
-    EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
-    return account.AccountId;
+    return QJsonObject{{"service", 1},
+                       {"oauth", SignedInOAuth("alice", "at0", "ats0")},
+                       {"users", QJsonArray{ScriptUser("alice", "Alice")}}};
 }
 
 struct TForgetAccount {
@@ -103,7 +82,7 @@ TEST_F(MicroBlogStatusJourney, AStatusToAStoppedServiceFailsWithAToastAndAJobToR
     ASSERT_NE(fake->Port(), 0);
     ASSERT_TRUE(PointQuissetAt(*fake));
     fake.reset();  // the service stops: nothing listens on its ports
-    TForgetAccount forget{StoreAccount(QStringLiteral("Stopped Twitter"))};
+    TForgetAccount forget{StoreAliceAccount(QStringLiteral("Stopped Twitter"))};
     ASSERT_GT(forget.Id, 0);
 
     auto* window = static_cast<TfrmKibMain*>(MainWindow());

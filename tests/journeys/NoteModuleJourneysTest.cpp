@@ -54,16 +54,10 @@ using namespace journey;
 namespace note_journey {
 
 QJsonObject Script() {
-    const auto user = [](const char* screen, const char* name) {
-        return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
-    };
     return QJsonObject{
         {"service", 1},
-        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
-                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "alice"},
-                              {"tokens", QJsonObject{{"at0", QJsonArray{"ats0", "alice"}}}}}},
-        {"users", QJsonArray{user("alice", "Alice"), user("bob", "Bob")}},
+        {"oauth", SignedInOAuth("alice", "at0", "ats0")},
+        {"users", QJsonArray{ScriptUser("alice", "Alice"), ScriptUser("bob", "Bob")}},
         {"friends", QJsonObject{{"alice", QJsonArray{"bob"}}}},
         {"followers", QJsonObject{{"alice", QJsonArray{"bob"}}}}};
 }
@@ -71,26 +65,13 @@ QJsonObject Script() {
 // The account as the account wizard leaves it after the sign-in, and its
 // friend bob as the friends' download stores him.
 int32_t StoreTwitterAccount(const QString& name = QStringLiteral("My Twitter")) {
-    TVeyMicroBlogAccountRec account;
-    // The account journey may have added it in this run: its tokens are
-    // this service's then.
-    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(name, id))
-        (void)dmMicroBlogAccount()->GetAccount(id, false, account);
-    account.AccountName = name;
-    account.ServiceProvider = 1;
-    account.AccountUserId = QStringLiteral("alice");
-    account.Username = QStringLiteral("alice");
-    account.DisplayName = QStringLiteral("Alice");
-    account.Token = QStringLiteral("at0");
-    account.TokenSecret = QStringLiteral("ats0");
-    QString error;
-    EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+    const int32_t account = StoreAliceAccount(name);
     TVeyMicroBlogPostUserRec bob;
     bob.UserId = QStringLiteral("bob");
     bob.UserName = QStringLiteral("bob");
     bob.DisplayName = QStringLiteral("Bob");
-    EXPECT_GT(dmMicroBlogAccount()->SaveFriend(account.AccountId, bob, 1), 0);
-    return account.AccountId;
+    EXPECT_GT(dmMicroBlogAccount()->SaveFriend(account, bob, 1), 0);
+    return account;
 }
 
 // The journeys below publish to every account "Send To" lists: an account

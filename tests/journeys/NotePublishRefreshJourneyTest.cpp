@@ -27,16 +27,9 @@ using namespace journey;
 namespace note_publish_journey {
 
 QJsonObject Script() {
-    const auto user = [](const char* screen, const char* name) {
-        return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
-    };
-    return QJsonObject{
-        {"service", 1},
-        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
-                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "carol"},
-                              {"tokens", QJsonObject{{"ct0", QJsonArray{"cts0", "carol"}}}}}},
-        {"users", QJsonArray{user("carol", "Carol")}}};
+    return QJsonObject{{"service", 1},
+                       {"oauth", SignedInOAuth("carol", "ct0", "cts0")},
+                       {"users", QJsonArray{ScriptUser("carol", "Carol")}}};
 }
 
 TfrmKibMain* Window() {

@@ -197,13 +197,9 @@ QString DeletePortalPost(int32_t blog, const QString& title) {
 
 QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
                         const QString& name) {
+    if (const QString failed = OpenInfoPane(window); !failed.isEmpty())
+        return failed;
     TJebNavBar* pane = window.NavBar();
-    if (!pane)
-        return QStringLiteral("the editor has no information pane");
-    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
-        return QStringLiteral("the information pane does not show");
-    if (pane->IsCollapsed())
-        pane->SetCollapsed(false);
     for (int i : pane->GroupOrder())
         if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
             pane->SetActiveGroup(i);

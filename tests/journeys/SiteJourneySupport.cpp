@@ -371,13 +371,9 @@ void WalkSiteJourney(const TSiteJourney& journey) {
 }
 
 QString TickCategory(TfrmKibRichTextEditor& window, const QString& name) {
+    if (const QString failed = OpenInfoPane(window); !failed.isEmpty())
+        return failed;
     TJebNavBar* pane = window.NavBar();
-    if (!pane)
-        return QStringLiteral("the editor has no information pane");
-    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
-        return QStringLiteral("the information pane does not show");
-    if (pane->IsCollapsed())
-        pane->SetCollapsed(false);
     int page = -1;
     for (int i : pane->GroupOrder())
         if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
