@@ -429,6 +429,19 @@ std::function<bool(QWidget&)> Named(const QString& objectName) {
     return [objectName](QWidget& w) { return w.objectName() == objectName; };
 }
 
+std::function<void(QWidget&)> KeepTextsAndClose(QString& texts) {
+    return [&texts](QWidget& window) {
+        for (QWidget* child : window.findChildren<QWidget*>()) {
+            const QVariant text = child->property("plainText").isValid()
+                                      ? child->property("plainText")
+                                      : child->property("text");
+            if (text.isValid())
+                texts += text.toString() + u' ';
+        }
+        window.close();
+    };
+}
+
 void SetMessageAnswers(QList<QPair<QString, int>> answers) {
     Answers() = std::move(answers);
 }

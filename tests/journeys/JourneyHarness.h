@@ -139,6 +139,9 @@ private:
     std::shared_ptr<TState> state_;
 };
 [[nodiscard]] std::function<bool(QWidget&)> Named(const QString& objectName);
+// An answer that keeps the texts the window shows (each followed by a space)
+// and closes it.
+[[nodiscard]] std::function<void(QWidget&)> KeepTextsAndClose(QString& texts);
 
 // The program's message boxes: each text is kept; a box whose text holds a
 // key of the answers gets that answer, any other its default.

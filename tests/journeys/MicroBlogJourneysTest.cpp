@@ -93,16 +93,8 @@ TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {
 
     // An error the program shows is read and closed, and fails the journey.
     QString errorShown;
-    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")), [&](QWidget& e) {
-        for (QWidget* child : e.findChildren<QWidget*>()) {
-            const QVariant text = child->property("plainText").isValid()
-                                      ? child->property("plainText")
-                                      : child->property("text");
-            if (text.isValid())
-                errorShown += text.toString() + u' ';
-        }
-        e.close();
-    });
+    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")),
+                        KeepTextsAndClose(errorShown));
     bool reachedSummary = false;
     bool cancelled = false;
     QString verifier;

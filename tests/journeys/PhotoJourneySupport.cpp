@@ -1,5 +1,6 @@
 #include "PhotoJourneySupport.h"
 
+#include "FbDatabase.h"
 #include "KibDataImageUploadMethod.h"
 #include "KibDataTavrickDB.h"
 #include "LannixIntf.h"
@@ -42,6 +43,17 @@ TJovExecResultRec SaveLibraryPhoto(TJovPhotoInfoRec& info) {
     uint8_t flag = 0;
     photos->SavePhoto(1, info, result, 0, flag);
     return result;
+}
+
+void AssignBlogStorage(int32_t blog, const QString& id, int kind) {
+    TFbQuery q(dmTavrickDB()->Connection());
+    q.SetSQL(QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_PHOTO_STORAGE_ID = %1, "
+                            "CVKDBL_PHOTO_STORAGE_TYPE = %2 where CVKDBL_ID = %3")
+                 .arg(id)
+                 .arg(kind)
+                 .arg(blog));
+    q.Execute();
+    dmTavrickDB()->Connection().Transaction().CommitRetaining();
 }
 
 TForgetStorage::~TForgetStorage() {

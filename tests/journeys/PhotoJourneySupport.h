@@ -22,6 +22,10 @@ namespace journey {
 // Saved as a new photo of the library; the store's result.
 [[nodiscard]] TJovExecResultRec SaveLibraryPhoto(TJovPhotoInfoRec& info);
 
+// The blog's photo storage as Assign Online Storage keeps it ("null", 0 for
+// none).
+void AssignBlogStorage(int32_t blog, const QString& id, int kind);
+
 // Takes the FTP storage of that name away at the journey's end, passed or
 // not: later journeys start without it, as a new user does.
 struct TForgetStorage {

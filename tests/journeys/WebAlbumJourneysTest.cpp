@@ -400,16 +400,7 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsFTPStorageAndThePostLinksIt) {
                                            .arg(record.Account.Id));
     ASSERT_FALSE(folder.isEmpty());
     // The blog's photo storage as Assign Online Storage keeps it; taken back at the end.
-    const auto assign = [blog](const QString& id, int kind) {
-        TFbQuery q(dmTavrickDB()->Connection());
-        q.SetSQL(QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_PHOTO_STORAGE_ID = %1, "
-                                "CVKDBL_PHOTO_STORAGE_TYPE = %2 where CVKDBL_ID = %3")
-                     .arg(id)
-                     .arg(kind)
-                     .arg(blog));
-        q.Execute();
-        dmTavrickDB()->Connection().Transaction().CommitRetaining();
-    };
+    const auto assign = [blog](const QString& id, int kind) { AssignBlogStorage(blog, id, kind); };
     struct TUndo {
         std::function<void()> Run;
         ~TUndo() { Run(); }
