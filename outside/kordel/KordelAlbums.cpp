@@ -215,13 +215,7 @@ QString TKordelPhotoManager::PrepareLogin(const TVeyPMPrepareLoginRec& request) 
             }
         }
         result.Started = result.Header.Status.Success ? 1 : 0;
-        TVeyPMOnAuthorizeStartEvent handler;
-        {
-            std::lock_guard guard(lock_);
-            handler = onAuthorizeStart_;
-        }
-        if (handler)
-            handler(result);
+        Fire(onAuthorizeStart_, result);
     });
     return QStringLiteral("KordelAuthorize%1").arg(request.Header.TaskID);
 }
@@ -260,13 +254,7 @@ void TKordelPhotoManager::DoLogin(const TVeyPMLoginRec& request, const TJebCance
             result.Header.Status = ServiceFailure(kVeyPMErrorUnauthorized,
                                                   QStringLiteral("The service gave no token."));
     }
-    TVeyPMOnLoginCompleteEvent handler;
-    {
-        std::lock_guard guard(lock_);
-        handler = onLoginComplete_;
-    }
-    if (handler)
-        handler(result);
+    Fire(onLoginComplete_, result);
 }
 
 QString TKordelPhotoManager::VerifyUser(int32_t value, const QString& userName,
@@ -344,13 +332,7 @@ void TKordelPhotoManager::DoAlbums(const TVeyPMGetAlbumAndGroupListRec& request,
                                   g.value(QStringLiteral("permalink")).toString()});
         }
     }
-    TVeyPMOnGetAlbumAndGroupListCompleteEvent handler;
-    {
-        std::lock_guard guard(lock_);
-        handler = onGetAlbumAndGroupListComplete_;
-    }
-    if (handler)
-        handler(result);
+    Fire(onGetAlbumAndGroupListComplete_, result);
 }
 
 TVeyExecutionStatusRec TKordelPhotoManager::FileToAlbum(const TVeyTaskActionRec& header,
@@ -750,11 +732,5 @@ void TKordelPhotoManager::DoAddAlbum(const TVeyPMAddAlbumRec& request,
             result.Header.Status =
                 ServiceFailure(kServiceFailed, QStringLiteral("The service made no album."));
     }
-    TVeyPMOnAddAlbumCompleteEvent handler;
-    {
-        std::lock_guard guard(lock_);
-        handler = onAddAlbumComplete_;
-    }
-    if (handler)
-        handler(result);
+    Fire(onAddAlbumComplete_, result);
 }

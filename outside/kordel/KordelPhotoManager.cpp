@@ -181,15 +181,7 @@ void TKordelPhotoManager::Report(const TPicture& picture, const TVeyExecutionSta
     record.SizeFlag = picture.SizeFlag;
     record.Success = status.Success ? 1 : 0;
     record.Result1 = url;
-    Post([this, record] {
-        TVeyPMOnBlogUploadCompleteEvent handler;
-        {
-            std::lock_guard guard(lock_);
-            handler = onUploadComplete_;
-        }
-        if (handler)
-            handler(record);
-    });
+    Post([this, record] { Fire(onUploadComplete_, record); });
 }
 
 void TKordelPhotoManager::UploadOne(const TPicture& picture, const TVeyPMBlogRec& blog,
@@ -427,13 +419,7 @@ void TKordelPhotoManager::DownloadOne(TVeyPMBlogDownloadCompleteRec record) {
             record.Ok = 1;
         }
     }
-    TVeyPMOnBlogDownloadCompleteEvent handler;
-    {
-        std::lock_guard guard(lock_);
-        handler = onDownloadComplete_;
-    }
-    if (handler)
-        handler(record);
+    Fire(onDownloadComplete_, record);
 }
 
 QString TKordelPhotoManager::UploadPhotos(const TVeyPMUploadPhotoRec& request) {
@@ -712,13 +698,7 @@ void TKordelPhotoManager::DeleteOnlinePhoto(const TVeyTaskActionRec& header,
                     QStringLiteral("Photos cannot be deleted from albums of kind %1.")
                         .arg(photo.AlbumKind));
     record.Deleted = record.Header.Status.Success ? 1 : 0;
-    TVeyPMOnDeleteOnlinePhotoCompleteEvent handler;
-    {
-        std::lock_guard guard(lock_);
-        handler = onDeleteOnlinePhotoComplete_;
-    }
-    if (handler)
-        handler(record);
+    Fire(onDeleteOnlinePhotoComplete_, record);
 }
 
 TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromFTP(const TVeyTaskActionRec& header,
@@ -932,13 +912,5 @@ void TKordelPhotoManager::FolderResult(const TJebFTPFolderResultRec& result) {
                                 QStringLiteral("EJebFTPError"),
                                 result.Message.isEmpty() ? result.Text : result.Message};
     }
-    Post([this, record] {
-        TVeyPMOnGetFTPDirectoriesCompleteEvent handler;
-        {
-            std::lock_guard guard(lock_);
-            handler = onGetFTPDirectoriesComplete_;
-        }
-        if (handler)
-            handler(record);
-    });
+    Post([this, record] { Fire(onGetFTPDirectoriesComplete_, record); });
 }

@@ -215,6 +215,17 @@ private:
     void FolderResult(const TJebFTPFolderResultRec& result);
     void ConnectState(const QString& key, bool connected);
     QString NewKey();
+    // The handler is read under the lock and called outside it.
+    template <class THandler, class... TArgs>
+    void Fire(const THandler& slot, const TArgs&... args) {
+        THandler handler;
+        {
+            std::lock_guard guard(lock_);
+            handler = slot;
+        }
+        if (handler)
+            handler(args...);
+    }
 
     TMediaBinder binder_;
     THTTPBinder http_;

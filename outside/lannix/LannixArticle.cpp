@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "FbDatabase.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QDate>
@@ -35,14 +36,15 @@ private:
 
 void FillInfo(TFbConnection& c, int32_t articleId, TJovArticleInfoRec& info) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "select CVKDAR_ARTICLE_TYPE, CVKDAR_DRAFT, CVKDAR_LOCK, CVKDAR_ARTICLE_TITLE, "
-        "CVKDAR_ARTICLE_DATE, CVKDAR_ARTICLE_TIME, CVKDAR_DATE_MODIFIED, CVKDAR_TIME_MODIFIED, "
-        "CVKDAR_CVKDAG_ID, CVKDAG_NAME, CVKDAR_MOOD, CVKDAR_WHEATHER, CVKDAR_TEMPERATURE, "
-        "CVKDAR_TEMPERATURE_UNIT from JEB_VKD_ARTICLE left join JEB_VKD_ARTICLE_GROUP on "
-        "CVKDAG_ID = CVKDAR_CVKDAG_ID where CVKDAR_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), articleId);
-    q.Open();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "select CVKDAR_ARTICLE_TYPE, CVKDAR_DRAFT, CVKDAR_LOCK, CVKDAR_ARTICLE_TITLE, "
+            "CVKDAR_ARTICLE_DATE, CVKDAR_ARTICLE_TIME, CVKDAR_DATE_MODIFIED, CVKDAR_TIME_MODIFIED, "
+            "CVKDAR_CVKDAG_ID, CVKDAG_NAME, CVKDAR_MOOD, CVKDAR_WHEATHER, CVKDAR_TEMPERATURE, "
+            "CVKDAR_TEMPERATURE_UNIT from JEB_VKD_ARTICLE left join JEB_VKD_ARTICLE_GROUP on "
+            "CVKDAG_ID = CVKDAR_CVKDAG_ID where CVKDAR_ID = :ID"),
+        {{"ID", articleId}});
     if (q.Eof())
         throw Exception(QStringLiteral("The entry does not exist."));
     info = TJovArticleInfoRec{};
@@ -75,9 +77,8 @@ void TLannixArticle::DeleteArticle(int32_t ArticleId, TJovExecResultRec& Result)
     // The rows of tags, categories, posts and properties go with it (cascade).
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_ARTICLE where CVKDAR_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), ArticleId);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_ARTICLE where CVKDAR_ID = :ID"),
+                 {{"ID", ArticleId}});
     });
 }
 
@@ -89,12 +90,11 @@ void TLannixArticle::SetArticleTag(int32_t ArticleId, const QString& TagName,
             TagArticle(c, ArticleId, name);
         } else if (Flag == 0) {
             TFbQuery q(c);
-            q.SetSQL(
+            RunQuery(
+                q,
                 QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where CVKDAT_CVKDAR_ID = :ID and "
-                               "CVKDAT_TAG_NAME collate UNICODE_ENUS_CI = :NAME"));
-            q.SetParam(QStringLiteral("ID"), ArticleId);
-            q.SetParam(QStringLiteral("NAME"), name);
-            q.Execute();
+                               "CVKDAT_TAG_NAME collate UNICODE_ENUS_CI = :NAME"),
+                {{"ID", ArticleId}, {"NAME", name}});
         }
         FillInfo(c, ArticleId, Info);
     });
@@ -104,11 +104,11 @@ void TLannixArticle::SetPublishStatus(int32_t ArticleId, uint8_t Status,
                                       TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update JEB_VKD_ARTICLE set CVKDAR_PUBLISH_STATUS = :STATUS where CVKDAR_ID = :ID"));
-        q.SetParam(QStringLiteral("STATUS"), static_cast<int>(Status));
-        q.SetParam(QStringLiteral("ID"), ArticleId);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "update JEB_VKD_ARTICLE set CVKDAR_PUBLISH_STATUS = :STATUS where CVKDAR_ID = :ID"),
+            {{"STATUS", static_cast<int>(Status)}, {"ID", ArticleId}});
         if (q.RowsAffected() == 0)
             throw Exception(QStringLiteral("The entry does not exist."));
     });
@@ -118,12 +118,12 @@ void TLannixArticle::LoadRecentArticles(int32_t Count, TClientDataSet& Table,
                                         TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select cast(CVKDAR_ID as Integer) as CVKDAR_ID, CVKDAR_ARTICLE_TITLE, "
-            "CVKDAR_DATE_MODIFIED, CVKDAR_TIME_MODIFIED from JEB_VKD_ARTICLE "
-            "order by CVKDAR_DATE_MODIFIED desc, CVKDAR_TIME_MODIFIED desc rows :COUNT"));
-        q.SetParam(QStringLiteral("COUNT"), std::max(Count, 0));
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral(
+                     "select cast(CVKDAR_ID as Integer) as CVKDAR_ID, CVKDAR_ARTICLE_TITLE, "
+                     "CVKDAR_DATE_MODIFIED, CVKDAR_TIME_MODIFIED from JEB_VKD_ARTICLE "
+                     "order by CVKDAR_DATE_MODIFIED desc, CVKDAR_TIME_MODIFIED desc rows :COUNT"),
+                 {{"COUNT", std::max(Count, 0)}});
         TQueryRows rows(q);
         Table.Open(rows);
     });
@@ -137,10 +137,10 @@ int32_t TLannixArticle::GetArticleOpenValue(int32_t ArticleId) {
     int32_t kind = 0;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDAR_ARTICLE_TYPE from JEB_VKD_ARTICLE where CVKDAR_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), ArticleId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral("select CVKDAR_ARTICLE_TYPE from JEB_VKD_ARTICLE where CVKDAR_ID = :ID"),
+            {{"ID", ArticleId}});
         if (!q.Eof())
             kind = q.Field(0).toInt();
     });
@@ -168,11 +168,9 @@ void TLannixArticle::GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& 
 int32_t TLannixArticle::GetPictureSetting() {
     int32_t value = 0;
     (void)Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select cast(CVKDAO_ID as Integer) from JEB_GET_CVKDAO_ID"));
-        q.Open();
-        if (!q.Eof())
-            value = q.Field(0).toInt();
+        if (const auto cell = FirstValue(
+                c, QStringLiteral("select cast(CVKDAO_ID as Integer) from JEB_GET_CVKDAO_ID")))
+            value = cell->toInt();
     });
     return value;
 }
@@ -185,11 +183,10 @@ bool TLannixArticle::GetArticlePicture(int32_t Id, int32_t& PhotoId, uint8_t& Ki
     uint8_t kind = 0;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select cast(CVKDAO_OBJECT_ID as Integer), CVKDAO_OBJECT_TYPE from "
-                           "JEB_VKD_ARTICLE_OBJECT where CVKDAO_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select cast(CVKDAO_OBJECT_ID as Integer), CVKDAO_OBJECT_TYPE from "
+                                "JEB_VKD_ARTICLE_OBJECT where CVKDAO_ID = :ID"),
+                 {{"ID", Id}});
         if (q.Eof())
             return;
         found = true;

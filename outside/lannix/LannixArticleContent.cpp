@@ -6,6 +6,7 @@
 #include "LannixBlogPost.h"
 #include "LannixCipher.h"
 #include "LannixLog.h"
+#include "LannixQuery.h"
 
 #include <QDate>
 #include <QTime>
@@ -68,8 +69,7 @@ QString NewGuid() {
 
 int32_t NextArticleId(TFbConnection& c) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select GEN_ID(JEB_VKD_ARTICLE_GEN, 1) from RDB$DATABASE"));
-    q.Open();
+    RunQuery(q, QStringLiteral("select GEN_ID(JEB_VKD_ARTICLE_GEN, 1) from RDB$DATABASE"));
     return q.Field(0).toInt();
 }
 
@@ -105,10 +105,10 @@ QString PostPasswordOf(const QVariant& stored, const QString& passKey) {
 void UpgradePostPasswords(TFbConnection& c, const QString& passKey) {
     {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select RDB$FIELD_SOURCE from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
-            "'JEB_VKD_ARTICLE' and RDB$FIELD_NAME = 'CVKDAR_PASSWORD'"));
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral(
+                     "select RDB$FIELD_SOURCE from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+                     "'JEB_VKD_ARTICLE' and RDB$FIELD_NAME = 'CVKDAR_PASSWORD'"));
         if (q.Eof() || q.Field(0).toString().trimmed() == u"JEB_PASSWORD")
             return;
     }
@@ -210,9 +210,8 @@ void UpdateArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info,
 
 void StoreTags(TFbConnection& c, int32_t id, const TVeyTagInfoArray& tags) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where CVKDAT_CVKDAR_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), id);
-    q.Execute();
+    RunQuery(q, QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where CVKDAT_CVKDAR_ID = :ID"),
+             {{"ID", id}});
     for (const TVeyTagInfoRec& tag : tags) {
         const QString name = tag.Name.trimmed();
         if (name.isEmpty())
@@ -223,11 +222,10 @@ void StoreTags(TFbConnection& c, int32_t id, const TVeyTagInfoArray& tags) {
 
 TVeyTagInfoArray LoadTags(TFbConnection& c, int32_t id) {
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("select CVKDAT_TAG_NAME from JEB_VKD_ARTICLE_TAG where "
-                       "CVKDAT_CVKDAR_ID = :ID order by CVKDAT_ID"));
-    q.SetParam(QStringLiteral("ID"), id);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select CVKDAT_TAG_NAME from JEB_VKD_ARTICLE_TAG where "
+                            "CVKDAT_CVKDAR_ID = :ID order by CVKDAT_ID"),
+             {{"ID", id}});
     TVeyTagInfoArray tags;
     for (; !q.Eof(); q.Next()) {
         TVeyTagInfoRec tag;
@@ -239,11 +237,12 @@ TVeyTagInfoArray LoadTags(TFbConnection& c, int32_t id) {
 
 void ReadArticle(TFbConnection& c, int32_t id, TJovArticleInfoRec& info, const QString& passKey) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select ") + kArticleColumns +
-             QStringLiteral(", CVKDAG_NAME from JEB_VKD_ARTICLE left join JEB_VKD_ARTICLE_GROUP "
-                            "on CVKDAG_ID = CVKDAR_CVKDAG_ID where CVKDAR_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), id);
-    q.Open();
+    RunQuery(
+        q,
+        QStringLiteral("select ") + kArticleColumns +
+            QStringLiteral(", CVKDAG_NAME from JEB_VKD_ARTICLE left join JEB_VKD_ARTICLE_GROUP "
+                           "on CVKDAG_ID = CVKDAR_CVKDAG_ID where CVKDAR_ID = :ID"),
+        {{"ID", id}});
     if (q.Eof())
         throw Exception(kNoEntry);
     TJovArticleInfoRec r;
@@ -353,21 +352,22 @@ TJovArticleImageInfoArray ChangedPictures(TFbConnection& c,
         if (picture.PhotoId == 0)
             continue;
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select 1 from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), picture.PhotoId);
-        q.Open();
+        RunQuery(q, QStringLiteral("select 1 from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
+                 {{"ID", picture.PhotoId}});
         if (!q.Eof())
             continue;
         q.Close();
         int32_t found = 0;
         if (!picture.Key.isEmpty()) {
-            q.SetSQL(QStringLiteral(
-                "select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH = "
-                ":HASH or (CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY) order by CVKDP_ID"));
-            q.SetParam(QStringLiteral("HASH"), picture.Key.toUpper());
-            q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
-            q.SetParam(QStringLiteral("KEY"), picture.Key);
-            q.Open();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH "
+                    "= "
+                    ":HASH or (CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY) order by CVKDP_ID"),
+                {{"HASH", picture.Key.toUpper()},
+                 {"ORIGIN", static_cast<int>(kPhotoOriginWebPicture)},
+                 {"KEY", picture.Key}});
             if (!q.Eof())
                 found = q.Field(0).toInt();
         }
@@ -386,20 +386,19 @@ TJovArticleImageInfoArray ChangedPictures(TFbConnection& c,
 // stays on the web has no row.
 void StorePictures(TFbConnection& c, int32_t articleId, const TJovArticleImageInfoArray& pictures) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("delete from JEB_VKD_ARTICLE_OBJECT where CVKDAO_CVKDAR_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), articleId);
-    q.Execute();
+    RunQuery(q, QStringLiteral("delete from JEB_VKD_ARTICLE_OBJECT where CVKDAO_CVKDAR_ID = :ID"),
+             {{"ID", articleId}});
     q.Close();
     for (const TJovArticleImageInfoRec& picture : pictures) {
         if (picture.PhotoId == 0)
             continue;
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_ARTICLE_OBJECT (CVKDAO_CVKDAR_ID, CVKDAO_OBJECT_ID, "
-            "CVKDAO_OBJECT_TYPE) values (:ARTICLE, :PHOTO, :KIND)"));
-        q.SetParam(QStringLiteral("ARTICLE"), articleId);
-        q.SetParam(QStringLiteral("PHOTO"), picture.PhotoId);
-        q.SetParam(QStringLiteral("KIND"), static_cast<int>(picture.PictureKind));
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral(
+                     "insert into JEB_VKD_ARTICLE_OBJECT (CVKDAO_CVKDAR_ID, CVKDAO_OBJECT_ID, "
+                     "CVKDAO_OBJECT_TYPE) values (:ARTICLE, :PHOTO, :KIND)"),
+                 {{"ARTICLE", articleId},
+                  {"PHOTO", picture.PhotoId},
+                  {"KIND", static_cast<int>(picture.PictureKind)}});
         q.Close();
     }
 }
@@ -438,16 +437,17 @@ void TLannixArticle::SaveImportedArticleEx(const TJovSaveImportedArticleRec& Inf
             InsertArticle(c, id, article, passKey);
         } else {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_TITLE = :TITLE, CVKDAR_EXCERPT_TEXT = "
-                ":EXCERPT, CVKDAR_ARTICLE_CONTENT = :CONTENT, CVKDAR_ARTICLE_TEXT = :TEXT where "
-                "CVKDAR_ID = :ID"));
-            q.SetParam(QStringLiteral("TITLE"), Info.Title);
-            q.SetParam(QStringLiteral("EXCERPT"), Info.Excerpt);
-            q.SetParam(QStringLiteral("CONTENT"), Info.Content);
-            q.SetParam(QStringLiteral("TEXT"), Info.PlainText);
-            q.SetParam(QStringLiteral("ID"), id);
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral("update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_TITLE = :TITLE, "
+                                    "CVKDAR_EXCERPT_TEXT = "
+                                    ":EXCERPT, CVKDAR_ARTICLE_CONTENT = :CONTENT, "
+                                    "CVKDAR_ARTICLE_TEXT = :TEXT where "
+                                    "CVKDAR_ID = :ID"),
+                     {{"TITLE", Info.Title},
+                      {"EXCERPT", Info.Excerpt},
+                      {"CONTENT", Info.Content},
+                      {"TEXT", Info.PlainText},
+                      {"ID", id}});
             if (q.RowsAffected() == 0)
                 throw Exception(kNoEntry);
         }
@@ -498,10 +498,10 @@ void TLannixArticle::GetCollectionInfo(int32_t CollectionId, TJovArticleCollecti
     Info = {CollectionId, QString()};
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select CVKDAG_NAME from JEB_VKD_ARTICLE_GROUP where CVKDAG_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), CollectionId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral("select CVKDAG_NAME from JEB_VKD_ARTICLE_GROUP where CVKDAG_ID = :ID"),
+            {{"ID", CollectionId}});
         if (q.Eof())
             throw Exception(kNoEntry);
         Info.Name = q.Field(0).toString();
@@ -572,12 +572,11 @@ int32_t FindBlogCategory(TFbConnection& c, int32_t blogId, const TJovBlogCategor
         where = QStringLiteral("CVKDBC_CATEGORY_NAME = :KEY");
         key = category.Name;
     }
-    q.SetSQL(QStringLiteral("select first 1 cast(CVKDBC_ID as Integer) from "
+    RunQuery(q,
+             QStringLiteral("select first 1 cast(CVKDBC_ID as Integer) from "
                             "JEB_VKD_BLOG_CATEGORY where CVKDBC_CVKDBL_ID = :BLOG and ") +
-             where);
-    q.SetParam(QStringLiteral("BLOG"), blogId);
-    q.SetParam(QStringLiteral("KEY"), key);
-    q.Open();
+                 where,
+             {{"BLOG", blogId}, {"KEY", key}});
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 
@@ -586,10 +585,9 @@ int32_t FindBlogCategory(TFbConnection& c, int32_t blogId, const TJovBlogCategor
 void WritePostCategories(TFbConnection& c, int32_t postPropertyId, int32_t blogId,
                          const TJovBlogCategoryArray& categories) {
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("delete from JEB_VKD_BLOG_POST_CATEGORY where CVKDBPC_CVKDPP_ID = :POST"));
-    q.SetParam(QStringLiteral("POST"), postPropertyId);
-    q.Execute();
+    RunQuery(
+        q, QStringLiteral("delete from JEB_VKD_BLOG_POST_CATEGORY where CVKDBPC_CVKDPP_ID = :POST"),
+        {{"POST", postPropertyId}});
     q.Close();
     QList<int32_t> linked;
     for (const TJovBlogCategoryRec& category : categories) {
@@ -597,12 +595,12 @@ void WritePostCategories(TFbConnection& c, int32_t postPropertyId, int32_t blogI
         if (id == 0 || linked.contains(id))
             continue;
         linked.append(id);
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_BLOG_POST_CATEGORY (CVKDBPC_CVKDBC_ID, CVKDBPC_CVKDPP_ID) "
-            "values (:CATEGORY, :POST)"));
-        q.SetParam(QStringLiteral("CATEGORY"), id);
-        q.SetParam(QStringLiteral("POST"), postPropertyId);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "insert into JEB_VKD_BLOG_POST_CATEGORY (CVKDBPC_CVKDBC_ID, CVKDBPC_CVKDPP_ID) "
+                "values (:CATEGORY, :POST)"),
+            {{"CATEGORY", id}, {"POST", postPropertyId}});
         q.Close();
     }
 }
@@ -614,13 +612,11 @@ TJovPostPropertyInfoRec WithStoredPost(TFbConnection& c, const TJovPostPropertyI
     if (!Info.PostId.isEmpty())
         return merged;
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("select CVKDPP_POST_ID, CVKDPP_PERMALINK, CVKDPP_POST_STATUS from "
-                       "JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ARTICLE and "
-                       "CVKDPP_CVKDBL_ID = :BLOG"));
-    q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
-    q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select CVKDPP_POST_ID, CVKDPP_PERMALINK, CVKDPP_POST_STATUS from "
+                            "JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ARTICLE and "
+                            "CVKDPP_CVKDBL_ID = :BLOG"),
+             {{"ARTICLE", Info.ArticleId}, {"BLOG", Info.BlogId}});
     if (!q.Eof() && !q.Field(0).toString().isEmpty()) {
         merged.PostId = q.Field(0).toString();
         merged.Permalink = q.Field(1).toString();
@@ -634,35 +630,33 @@ TJovPostPropertyInfoRec WithStoredPost(TFbConnection& c, const TJovPostPropertyI
 int32_t StorePostRecord(TFbConnection& c, const TJovPostPropertyInfoRec& Given) {
     const TJovPostPropertyInfoRec Info = WithStoredPost(c, Given);
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "update or insert into JEB_VKD_POST_PROPERTY (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID, "
-        "CVKDPP_POST_ID, CVKDPP_TYPE, CVKDPP_GUID, CVKDPP_WANT_PUBLISH, CVKDPP_USE_FOR_PING, "
-        "CVKDPP_POST_DATE, CVKDPP_POST_TIME, CVKDPP_PERMALINK, CVKDPP_ORDER, CVKDPP_PID, "
-        "CVKDPP_TEMPLATE_ID, CVKDPP_POST_STATUS) values (:ARTICLE, :BLOG, :POSTID, :TYPE, "
-        ":GUID, :PUBLISH, :PING, :PDATE, :PTIME, :PERMALINK, :ORD, :PID, :TEMPLATE, :STATUS) "
-        "matching (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID)"));
-    q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
-    q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
-    q.SetParam(QStringLiteral("POSTID"), Info.PostId);
-    q.SetParam(QStringLiteral("TYPE"), static_cast<int>(Info.PostType));
-    q.SetParam(QStringLiteral("GUID"), Info.Guid.isEmpty() ? NewGuid() : Info.Guid);
-    q.SetParam(QStringLiteral("PUBLISH"), YesNo(Info.PublishFlag));
-    q.SetParam(QStringLiteral("PING"), YesNo(Info.PingFlag));
-    q.SetParam(QStringLiteral("PDATE"), DateParam(Info.PostDateTime));
-    q.SetParam(QStringLiteral("PTIME"), TimeParam(Info.PostDateTime));
-    q.SetParam(QStringLiteral("PERMALINK"), Info.Permalink);
-    q.SetParam(QStringLiteral("ORD"), Info.Order);
-    q.SetParam(QStringLiteral("PID"),
-               Info.PageInfo.ParentId == 0 ? QVariant() : QVariant(Info.PageInfo.ParentId));
-    q.SetParam(QStringLiteral("TEMPLATE"), Info.PageTemplate.ServerTemplateId);
-    q.SetParam(QStringLiteral("STATUS"), static_cast<int>(Info.PostStatus));
-    q.Execute();
-    q.SetSQL(
-        QStringLiteral("select CVKDPP_ID from JEB_VKD_POST_PROPERTY where "
-                       "CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG"));
-    q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
-    q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
-    q.Open();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "update or insert into JEB_VKD_POST_PROPERTY (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID, "
+            "CVKDPP_POST_ID, CVKDPP_TYPE, CVKDPP_GUID, CVKDPP_WANT_PUBLISH, CVKDPP_USE_FOR_PING, "
+            "CVKDPP_POST_DATE, CVKDPP_POST_TIME, CVKDPP_PERMALINK, CVKDPP_ORDER, CVKDPP_PID, "
+            "CVKDPP_TEMPLATE_ID, CVKDPP_POST_STATUS) values (:ARTICLE, :BLOG, :POSTID, :TYPE, "
+            ":GUID, :PUBLISH, :PING, :PDATE, :PTIME, :PERMALINK, :ORD, :PID, :TEMPLATE, :STATUS) "
+            "matching (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID)"),
+        {{"ARTICLE", Info.ArticleId},
+         {"BLOG", Info.BlogId},
+         {"POSTID", Info.PostId},
+         {"TYPE", static_cast<int>(Info.PostType)},
+         {"GUID", Info.Guid.isEmpty() ? NewGuid() : Info.Guid},
+         {"PUBLISH", YesNo(Info.PublishFlag)},
+         {"PING", YesNo(Info.PingFlag)},
+         {"PDATE", DateParam(Info.PostDateTime)},
+         {"PTIME", TimeParam(Info.PostDateTime)},
+         {"PERMALINK", Info.Permalink},
+         {"ORD", Info.Order},
+         {"PID", Info.PageInfo.ParentId == 0 ? QVariant() : QVariant(Info.PageInfo.ParentId)},
+         {"TEMPLATE", Info.PageTemplate.ServerTemplateId},
+         {"STATUS", static_cast<int>(Info.PostStatus)}});
+    RunQuery(q,
+             QStringLiteral("select CVKDPP_ID from JEB_VKD_POST_PROPERTY where "
+                            "CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG"),
+             {{"ARTICLE", Info.ArticleId}, {"BLOG", Info.BlogId}});
     if (q.Eof())
         throw Exception(kNoEntry);
     const int32_t stored = q.Field(0).toInt();
@@ -686,11 +680,11 @@ void TLannixBlogPost::LoadPostProperties(int32_t ArticleId, TJovPostPropertiesAr
     TJovPostPropertiesArray loaded;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select ") + kPostColumns +
-                 QStringLiteral(" from JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ID "
-                                "order by CVKDPP_CVKDBL_ID"));
-        q.SetParam(QStringLiteral("ID"), ArticleId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select ") + kPostColumns +
+                     QStringLiteral(" from JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ID "
+                                    "order by CVKDPP_CVKDBL_ID"),
+                 {{"ID", ArticleId}});
         for (; !q.Eof(); q.Next())
             loaded.append(ReadPost(q));
         q.Close();
@@ -704,10 +698,10 @@ void TLannixBlogPost::LoadPostProperty(int32_t Id, TJovPostPropertyInfoRec& Info
                                        TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select ") + kPostColumns +
-                 QStringLiteral(" from JEB_VKD_POST_PROPERTY where CVKDPP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select ") + kPostColumns +
+                     QStringLiteral(" from JEB_VKD_POST_PROPERTY where CVKDPP_ID = :ID"),
+                 {{"ID", Id}});
         if (q.Eof())
             throw Exception(kNoEntry);
         Info = ReadPost(q);

@@ -1,5 +1,6 @@
 #include "FbDatabase.h"
 #include "LannixArticle.h"
+#include "LannixQuery.h"
 
 void TLannixArticle::GetArticlePostList(uint8_t Kind, int32_t ArticleId,
                                         TJovArticlePostListInfoArray& List) {
@@ -34,14 +35,12 @@ void TLannixArticle::GetArticlePostList(uint8_t Kind, int32_t ArticleId,
 int32_t TLannixArticle::GetPrimaryBlog(int32_t ArticleId) {
     int32_t blog = 0;
     (void)Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select cast(CVKDAR_PING_BLOG_LIST as Integer) from "
-                           "JEB_VKD_ARTICLE where CVKDAR_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), ArticleId);
-        q.Open();
-        if (!q.Eof())
-            blog = q.Field(0).toInt();
+        if (const auto cell =
+                FirstValue(c,
+                           QStringLiteral("select cast(CVKDAR_PING_BLOG_LIST as Integer) from "
+                                          "JEB_VKD_ARTICLE where CVKDAR_ID = :ID"),
+                           {{"ID", ArticleId}}))
+            blog = cell->toInt();
     });
     return blog;
 }

@@ -1,6 +1,7 @@
 // The article domain's categories of the user's own and its tag list.
 #include "FbDatabase.h"
 #include "LannixArticle.h"
+#include "LannixQuery.h"
 
 namespace {
 
@@ -10,21 +11,19 @@ constexpr uint8_t kUserTag = 15;
 
 void StoreArticleTagName(TFbConnection& c, const QString& name) {
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
-                       "values (:NAME) matching (CVKDTL_NAME)"));
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Execute();
+    RunQuery(q,
+             QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
+                            "values (:NAME) matching (CVKDTL_NAME)"),
+             {{"NAME", name}});
 }
 
 void TagArticle(TFbConnection& c, int32_t articleId, const QString& name) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "update or insert into JEB_VKD_ARTICLE_TAG (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME) "
-        "values (:ID, :NAME) matching (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME)"));
-    q.SetParam(QStringLiteral("ID"), articleId);
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Execute();
+    RunQuery(q,
+             QStringLiteral(
+                 "update or insert into JEB_VKD_ARTICLE_TAG (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME) "
+                 "values (:ID, :NAME) matching (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME)"),
+             {{"ID", articleId}, {"NAME", name}});
     StoreArticleTagName(c, name);
 }
 
@@ -58,11 +57,11 @@ int32_t TLannixArticle::AddViewCategory(const TVeyArticleViewCategoryRec& Catego
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
         // The id comes from the table's generator trigger.
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_ARTICLE_CATEGORY_VIEW (CVKDACV_NAME) values (:NAME) "
-            "returning CVKDACV_ID"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral(
+                     "insert into JEB_VKD_ARTICLE_CATEGORY_VIEW (CVKDACV_NAME) values (:NAME) "
+                     "returning CVKDACV_ID"),
+                 {{"NAME", name}});
         if (!q.Eof())
             id = q.Field(0).toInt();
     });
@@ -74,10 +73,9 @@ bool TLannixArticle::DeleteViewCategory(int32_t Id) {
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
         // The assignments of articles go with it (cascade).
-        q.SetSQL(
-            QStringLiteral("delete from JEB_VKD_ARTICLE_CATEGORY_VIEW where CVKDACV_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("delete from JEB_VKD_ARTICLE_CATEGORY_VIEW where CVKDACV_ID = :ID"),
+                 {{"ID", Id}});
         deleted = q.RowsAffected() > 0;
     });
     return ok && deleted;
@@ -99,15 +97,13 @@ void TLannixArticle::DeleteTag(const QString& Name, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         const QString name = TagNameOf(Name);
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where "
-                           "CVKDAT_TAG_NAME collate UNICODE_ENUS_CI = :NAME"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
-        q.SetSQL(
-            QStringLiteral("delete from JEB_VKD_TAG_LOOKUP where "
-                           "CVKDTL_NAME collate UNICODE_ENUS_CI = :NAME"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where "
+                                "CVKDAT_TAG_NAME collate UNICODE_ENUS_CI = :NAME"),
+                 {{"NAME", name}});
+        RunQuery(q,
+                 QStringLiteral("delete from JEB_VKD_TAG_LOOKUP where "
+                                "CVKDTL_NAME collate UNICODE_ENUS_CI = :NAME"),
+                 {{"NAME", name}});
     });
 }

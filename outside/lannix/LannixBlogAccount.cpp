@@ -3,6 +3,7 @@
 
 #include "FbDatabase.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QSet>
@@ -22,8 +23,7 @@ QVariant Secret(const QString& text, const QString& passKey) {
 
 int32_t NewKey(TFbConnection& connection, const QString& procedure) {
     TFbQuery q(connection);
-    q.SetSQL(QStringLiteral("select * from ") + procedure);
-    q.Open();
+    RunQuery(q, QStringLiteral("select * from ") + procedure);
     return q.Field(0).toInt();
 }
 
@@ -253,9 +253,8 @@ bool TLannixBlogAccount::DeleteAccount(int32_t AccountId) {
     bool deleted = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"),
+                 {{"ID", AccountId}});
         deleted = q.RowsAffected() > 0;
     });
     return ok && deleted;
@@ -296,13 +295,12 @@ bool TLannixBlogAccount::UpdateAccountBasicInfo(int32_t AccountId, const QString
 void TLannixBlogAccount::GetEncipheredUserName(int32_t AccountId, QString& UserName) {
     QString stored;
     const bool ok = Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDBA_USER_NAME from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Open();
-        if (!q.Eof())
-            stored = q.Field(0).toString();
+        if (const auto cell = FirstValue(
+                c,
+                QStringLiteral(
+                    "select CVKDBA_USER_NAME from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"),
+                {{"ID", AccountId}}))
+            stored = cell->toString();
     });
     UserName = ok ? stored : QString();
 }
@@ -313,10 +311,7 @@ namespace {
 void UpdateOne(TFbConnection& c, const QString& sql, const QVariant& value, int32_t id,
                const QString& missing) {
     TFbQuery q(c);
-    q.SetSQL(sql);
-    q.SetParam(QStringLiteral("VALUE"), value);
-    q.SetParam(QStringLiteral("ID"), id);
-    q.Execute();
+    RunQuery(q, sql, {{"VALUE", value}, {"ID", id}});
     if (q.RowsAffected() == 0)
         throw ELannixError(missing);
 }
@@ -346,9 +341,8 @@ void TLannixBlogAccount::OperationB(int32_t AccountId, int32_t NewMedia,
 void TLannixBlogAccount::OperationC(int32_t BlogId, int32_t AccountId, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select 1 from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Open();
+        RunQuery(q, QStringLiteral("select 1 from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"),
+                 {{"ID", AccountId}});
         if (q.Eof())
             throw ELannixError(QStringLiteral("There is no account %1.").arg(AccountId));
         q.Close();

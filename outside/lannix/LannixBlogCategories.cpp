@@ -1,6 +1,7 @@
 #include "FbDatabase.h"
 #include "LannixBlogList.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 
 // Blog categories: one row per category of a blog, its server id beside
 // the store's (negative) id; a category under another category names it
@@ -11,12 +12,12 @@ namespace {
 // The store's id of the blog's category with this server id; 0 when none.
 int32_t CategoryOfServerId(TFbConnection& c, int32_t blogId, const QString& serverId) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "select first 1 cast(CVKDBC_ID as Integer) from JEB_VKD_BLOG_CATEGORY where "
-        "CVKDBC_CVKDBL_ID = :BLOG and CVKDBC_CATEGORY_ID = :SERVER order by CVKDBC_ID desc"));
-    q.SetParam(QStringLiteral("BLOG"), blogId);
-    q.SetParam(QStringLiteral("SERVER"), serverId);
-    q.Open();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "select first 1 cast(CVKDBC_ID as Integer) from JEB_VKD_BLOG_CATEGORY where "
+            "CVKDBC_CVKDBL_ID = :BLOG and CVKDBC_CATEGORY_ID = :SERVER order by CVKDBC_ID desc"),
+        {{"BLOG", blogId}, {"SERVER", serverId}});
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 

@@ -2,6 +2,7 @@
 
 #include "FbDatabase.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QDir>
@@ -65,18 +66,14 @@ namespace LannixBlogRows {
 
 QString StorageName(TFbConnection& connection, int32_t type, int32_t id) {
     TFbQuery q(connection);
-    q.SetSQL(QStringLiteral("select ALBUMNAME from JEB_GET_ALBUM_NAME(:T, :I)"));
-    q.SetParam(QStringLiteral("T"), type);
-    q.SetParam(QStringLiteral("I"), id);
-    q.Open();
+    RunQuery(q, QStringLiteral("select ALBUMNAME from JEB_GET_ALBUM_NAME(:T, :I)"),
+             {{"T", type}, {"I", id}});
     return q.Eof() ? QString() : q.Field(0).toString();
 }
 
 void ReadStorages(TFbConnection& connection, int32_t blogId, TVeyTargetStorageRec& storage) {
     TFbQuery q(connection);
-    q.SetSQL(kBlogColumns + QStringLiteral("where CVKDBL_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), blogId);
-    q.Open();
+    RunQuery(q, kBlogColumns + QStringLiteral("where CVKDBL_ID = :ID"), {{"ID", blogId}});
     if (!q.Eof())
         storage = BlogOfRow(connection, q).Storage;
 }
@@ -97,14 +94,14 @@ void TLannixBlogList::SetBlogStorage(int32_t BlogId, uint8_t StorageKind,
         const QString prefix =
             QStringLiteral("CVKDBL_%1_STORAGE_").arg(kStoragePrefix[StorageKind]);
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("update JEB_VKD_BLOG_LIST set %1ID = :SID, %1TYPE = :STYPE "
-                                "where CVKDBL_ID = :ID")
-                     .arg(prefix));
-        q.SetParam(QStringLiteral("SID"), Album.Id == 0 ? QVariant() : QVariant(Album.Id));
-        q.SetParam(QStringLiteral("STYPE"),
-                   Album.Id == 0 ? QVariant() : QVariant(static_cast<int>(Album.AlbumType)));
-        q.SetParam(QStringLiteral("ID"), BlogId);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral("update JEB_VKD_BLOG_LIST set %1ID = :SID, %1TYPE = :STYPE "
+                           "where CVKDBL_ID = :ID")
+                .arg(prefix),
+            {{"SID", Album.Id == 0 ? QVariant() : QVariant(Album.Id)},
+             {"STYPE", Album.Id == 0 ? QVariant() : QVariant(static_cast<int>(Album.AlbumType))},
+             {"ID", BlogId}});
         if (q.RowsAffected() == 0)
             throw ELannixError(QStringLiteral("There is no blog %1.").arg(BlogId));
     });
@@ -113,11 +110,10 @@ void TLannixBlogList::SetBlogStorage(int32_t BlogId, uint8_t StorageKind,
 void TLannixBlogList::SetAsWebAlbum(int32_t BlogId, bool Value, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update JEB_VKD_BLOG_LIST set CVKDBL_AS_WEB_ALBUM = :V where CVKDBL_ID = :ID"));
-        q.SetParam(QStringLiteral("V"), Value ? QStringLiteral("Y") : QStringLiteral("N"));
-        q.SetParam(QStringLiteral("ID"), BlogId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral(
+                     "update JEB_VKD_BLOG_LIST set CVKDBL_AS_WEB_ALBUM = :V where CVKDBL_ID = :ID"),
+                 {{"V", Value ? QStringLiteral("Y") : QStringLiteral("N")}, {"ID", BlogId}});
     });
 }
 
@@ -227,11 +223,10 @@ bool TLannixBlogList::GetBlogTemplateFolder(int32_t BlogId, const QString& Templ
     bool exists = false;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select count(*) from JEB_VKD_BLOG_LIST where CVKDBL_ID = :ID and "
-                           "CVKDBL_BLOG_TEMPLATE is not null"));
-        q.SetParam(QStringLiteral("ID"), BlogId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select count(*) from JEB_VKD_BLOG_LIST where CVKDBL_ID = :ID and "
+                                "CVKDBL_BLOG_TEMPLATE is not null"),
+                 {{"ID", BlogId}});
         exists = q.Field(0).toInt() > 0;
     });
     if (!exists)
@@ -244,13 +239,11 @@ bool TLannixBlogList::SaveBlogTemplate(int32_t BlogId, const QString& Template) 
     bool stored = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
+        RunQuery(
+            q,
             QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_BLOG_TEMPLATE = :T, "
-                           "CVKDBL_BLOG_TEMPLATE_HASH = :H where CVKDBL_ID = :ID"));
-        q.SetParam(QStringLiteral("T"), Template.toUtf8());
-        q.SetParam(QStringLiteral("H"), LannixCipher::TextSHA1(Template));
-        q.SetParam(QStringLiteral("ID"), BlogId);
-        q.Execute();
+                           "CVKDBL_BLOG_TEMPLATE_HASH = :H where CVKDBL_ID = :ID"),
+            {{"T", Template.toUtf8()}, {"H", LannixCipher::TextSHA1(Template)}, {"ID", BlogId}});
         stored = q.RowsAffected() > 0;
     });
     return ok && stored;

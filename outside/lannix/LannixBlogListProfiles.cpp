@@ -1,5 +1,6 @@
 #include "FbDatabase.h"
 #include "LannixBlogList.h"
+#include "LannixQuery.h"
 
 // Blog groups live in the post-profile table with their blogs beside them;
 // the group type is not stored: ids below -10000 are the hidden sets.
@@ -12,24 +13,21 @@ int16_t TypeOfId(int32_t id) {
 
 bool ProfileExists(TFbConnection& c, int32_t id) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select 1 from JEB_VKD_BLOG_POST_PROFILE where CVKDBPP_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), id);
-    q.Open();
+    RunQuery(q, QStringLiteral("select 1 from JEB_VKD_BLOG_POST_PROFILE where CVKDBPP_ID = :ID"),
+             {{"ID", id}});
     return !q.Eof();
 }
 
 int32_t NewProfileId(TFbConnection& c) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select cast(CVKDBPP_ID as Integer) from JEB_GET_CVKDBPP_ID"));
-    q.Open();
+    RunQuery(q, QStringLiteral("select cast(CVKDBPP_ID as Integer) from JEB_GET_CVKDBPP_ID"));
     return q.Field(0).toInt();
 }
 
 void WriteBlogs(TFbConnection& c, int32_t id, const TJovIntArray& blogIds) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("delete from JEB_VKD_PROFILE_BLOG where CVKDPB_CVKDBPP_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), id);
-    q.Execute();
+    RunQuery(q, QStringLiteral("delete from JEB_VKD_PROFILE_BLOG where CVKDPB_CVKDBPP_ID = :ID"),
+             {{"ID", id}});
     q.Close();
     // The table's order keeps the caller's order; the same blog twice is kept once.
     q.SetSQL(
@@ -111,9 +109,8 @@ void TLannixBlogList::GetProfileBlogIds(int32_t ProfileId, TJovIntArray& BlogIds
 void TLannixBlogList::DeleteProfile(int32_t ProfileId, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_BLOG_POST_PROFILE where CVKDBPP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), ProfileId);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_BLOG_POST_PROFILE where CVKDBPP_ID = :ID"),
+                 {{"ID", ProfileId}});
         if (q.RowsAffected() == 0)
             throw Exception(QStringLiteral("The blog group no longer exists."));
     });

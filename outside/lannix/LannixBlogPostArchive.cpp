@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 #include "FbRowSource.h"
 #include "LannixBlogPost.h"
+#include "LannixQuery.h"
 
 void TLannixBlogPost::LoadBlogArchive(uint8_t Kind, int32_t Id, uint8_t Flag, TClientDataSet& Table,
                                       TJovExecResultRec& Result) {
@@ -19,7 +20,8 @@ void TLannixBlogPost::LoadBlogArchive(uint8_t Kind, int32_t Id, uint8_t Flag, TC
                                  ? QStringLiteral("p.CVKDPP_TYPE = 1")
                                  : QStringLiteral("(p.CVKDPP_TYPE is null or p.CVKDPP_TYPE = 0)");
         TFbQuery q(c);
-        q.SetSQL(
+        RunQuery(
+            q,
             QStringLiteral("select cast(p.CVKDPP_ID as bigint) as CVKDPP_ID, "
                            "cast(p.CVKDPP_CVKDAR_ID as bigint) as CVKDAR_ID, "
                            "coalesce(a.CVKDAR_ARTICLE_TITLE, '') as CVKDAR_ARTICLE_TITLE, "
@@ -27,12 +29,11 @@ void TLannixBlogPost::LoadBlogArchive(uint8_t Kind, int32_t Id, uint8_t Flag, TC
                            "time)) as CVKDPP_POST_TIME, p.CVKDPP_PERMALINK "
                            "from JEB_VKD_POST_PROPERTY p join JEB_VKD_ARTICLE a on "
                            "a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID where ") +
-            owner + QStringLiteral(" and ") + type +
-            QStringLiteral(" and p.CVKDPP_POST_ID is not null and p.CVKDPP_POST_ID <> '' "
-                           "and p.CVKDPP_POST_DATE is not null order by "
-                           "p.CVKDPP_POST_DATE desc, p.CVKDPP_POST_TIME desc, p.CVKDPP_ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Open();
+                owner + QStringLiteral(" and ") + type +
+                QStringLiteral(" and p.CVKDPP_POST_ID is not null and p.CVKDPP_POST_ID <> '' "
+                               "and p.CVKDPP_POST_DATE is not null order by "
+                               "p.CVKDPP_POST_DATE desc, p.CVKDPP_POST_TIME desc, p.CVKDPP_ID"),
+            {{"ID", Id}});
         OpenDataSetFromQuery(Table, q);
     });
 }

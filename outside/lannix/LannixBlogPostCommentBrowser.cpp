@@ -2,6 +2,7 @@
 // their commented posts, and the comments of one post.
 #include "FbDatabase.h"
 #include "LannixBlogPost.h"
+#include "LannixQuery.h"
 
 #include <QDateTime>
 
@@ -40,19 +41,19 @@ void TLannixBlogPost::GetCommentTree(TVeyCommentTreeArray& Rows, TJovExecResultR
             "exists (select 1 from JEB_VKD_POST_COMMENT c where c.CVKDPCM_CVKDBL_ID = "
             "bl.CVKDBL_ID)");
         TFbQuery accounts(c);
-        accounts.SetSQL(QStringLiteral("select ba.CVKDBA_ID, ba.CVKDBA_NAME from "
-                                       "JEB_VKD_BLOG_ACCOUNT ba where exists (select 1 from "
-                                       "JEB_VKD_BLOG_LIST bl where bl.CVKDBL_CVKDBA_ID = "
-                                       "ba.CVKDBA_ID and ") +
-                        withComments + QStringLiteral(") order by ba.CVKDBA_NAME, ba.CVKDBA_ID"));
-        accounts.Open();
+        RunQuery(accounts, QStringLiteral("select ba.CVKDBA_ID, ba.CVKDBA_NAME from "
+                                          "JEB_VKD_BLOG_ACCOUNT ba where exists (select 1 from "
+                                          "JEB_VKD_BLOG_LIST bl where bl.CVKDBL_CVKDBA_ID = "
+                                          "ba.CVKDBA_ID and ") +
+                               withComments +
+                               QStringLiteral(") order by ba.CVKDBA_NAME, ba.CVKDBA_ID"));
         for (; !accounts.Eof(); accounts.Next())
             rows.append({accounts.Field(0).toInt(), accounts.Field(1).toString(), -1, 4});
         TFbQuery blogs(c);
-        blogs.SetSQL(QStringLiteral("select bl.CVKDBL_ID, bl.CVKDBL_NAME, bl.CVKDBL_CVKDBA_ID from "
-                                    "JEB_VKD_BLOG_LIST bl where ") +
+        RunQuery(blogs,
+                 QStringLiteral("select bl.CVKDBL_ID, bl.CVKDBL_NAME, bl.CVKDBL_CVKDBA_ID from "
+                                "JEB_VKD_BLOG_LIST bl where ") +
                      withComments + QStringLiteral(" order by bl.CVKDBL_NAME, bl.CVKDBL_ID"));
-        blogs.Open();
         for (; !blogs.Eof(); blogs.Next())
             rows.append(
                 {blogs.Field(0).toInt(), blogs.Field(1).toString(), blogs.Field(2).toInt(), 5});
@@ -65,11 +66,11 @@ void TLannixBlogPost::GetCommentPostCount(uint8_t Filter, int32_t RowId, int32_t
     int32_t count = 0;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select count(*) from JEB_VKD_POST_PROPERTY p where "
+        RunQuery(q,
+                 QStringLiteral("select count(*) from JEB_VKD_POST_PROPERTY p where "
                                 "p.CVKDPP_CVKDBL_ID = :ROW and exists (select 1 ") +
-                 CommentsOfPost(Filter) + QStringLiteral(")"));
-        q.SetParam(QStringLiteral("ROW"), RowId);
-        q.Open();
+                     CommentsOfPost(Filter) + QStringLiteral(")"),
+                 {{"ROW", RowId}});
         count = q.Eof() ? 0 : q.Field(0).toInt();
     });
     Count = count;
@@ -130,16 +131,20 @@ void TLannixBlogPost::GetIncomingComments(int32_t PostId, TVeyIncomingCommentArr
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
         // Comments carry no title of their own; the commented post's serves.
-        q.SetSQL(QStringLiteral(
-            "select c.CVKDPCM_ID, c.CVKDPCM_COMMENT_ID, c.CVKDPCM_COMMENT_ID_HASH, "
-            "coalesce(a.CVKDAR_ARTICLE_TITLE, ''), c.CVKDPCM_AUTHOR_NAME, c.CVKDPCM_PUBLISH_DATE, "
-            "c.CVKDPCM_CONTENT, c.CVKDPCM_PERMALINK, c.CVKDPCM_CVKDPP_ID, c.CVKDPCM_TEXT_CONTENT "
-            "from "
-            "JEB_VKD_POST_COMMENT c left join JEB_VKD_POST_PROPERTY p on p.CVKDPP_ID = "
-            "c.CVKDPCM_CVKDPP_ID left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID "
-            "where c.CVKDPCM_CVKDPP_ID = :POST order by c.CVKDPCM_PUBLISH_DATE, c.CVKDPCM_ID"));
-        q.SetParam(QStringLiteral("POST"), PostId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select c.CVKDPCM_ID, c.CVKDPCM_COMMENT_ID, c.CVKDPCM_COMMENT_ID_HASH, "
+                "coalesce(a.CVKDAR_ARTICLE_TITLE, ''), c.CVKDPCM_AUTHOR_NAME, "
+                "c.CVKDPCM_PUBLISH_DATE, "
+                "c.CVKDPCM_CONTENT, c.CVKDPCM_PERMALINK, c.CVKDPCM_CVKDPP_ID, "
+                "c.CVKDPCM_TEXT_CONTENT "
+                "from "
+                "JEB_VKD_POST_COMMENT c left join JEB_VKD_POST_PROPERTY p on p.CVKDPP_ID = "
+                "c.CVKDPCM_CVKDPP_ID left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = "
+                "p.CVKDPP_CVKDAR_ID "
+                "where c.CVKDPCM_CVKDPP_ID = :POST order by c.CVKDPCM_PUBLISH_DATE, c.CVKDPCM_ID"),
+            {{"POST", PostId}});
         for (; !q.Eof(); q.Next()) {
             TVeyIncomingCommentRec rec;
             rec.CommentId = q.Field(0).toInt();

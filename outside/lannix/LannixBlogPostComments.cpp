@@ -2,6 +2,7 @@
 #include "FbDatabase.h"
 #include "FbRowSource.h"
 #include "LannixBlogPost.h"
+#include "LannixQuery.h"
 
 namespace {
 
@@ -141,22 +142,21 @@ void TLannixBlogPost::RefreshPostInfo(int32_t PostId, TJovBlogListCountersRec& C
     TJovBlogListCountersRec counters;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select p.CVKDPP_CVKDBL_ID, "
-            "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
-            "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
-            "(s.CVKDPP_TYPE is null or s.CVKDPP_TYPE = 0)), "
-            "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
-            "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
-            "s.CVKDPP_TYPE = 1), "
-            "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
-            "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID), "
-            "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
-            "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and m.CVKDPCM_STATUS = :PENDING) "
-            "from JEB_VKD_POST_PROPERTY p where p.CVKDPP_ID = :ID"));
-        q.SetParam(QStringLiteral("PENDING"), kCommentPending);
-        q.SetParam(QStringLiteral("ID"), PostId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral(
+                     "select p.CVKDPP_CVKDBL_ID, "
+                     "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
+                     "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
+                     "(s.CVKDPP_TYPE is null or s.CVKDPP_TYPE = 0)), "
+                     "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
+                     "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
+                     "s.CVKDPP_TYPE = 1), "
+                     "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
+                     "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID), "
+                     "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
+                     "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and m.CVKDPCM_STATUS = :PENDING) "
+                     "from JEB_VKD_POST_PROPERTY p where p.CVKDPP_ID = :ID"),
+                 {{"PENDING", kCommentPending}, {"ID", PostId}});
         if (q.Eof())
             throw Exception(QStringLiteral("The post %1 is not in the journal.").arg(PostId));
         counters.BlogListId = q.Field(0).toInt();
@@ -172,9 +172,8 @@ void TLannixBlogPost::RefreshPostInfo(int32_t PostId, TJovBlogListCountersRec& C
 void TLannixBlogPost::DeleteComment(int32_t CommentId, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_POST_COMMENT where CVKDPCM_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), CommentId);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_POST_COMMENT where CVKDPCM_ID = :ID"),
+                 {{"ID", CommentId}});
         if (q.RowsAffected() == 0)
             throw Exception(QStringLiteral("The comment %1 is not in the journal.").arg(CommentId));
     });
@@ -186,11 +185,11 @@ void TLannixBlogPost::SetCommentStatus(int32_t CommentId, uint8_t Kind, TJovExec
         if (status < 0)
             throw Exception(QStringLiteral("%1 is not a comment status.").arg(Kind));
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update JEB_VKD_POST_COMMENT set CVKDPCM_STATUS = :STATUS where CVKDPCM_ID = :ID"));
-        q.SetParam(QStringLiteral("STATUS"), status);
-        q.SetParam(QStringLiteral("ID"), CommentId);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "update JEB_VKD_POST_COMMENT set CVKDPCM_STATUS = :STATUS where CVKDPCM_ID = :ID"),
+            {{"STATUS", status}, {"ID", CommentId}});
         if (q.RowsAffected() == 0)
             throw Exception(QStringLiteral("The comment %1 is not in the journal.").arg(CommentId));
     });

@@ -3,6 +3,7 @@
 #include "LannixBlogPost.h"
 #include "LannixCipher.h"
 #include "LannixOptions.h"
+#include "LannixQuery.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -18,11 +19,10 @@ struct TPostRow {
 
 bool ReadPost(TFbConnection& c, int32_t postId, TPostRow& row) {
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("select cast(CVKDPP_CVKDBL_ID as Integer), CVKDPP_POST_ID from "
-                       "JEB_VKD_POST_PROPERTY where CVKDPP_ID = :POST"));
-    q.SetParam(QStringLiteral("POST"), postId);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select cast(CVKDPP_CVKDBL_ID as Integer), CVKDPP_POST_ID from "
+                            "JEB_VKD_POST_PROPERTY where CVKDPP_ID = :POST"),
+             {{"POST", postId}});
     if (q.Eof())
         return false;
     row.BlogId = q.Field(0).toInt();
@@ -45,26 +45,26 @@ QSet<QString> KnownKeys(TFbConnection& c, int32_t blogId) {
 void AddComment(TFbConnection& c, int32_t postId, const TPostRow& post,
                 const TVeyIncomingCommentItemRec& comment) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "insert into JEB_VKD_POST_COMMENT (CVKDPCM_COMMENT_ID, CVKDPCM_COMMENT_ID_HASH, "
-        "CVKDPCM_COMMENT_PID, CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, "
-        "CVKDPCM_TEXT_CONTENT, CVKDPCM_PERMALINK, CVKDPCM_STATUS, CVKDPCM_PUBLISH_DATE, "
-        "CVKDPCM_CVKDPP_ID, CVKDPCM_SERVER_POST_ID, CVKDPCM_CVKDBL_ID, CVKDPCM_AUTHOR_NAME, "
-        "CVKDPCM_TASK_STATUS) values (:ID, :KEY, '', '', :CONTENT, :CONTENT, :LINK, "
-        ":STATUS, :DATE, :POST, :SERVER_POST, :BLOG, :AUTHOR, 0)"));
-    q.SetParam(QStringLiteral("ID"), comment.CommentId);
-    q.SetParam(QStringLiteral("KEY"), comment.Key);
-    q.SetParam(QStringLiteral("CONTENT"), comment.Content);
-    q.SetParam(QStringLiteral("LINK"), comment.Permalink);
-    q.SetParam(QStringLiteral("STATUS"), kCommentApproved);
-    q.SetParam(QStringLiteral("DATE"), IsNoDateTime(comment.Date)
-                                           ? QDateTime::currentDateTime()
-                                           : QDateTimeFromDateTime(comment.Date));
-    q.SetParam(QStringLiteral("POST"), postId);
-    q.SetParam(QStringLiteral("SERVER_POST"), post.ServerPostId);
-    q.SetParam(QStringLiteral("BLOG"), post.BlogId);
-    q.SetParam(QStringLiteral("AUTHOR"), comment.Author.left(255));
-    q.Execute();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "insert into JEB_VKD_POST_COMMENT (CVKDPCM_COMMENT_ID, CVKDPCM_COMMENT_ID_HASH, "
+            "CVKDPCM_COMMENT_PID, CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, "
+            "CVKDPCM_TEXT_CONTENT, CVKDPCM_PERMALINK, CVKDPCM_STATUS, CVKDPCM_PUBLISH_DATE, "
+            "CVKDPCM_CVKDPP_ID, CVKDPCM_SERVER_POST_ID, CVKDPCM_CVKDBL_ID, CVKDPCM_AUTHOR_NAME, "
+            "CVKDPCM_TASK_STATUS) values (:ID, :KEY, '', '', :CONTENT, :CONTENT, :LINK, "
+            ":STATUS, :DATE, :POST, :SERVER_POST, :BLOG, :AUTHOR, 0)"),
+        {{"ID", comment.CommentId},
+         {"KEY", comment.Key},
+         {"CONTENT", comment.Content},
+         {"LINK", comment.Permalink},
+         {"STATUS", kCommentApproved},
+         {"DATE", IsNoDateTime(comment.Date) ? QDateTime::currentDateTime()
+                                             : QDateTimeFromDateTime(comment.Date)},
+         {"POST", postId},
+         {"SERVER_POST", post.ServerPostId},
+         {"BLOG", post.BlogId},
+         {"AUTHOR", comment.Author.left(255)}});
 }
 
 void NoteCheckTime(TFbConnection& c, int32_t postId, TDateTime when) {
@@ -72,13 +72,10 @@ void NoteCheckTime(TFbConnection& c, int32_t postId, TDateTime when) {
         return;
     const QDateTime at = QDateTimeFromDateTime(when);
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("update JEB_VKD_POST_PROPERTY set CVKDPP_COMMENT_DATE_SYNC = :D, "
-                       "CVKDPP_COMMENT_TIME_SYNC = :T where CVKDPP_ID = :POST"));
-    q.SetParam(QStringLiteral("D"), at.date());
-    q.SetParam(QStringLiteral("T"), at.time());
-    q.SetParam(QStringLiteral("POST"), postId);
-    q.Execute();
+    RunQuery(q,
+             QStringLiteral("update JEB_VKD_POST_PROPERTY set CVKDPP_COMMENT_DATE_SYNC = :D, "
+                            "CVKDPP_COMMENT_TIME_SYNC = :T where CVKDPP_ID = :POST"),
+             {{"D", at.date()}, {"T", at.time()}, {"POST", postId}});
 }
 
 }  // namespace
@@ -111,13 +108,11 @@ int32_t PostOfServerKey(TFbConnection& c, int32_t blogId, const QString& postKey
     if (postKey.isEmpty())
         return 0;
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("select first 1 cast(CVKDPP_ID as Integer) from JEB_VKD_POST_PROPERTY "
-                       "where CVKDPP_CVKDBL_ID = :BLOG and CVKDPP_POST_ID = :KEY order by "
-                       "CVKDPP_ID"));
-    q.SetParam(QStringLiteral("BLOG"), blogId);
-    q.SetParam(QStringLiteral("KEY"), postKey);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select first 1 cast(CVKDPP_ID as Integer) from JEB_VKD_POST_PROPERTY "
+                            "where CVKDPP_CVKDBL_ID = :BLOG and CVKDPP_POST_ID = :KEY order by "
+                            "CVKDPP_ID"),
+             {{"BLOG", blogId}, {"KEY", postKey}});
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 
@@ -140,13 +135,11 @@ void TLannixBlogPost::SaveBlogPostComment(const TVeyBlogPostCommentRec& Comment,
     Run(Result, [&](TFbConnection& c) {
         const TVeyIncomingCommentItemRec& item = Comment.Comment;
         TFbQuery find(c);
-        find.SetSQL(
-            QStringLiteral("select cast(CVKDPCM_ID as Integer), CVKDPCM_CONTENT from "
-                           "JEB_VKD_POST_COMMENT where CVKDPCM_CVKDBL_ID = :BLOG and "
-                           "CVKDPCM_COMMENT_ID_HASH = :KEY"));
-        find.SetParam(QStringLiteral("BLOG"), Comment.BlogId);
-        find.SetParam(QStringLiteral("KEY"), item.Key);
-        find.Open();
+        RunQuery(find,
+                 QStringLiteral("select cast(CVKDPCM_ID as Integer), CVKDPCM_CONTENT from "
+                                "JEB_VKD_POST_COMMENT where CVKDPCM_CVKDBL_ID = :BLOG and "
+                                "CVKDPCM_COMMENT_ID_HASH = :KEY"),
+                 {{"BLOG", Comment.BlogId}, {"KEY", item.Key}});
         if (!find.Eof()) {
             id = find.Field(0).toInt();
             const bool same = find.Field(1).toString() == item.Content;
@@ -155,53 +148,52 @@ void TLannixBlogPost::SaveBlogPostComment(const TVeyBlogPostCommentRec& Comment,
             if (same)
                 return;
             TFbQuery q(c);
-            q.SetSQL(
+            RunQuery(
+                q,
                 QStringLiteral("update JEB_VKD_POST_COMMENT set CVKDPCM_CONTENT = :CONTENT, "
                                "CVKDPCM_TEXT_CONTENT = :CONTENT, CVKDPCM_STATUS = :STATUS where "
-                               "CVKDPCM_ID = :ID"));
-            q.SetParam(QStringLiteral("CONTENT"), item.Content);
-            q.SetParam(QStringLiteral("STATUS"), Comment.Status);
-            q.SetParam(QStringLiteral("ID"), id);
-            q.Execute();
+                               "CVKDPCM_ID = :ID"),
+                {{"CONTENT", item.Content}, {"STATUS", Comment.Status}, {"ID", id}});
             saved = kCommentUpdated;
             return;
         }
         find.Close();
         const int32_t postId = PostOfServerKey(c, Comment.BlogId, Comment.PostKey);
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_POST_COMMENT (CVKDPCM_COMMENT_ID, CVKDPCM_COMMENT_ID_HASH, "
-            "CVKDPCM_COMMENT_PID, CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, "
-            "CVKDPCM_TEXT_CONTENT, CVKDPCM_PERMALINK, CVKDPCM_STATUS, CVKDPCM_PUBLISH_DATE, "
-            "CVKDPCM_CVKDPP_ID, CVKDPCM_SERVER_POST_ID, CVKDPCM_CVKDBL_ID, CVKDPCM_AUTHOR_NAME, "
-            "CVKDPCM_AUTHOR_URL, CVKDPCM_AUTHOR_EMAIL, CVKDPCM_AUTHOR_IP, CVKDPCM_USER_ID, "
-            "CVKDPCM_TASK_STATUS) values (:ID, :KEY, :PID, :PKEY, :CONTENT, :CONTENT, "
-            ":LINK, :STATUS, :DATE, :POST, :SERVER_POST, :BLOG, :AUTHOR, :AURL, :AMAIL, :AIP, "
-            ":USER, 0)"));
-        q.SetParam(QStringLiteral("ID"), item.CommentId);
-        q.SetParam(QStringLiteral("KEY"), item.Key);
-        q.SetParam(QStringLiteral("PID"), Comment.ParentId);
-        q.SetParam(QStringLiteral("PKEY"), Comment.ParentKey);
-        q.SetParam(QStringLiteral("CONTENT"), item.Content);
-        q.SetParam(QStringLiteral("LINK"), item.Permalink);
-        q.SetParam(QStringLiteral("STATUS"), Comment.Status);
-        q.SetParam(QStringLiteral("DATE"), DateOrNow(item.Date));
-        q.SetParam(QStringLiteral("POST"), postId > 0 ? QVariant(postId) : QVariant());
-        q.SetParam(QStringLiteral("SERVER_POST"), Comment.PostKey);
-        q.SetParam(QStringLiteral("BLOG"), Comment.BlogId);
-        q.SetParam(QStringLiteral("AUTHOR"), item.Author.left(255));
-        q.SetParam(QStringLiteral("AURL"), Comment.AuthorURL);
-        q.SetParam(QStringLiteral("AMAIL"), Comment.AuthorEmail.left(200));
-        q.SetParam(QStringLiteral("AIP"), Comment.AuthorIP.left(100));
-        q.SetParam(QStringLiteral("USER"), Comment.UserId.left(100));
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "insert into JEB_VKD_POST_COMMENT (CVKDPCM_COMMENT_ID, CVKDPCM_COMMENT_ID_HASH, "
+                "CVKDPCM_COMMENT_PID, CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, "
+                "CVKDPCM_TEXT_CONTENT, CVKDPCM_PERMALINK, CVKDPCM_STATUS, CVKDPCM_PUBLISH_DATE, "
+                "CVKDPCM_CVKDPP_ID, CVKDPCM_SERVER_POST_ID, CVKDPCM_CVKDBL_ID, "
+                "CVKDPCM_AUTHOR_NAME, "
+                "CVKDPCM_AUTHOR_URL, CVKDPCM_AUTHOR_EMAIL, CVKDPCM_AUTHOR_IP, CVKDPCM_USER_ID, "
+                "CVKDPCM_TASK_STATUS) values (:ID, :KEY, :PID, :PKEY, :CONTENT, :CONTENT, "
+                ":LINK, :STATUS, :DATE, :POST, :SERVER_POST, :BLOG, :AUTHOR, :AURL, :AMAIL, :AIP, "
+                ":USER, 0)"),
+            {{"ID", item.CommentId},
+             {"KEY", item.Key},
+             {"PID", Comment.ParentId},
+             {"PKEY", Comment.ParentKey},
+             {"CONTENT", item.Content},
+             {"LINK", item.Permalink},
+             {"STATUS", Comment.Status},
+             {"DATE", DateOrNow(item.Date)},
+             {"POST", postId > 0 ? QVariant(postId) : QVariant()},
+             {"SERVER_POST", Comment.PostKey},
+             {"BLOG", Comment.BlogId},
+             {"AUTHOR", item.Author.left(255)},
+             {"AURL", Comment.AuthorURL},
+             {"AMAIL", Comment.AuthorEmail.left(200)},
+             {"AIP", Comment.AuthorIP.left(100)},
+             {"USER", Comment.UserId.left(100)}});
         TFbQuery back(c);
-        back.SetSQL(
+        RunQuery(
+            back,
             QStringLiteral("select cast(CVKDPCM_ID as Integer) from JEB_VKD_POST_COMMENT where "
-                           "CVKDPCM_CVKDBL_ID = :BLOG and CVKDPCM_COMMENT_ID_HASH = :KEY"));
-        back.SetParam(QStringLiteral("BLOG"), Comment.BlogId);
-        back.SetParam(QStringLiteral("KEY"), item.Key);
-        back.Open();
+                           "CVKDPCM_CVKDBL_ID = :BLOG and CVKDPCM_COMMENT_ID_HASH = :KEY"),
+            {{"BLOG", Comment.BlogId}, {"KEY", item.Key}});
         id = back.Eof() ? 0 : back.Field(0).toInt();
         saved = postId > 0 ? kCommentSavedWithPost : kCommentSavedWithoutPost;
     });
@@ -221,13 +213,13 @@ void TLannixBlogPost::SaveLastSyncInfo(int32_t BlogId, const TKibLastSyncInfoRec
                 ? QString()
                 : QDateTimeFromDateTime(Info.DownloadTime).toString(Qt::ISODateWithMs);
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update JEB_VKD_BLOG_LIST set CVKDBL_COMMENT_SYNC = :SYNC where CVKDBL_ID = :BLOG"));
-        q.SetParam(QStringLiteral("SYNC"),
-                   QStringList{Info.NewestCommentId, when, QString::number(Info.Mode)}.join(
-                       QLatin1Char('\t')));
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "update JEB_VKD_BLOG_LIST set CVKDBL_COMMENT_SYNC = :SYNC where CVKDBL_ID = :BLOG"),
+            {{"SYNC", QStringList{Info.NewestCommentId, when, QString::number(Info.Mode)}.join(
+                          QLatin1Char('\t'))},
+             {"BLOG", BlogId}});
         if (q.RowsAffected() == 0)
             throw std::runtime_error("The blog is not in the store.");
     });
@@ -239,10 +231,10 @@ void TLannixBlogPost::GetSyncInfo(int32_t BlogId, TKibLastSyncInfoRec& Info,
     TKibLastSyncInfoRec read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDBL_COMMENT_SYNC from JEB_VKD_BLOG_LIST where CVKDBL_ID = :BLOG"));
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral(
+                     "select CVKDBL_COMMENT_SYNC from JEB_VKD_BLOG_LIST where CVKDBL_ID = :BLOG"),
+                 {{"BLOG", BlogId}});
         if (q.Eof())
             throw std::runtime_error("The blog is not in the store.");
         const QStringList parts = q.Field(0).toString().split(QLatin1Char('\t'));

@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixBlogList.h"
 #include "LannixBlogPost.h"
+#include "LannixQuery.h"
 
 void TLannixBlogPost::SetPostStatus(int32_t ArticleId, int32_t BlogId, TJovExecResultRec& Result,
                                     int16_t Status) {
@@ -27,12 +28,13 @@ void TLannixBlogPost::GetArticlePostProperties(int32_t ArticleId, uint8_t PostKi
         for (TJovPostPropertyInfoRec& record : chosen) {
             if (record.PageInfo.ParentId > 0) {
                 TFbQuery q(c);
-                q.SetSQL(QStringLiteral(
-                    "select p.CVKDPP_POST_ID, a.CVKDAR_ARTICLE_TITLE from JEB_VKD_POST_PROPERTY p "
-                    "left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID "
-                    "where p.CVKDPP_ID = :ID"));
-                q.SetParam(QStringLiteral("ID"), record.PageInfo.ParentId);
-                q.Open();
+                RunQuery(q,
+                         QStringLiteral(
+                             "select p.CVKDPP_POST_ID, a.CVKDAR_ARTICLE_TITLE from "
+                             "JEB_VKD_POST_PROPERTY p "
+                             "left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID "
+                             "where p.CVKDPP_ID = :ID"),
+                         {{"ID", record.PageInfo.ParentId}});
                 if (!q.Eof()) {
                     record.PageInfo.Text1 = q.Field(0).toString();
                     record.PageInfo.Text2 = q.Field(1).toString();
@@ -41,12 +43,12 @@ void TLannixBlogPost::GetArticlePostProperties(int32_t ArticleId, uint8_t PostKi
             if (record.PageTemplate.ServerTemplateId.isEmpty())
                 continue;
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "select CVKDBPT_ID, CVKDBPT_DESCRIPTION from JEB_VKD_BLOG_PAGE_TEMPLATE where "
-                "CVKDBPT_CVKDBL_ID = :BLOG and upper(CVKDBPT_TEMPLATE_ID) = upper(:TEMPLATE)"));
-            q.SetParam(QStringLiteral("BLOG"), record.BlogId);
-            q.SetParam(QStringLiteral("TEMPLATE"), record.PageTemplate.ServerTemplateId);
-            q.Open();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "select CVKDBPT_ID, CVKDBPT_DESCRIPTION from JEB_VKD_BLOG_PAGE_TEMPLATE where "
+                    "CVKDBPT_CVKDBL_ID = :BLOG and upper(CVKDBPT_TEMPLATE_ID) = upper(:TEMPLATE)"),
+                {{"BLOG", record.BlogId}, {"TEMPLATE", record.PageTemplate.ServerTemplateId}});
             if (!q.Eof()) {
                 record.PageTemplate.Id = q.Field(0).toInt();
                 record.PageTemplate.Description = q.Field(1).toString();
@@ -62,12 +64,12 @@ bool TLannixBlogPost::IsPagePublished(int32_t ArticleId, int32_t BlogId) {
     bool published = false;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select count(*) from JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :A and "
-            "CVKDPP_CVKDBL_ID = :B and CVKDPP_TYPE = 1 and coalesce(CVKDPP_POST_ID, '') <> ''"));
-        q.SetParam(QStringLiteral("A"), ArticleId);
-        q.SetParam(QStringLiteral("B"), BlogId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select count(*) from JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :A and "
+                "CVKDPP_CVKDBL_ID = :B and CVKDPP_TYPE = 1 and coalesce(CVKDPP_POST_ID, '') <> ''"),
+            {{"A", ArticleId}, {"B", BlogId}});
         published = !q.Eof() && q.Field(0).toInt() > 0;
     });
     return published;
@@ -77,11 +79,12 @@ void TLannixBlogList::GetPageTemplates(int32_t BlogId, TKibPageTemplateArray& Te
     TKibPageTemplateArray found;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDBPT_ID, CVKDBPT_TEMPLATE_ID, CVKDBPT_DESCRIPTION from "
-            "JEB_VKD_BLOG_PAGE_TEMPLATE where CVKDBPT_CVKDBL_ID = :BLOG order by CVKDBPT_ID"));
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDBPT_ID, CVKDBPT_TEMPLATE_ID, CVKDBPT_DESCRIPTION from "
+                "JEB_VKD_BLOG_PAGE_TEMPLATE where CVKDBPT_CVKDBL_ID = :BLOG order by CVKDBPT_ID"),
+            {{"BLOG", BlogId}});
         for (; !q.Eof(); q.Next()) {
             // Stored templates are the blog's own; type 0 is the built-in row.
             found.append(TKibPageTemplateRec{q.Field(0).toInt(), q.Field(1).toString(),

@@ -4,6 +4,7 @@
 #include "LannixBlogAccountIntf.h"
 #include "LannixBlogPost.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,14 +51,15 @@ TDateTime PostDate(const QVariant& date, const QVariant& time) {
 bool ReadImportInfo(TFbConnection& c, const QString& where, const QVariant& key,
                     const QString& passKey, TVeyImportPostInfoRec& info) {
     TFbQuery q(c);
-    q.SetSQL(kPostColumns +
-             QStringLiteral(", cast(P.CVKDPP_ID as Integer), cast(P.CVKDPP_CVKDAR_ID as Integer), "
-                            "P.CVKDPP_POST_ID, P.CVKDPP_PERMALINK") +
-             kBlogJoin +
-             QStringLiteral("join JEB_VKD_POST_PROPERTY P on P.CVKDPP_CVKDBL_ID = L.CVKDBL_ID ") +
-             where);
-    q.SetParam(QStringLiteral("KEY"), key);
-    q.Open();
+    RunQuery(
+        q,
+        kPostColumns +
+            QStringLiteral(", cast(P.CVKDPP_ID as Integer), cast(P.CVKDPP_CVKDAR_ID as Integer), "
+                           "P.CVKDPP_POST_ID, P.CVKDPP_PERMALINK") +
+            kBlogJoin +
+            QStringLiteral("join JEB_VKD_POST_PROPERTY P on P.CVKDPP_CVKDBL_ID = L.CVKDBL_ID ") +
+            where,
+        {{"KEY", key}});
     if (q.Eof())
         return false;
     TVeyImportPostInfoRec found;
@@ -130,21 +132,20 @@ void TLannixBlogPost::GetPublishPostInfo(int32_t ArticleId, int32_t BlogId,
     const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"));
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
-        q.Open();
+        RunQuery(q, kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"),
+                 {{"BLOG", BlogId}});
         if (q.Eof())
             throw ELannixError(QStringLiteral("There is no blog %1.").arg(BlogId));
         ReadBlogAndAccount(q, passKey, info.BlogList, info.Account);
         q.Close();
-        q.SetSQL(QStringLiteral(
-            "select cast(CVKDPP_ID as Integer), CVKDPP_POST_ID, CVKDPP_PERMALINK, "
-            "CVKDPP_POST_STATUS, CVKDPP_USE_CURRENT, CVKDPP_ALLOW_PING, CVKDPP_ALLOW_COMMENT, "
-            "CVKDPP_POST_DATE, CVKDPP_POST_TIME from JEB_VKD_POST_PROPERTY where "
-            "CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG"));
-        q.SetParam(QStringLiteral("ARTICLE"), ArticleId);
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select cast(CVKDPP_ID as Integer), CVKDPP_POST_ID, CVKDPP_PERMALINK, "
+                "CVKDPP_POST_STATUS, CVKDPP_USE_CURRENT, CVKDPP_ALLOW_PING, CVKDPP_ALLOW_COMMENT, "
+                "CVKDPP_POST_DATE, CVKDPP_POST_TIME from JEB_VKD_POST_PROPERTY where "
+                "CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG"),
+            {{"ARTICLE", ArticleId}, {"BLOG", BlogId}});
         if (q.Eof())
             return;
         info.PostId = q.Field(0).toInt();
@@ -221,9 +222,8 @@ void TLannixBlogPost::GetImportPostInfoEx(int32_t BlogId, TVeyImportPostInfoRec&
     const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"));
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
-        q.Open();
+        RunQuery(q, kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"),
+                 {{"BLOG", BlogId}});
         if (q.Eof())
             throw ELannixError(QStringLiteral("There is no blog %1.").arg(BlogId));
         ReadBlogAndAccount(q, passKey, info.BlogList, info.Account);
@@ -261,12 +261,10 @@ void TLannixBlogPost::GetCommentDownloadInfo(int32_t ArticleId, QList<TVeyImport
 void TLannixBlogPost::OperationD(int32_t PostId, int32_t Status, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("update JEB_VKD_POST_PROPERTY set CVKDPP_POST_STATUS = :STATUS "
-                           "where CVKDPP_ID = :POST"));
-        q.SetParam(QStringLiteral("STATUS"), Status);
-        q.SetParam(QStringLiteral("POST"), PostId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("update JEB_VKD_POST_PROPERTY set CVKDPP_POST_STATUS = :STATUS "
+                                "where CVKDPP_ID = :POST"),
+                 {{"STATUS", Status}, {"POST", PostId}});
         if (q.RowsAffected() == 0)
             throw ELannixError(QStringLiteral("There is no post %1.").arg(PostId));
     });

@@ -1,6 +1,7 @@
 #include "LannixCustomHost.h"
 
 #include "FbDatabase.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 namespace {
@@ -22,16 +23,17 @@ QString Flag(uint8_t value) {
 void InsertLinks(TFbConnection& c, int32_t hostId, const TJovAPILinkArray& links) {
     for (const TJovAPILinkRec& link : links) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_BLOG_CUSTOM_APILINK (CVKDBCA_ID, CVKDBCA_CVKDBCH_ID, "
-            "CVKDBCA_HOST_NAME, CVKDBCA_HOST_PORT, CVKDBCA_END_POINT, CVKDBCA_SSL_ENABLED) "
-            "values (0, :HOST_ID, :HOST, :PORT, :PATH, :SSL)"));
-        q.SetParam(QStringLiteral("HOST_ID"), hostId);
-        q.SetParam(QStringLiteral("HOST"), link.Host);
-        q.SetParam(QStringLiteral("PORT"), PortToColumn(link.Port));
-        q.SetParam(QStringLiteral("PATH"), link.Path);
-        q.SetParam(QStringLiteral("SSL"), Flag(link.SSL));
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "insert into JEB_VKD_BLOG_CUSTOM_APILINK (CVKDBCA_ID, CVKDBCA_CVKDBCH_ID, "
+                "CVKDBCA_HOST_NAME, CVKDBCA_HOST_PORT, CVKDBCA_END_POINT, CVKDBCA_SSL_ENABLED) "
+                "values (0, :HOST_ID, :HOST, :PORT, :PATH, :SSL)"),
+            {{"HOST_ID", hostId},
+             {"HOST", link.Host},
+             {"PORT", PortToColumn(link.Port)},
+             {"PATH", link.Path},
+             {"SSL", Flag(link.SSL)}});
     }
 }
 
@@ -55,17 +57,19 @@ void TLannixCustomHost::FindCustomHost(const TJovAPILinkRec& Link, int32_t& Cust
     BlogType = 0;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select first 1 h.CVKDBCH_ID, h.CVKDBCH_CVKDBRS_ID from JEB_VKD_BLOG_CUSTOM_APILINK a "
-            "join JEB_VKD_BLOG_CUSTOM_HOST h on h.CVKDBCH_ID = a.CVKDBCA_CVKDBCH_ID "
-            "where upper(a.CVKDBCA_HOST_NAME) = upper(:HOST) and upper(a.CVKDBCA_END_POINT) = "
-            "upper(:PATH) and a.CVKDBCA_HOST_PORT = :PORT and a.CVKDBCA_SSL_ENABLED = :SSL "
-            "order by h.CVKDBCH_ID desc"));
-        q.SetParam(QStringLiteral("HOST"), Link.Host);
-        q.SetParam(QStringLiteral("PATH"), Link.Path);
-        q.SetParam(QStringLiteral("PORT"), PortToColumn(Link.Port));
-        q.SetParam(QStringLiteral("SSL"), Flag(Link.SSL));
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select first 1 h.CVKDBCH_ID, h.CVKDBCH_CVKDBRS_ID from "
+                "JEB_VKD_BLOG_CUSTOM_APILINK a "
+                "join JEB_VKD_BLOG_CUSTOM_HOST h on h.CVKDBCH_ID = a.CVKDBCA_CVKDBCH_ID "
+                "where upper(a.CVKDBCA_HOST_NAME) = upper(:HOST) and upper(a.CVKDBCA_END_POINT) = "
+                "upper(:PATH) and a.CVKDBCA_HOST_PORT = :PORT and a.CVKDBCA_SSL_ENABLED = :SSL "
+                "order by h.CVKDBCH_ID desc"),
+            {{"HOST", Link.Host},
+             {"PATH", Link.Path},
+             {"PORT", PortToColumn(Link.Port)},
+             {"SSL", Flag(Link.SSL)}});
         if (q.Eof())
             return;
         CustomHostId = q.Field(0).toInt();
@@ -78,23 +82,23 @@ void TLannixCustomHost::GetCustomHostLink(int32_t CustomHostId, TJovCustomHostAP
     Host = TJovCustomHostAPILinkRec{};
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
+        RunQuery(
+            q,
             QStringLiteral("select CVKDBCH_CVKDBRS_ID, CVKDBCH_CUPID from JEB_VKD_BLOG_CUSTOM_HOST "
-                           "where CVKDBCH_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), CustomHostId);
-        q.Open();
+                           "where CVKDBCH_ID = :ID"),
+            {{"ID", CustomHostId}});
         if (q.Eof())
             return;
         Host.CustomHostId = CustomHostId;
         Host.BlogType = q.Field(0).toInt();
         Host.EngineId = q.Field(1).toInt();
         TFbQuery links(c);
-        links.SetSQL(QStringLiteral(
-            "select CVKDBCA_HOST_NAME, CVKDBCA_END_POINT, CVKDBCA_HOST_PORT, CVKDBCA_SSL_ENABLED "
-            "from JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_CVKDBCH_ID = :ID "
-            "order by CVKDBCA_ID desc"));
-        links.SetParam(QStringLiteral("ID"), CustomHostId);
-        links.Open();
+        RunQuery(links,
+                 QStringLiteral("select CVKDBCA_HOST_NAME, CVKDBCA_END_POINT, CVKDBCA_HOST_PORT, "
+                                "CVKDBCA_SSL_ENABLED "
+                                "from JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_CVKDBCH_ID = :ID "
+                                "order by CVKDBCA_ID desc"),
+                 {{"ID", CustomHostId}});
         for (int32_t ordinal = 1; !links.Eof(); links.Next(), ++ordinal)
             Host.APILinks.append({ordinal, links.Field(0).toString(), links.Field(1).toString(),
                                   PortFromColumn(links.Field(2).toInt()),
@@ -109,27 +113,24 @@ int32_t TLannixCustomHost::SaveCustomHost(const TJovCustomHostAPILinkRec& Host,
         int32_t stored = Host.CustomHostId;
         if (stored == 0) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "insert into JEB_VKD_BLOG_CUSTOM_HOST (CVKDBCH_ID, CVKDBCH_CVKDBRS_ID, "
-                "CVKDBCH_CUPID) values (0, :TYPE, :ENGINE) returning CVKDBCH_ID"));
-            q.SetParam(QStringLiteral("TYPE"), Host.BlogType);
-            q.SetParam(QStringLiteral("ENGINE"), Host.EngineId);
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral(
+                         "insert into JEB_VKD_BLOG_CUSTOM_HOST (CVKDBCH_ID, CVKDBCH_CVKDBRS_ID, "
+                         "CVKDBCH_CUPID) values (0, :TYPE, :ENGINE) returning CVKDBCH_ID"),
+                     {{"TYPE", Host.BlogType}, {"ENGINE", Host.EngineId}});
             stored = q.Field(0).toInt();
         } else {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update JEB_VKD_BLOG_CUSTOM_HOST set CVKDBCH_CVKDBRS_ID = :TYPE, CVKDBCH_CUPID = "
-                ":ENGINE where CVKDBCH_ID = :ID"));
-            q.SetParam(QStringLiteral("TYPE"), Host.BlogType);
-            q.SetParam(QStringLiteral("ENGINE"), Host.EngineId);
-            q.SetParam(QStringLiteral("ID"), stored);
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral("update JEB_VKD_BLOG_CUSTOM_HOST set CVKDBCH_CVKDBRS_ID = "
+                                    ":TYPE, CVKDBCH_CUPID = "
+                                    ":ENGINE where CVKDBCH_ID = :ID"),
+                     {{"TYPE", Host.BlogType}, {"ENGINE", Host.EngineId}, {"ID", stored}});
             TFbQuery drop(c);
-            drop.SetSQL(QStringLiteral(
-                "delete from JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_CVKDBCH_ID = :ID"));
-            drop.SetParam(QStringLiteral("ID"), stored);
-            drop.Execute();
+            RunQuery(drop,
+                     QStringLiteral(
+                         "delete from JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_CVKDBCH_ID = :ID"),
+                     {{"ID", stored}});
         }
         // A link that another host already has makes the store's trigger
         // raise, and the whole save is undone.
@@ -144,11 +145,11 @@ void TLannixCustomRules::GetRuleSet(int32_t BlogType, TJovBlogRuleArray& Rules,
     Rules.clear();
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDBR_CID, CVKDBR_FID from JEB_VKD_BLOG_RULE where CVKDBR_CVKDBRS_ID = :ID "
-            "order by CVKDBR_ID desc"));
-        q.SetParam(QStringLiteral("ID"), BlogType);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select CVKDBR_CID, CVKDBR_FID from JEB_VKD_BLOG_RULE where "
+                                "CVKDBR_CVKDBRS_ID = :ID "
+                                "order by CVKDBR_ID desc"),
+                 {{"ID", BlogType}});
         for (; !q.Eof(); q.Next())
             Rules.append({q.Field(0).toInt(), q.Field(1).toInt()});
     });
@@ -158,19 +159,19 @@ int32_t TLannixCustomRules::AddRuleSet(const TJovBlogRuleArray& Rules, TJovExecR
     int32_t id = 0;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery set(c);
-        set.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_BLOG_RULESET (CVKDBRS_ID) values (0) returning CVKDBRS_ID"));
-        set.Execute();
+        RunQuery(
+            set,
+            QStringLiteral(
+                "insert into JEB_VKD_BLOG_RULESET (CVKDBRS_ID) values (0) returning CVKDBRS_ID"));
         const int32_t stored = set.Field(0).toInt();
         for (const TJovBlogRuleRec& rule : Rules) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "insert into JEB_VKD_BLOG_RULE (CVKDBR_ID, CVKDBR_CVKDBRS_ID, CVKDBR_CID, "
-                "CVKDBR_FID) values (0, :SET_ID, :OPERATION, :VARIANT)"));
-            q.SetParam(QStringLiteral("SET_ID"), stored);
-            q.SetParam(QStringLiteral("OPERATION"), rule.Operation);
-            q.SetParam(QStringLiteral("VARIANT"), rule.Variant);
-            q.Execute();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "insert into JEB_VKD_BLOG_RULE (CVKDBR_ID, CVKDBR_CVKDBRS_ID, CVKDBR_CID, "
+                    "CVKDBR_FID) values (0, :SET_ID, :OPERATION, :VARIANT)"),
+                {{"SET_ID", stored}, {"OPERATION", rule.Operation}, {"VARIANT", rule.Variant}});
         }
         id = stored;
     });

@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 #include "LannixDBInfoIntf.h"
 #include "LannixDomain.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 namespace {
@@ -133,25 +134,26 @@ public:
         int32_t id = 0;
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update or insert into JEB_VKD_ROTASK_JOB (CVKDNJ_PID, CVKDNJ_TYPE, "
-                "CVKDNJ_CRITICAL, CVKDNJ_REFERENCE_ID, CVKDNJ_DESCRIPTION, CVKDNJ_SOURCE_ID, "
-                "CVKDNJ_TARGET_ID, CVKDNJ_TARGET_NAME, CVKDNJ_START_TIME, CVKDNJ_STATUS, "
-                "CVKDNJ_ADDTIONAL_INFO) values (:PID, :TYPE, :CRITICAL, :REF, :DESCRIPTION, "
-                ":SOURCE, :TARGET, :TARGET_NAME, :START_TIME, :STATUS, :INFO) "
-                "matching (CVKDNJ_TYPE, CVKDNJ_REFERENCE_ID) returning CVKDNJ_ID"));
-            q.SetParam(QStringLiteral("PID"), Job.ParentJobId);
-            q.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(Job.TaskType));
-            q.SetParam(QStringLiteral("CRITICAL"), static_cast<int32_t>(Job.Critical));
-            q.SetParam(QStringLiteral("REF"), Job.ReferenceId);
-            q.SetParam(QStringLiteral("DESCRIPTION"), Job.Description);
-            q.SetParam(QStringLiteral("SOURCE"), Job.SourceId);
-            q.SetParam(QStringLiteral("TARGET"), Job.TargetId);
-            q.SetParam(QStringLiteral("TARGET_NAME"), Job.TargetName.left(254));
-            q.SetParam(QStringLiteral("START_TIME"), TimeParam(Job.StartTime));
-            q.SetParam(QStringLiteral("STATUS"), static_cast<int32_t>(Job.Status));
-            q.SetParam(QStringLiteral("INFO"), Job.AdditionalInfo);
-            q.Execute();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "update or insert into JEB_VKD_ROTASK_JOB (CVKDNJ_PID, CVKDNJ_TYPE, "
+                    "CVKDNJ_CRITICAL, CVKDNJ_REFERENCE_ID, CVKDNJ_DESCRIPTION, CVKDNJ_SOURCE_ID, "
+                    "CVKDNJ_TARGET_ID, CVKDNJ_TARGET_NAME, CVKDNJ_START_TIME, CVKDNJ_STATUS, "
+                    "CVKDNJ_ADDTIONAL_INFO) values (:PID, :TYPE, :CRITICAL, :REF, :DESCRIPTION, "
+                    ":SOURCE, :TARGET, :TARGET_NAME, :START_TIME, :STATUS, :INFO) "
+                    "matching (CVKDNJ_TYPE, CVKDNJ_REFERENCE_ID) returning CVKDNJ_ID"),
+                {{"PID", Job.ParentJobId},
+                 {"TYPE", static_cast<int32_t>(Job.TaskType)},
+                 {"CRITICAL", static_cast<int32_t>(Job.Critical)},
+                 {"REF", Job.ReferenceId},
+                 {"DESCRIPTION", Job.Description},
+                 {"SOURCE", Job.SourceId},
+                 {"TARGET", Job.TargetId},
+                 {"TARGET_NAME", Job.TargetName.left(254)},
+                 {"START_TIME", TimeParam(Job.StartTime)},
+                 {"STATUS", static_cast<int32_t>(Job.Status)},
+                 {"INFO", Job.AdditionalInfo}});
             if (!q.Eof())
                 id = q.Field(0).toInt();
         });
@@ -162,48 +164,48 @@ public:
                       TJovExecResultRec& Result) override {
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update JEB_VKD_ROTASK_JOB set CVKDNJ_STATUS = :STATUS, CVKDNJ_FAILED_REASON = "
-                ":REASON where CVKDNJ_TYPE = :TYPE and CVKDNJ_REFERENCE_ID = :REF"));
-            q.SetParam(QStringLiteral("STATUS"), static_cast<int32_t>(Status));
-            q.SetParam(QStringLiteral("REASON"), Text);
-            q.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(TaskType));
-            q.SetParam(QStringLiteral("REF"), ReferenceId);
-            q.Execute();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "update JEB_VKD_ROTASK_JOB set CVKDNJ_STATUS = :STATUS, CVKDNJ_FAILED_REASON = "
+                    ":REASON where CVKDNJ_TYPE = :TYPE and CVKDNJ_REFERENCE_ID = :REF"),
+                {{"STATUS", static_cast<int32_t>(Status)},
+                 {"REASON", Text},
+                 {"TYPE", static_cast<int32_t>(TaskType)},
+                 {"REF", ReferenceId}});
         });
     }
 
     void UpdateJob(const TJovRoTaskJobRec& Job, TJovExecResultRec& Result) override {
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update JEB_VKD_ROTASK_JOB set CVKDNJ_STATUS = :STATUS, CVKDNJ_ADDTIONAL_INFO = "
-                ":INFO where CVKDNJ_ID = :ID"));
-            q.SetParam(QStringLiteral("STATUS"), static_cast<int32_t>(Job.Status));
-            q.SetParam(QStringLiteral("INFO"), Job.AdditionalInfo);
-            q.SetParam(QStringLiteral("ID"), Job.JobId);
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral("update JEB_VKD_ROTASK_JOB set CVKDNJ_STATUS = :STATUS, "
+                                    "CVKDNJ_ADDTIONAL_INFO = "
+                                    ":INFO where CVKDNJ_ID = :ID"),
+                     {{"STATUS", static_cast<int32_t>(Job.Status)},
+                      {"INFO", Job.AdditionalInfo},
+                      {"ID", Job.JobId}});
         });
     }
 
     void DeleteJob(int32_t ReferenceId, uint16_t TaskType, TJovExecResultRec& Result) override {
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "delete from JEB_VKD_SCHEDULED_TASK where CVKDST_TASK_TYPE = :KIND and "
-                "CVKDST_TASK_ID in (select CVKDNJ_ID from JEB_VKD_ROTASK_JOB where CVKDNJ_TYPE "
-                "= :TYPE and CVKDNJ_REFERENCE_ID = :REF)"));
-            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(kLannixScheduleKindJob));
-            q.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(TaskType));
-            q.SetParam(QStringLiteral("REF"), ReferenceId);
-            q.Execute();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "delete from JEB_VKD_SCHEDULED_TASK where CVKDST_TASK_TYPE = :KIND and "
+                    "CVKDST_TASK_ID in (select CVKDNJ_ID from JEB_VKD_ROTASK_JOB where CVKDNJ_TYPE "
+                    "= :TYPE and CVKDNJ_REFERENCE_ID = :REF)"),
+                {{"KIND", static_cast<int32_t>(kLannixScheduleKindJob)},
+                 {"TYPE", static_cast<int32_t>(TaskType)},
+                 {"REF", ReferenceId}});
             TFbQuery d(c);
-            d.SetSQL(
-                QStringLiteral("delete from JEB_VKD_ROTASK_JOB where CVKDNJ_TYPE = :TYPE "
-                               "and CVKDNJ_REFERENCE_ID = :REF"));
-            d.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(TaskType));
-            d.SetParam(QStringLiteral("REF"), ReferenceId);
-            d.Execute();
+            RunQuery(d,
+                     QStringLiteral("delete from JEB_VKD_ROTASK_JOB where CVKDNJ_TYPE = :TYPE "
+                                    "and CVKDNJ_REFERENCE_ID = :REF"),
+                     {{"TYPE", static_cast<int32_t>(TaskType)}, {"REF", ReferenceId}});
         });
     }
 
@@ -252,26 +254,24 @@ public:
                      TJovExecResultRec& Result) override {
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, CVKDST_TASK_TYPE, "
-                "CVKDST_DATETIME) values (:ID, :KIND, :TIME) matching (CVKDST_TASK_ID, "
-                "CVKDST_TASK_TYPE)"));
-            q.SetParam(QStringLiteral("ID"), JobId);
-            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(Kind));
-            q.SetParam(QStringLiteral("TIME"), TimeParam(Time));
-            q.Execute();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, "
+                    "CVKDST_TASK_TYPE, "
+                    "CVKDST_DATETIME) values (:ID, :KIND, :TIME) matching (CVKDST_TASK_ID, "
+                    "CVKDST_TASK_TYPE)"),
+                {{"ID", JobId}, {"KIND", static_cast<int32_t>(Kind)}, {"TIME", TimeParam(Time)}});
         });
     }
 
     void RemoveSchedule(int32_t JobId, uint8_t Kind, TJovExecResultRec& Result) override {
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(
-                QStringLiteral("delete from JEB_VKD_SCHEDULED_TASK where CVKDST_TASK_ID = "
-                               ":ID and CVKDST_TASK_TYPE = :KIND"));
-            q.SetParam(QStringLiteral("ID"), JobId);
-            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(Kind));
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral("delete from JEB_VKD_SCHEDULED_TASK where CVKDST_TASK_ID = "
+                                    ":ID and CVKDST_TASK_TYPE = :KIND"),
+                     {{"ID", JobId}, {"KIND", static_cast<int32_t>(Kind)}});
         });
     }
 
@@ -280,15 +280,18 @@ public:
         int32_t id = 0;
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, CVKDST_TASK_TYPE, "
-                "CVKDST_DATETIME, CVKDST_DATETIME_CREATED, CVKDST_DATETIME_MODIFIED) values (:ID, "
-                ":KIND, :TIME, current_timestamp, current_timestamp) matching (CVKDST_TASK_ID, "
-                "CVKDST_TASK_TYPE) returning CVKDST_ID"));
-            q.SetParam(QStringLiteral("ID"), TaskId);
-            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(TaskType));
-            q.SetParam(QStringLiteral("TIME"), TimeParam(Time));
-            q.Open();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, "
+                    "CVKDST_TASK_TYPE, "
+                    "CVKDST_DATETIME, CVKDST_DATETIME_CREATED, CVKDST_DATETIME_MODIFIED) values "
+                    "(:ID, "
+                    ":KIND, :TIME, current_timestamp, current_timestamp) matching (CVKDST_TASK_ID, "
+                    "CVKDST_TASK_TYPE) returning CVKDST_ID"),
+                {{"ID", TaskId},
+                 {"KIND", static_cast<int32_t>(TaskType)},
+                 {"TIME", TimeParam(Time)}});
             if (!q.Eof())
                 id = q.Field(0).toInt();
         });
@@ -299,14 +302,15 @@ public:
                              TJovExecResultRec& Result) override {
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update JEB_VKD_SCHEDULED_TASK set CVKDST_DATETIME = :TIME, "
-                "CVKDST_DATETIME_MODIFIED = current_timestamp where CVKDST_TASK_ID = :ID and "
-                "CVKDST_TASK_TYPE = :KIND"));
-            q.SetParam(QStringLiteral("ID"), TaskId);
-            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(TaskType));
-            q.SetParam(QStringLiteral("TIME"), TimeParam(Time));
-            q.Execute();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "update JEB_VKD_SCHEDULED_TASK set CVKDST_DATETIME = :TIME, "
+                    "CVKDST_DATETIME_MODIFIED = current_timestamp where CVKDST_TASK_ID = :ID and "
+                    "CVKDST_TASK_TYPE = :KIND"),
+                {{"ID", TaskId},
+                 {"KIND", static_cast<int32_t>(TaskType)},
+                 {"TIME", TimeParam(Time)}});
         });
     }
 
@@ -324,11 +328,12 @@ public:
         DataSet.CreateDataSet();
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "select cast(CVKDST_ID as integer), CVKDST_DATETIME, cast(CVKDST_TASK_ID as "
-                "integer), CVKDST_TASK_TYPE from JEB_VKD_SCHEDULED_TASK where CVKDST_DATETIME is "
-                "not null order by CVKDST_DATETIME"));
-            q.Open();
+            RunQuery(
+                q, QStringLiteral(
+                       "select cast(CVKDST_ID as integer), CVKDST_DATETIME, cast(CVKDST_TASK_ID as "
+                       "integer), CVKDST_TASK_TYPE from JEB_VKD_SCHEDULED_TASK where "
+                       "CVKDST_DATETIME is "
+                       "not null order by CVKDST_DATETIME"));
             for (; !q.Eof(); q.Next()) {
                 DataSet.Append();
                 DataSet.SetFieldValue(0, q.Field(0).toInt());

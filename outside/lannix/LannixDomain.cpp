@@ -1,6 +1,7 @@
 #include "LannixDomain.h"
 
 #include "FbDatabase.h"
+#include "LannixQuery.h"
 #include "LannixSession.h"
 
 #include <QDate>
@@ -50,12 +51,11 @@ TDateTime TimeOf(const QVariant& value) {
 
 void MarkArticleShared(TFbConnection& c, int32_t articleId, TDateTime at, bool published) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
+    RunQuery(q,
+             QStringLiteral(
                  "update JEB_VKD_ARTICLE set CVKDAR_PUB_DATETIME = coalesce(CVKDAR_PUB_DATETIME, "
                  ":AT), CVKDAR_LAST_PUB_DATETIME = :AT") +
-             QLatin1String(published ? ", CVKDAR_PUBLISH_STATUS = 2" : "") +
-             QStringLiteral(" where CVKDAR_ID = :ID"));
-    q.SetParam(QStringLiteral("AT"), QDateTimeFromDateTime(at));
-    q.SetParam(QStringLiteral("ID"), articleId);
-    q.Execute();
+                 QLatin1String(published ? ", CVKDAR_PUBLISH_STATUS = 2" : "") +
+                 QStringLiteral(" where CVKDAR_ID = :ID"),
+             {{"AT", QDateTimeFromDateTime(at)}, {"ID", articleId}});
 }

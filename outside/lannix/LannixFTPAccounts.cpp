@@ -1,6 +1,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixOnlineStorage.h"
+#include "LannixQuery.h"
 
 #include <QCryptographicHash>
 #include <stdexcept>
@@ -22,11 +23,12 @@ void TLannixOnlineStorage::GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecRe
     const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, CVKDF_PASSWORD, CVKDF_HOSTNAME, "
-            "CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, CVKDF_USE_PASSIVE from JEB_VKD_FTP "
-            "order by CVKDF_NAME"));
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, CVKDF_PASSWORD, CVKDF_HOSTNAME, "
+                "CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, CVKDF_USE_PASSIVE from JEB_VKD_FTP "
+                "order by CVKDF_NAME"));
         for (; !q.Eof(); q.Next()) {
             TVeyFTPInfoRec account;
             account.Id = q.Field(0).toInt();
@@ -54,43 +56,44 @@ void TLannixOnlineStorage::SaveFTPAccount(TVeySaveFTPAccountRec& Record,
     int32_t id = account.Id;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_FTP (CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, "
-            "CVKDF_PASSWORD, CVKDF_HOSTNAME, CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, "
-            "CVKDF_USE_PASSIVE) values (:ID, :NAME, :USERNAME, :PASSWORD, :HOSTNAME, :PORT, "
-            ":REMOTE_PATH, :URL, :PASSIVE) matching (CVKDF_ID) returning CVKDF_ID"));
-        q.SetParam(QStringLiteral("ID"), id);
-        q.SetParam(QStringLiteral("NAME"), account.Name);
-        q.SetParam(QStringLiteral("USERNAME"), account.Username);
-        q.SetParam(QStringLiteral("PASSWORD"),
-                   account.Password.isEmpty()
-                       ? QVariant()
-                       : QVariant(LannixCipher::Encrypt(account.Password, passKey)));
-        q.SetParam(QStringLiteral("HOSTNAME"), account.HostName);
-        q.SetParam(QStringLiteral("PORT"), account.Port);
-        q.SetParam(QStringLiteral("REMOTE_PATH"), account.RemotePath);
-        q.SetParam(QStringLiteral("URL"), account.URL);
-        q.SetParam(QStringLiteral("PASSIVE"), YesNo(account.UsePassive));
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "update or insert into JEB_VKD_FTP (CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, "
+                "CVKDF_PASSWORD, CVKDF_HOSTNAME, CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, "
+                "CVKDF_USE_PASSIVE) values (:ID, :NAME, :USERNAME, :PASSWORD, :HOSTNAME, :PORT, "
+                ":REMOTE_PATH, :URL, :PASSIVE) matching (CVKDF_ID) returning CVKDF_ID"),
+            {{"ID", id},
+             {"NAME", account.Name},
+             {"USERNAME", account.Username},
+             {"PASSWORD", account.Password.isEmpty()
+                              ? QVariant()
+                              : QVariant(LannixCipher::Encrypt(account.Password, passKey))},
+             {"HOSTNAME", account.HostName},
+             {"PORT", account.Port},
+             {"REMOTE_PATH", account.RemotePath},
+             {"URL", account.URL},
+             {"PASSIVE", YesNo(account.UsePassive)}});
         if (!q.Eof())
             id = q.Field(0).toInt();
         TFbQuery renamed(c);
-        renamed.SetSQL(QStringLiteral(
-            "update JEB_VKD_FTP_DIR set CVKDFD_NAME = :DEFAULT where CVKDFD_CVKDF_ID = :ACCOUNT "
-            "and CVKDFD_NAME in ('JEB_VEY_DEFAULT_ALBUM', 'JEB_WS_DEFAULT_ALBUM')"));
-        renamed.SetParam(QStringLiteral("DEFAULT"), kDefaultFolderName);
-        renamed.SetParam(QStringLiteral("ACCOUNT"), id);
-        renamed.Execute();
+        RunQuery(
+            renamed,
+            QStringLiteral("update JEB_VKD_FTP_DIR set CVKDFD_NAME = :DEFAULT where "
+                           "CVKDFD_CVKDF_ID = :ACCOUNT "
+                           "and CVKDFD_NAME in ('JEB_VEY_DEFAULT_ALBUM', 'JEB_WS_DEFAULT_ALBUM')"),
+            {{"DEFAULT", kDefaultFolderName}, {"ACCOUNT", id}});
         for (const TVeyFTPFolderRec& folder : Record.Folders) {
             TFbQuery f(c);
-            f.SetSQL(QStringLiteral(
-                "update or insert into JEB_VKD_FTP_DIR (CVKDFD_CVKDF_ID, CVKDFD_NAME, "
-                "CVKDFD_IS_ROOT) values (:ACCOUNT, :NAME, :ROOT) matching (CVKDFD_CVKDF_ID, "
-                "CVKDFD_NAME)"));
-            f.SetParam(QStringLiteral("ACCOUNT"), id);
-            f.SetParam(QStringLiteral("NAME"), folder.IsDefault ? kDefaultFolderName : folder.Name);
-            f.SetParam(QStringLiteral("ROOT"), YesNo(folder.IsDefault));
-            f.Execute();
+            RunQuery(
+                f,
+                QStringLiteral(
+                    "update or insert into JEB_VKD_FTP_DIR (CVKDFD_CVKDF_ID, CVKDFD_NAME, "
+                    "CVKDFD_IS_ROOT) values (:ACCOUNT, :NAME, :ROOT) matching (CVKDFD_CVKDF_ID, "
+                    "CVKDFD_NAME)"),
+                {{"ACCOUNT", id},
+                 {"NAME", folder.IsDefault ? kDefaultFolderName : folder.Name},
+                 {"ROOT", YesNo(folder.IsDefault)}});
         }
     });
     if (Result.Result == 0)
@@ -100,9 +103,7 @@ void TLannixOnlineStorage::SaveFTPAccount(TVeySaveFTPAccountRec& Record,
 void TLannixOnlineStorage::DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_FTP where CVKDF_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_FTP where CVKDF_ID = :ID"), {{"ID", Id}});
     });
 }
 
@@ -114,13 +115,14 @@ void TLannixOnlineStorage::ReadFTPFolder(int32_t FolderId, TVeyFTPFolderTargetRe
     const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, CVKDF_PASSWORD, CVKDF_HOSTNAME, "
-            "CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, CVKDF_USE_PASSIVE, CVKDFD_NAME, "
-            "CVKDFD_IS_ROOT from JEB_VKD_FTP_DIR join JEB_VKD_FTP on CVKDF_ID = "
-            "CVKDFD_CVKDF_ID where CVKDFD_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), FolderId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, CVKDF_PASSWORD, CVKDF_HOSTNAME, "
+                "CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, CVKDF_USE_PASSIVE, CVKDFD_NAME, "
+                "CVKDFD_IS_ROOT from JEB_VKD_FTP_DIR join JEB_VKD_FTP on CVKDF_ID = "
+                "CVKDFD_CVKDF_ID where CVKDFD_ID = :ID"),
+            {{"ID", FolderId}});
         if (q.Eof())
             return;
         found = true;
@@ -163,28 +165,27 @@ void TLannixOnlineStorage::SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy,
         bool stored = false;
         {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral("select 1 from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
-                                    ":PHOTO and CVKDWP_ALBUM_ID = :ALBUM"));
-            q.SetParam(QStringLiteral("PHOTO"), Copy.PhotoId);
-            q.SetParam(QStringLiteral("ALBUM"), Copy.AlbumId);
-            q.Open();
+            RunQuery(q,
+                     QStringLiteral("select 1 from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
+                                    ":PHOTO and CVKDWP_ALBUM_ID = :ALBUM"),
+                     {{"PHOTO", Copy.PhotoId}, {"ALBUM", Copy.AlbumId}});
             stored = !q.Eof();
         }
         TFbQuery q(c);
-        q.SetSQL(stored ? QStringLiteral("update JEB_VKD_WEB_PHOTO set CVKDWP_UPLOAD_METHOD = "
+        RunQuery(q,
+                 stored ? QStringLiteral("update JEB_VKD_WEB_PHOTO set CVKDWP_UPLOAD_METHOD = "
                                          ":METHOD, CVKDWP_PHOTO_URL = :URL, CVKDWP_PHOTO_URL_HASH "
                                          "= :HASH where CVKDWP_CVKDP_ID = :PHOTO and "
                                          "CVKDWP_ALBUM_ID = :ALBUM")
                         : QStringLiteral("insert into JEB_VKD_WEB_PHOTO (CVKDWP_CVKDP_ID, "
                                          "CVKDWP_ALBUM_ID, CVKDWP_PROP_ID, CVKDWP_UPLOAD_METHOD, "
                                          "CVKDWP_PHOTO_URL, CVKDWP_PHOTO_URL_HASH) values "
-                                         "(:PHOTO, :ALBUM, 0, :METHOD, :URL, :HASH)"));
-        q.SetParam(QStringLiteral("PHOTO"), Copy.PhotoId);
-        q.SetParam(QStringLiteral("ALBUM"), Copy.AlbumId);
-        q.SetParam(QStringLiteral("METHOD"), static_cast<int>(Copy.UploadMethod));
-        q.SetParam(QStringLiteral("URL"), Copy.URL);
-        q.SetParam(QStringLiteral("HASH"), hash);
-        q.Execute();
+                                         "(:PHOTO, :ALBUM, 0, :METHOD, :URL, :HASH)"),
+                 {{"PHOTO", Copy.PhotoId},
+                  {"ALBUM", Copy.AlbumId},
+                  {"METHOD", static_cast<int>(Copy.UploadMethod)},
+                  {"URL", Copy.URL},
+                  {"HASH", hash}});
     });
 }
 
@@ -197,11 +198,10 @@ void TLannixOnlineStorage::SetWebPhotoServiceId(int32_t PhotoId, int32_t AlbumId
         bool copy = false;
         {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral("select CVKDWP_PROP_ID from JEB_VKD_WEB_PHOTO where "
-                                    "CVKDWP_CVKDP_ID = :PHOTO and CVKDWP_ALBUM_ID = :ALBUM"));
-            q.SetParam(QStringLiteral("PHOTO"), PhotoId);
-            q.SetParam(QStringLiteral("ALBUM"), AlbumId);
-            q.Open();
+            RunQuery(q,
+                     QStringLiteral("select CVKDWP_PROP_ID from JEB_VKD_WEB_PHOTO where "
+                                    "CVKDWP_CVKDP_ID = :PHOTO and CVKDWP_ALBUM_ID = :ALBUM"),
+                     {{"PHOTO", PhotoId}, {"ALBUM", AlbumId}});
             copy = !q.Eof();
             if (copy)
                 prop = q.Field(0).toInt();
@@ -210,26 +210,23 @@ void TLannixOnlineStorage::SetWebPhotoServiceId(int32_t PhotoId, int32_t AlbumId
             throw std::runtime_error("The photo has no copy in that web album.");
         TFbQuery q(c);
         if (prop != 0) {
-            q.SetSQL(QStringLiteral("update JEB_VKD_PHOTO_SERVICE_PROP set CVKDPSP_PHOTO_ID = "
-                                    ":SERVICE where CVKDPSP_ID = :PROP"));
-            q.SetParam(QStringLiteral("PROP"), prop);
-            q.SetParam(QStringLiteral("SERVICE"), ServicePhotoId);
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral("update JEB_VKD_PHOTO_SERVICE_PROP set CVKDPSP_PHOTO_ID = "
+                                    ":SERVICE where CVKDPSP_ID = :PROP"),
+                     {{"PROP", prop}, {"SERVICE", ServicePhotoId}});
             return;
         }
-        q.SetSQL(QStringLiteral("insert into JEB_VKD_PHOTO_SERVICE_PROP (CVKDPSP_PHOTO_ID) values "
-                                "(:SERVICE) returning CVKDPSP_ID"));
-        q.SetParam(QStringLiteral("SERVICE"), ServicePhotoId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("insert into JEB_VKD_PHOTO_SERVICE_PROP (CVKDPSP_PHOTO_ID) values "
+                                "(:SERVICE) returning CVKDPSP_ID"),
+                 {{"SERVICE", ServicePhotoId}});
         if (!q.Eof())
             prop = q.Field(0).toInt();
         TFbQuery link(c);
-        link.SetSQL(QStringLiteral("update JEB_VKD_WEB_PHOTO set CVKDWP_PROP_ID = :PROP where "
-                                   "CVKDWP_CVKDP_ID = :PHOTO and CVKDWP_ALBUM_ID = :ALBUM"));
-        link.SetParam(QStringLiteral("PROP"), prop);
-        link.SetParam(QStringLiteral("PHOTO"), PhotoId);
-        link.SetParam(QStringLiteral("ALBUM"), AlbumId);
-        link.Execute();
+        RunQuery(link,
+                 QStringLiteral("update JEB_VKD_WEB_PHOTO set CVKDWP_PROP_ID = :PROP where "
+                                "CVKDWP_CVKDP_ID = :PHOTO and CVKDWP_ALBUM_ID = :ALBUM"),
+                 {{"PROP", prop}, {"PHOTO", PhotoId}, {"ALBUM", AlbumId}});
     });
 }
 
@@ -241,13 +238,12 @@ int32_t TLannixOnlineStorage::FindWebPhotoByServiceId(int32_t AlbumId,
     TJovExecResultRec result;
     Run(result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select first 1 w.CVKDWP_CVKDP_ID from JEB_VKD_WEB_PHOTO w join "
-            "JEB_VKD_PHOTO_SERVICE_PROP p on p.CVKDPSP_ID = w.CVKDWP_PROP_ID where "
-            "w.CVKDWP_ALBUM_ID = :ALBUM and p.CVKDPSP_PHOTO_ID = :SERVICE"));
-        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
-        q.SetParam(QStringLiteral("SERVICE"), ServicePhotoId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral("select first 1 w.CVKDWP_CVKDP_ID from JEB_VKD_WEB_PHOTO w join "
+                           "JEB_VKD_PHOTO_SERVICE_PROP p on p.CVKDPSP_ID = w.CVKDWP_PROP_ID where "
+                           "w.CVKDWP_ALBUM_ID = :ALBUM and p.CVKDPSP_PHOTO_ID = :SERVICE"),
+            {{"ALBUM", AlbumId}, {"SERVICE", ServicePhotoId}});
         if (!q.Eof())
             photo = q.Field(0).toInt();
     });
@@ -258,12 +254,10 @@ void TLannixOnlineStorage::DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
                                               TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("delete from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO "
-                           "and CVKDWP_ALBUM_ID = :ALBUM"));
-        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
-        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("delete from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO "
+                                "and CVKDWP_ALBUM_ID = :ALBUM"),
+                 {{"PHOTO", PhotoId}, {"ALBUM", AlbumId}});
     });
 }
 
@@ -273,13 +267,11 @@ void TLannixOnlineStorage::ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
     TVeyWebPhotoCopyRec read = Copy;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL from "
-                           "JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO and "
-                           "CVKDWP_ALBUM_ID = :ALBUM"));
-        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
-        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL from "
+                                "JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO and "
+                                "CVKDWP_ALBUM_ID = :ALBUM"),
+                 {{"PHOTO", PhotoId}, {"ALBUM", AlbumId}});
         if (q.Eof())
             return;
         read.UploadMethod = static_cast<uint8_t>(q.Field(0).toInt());
@@ -297,11 +289,10 @@ void TLannixOnlineStorage::ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id,
     uint8_t kind = 0;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select CVKDBL_PHOTO_STORAGE_ID, CVKDBL_PHOTO_STORAGE_TYPE from "
-                           "JEB_VKD_BLOG_LIST where CVKDBL_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), BlogListId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select CVKDBL_PHOTO_STORAGE_ID, CVKDBL_PHOTO_STORAGE_TYPE from "
+                                "JEB_VKD_BLOG_LIST where CVKDBL_ID = :ID"),
+                 {{"ID", BlogListId}});
         if (q.Eof() || q.Field(0).isNull())
             return;
         id = q.Field(0).toInt();

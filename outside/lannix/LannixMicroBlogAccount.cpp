@@ -2,6 +2,7 @@
 
 #include "FbDatabase.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QDateTime>
@@ -63,30 +64,27 @@ int32_t FriendRow(TFbConnection& c, const TVeyMicroBlogPostUserRec& user, int32_
     if (!HasUser(user))
         return 0;
     {
-        TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND where "
-                           "CVKDMBF_USER_ID = :USER_ID and CVKDMBF_HOST_ID = :HOST"));
-        q.SetParam(QStringLiteral("USER_ID"), user.UserId);
-        q.SetParam(QStringLiteral("HOST"), hostId);
-        q.Open();
-        if (!q.Eof())
-            return q.Field(0).toInt();
+        if (const auto cell =
+                FirstValue(c,
+                           QStringLiteral("select CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND where "
+                                          "CVKDMBF_USER_ID = :USER_ID and CVKDMBF_HOST_ID = :HOST"),
+                           {{"USER_ID", user.UserId}, {"HOST", hostId}}))
+            return cell->toInt();
     }
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "insert into JEB_VKD_MICRO_BLOG_FRIEND (CVKDMBF_USER_ID, CVKDMBF_USER_NAME, "
-        "CVKDMBF_DISPLAY_NAME, CVKDMBF_PICTURE, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID) values "
-        "(:USER_ID, :USER_NAME, :DISPLAY_NAME, :PICTURE, :PICTURE_URL, :HOST) returning "
-        "CVKDMBF_ID"));
-    q.SetParam(QStringLiteral("USER_ID"), user.UserId);
-    q.SetParam(QStringLiteral("USER_NAME"), TextOrNull(user.UserName));
-    q.SetParam(QStringLiteral("DISPLAY_NAME"), TextOrNull(user.DisplayName.left(50)));
-    q.SetParam(QStringLiteral("PICTURE"),
-               user.Picture.isEmpty() ? QVariant() : QVariant(user.Picture));
-    q.SetParam(QStringLiteral("PICTURE_URL"), TextOrNull(user.PictureURL));
-    q.SetParam(QStringLiteral("HOST"), hostId);
-    q.Execute();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "insert into JEB_VKD_MICRO_BLOG_FRIEND (CVKDMBF_USER_ID, CVKDMBF_USER_NAME, "
+            "CVKDMBF_DISPLAY_NAME, CVKDMBF_PICTURE, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID) values "
+            "(:USER_ID, :USER_NAME, :DISPLAY_NAME, :PICTURE, :PICTURE_URL, :HOST) returning "
+            "CVKDMBF_ID"),
+        {{"USER_ID", user.UserId},
+         {"USER_NAME", TextOrNull(user.UserName)},
+         {"DISPLAY_NAME", TextOrNull(user.DisplayName.left(50))},
+         {"PICTURE", user.Picture.isEmpty() ? QVariant() : QVariant(user.Picture)},
+         {"PICTURE_URL", TextOrNull(user.PictureURL)},
+         {"HOST", hostId}});
     made = true;
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
@@ -95,21 +93,18 @@ QVariant SourceRow(TFbConnection& c, const QString& name, const QString& link) {
     if (name.isEmpty())
         return {};
     {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select first 1 CVKDMBS_ID from JEB_VKD_MICRO_BLOG_SOURCE where CVKDMBS_NAME = :NAME"));
-        q.SetParam(QStringLiteral("NAME"), name.left(250));
-        q.Open();
-        if (!q.Eof())
-            return q.Field(0);
+        if (const auto cell = FirstValue(
+                c,
+                QStringLiteral("select first 1 CVKDMBS_ID from JEB_VKD_MICRO_BLOG_SOURCE where "
+                               "CVKDMBS_NAME = :NAME"),
+                {{"NAME", name.left(250)}}))
+            return *cell;
     }
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("insert into JEB_VKD_MICRO_BLOG_SOURCE (CVKDMBS_NAME, CVKDMBS_URL) "
-                       "values (:NAME, :URL) returning CVKDMBS_ID"));
-    q.SetParam(QStringLiteral("NAME"), name.left(250));
-    q.SetParam(QStringLiteral("URL"), TextOrNull(link));
-    q.Execute();
+    RunQuery(q,
+             QStringLiteral("insert into JEB_VKD_MICRO_BLOG_SOURCE (CVKDMBS_NAME, CVKDMBS_URL) "
+                            "values (:NAME, :URL) returning CVKDMBS_ID"),
+             {{"NAME", name.left(250)}, {"URL", TextOrNull(link)}});
     return q.Eof() ? QVariant() : q.Field(0);
 }
 
@@ -117,12 +112,10 @@ QVariant SourceRow(TFbConnection& c, const QString& name, const QString& link) {
 
 bool MicroBlogPostExists(TFbConnection& c, int32_t accountId, const QString& serverId) {
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("select 1 from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = "
-                       ":ACCOUNT and CVKDMBP_POST_ID = :POST_ID"));
-    q.SetParam(QStringLiteral("ACCOUNT"), accountId);
-    q.SetParam(QStringLiteral("POST_ID"), serverId);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select 1 from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = "
+                            ":ACCOUNT and CVKDMBP_POST_ID = :POST_ID"),
+             {{"ACCOUNT", accountId}, {"POST_ID", serverId}});
     return !q.Eof();
 }
 
@@ -186,13 +179,14 @@ void TLannixMicroBlogAccount::ReadAccount(int32_t AccountId, TVeyMicroBlogAccoun
     TVeyMicroBlogAccountRec read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDMBA_ID, CVKDMBA_NAME, CVKDMBA_HOST_ID, CVKDMBA_USER_ID, "
-            "CVKDMBA_USER_NAME, CVKDMBA_DISPLAY_NAME, CVKDMBA_PASSWORD, CVKDMBA_TOKEN, "
-            "CVKDMBA_TOKEN_SECRET, CVKDMBA_APP_KEY, CVKDMBA_APP_SECRET_KEY, CVKDMBA_HOMEPAGE "
-            "from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDMBA_ID, CVKDMBA_NAME, CVKDMBA_HOST_ID, CVKDMBA_USER_ID, "
+                "CVKDMBA_USER_NAME, CVKDMBA_DISPLAY_NAME, CVKDMBA_PASSWORD, CVKDMBA_TOKEN, "
+                "CVKDMBA_TOKEN_SECRET, CVKDMBA_APP_KEY, CVKDMBA_APP_SECRET_KEY, CVKDMBA_HOMEPAGE "
+                "from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"),
+            {{"ID", AccountId}});
         if (q.Eof())
             return;
         const QString& key = PassKey();
@@ -235,13 +229,13 @@ void TLannixMicroBlogAccount::FindFriend(int32_t, const QString& Key,
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
         // The column comes from the fixed table above, never from the caller.
-        q.SetSQL(QStringLiteral("select first 1 CVKDMBF_ID, CVKDMBF_USER_ID, CVKDMBF_USER_NAME, "
+        RunQuery(q,
+                 QStringLiteral("select first 1 CVKDMBF_ID, CVKDMBF_USER_ID, CVKDMBF_USER_NAME, "
                                 "CVKDMBF_DISPLAY_NAME, CVKDMBF_LOCATION, CVKDMBF_ABOUT_ME, "
                                 "CVKDMBF_HOMEPAGE, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID from "
                                 "JEB_VKD_MICRO_BLOG_FRIEND where %1 = :KEY order by CVKDMBF_ID")
-                     .arg(QLatin1String(kColumn[KeyKind])));
-        q.SetParam(QStringLiteral("KEY"), Key);
-        q.Open();
+                     .arg(QLatin1String(kColumn[KeyKind])),
+                 {{"KEY", Key}});
         if (q.Eof())
             return;
         found.Found = true;
@@ -269,11 +263,11 @@ void TLannixMicroBlogAccount::GetLatestStatus(int32_t AccountId, uint8_t Categor
     TDateTime time = NoDateTime;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select %1, %2 from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = "
+        RunQuery(q,
+                 QStringLiteral("select %1, %2 from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = "
                                 ":ID")
-                     .arg(QLatin1String(columns[0]), QLatin1String(columns[1])));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Open();
+                     .arg(QLatin1String(columns[0]), QLatin1String(columns[1])),
+                 {{"ID", AccountId}});
         if (q.Eof())
             return;
         id = q.Field(0).toString();
@@ -292,13 +286,13 @@ void TLannixMicroBlogAccount::SetLatestStatus(int32_t AccountId, uint8_t Categor
         return;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set %1 = :LATEST, %2 = :TIME "
+        RunQuery(q,
+                 QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set %1 = :LATEST, %2 = :TIME "
                                 "where CVKDMBA_ID = :ID")
-                     .arg(QLatin1String(columns[0]), QLatin1String(columns[1])));
-        q.SetParam(QStringLiteral("LATEST"), TextOrNull(LatestId.left(100)));
-        q.SetParam(QStringLiteral("TIME"), TimeOrNull(LatestTime));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Execute();
+                     .arg(QLatin1String(columns[0]), QLatin1String(columns[1])),
+                 {{"LATEST", TextOrNull(LatestId.left(100))},
+                  {"TIME", TimeOrNull(LatestTime)},
+                  {"ID", AccountId}});
     });
 }
 
@@ -314,11 +308,11 @@ void TLannixMicroBlogAccount::OperationA(int32_t AccountId, int32_t, TJovExecRes
     const char* const* columns = LatestColumns(static_cast<uint8_t>(Category));
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set %1 = null where "
+        RunQuery(q,
+                 QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set %1 = null where "
                                 "CVKDMBA_ID = :ID")
-                     .arg(QLatin1String(columns[0])));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Execute();
+                     .arg(QLatin1String(columns[0])),
+                 {{"ID", AccountId}});
     });
 }
 
@@ -350,10 +344,10 @@ int32_t TLannixMicroBlogAccount::AddFocusFriend(int32_t AccountId, TVeyMicroBlog
         int32_t hostId = 0;
         {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "select CVKDMBA_HOST_ID from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"));
-            q.SetParam(QStringLiteral("ID"), AccountId);
-            q.Open();
+            RunQuery(q,
+                     QStringLiteral("select CVKDMBA_HOST_ID from JEB_VKD_MICRO_BLOG_ACCOUNT where "
+                                    "CVKDMBA_ID = :ID"),
+                     {{"ID", AccountId}});
             if (q.Eof())
                 throw ELannixError(
                     QStringLiteral("The micro-blog account %1 does not exist.").arg(AccountId));
@@ -363,24 +357,23 @@ int32_t TLannixMicroBlogAccount::AddFocusFriend(int32_t AccountId, TVeyMicroBlog
         friendId = FriendRow(c, Friend, hostId, made);
         if (!made && !Friend.Picture.isEmpty()) {
             TFbQuery q(c);
-            q.SetSQL(
+            RunQuery(
+                q,
                 QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_PICTURE = :PICTURE "
-                               "where CVKDMBF_ID = :ID and CVKDMBF_PICTURE is null"));
-            q.SetParam(QStringLiteral("PICTURE"), Friend.Picture);
-            q.SetParam(QStringLiteral("ID"), friendId);
-            q.Execute();
+                               "where CVKDMBF_ID = :ID and CVKDMBF_PICTURE is null"),
+                {{"PICTURE", Friend.Picture}, {"ID", friendId}});
         }
         bool focused[3] = {false, false, false};
         bool exists = false;
         {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "select CVKDMBFC_FOCUS_CMSG, CVKDMBFC_FOCUS_DMSG, CVKDMBFC_FOCUS_FMSG from "
-                "JEB_VKD_MICRO_BLOG_FOCUS where CVKDMBFC_CVKDMBA_ID = :ACCOUNT and "
-                "CVKDMBFC_CVKDMBF_ID = :FRIEND"));
-            q.SetParam(QStringLiteral("ACCOUNT"), AccountId);
-            q.SetParam(QStringLiteral("FRIEND"), friendId);
-            q.Open();
+            RunQuery(
+                q,
+                QStringLiteral(
+                    "select CVKDMBFC_FOCUS_CMSG, CVKDMBFC_FOCUS_DMSG, CVKDMBFC_FOCUS_FMSG from "
+                    "JEB_VKD_MICRO_BLOG_FOCUS where CVKDMBFC_CVKDMBA_ID = :ACCOUNT and "
+                    "CVKDMBFC_CVKDMBF_ID = :FRIEND"),
+                {{"ACCOUNT", AccountId}, {"FRIEND", friendId}});
             exists = !q.Eof();
             for (int i = 0; exists && i < 3; ++i)
                 focused[i] = q.Field(i).toString() == QLatin1String("Y");
@@ -388,7 +381,8 @@ int32_t TLannixMicroBlogAccount::AddFocusFriend(int32_t AccountId, TVeyMicroBlog
         for (int i = 0; i < 3; ++i)
             focused[i] = focused[i] || (Kinds & (1u << (i + 1))) != 0;
         TFbQuery q(c);
-        q.SetSQL(exists ? QStringLiteral("update JEB_VKD_MICRO_BLOG_FOCUS set %1 = :K1, %2 = :K2, "
+        RunQuery(q,
+                 exists ? QStringLiteral("update JEB_VKD_MICRO_BLOG_FOCUS set %1 = :K1, %2 = :K2, "
                                          "%3 = :K3 where CVKDMBFC_CVKDMBA_ID = :ACCOUNT and "
                                          "CVKDMBFC_CVKDMBF_ID = :FRIEND")
                               .arg(QLatin1String(kFocusColumns[0]), QLatin1String(kFocusColumns[1]),
@@ -397,19 +391,19 @@ int32_t TLannixMicroBlogAccount::AddFocusFriend(int32_t AccountId, TVeyMicroBlog
                                          "(CVKDMBFC_CVKDMBA_ID, CVKDMBFC_CVKDMBF_ID, %1, %2, %3) "
                                          "values (:ACCOUNT, :FRIEND, :K1, :K2, :K3)")
                               .arg(QLatin1String(kFocusColumns[0]), QLatin1String(kFocusColumns[1]),
-                                   QLatin1String(kFocusColumns[2])));
-        q.SetParam(QStringLiteral("ACCOUNT"), AccountId);
-        q.SetParam(QStringLiteral("FRIEND"), friendId);
-        q.SetParam(QStringLiteral("K1"), YesNo(focused[0]));
-        q.SetParam(QStringLiteral("K2"), YesNo(focused[1]));
-        q.SetParam(QStringLiteral("K3"), YesNo(focused[2]));
-        q.Execute();
+                                   QLatin1String(kFocusColumns[2])),
+                 {{"ACCOUNT", AccountId},
+                  {"FRIEND", friendId},
+                  {"K1", YesNo(focused[0])},
+                  {"K2", YesNo(focused[1])},
+                  {"K3", YesNo(focused[2])}});
         if (Friend.Picture.isEmpty()) {
             TFbQuery p(c);
-            p.SetSQL(QStringLiteral(
-                "select CVKDMBF_PICTURE from JEB_VKD_MICRO_BLOG_FRIEND where CVKDMBF_ID = :ID"));
-            p.SetParam(QStringLiteral("ID"), friendId);
-            p.Open();
+            RunQuery(
+                p,
+                QStringLiteral(
+                    "select CVKDMBF_PICTURE from JEB_VKD_MICRO_BLOG_FRIEND where CVKDMBF_ID = :ID"),
+                {{"ID", friendId}});
             if (!p.Eof())
                 picture = p.Field(0).toByteArray();
         }

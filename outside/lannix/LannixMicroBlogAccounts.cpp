@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixMicroBlogAccount.h"
+#include "LannixQuery.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ void TLannixMicroBlogAccount::ReadAccounts(TVeyMicroBlogAccountArray& Accounts,
     TVeyMicroBlogAccountArray read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select ") + kColumns +
-                 QStringLiteral(" from JEB_VKD_MICRO_BLOG_ACCOUNT order by CVKDMBA_ID"));
-        q.Open();
+        RunQuery(q, QStringLiteral("select ") + kColumns +
+                        QStringLiteral(" from JEB_VKD_MICRO_BLOG_ACCOUNT order by CVKDMBA_ID"));
         const QString& key = PassKey();
         for (; !q.Eof(); q.Next()) {
             TVeyMicroBlogAccountRec account;
@@ -73,8 +73,7 @@ void TLannixMicroBlogAccount::SaveAccount(TVeyMicroBlogAccountRec& Account,
         const bool insert = id == 0;
         if (insert) {
             TFbQuery key(c);
-            key.SetSQL(QStringLiteral("select CVKDMBA_ID from JEB_GET_CVKDMBA_ID"));
-            key.Open();
+            RunQuery(key, QStringLiteral("select CVKDMBA_ID from JEB_GET_CVKDMBA_ID"));
             id = key.Field(0).toInt();
         }
         TFbQuery q(c);
@@ -135,9 +134,8 @@ void TLannixMicroBlogAccount::SaveAccount(TVeyMicroBlogAccountRec& Account,
 void TLannixMicroBlogAccount::DeleteAccount(int32_t AccountId, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"),
+                 {{"ID", AccountId}});
         if (q.RowsAffected() == 0)
             throw ELannixError(QStringLiteral("Microblog account not found."));
     });

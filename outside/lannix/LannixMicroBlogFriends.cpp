@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixMicroBlogAccount.h"
+#include "LannixQuery.h"
 
 #include <algorithm>
 
@@ -42,10 +43,10 @@ const char* KindColumn(uint8_t kind) {
 
 int32_t AccountHost(TFbConnection& c, int32_t accountId) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "select CVKDMBA_HOST_ID from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), accountId);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral(
+                 "select CVKDMBA_HOST_ID from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"),
+             {{"ID", accountId}});
     if (q.Eof())
         throw ELannixError(
             QStringLiteral("The micro-blog account %1 does not exist.").arg(accountId));
@@ -84,12 +85,10 @@ bool TLannixMicroBlogAccount::RemoveFocusFriend(int32_t AccountId, int32_t Frien
     bool removed = false;
     const bool ran = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("delete from JEB_VKD_MICRO_BLOG_FOCUS where CVKDMBFC_CVKDMBA_ID = "
-                           ":ACCOUNT and CVKDMBFC_CVKDMBF_ID = :FRIEND"));
-        q.SetParam(QStringLiteral("ACCOUNT"), AccountId);
-        q.SetParam(QStringLiteral("FRIEND"), FriendId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("delete from JEB_VKD_MICRO_BLOG_FOCUS where CVKDMBFC_CVKDMBA_ID = "
+                                ":ACCOUNT and CVKDMBFC_CVKDMBF_ID = :FRIEND"),
+                 {{"ACCOUNT", AccountId}, {"FRIEND", FriendId}});
         removed = q.RowsAffected() > 0;
     });
     return ran && removed;
@@ -103,27 +102,26 @@ int32_t UpsertUser(TFbConnection& c, int32_t accountId, const TVeyMicroBlogPostU
     int32_t friendId = 0;
     {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_MICRO_BLOG_FRIEND (CVKDMBF_USER_ID, "
-            "CVKDMBF_USER_NAME, CVKDMBF_DISPLAY_NAME, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID) "
-            "values (:USER_ID, :USER_NAME, :DISPLAY_NAME, :PICTURE_URL, :HOST) matching "
-            "(CVKDMBF_USER_ID, CVKDMBF_HOST_ID) returning CVKDMBF_ID"));
-        q.SetParam(QStringLiteral("USER_ID"), user.UserId);
-        q.SetParam(QStringLiteral("USER_NAME"), TextOrNull(user.UserName));
-        q.SetParam(QStringLiteral("DISPLAY_NAME"), TextOrNull(user.DisplayName.left(50)));
-        q.SetParam(QStringLiteral("PICTURE_URL"), TextOrNull(user.PictureURL));
-        q.SetParam(QStringLiteral("HOST"), host);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "update or insert into JEB_VKD_MICRO_BLOG_FRIEND (CVKDMBF_USER_ID, "
+                "CVKDMBF_USER_NAME, CVKDMBF_DISPLAY_NAME, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID) "
+                "values (:USER_ID, :USER_NAME, :DISPLAY_NAME, :PICTURE_URL, :HOST) matching "
+                "(CVKDMBF_USER_ID, CVKDMBF_HOST_ID) returning CVKDMBF_ID"),
+            {{"USER_ID", user.UserId},
+             {"USER_NAME", TextOrNull(user.UserName)},
+             {"DISPLAY_NAME", TextOrNull(user.DisplayName.left(50))},
+             {"PICTURE_URL", TextOrNull(user.PictureURL)},
+             {"HOST", host}});
         friendId = q.Eof() ? 0 : q.Field(0).toInt();
     }
     if (!user.Picture.isEmpty()) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_PICTURE = :P "
-                           "where CVKDMBF_ID = :ID"));
-        q.SetParam(QStringLiteral("P"), user.Picture);
-        q.SetParam(QStringLiteral("ID"), friendId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_PICTURE = :P "
+                                "where CVKDMBF_ID = :ID"),
+                 {{"P", user.Picture}, {"ID", friendId}});
     }
     return friendId;
 }
@@ -148,24 +146,21 @@ int32_t TLannixMicroBlogAccount::SaveFriend(int32_t AccountId, TVeyMicroBlogPost
     const bool ran = Run([&](TFbConnection& c) {
         friendId = UpsertUser(c, AccountId, Friend);
         TFbQuery link(c);
-        link.SetSQL(
-            QStringLiteral("select CVKDMBAF_ID from JEB_VKD_MICRO_BLOG_ACC_FRIEND where "
-                           "CVKDMBAF_CVKDMBA_ID = :A and CVKDMBAF_CVKDMBF_ID = :F"));
-        link.SetParam(QStringLiteral("A"), AccountId);
-        link.SetParam(QStringLiteral("F"), friendId);
-        link.Open();
+        RunQuery(link,
+                 QStringLiteral("select CVKDMBAF_ID from JEB_VKD_MICRO_BLOG_ACC_FRIEND where "
+                                "CVKDMBAF_CVKDMBA_ID = :A and CVKDMBAF_CVKDMBF_ID = :F"),
+                 {{"A", AccountId}, {"F", friendId}});
         const bool exists = !link.Eof();
         TFbQuery q(c);
-        q.SetSQL(exists ? QStringLiteral("update JEB_VKD_MICRO_BLOG_ACC_FRIEND set %1 = 'Y' where "
+        RunQuery(q,
+                 exists ? QStringLiteral("update JEB_VKD_MICRO_BLOG_ACC_FRIEND set %1 = 'Y' where "
                                          "CVKDMBAF_CVKDMBA_ID = :A and CVKDMBAF_CVKDMBF_ID = :F")
                               .arg(QLatin1String(KindColumn(Kind)))
                         : QStringLiteral("insert into JEB_VKD_MICRO_BLOG_ACC_FRIEND "
                                          "(CVKDMBAF_CVKDMBA_ID, CVKDMBAF_CVKDMBF_ID, %1) values "
                                          "(:A, :F, 'Y')")
-                              .arg(QLatin1String(KindColumn(Kind))));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.SetParam(QStringLiteral("F"), friendId);
-        q.Execute();
+                              .arg(QLatin1String(KindColumn(Kind))),
+                 {{"A", AccountId}, {"F", friendId}});
     });
     if (!ran)
         return 0;
@@ -177,13 +172,13 @@ bool TLannixMicroBlogAccount::DeleteFriend(int32_t AccountId, const QString& Use
     bool deleted = false;
     const bool ran = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "delete from JEB_VKD_MICRO_BLOG_ACC_FRIEND where CVKDMBAF_CVKDMBA_ID = :A and "
-            "CVKDMBAF_CVKDMBF_ID in (select f.CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND f where "
-            "f.CVKDMBF_USER_ID = :U)"));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.SetParam(QStringLiteral("U"), UserId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral(
+                     "delete from JEB_VKD_MICRO_BLOG_ACC_FRIEND where CVKDMBAF_CVKDMBA_ID = :A and "
+                     "CVKDMBAF_CVKDMBF_ID in (select f.CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND f "
+                     "where "
+                     "f.CVKDMBF_USER_ID = :U)"),
+                 {{"A", AccountId}, {"U", UserId}});
         deleted = q.RowsAffected() > 0;
     });
     return ran && deleted;
@@ -243,11 +238,11 @@ int32_t TLannixMicroBlogAccount::GetUserGroupCount(int32_t AccountId, uint8_t Ki
     int32_t count = 0;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_ACC_FRIEND where "
+        RunQuery(q,
+                 QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_ACC_FRIEND where "
                                 "CVKDMBAF_CVKDMBA_ID = :A and %1 = 'Y'")
-                     .arg(QLatin1String(KindColumn(Kind))));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.Open();
+                     .arg(QLatin1String(KindColumn(Kind))),
+                 {{"A", AccountId}});
         count = q.Field(0).toInt();
     });
     return count;
@@ -257,10 +252,11 @@ bool TLannixMicroBlogAccount::GetUserPicture(int32_t FriendId, QByteArray& Pictu
     QByteArray read;
     const bool ran = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDMBF_PICTURE from JEB_VKD_MICRO_BLOG_FRIEND where CVKDMBF_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), FriendId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDMBF_PICTURE from JEB_VKD_MICRO_BLOG_FRIEND where CVKDMBF_ID = :ID"),
+            {{"ID", FriendId}});
         if (!q.Eof())
             read = q.Field(0).toByteArray();
     });
@@ -274,12 +270,10 @@ bool TLannixMicroBlogAccount::SetFollowerCount(int32_t AccountId, int32_t Count)
     bool set = false;
     const bool ran = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set CVKDMBA_FOLLOWER_COUNT = "
-                           ":N where CVKDMBA_ID = :ID"));
-        q.SetParam(QStringLiteral("N"), Count);
-        q.SetParam(QStringLiteral("ID"), AccountId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set CVKDMBA_FOLLOWER_COUNT = "
+                                ":N where CVKDMBA_ID = :ID"),
+                 {{"N", Count}, {"ID", AccountId}});
         set = q.RowsAffected() > 0;
     });
     return ran && set;
@@ -290,15 +284,16 @@ void TLannixMicroBlogAccount::PurgeStatuses(int32_t AccountId, TJovExecResultRec
         // The notes go with their messages: a note holds the messages of one
         // account only.
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "delete from JEB_VKD_NOTE n where exists (select 1 from JEB_VKD_MICRO_BLOG_POST p "
-            "where p.CVKDMBP_CVKDN_ID = n.CVKDN_ID and p.CVKDMBP_CVKDMBA_ID = :A)"));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "delete from JEB_VKD_NOTE n where exists (select 1 from JEB_VKD_MICRO_BLOG_POST p "
+                "where p.CVKDMBP_CVKDN_ID = n.CVKDN_ID and p.CVKDMBP_CVKDMBA_ID = :A)"),
+            {{"A", AccountId}});
         TFbQuery rest(c);
-        rest.SetSQL(
-            QStringLiteral("delete from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = :A"));
-        rest.SetParam(QStringLiteral("A"), AccountId);
-        rest.Execute();
+        RunQuery(
+            rest,
+            QStringLiteral("delete from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = :A"),
+            {{"A", AccountId}});
     });
 }

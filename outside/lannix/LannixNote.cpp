@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixMicroBlogAccount.h"
+#include "LannixQuery.h"
 #include "LannixRichContentIntf.h"
 #include "LannixRoot.h"
 
@@ -36,9 +37,7 @@ int32_t InsertNoteRow(TFbConnection& c, const TJovNoteInfoRec& note) {
 
 void Execute(TFbConnection& c, const QString& sql, int32_t noteId) {
     TFbQuery q(c);
-    q.SetSQL(sql);
-    q.SetParam(QStringLiteral("ID"), noteId);
-    q.Execute();
+    RunQuery(q, sql, {{"ID", noteId}});
 }
 
 // The note's tags and photos become the record's: what the user unticked or
@@ -59,17 +58,18 @@ void ReplaceTagsAndPictures(TFbConnection& c, const TJovNoteInfoRec& note) {
             continue;
         linked.append(picture.RefereeId);
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_REFERENCE_LINKS (CVKDRL_REFERER_TYPE, CVKDRL_REFERER_ID, "
-            "CVKDRL_REFEREE_TYPE, CVKDRL_REFEREE_ID, CVKDRL_DESCRIPTION) values (:OWNER_TYPE, "
-            ":ID, :KIND, :PHOTO, :DESCRIPTION)"));
-        q.SetParam(QStringLiteral("OWNER_TYPE"), int(kLannixResourceNote));
-        q.SetParam(QStringLiteral("ID"), note.NoteId);
-        q.SetParam(QStringLiteral("KIND"), int(kLannixResourcePhoto));
-        q.SetParam(QStringLiteral("PHOTO"), picture.RefereeId);
-        q.SetParam(QStringLiteral("DESCRIPTION"),
-                   picture.Description.isEmpty() ? QVariant() : QVariant(picture.Description));
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "insert into JEB_VKD_REFERENCE_LINKS (CVKDRL_REFERER_TYPE, CVKDRL_REFERER_ID, "
+                "CVKDRL_REFEREE_TYPE, CVKDRL_REFEREE_ID, CVKDRL_DESCRIPTION) values (:OWNER_TYPE, "
+                ":ID, :KIND, :PHOTO, :DESCRIPTION)"),
+            {{"OWNER_TYPE", int(kLannixResourceNote)},
+             {"ID", note.NoteId},
+             {"KIND", int(kLannixResourcePhoto)},
+             {"PHOTO", picture.RefereeId},
+             {"DESCRIPTION",
+              picture.Description.isEmpty() ? QVariant() : QVariant(picture.Description)}});
     }
 }
 
@@ -115,9 +115,8 @@ bool TLannixNote::DeleteNote(int32_t NoteId) {
                     .arg(kLannixResourceNote),
                 NoteId);
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_NOTE where CVKDN_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), NoteId);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_NOTE where CVKDN_ID = :ID"),
+                 {{"ID", NoteId}});
         deleted = q.RowsAffected() > 0;
     });
     return ran && deleted;

@@ -5,6 +5,7 @@
 #include "FbRowSource.h"
 #include "LannixCipher.h"
 #include "LannixNote.h"
+#include "LannixQuery.h"
 #include "LannixRichContentIntf.h"
 
 #include <algorithm>
@@ -168,11 +169,10 @@ void ReadPictures(TFbConnection& c, TJovNoteInfoRec& note) {
 void ReadDetails(TFbConnection& c, TJovNoteInfoRec& note) {
     {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select CVKDN_CONTENT, CVKDN_PRIORITY, CVKDN_OWN_NOTE, "
-                           "CVKDN_DATE_TIME_MODIFIED from JEB_VKD_NOTE where CVKDN_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), note.NoteId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select CVKDN_CONTENT, CVKDN_PRIORITY, CVKDN_OWN_NOTE, "
+                                "CVKDN_DATE_TIME_MODIFIED from JEB_VKD_NOTE where CVKDN_ID = :ID"),
+                 {{"ID", note.NoteId}});
         if (q.Eof())
             throw ELannixError(QStringLiteral("The note %1 does not exist.").arg(note.NoteId));
         note.Content = q.Field(0).toString();
@@ -193,10 +193,10 @@ void ReadDetails(TFbConnection& c, TJovNoteInfoRec& note) {
 
 bool TagExists(TFbConnection& c, const QString& name) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "select 1 from JEB_VKD_NOTE_TAG_LOOKUP where upper(CVKDNTL_NAME) = upper(:NAME)"));
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral(
+                 "select 1 from JEB_VKD_NOTE_TAG_LOOKUP where upper(CVKDNTL_NAME) = upper(:NAME)"),
+             {{"NAME", name}});
     return !q.Eof();
 }
 
@@ -208,18 +208,16 @@ void FileNoteUnderTag(TFbConnection& c, int32_t noteId, const QString& tagName) 
         throw ELannixError(QStringLiteral("A tag needs a name."));
     if (!TagExists(c, name)) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("insert into JEB_VKD_NOTE_TAG_LOOKUP (CVKDNTL_NAME) values (:NAME)"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
+        RunQuery(
+            q, QStringLiteral("insert into JEB_VKD_NOTE_TAG_LOOKUP (CVKDNTL_NAME) values (:NAME)"),
+            {{"NAME", name}});
     }
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "update or insert into JEB_VKD_NOTE_TAG (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME) values "
-        "(:ID, :NAME) matching (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME)"));
-    q.SetParam(QStringLiteral("ID"), noteId);
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Execute();
+    RunQuery(q,
+             QStringLiteral(
+                 "update or insert into JEB_VKD_NOTE_TAG (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME) values "
+                 "(:ID, :NAME) matching (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME)"),
+             {{"ID", noteId}, {"NAME", name}});
 }
 
 bool TLannixNote::GetNote(int32_t NoteId, TJovNoteInfoArray& Notes) {
@@ -315,9 +313,7 @@ void TLannixNote::GetPostStatistics(int32_t Id, uint8_t RowKind, TJovPostStatist
     TJovPostStatisticsRec read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(sql);
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Open();
+        RunQuery(q, sql, {{"ID", Id}});
         read.AllFriends = q.Field(0).toInt();
         read.Replies = q.Field(1).toInt();
         read.DirectMessages = q.Field(2).toInt();
@@ -352,9 +348,7 @@ bool TLannixNote::GetMessage(int32_t PostId, TVeyMicroBlogPostRec& Post) {
     bool found = false;
     const bool ran = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(kMessageSelect + QStringLiteral("where p.CVKDMBP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), PostId);
-        q.Open();
+        RunQuery(q, kMessageSelect + QStringLiteral("where p.CVKDMBP_ID = :ID"), {{"ID", PostId}});
         if (q.Eof())
             return;
         read = ReadMessage(q).Posts.first();
@@ -386,10 +380,9 @@ bool TLannixNote::AddTag(const QString& Name) {
         if (TagExists(c, name))
             return;
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("insert into JEB_VKD_NOTE_TAG_LOOKUP (CVKDNTL_NAME) values (:NAME)"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
+        RunQuery(
+            q, QStringLiteral("insert into JEB_VKD_NOTE_TAG_LOOKUP (CVKDNTL_NAME) values (:NAME)"),
+            {{"NAME", name}});
         added = true;
     });
     return ran && added;
@@ -400,14 +393,14 @@ bool TLannixNote::DeleteTag(const QString& Name) {
     const bool ran = Run([&](TFbConnection& c) {
         {
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral("delete from JEB_VKD_NOTE_TAG where CVKDNT_TAG_NAME = :NAME"));
-            q.SetParam(QStringLiteral("NAME"), Name);
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral("delete from JEB_VKD_NOTE_TAG where CVKDNT_TAG_NAME = :NAME"),
+                     {{"NAME", Name}});
         }
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_NOTE_TAG_LOOKUP where CVKDNTL_NAME = :NAME"));
-        q.SetParam(QStringLiteral("NAME"), Name);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("delete from JEB_VKD_NOTE_TAG_LOOKUP where CVKDNTL_NAME = :NAME"),
+                 {{"NAME", Name}});
         deleted = q.RowsAffected() > 0;
     });
     return ran && deleted;

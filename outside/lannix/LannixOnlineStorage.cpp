@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixPhotoIntf.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QDir>
@@ -25,13 +26,13 @@ void TLannixOnlineStorage::ExportWebPicture(const QString& Key, const QString& F
     QString written;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDP_ORIGINAL, CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join "
-            "JEB_VKD_FILE_TYPE on CVKDFT_ID = CVKDP_CVKDFT_ID where CVKDP_ORIGIN = :ORIGIN and "
-            "CVKDP_NAME = :KEY"));
-        q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
-        q.SetParam(QStringLiteral("KEY"), Key);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDP_ORIGINAL, CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join "
+                "JEB_VKD_FILE_TYPE on CVKDFT_ID = CVKDP_CVKDFT_ID where CVKDP_ORIGIN = :ORIGIN and "
+                "CVKDP_NAME = :KEY"),
+            {{"ORIGIN", static_cast<int>(kPhotoOriginWebPicture)}, {"KEY", Key}});
         if (q.Eof())
             return;
         const QByteArray picture = q.Field(0).toByteArray();

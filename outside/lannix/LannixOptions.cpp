@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixBlogListIntf.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 namespace {
@@ -25,12 +26,11 @@ constexpr uint8_t kOtherWebAlbum = 5;
 
 void DescribeWebAlbum(TFbConnection& connection, TVeySelectedAlbumRec& album) {
     TFbQuery q(connection);
-    q.SetSQL(
-        QStringLiteral("select CVKDWPAB_CVKDWPA_ID, CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
-                       "CVKDWPAB_PERMALINK from JEB_VKD_WEB_PHOTO_ALBUM "
-                       "where CVKDWPAB_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), album.Id);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select CVKDWPAB_CVKDWPA_ID, CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
+                            "CVKDWPAB_PERMALINK from JEB_VKD_WEB_PHOTO_ALBUM "
+                            "where CVKDWPAB_ID = :ID"),
+             {{"ID", album.Id}});
     if (q.Eof())
         return;
     album.Pid = q.Field(0).toInt();
@@ -42,9 +42,7 @@ void DescribeWebAlbum(TFbConnection& connection, TVeySelectedAlbumRec& album) {
 std::optional<QVariant> ReadValue(TFbConnection& connection, const QString& sql,
                                   const QString& code) {
     TFbQuery q(connection);
-    q.SetSQL(sql);
-    q.SetParam(QStringLiteral("CODE"), code);
-    q.Open();
+    RunQuery(q, sql, {{"CODE", code}});
     if (q.Eof())
         return std::nullopt;
     return q.Field(0);
@@ -53,10 +51,7 @@ std::optional<QVariant> ReadValue(TFbConnection& connection, const QString& sql,
 void WriteValue(TFbConnection& connection, const QString& sql, const QString& code,
                 const QVariant& value) {
     TFbQuery q(connection);
-    q.SetSQL(sql);
-    q.SetParam(QStringLiteral("CODE"), code);
-    q.SetParam(QStringLiteral("VALUE"), value);
-    q.Execute();
+    RunQuery(q, sql, {{"CODE", code}, {"VALUE", value}});
 }
 
 QString JoinIds(const QList<int32_t>& ids) {

@@ -5,6 +5,7 @@
 #include "FbRowSource.h"
 #include "LannixCipher.h"
 #include "LannixLog.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QDate>
@@ -30,11 +31,10 @@ int32_t FileTypeId(TFbConnection& c, QString format) {
     if (format.isEmpty())
         return 0;
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("select cast(CVKDFT_ID as Integer) from JEB_VKD_FILE_TYPE where "
-                       "lower(CVKDFT_FILE_EXT) = :EXT"));
-    q.SetParam(QStringLiteral("EXT"), format.toLower());
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select cast(CVKDFT_ID as Integer) from JEB_VKD_FILE_TYPE where "
+                            "lower(CVKDFT_FILE_EXT) = :EXT"),
+             {{"EXT", format.toLower()}});
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 
@@ -58,29 +58,24 @@ void RewriteTagsText(TFbConnection& c, int32_t photoId) {
     for (q.Open(); !q.Eof(); q.Next())
         names << q.Field(0).toString();
     q.Close();
-    q.SetSQL(QStringLiteral("update JEB_VKD_PHOTO set CVKDP_TAGS = :TAGS where CVKDP_ID = :ID"));
-    q.SetParam(QStringLiteral("TAGS"), names.join(QStringLiteral(", ")).left(150));
-    q.SetParam(QStringLiteral("ID"), photoId);
-    q.Execute();
+    RunQuery(q, QStringLiteral("update JEB_VKD_PHOTO set CVKDP_TAGS = :TAGS where CVKDP_ID = :ID"),
+             {{"TAGS", names.join(QStringLiteral(", ")).left(150)}, {"ID", photoId}});
 }
 
 void AddTag(TFbConnection& c, int32_t photoId, const QString& name) {
     StorePhotoTagName(c, name);
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG (CVKDPT_CVKDP_ID, "
-                       "CVKDPT_TAG_NAME) values (:ID, :NAME) matching (CVKDPT_CVKDP_ID, "
-                       "CVKDPT_TAG_NAME)"));
-    q.SetParam(QStringLiteral("ID"), photoId);
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Execute();
+    RunQuery(q,
+             QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG (CVKDPT_CVKDP_ID, "
+                            "CVKDPT_TAG_NAME) values (:ID, :NAME) matching (CVKDPT_CVKDP_ID, "
+                            "CVKDPT_TAG_NAME)"),
+             {{"ID", photoId}, {"NAME", name}});
 }
 
 void ReplaceTags(TFbConnection& c, int32_t photoId, const TVeyTagInfoArray& tags) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), photoId);
-    q.Execute();
+    RunQuery(q, QStringLiteral("delete from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = :ID"),
+             {{"ID", photoId}});
     for (const TVeyTagInfoRec& tag : tags) {
         if (!tag.Name.trimmed().isEmpty())
             AddTag(c, photoId, tag.Name.trimmed());
@@ -90,8 +85,7 @@ void ReplaceTags(TFbConnection& c, int32_t photoId, const TVeyTagInfoArray& tags
 
 void InsertPhoto(TFbConnection& c, TJovPhotoInfoRec& photo) {
     TFbQuery key(c);
-    key.SetSQL(QStringLiteral("select * from JEB_GET_CVKDP_ID"));
-    key.Open();
+    RunQuery(key, QStringLiteral("select * from JEB_GET_CVKDP_ID"));
     const int32_t id = key.Field(0).toInt();
     key.Close();
     QString guid = photo.UniqueId;
@@ -136,18 +130,19 @@ void InsertPhoto(TFbConnection& c, TJovPhotoInfoRec& photo) {
 
 void UpdateProperties(TFbConnection& c, const TJovPhotoInfoRec& photo) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "update JEB_VKD_PHOTO set CVKDP_NAME = :NAME, CVKDP_DESCRIPTION = :DESCRIPTION, "
-        "CVKDP_COMMENT = :COMMENT, CVKDP_CVKDL_ID = :LOCATION, CVKDP_DATE_TAKEN = :DATE_TAKEN, "
-        "CVKDP_LICENSE = :LICENSE where CVKDP_ID = :ID"));
-    q.SetParam(QStringLiteral("NAME"), photo.Name);
-    q.SetParam(QStringLiteral("DESCRIPTION"), photo.Description);
-    q.SetParam(QStringLiteral("COMMENT"), photo.Comment);
-    q.SetParam(QStringLiteral("LOCATION"), NullForZero(photo.LocationId));
-    q.SetParam(QStringLiteral("DATE_TAKEN"), DateOrToday(photo.DateTaken));
-    q.SetParam(QStringLiteral("LICENSE"), static_cast<int>(photo.Licence));
-    q.SetParam(QStringLiteral("ID"), photo.PhotoId);
-    q.Execute();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "update JEB_VKD_PHOTO set CVKDP_NAME = :NAME, CVKDP_DESCRIPTION = :DESCRIPTION, "
+            "CVKDP_COMMENT = :COMMENT, CVKDP_CVKDL_ID = :LOCATION, CVKDP_DATE_TAKEN = :DATE_TAKEN, "
+            "CVKDP_LICENSE = :LICENSE where CVKDP_ID = :ID"),
+        {{"NAME", photo.Name},
+         {"DESCRIPTION", photo.Description},
+         {"COMMENT", photo.Comment},
+         {"LOCATION", NullForZero(photo.LocationId)},
+         {"DATE_TAKEN", DateOrToday(photo.DateTaken)},
+         {"LICENSE", static_cast<int>(photo.Licence)},
+         {"ID", photo.PhotoId}});
     if (q.RowsAffected() == 0)
         throw ELannixError(QStringLiteral("There is no photo %1.").arg(photo.PhotoId));
     ReplaceTags(c, photo.PhotoId, photo.Tags);
@@ -157,11 +152,10 @@ void UpdateProperties(TFbConnection& c, const TJovPhotoInfoRec& photo) {
 
 void StorePhotoTagName(TFbConnection& c, const QString& name) {
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) "
-                       "values (:NAME) matching (CVKDPTL_NAME)"));
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Execute();
+    RunQuery(q,
+             QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) "
+                            "values (:NAME) matching (CVKDPTL_NAME)"),
+             {{"NAME", name}});
 }
 
 QString LannixPhotoListColumns() {
@@ -183,11 +177,12 @@ void TLannixPhoto::GetPhotoFileName(int32_t PhotoId, QString& Path, TJovExecResu
     QString path;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDP_ORIGINAL, CVKDP_IMAGE_LINK, CVKDFT_FILE_EXT from JEB_VKD_PHOTO left "
-            "join JEB_VKD_FILE_TYPE on CVKDFT_ID = CVKDP_CVKDFT_ID where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), PhotoId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDP_ORIGINAL, CVKDP_IMAGE_LINK, CVKDFT_FILE_EXT from JEB_VKD_PHOTO left "
+                "join JEB_VKD_FILE_TYPE on CVKDFT_ID = CVKDP_CVKDFT_ID where CVKDP_ID = :ID"),
+            {{"ID", PhotoId}});
         if (q.Eof())
             throw ELannixError(QStringLiteral("There is no photo %1.").arg(PhotoId));
         const QByteArray original = q.Field(0).toByteArray();
@@ -226,12 +221,10 @@ void TLannixPhoto::SavePhoto(uint8_t StorePicture, TJovPhotoInfoRec& Photo,
 void TLannixPhoto::GetPhotoName(int32_t PhotoId, QString& Name) {
     QString name;
     const bool ok = Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select CVKDP_NAME from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), PhotoId);
-        q.Open();
-        if (!q.Eof())
-            name = q.Field(0).toString();
+        if (const auto cell = FirstValue(
+                c, QStringLiteral("select CVKDP_NAME from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
+                {{"ID", PhotoId}}))
+            name = cell->toString();
     });
     Name = ok ? name : QString();
 }
@@ -269,12 +262,10 @@ void TLannixPhoto::SetPhotoTag(int32_t PhotoId, const QString& TagName, uint8_t 
             return;
         if (Flag == kPhotoTagRemove) {
             TFbQuery q(c);
-            q.SetSQL(
-                QStringLiteral("delete from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = :ID "
-                               "and CVKDPT_TAG_NAME = :NAME"));
-            q.SetParam(QStringLiteral("ID"), PhotoId);
-            q.SetParam(QStringLiteral("NAME"), name);
-            q.Execute();
+            RunQuery(q,
+                     QStringLiteral("delete from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = :ID "
+                                    "and CVKDPT_TAG_NAME = :NAME"),
+                     {{"ID", PhotoId}, {"NAME", name}});
         } else {
             ::AddTag(c, PhotoId, name);
         }
@@ -286,9 +277,8 @@ void TLannixPhoto::RemovePhoto(int32_t PhotoId, uint8_t Mode) {
     Q_UNUSED(Mode);
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), PhotoId);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
+                 {{"ID", PhotoId}});
     });
 }
 
@@ -299,13 +289,15 @@ bool TLannixPhoto::GetPhotoInfo(int32_t PhotoId, uint8_t Kind, TJovPhotoInfoRec&
     bool found = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, CVKDP_GUID, CVKDP_HASH, "
-            "CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_ORIGIN, cast(CVKDP_CVKDFT_ID as Integer), "
-            "CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join JEB_VKD_FILE_TYPE on CVKDFT_ID = "
-            "CVKDP_CVKDFT_ID where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), PhotoId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, CVKDP_GUID, CVKDP_HASH, "
+                "CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_ORIGIN, cast(CVKDP_CVKDFT_ID as "
+                "Integer), "
+                "CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join JEB_VKD_FILE_TYPE on CVKDFT_ID = "
+                "CVKDP_CVKDFT_ID where CVKDP_ID = :ID"),
+            {{"ID", PhotoId}});
         if (q.Eof())
             return;
         found = true;
@@ -334,12 +326,10 @@ void TLannixPhoto::GetPhotoContent(int32_t PhotoId, QIODevice* Stream) {
         return;
     QByteArray content;
     (void)Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral("select CVKDP_ORIGINAL from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), PhotoId);
-        q.Open();
-        if (!q.Eof())
-            content = q.Field(0).toByteArray();
+        if (const auto cell = FirstValue(
+                c, QStringLiteral("select CVKDP_ORIGINAL from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
+                {{"ID", PhotoId}}))
+            content = cell->toByteArray();
     });
     if (!content.isEmpty() && Stream->write(content) != content.size())
         qCWarning(lcLannix, "The picture of photo %d could not be written", PhotoId);
@@ -351,10 +341,11 @@ int32_t TLannixPhoto::GetPhotoIdByHash(const QString& Hash) {
     int32_t id = 0;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH = :HASH"));
-        q.SetParam(QStringLiteral("HASH"), Hash.toUpper());
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH = :HASH"),
+            {{"HASH", Hash.toUpper()}});
         if (!q.Eof())
             id = q.Field(0).toInt();
     });
@@ -369,12 +360,10 @@ void TLannixPhoto::GetPhotoIds(const QString& Key, TJovPhotoIdsRec& Ids) {
     ids.PhotoId = GetPhotoIdByHash(Key);
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO "
-                           "where CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY"));
-        q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
-        q.SetParam(QStringLiteral("KEY"), Key);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO "
+                                "where CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY"),
+                 {{"ORIGIN", static_cast<int>(kPhotoOriginWebPicture)}, {"KEY", Key}});
         if (!q.Eof())
             ids.WebPictureId = q.Field(0).toInt();
     });
@@ -399,11 +388,11 @@ void TLannixPhoto::StoreWebPicture(const QString& Key, const QString& Format, QI
         if (photo.Photo.isEmpty())
             throw ELannixError(QStringLiteral("No web picture to store."));
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "delete from JEB_VKD_PHOTO where CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY"));
-        q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
-        q.SetParam(QStringLiteral("KEY"), Key);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "delete from JEB_VKD_PHOTO where CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY"),
+            {{"ORIGIN", static_cast<int>(kPhotoOriginWebPicture)}, {"KEY", Key}});
         InsertPhoto(c, photo);
     });
 }
@@ -412,11 +401,11 @@ void TLannixPhoto::GetPhotoTags(int32_t PhotoId, TVeyTagInfoArray& Tags) {
     TVeyTagInfoArray tags;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
+        RunQuery(
+            q,
             QStringLiteral("select CVKDPT_TAG_NAME from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = "
-                           ":ID order by CVKDPT_TAG_NAME"));
-        q.SetParam(QStringLiteral("ID"), PhotoId);
-        q.Open();
+                           ":ID order by CVKDPT_TAG_NAME"),
+            {{"ID", PhotoId}});
         for (; !q.Eof(); q.Next())
             tags.append({q.Field(0).toString(), 15});
     });
@@ -427,11 +416,10 @@ void TLannixPhoto::LoadPhotoPicture(int32_t PhotoId, QIODevice* Stream, TJovExec
     QByteArray content;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("select CVKDP_ORIGINAL, CVKDP_IMAGE_TYPE, CVKDP_IMAGE_LINK, "
-                           "CVKDP_THUMBNAIL from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), PhotoId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select CVKDP_ORIGINAL, CVKDP_IMAGE_TYPE, CVKDP_IMAGE_LINK, "
+                                "CVKDP_THUMBNAIL from JEB_VKD_PHOTO where CVKDP_ID = :ID"),
+                 {{"ID", PhotoId}});
         if (q.Eof())
             throw ELannixError(QStringLiteral("There is no photo %1.").arg(PhotoId));
         content = q.Field(0).toByteArray();

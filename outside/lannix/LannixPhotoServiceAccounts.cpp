@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixOnlineStorage.h"
+#include "LannixQuery.h"
 
 void TLannixOnlineStorage::ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceAccountRec& Account,
                                                    TJovExecResultRec& Result) {
@@ -10,12 +11,13 @@ void TLannixOnlineStorage::ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceA
     TVeyPhotoServiceAccountRec read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDWPA_ID, CVKDWPA_NAME, CVKDWPA_HOST_ID, CVKDWPA_AUTH_METHOD, "
-            "CVKDWPA_USERID, CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_TOKEN, CVKDWPA_HOMEPAGE "
-            "from JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral("select CVKDWPA_ID, CVKDWPA_NAME, CVKDWPA_HOST_ID, CVKDWPA_AUTH_METHOD, "
+                           "CVKDWPA_USERID, CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_TOKEN, "
+                           "CVKDWPA_HOMEPAGE "
+                           "from JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_ID = :ID"),
+            {{"ID", Id}});
         if (q.Eof())
             return;
         read.Id = q.Field(0).toInt();
@@ -42,18 +44,18 @@ void TLannixOnlineStorage::AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album,
     int32_t id = 0;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_WEB_PHOTO_ALBUM (CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
-            "CVKDWPAB_DESCRIPTION, CVKDWPAB_PERMALINK, CVKDWPAB_CVKDWPA_ID) values (:ALBUM_ID, "
-            ":NAME, :DESCRIPTION, :PERMALINK, :ACCOUNT) returning CVKDWPAB_ID"));
-        q.SetParam(QStringLiteral("ALBUM_ID"), Album.ServerAlbumId.left(50));
-        q.SetParam(QStringLiteral("NAME"), Album.Title);
-        q.SetParam(QStringLiteral("DESCRIPTION"),
-                   Album.Description.isEmpty() ? QVariant() : QVariant(Album.Description));
-        q.SetParam(QStringLiteral("PERMALINK"),
-                   Album.Permalink.isEmpty() ? QVariant() : QVariant(Album.Permalink));
-        q.SetParam(QStringLiteral("ACCOUNT"), Album.AccountId);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "insert into JEB_VKD_WEB_PHOTO_ALBUM (CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
+                "CVKDWPAB_DESCRIPTION, CVKDWPAB_PERMALINK, CVKDWPAB_CVKDWPA_ID) values (:ALBUM_ID, "
+                ":NAME, :DESCRIPTION, :PERMALINK, :ACCOUNT) returning CVKDWPAB_ID"),
+            {{"ALBUM_ID", Album.ServerAlbumId.left(50)},
+             {"NAME", Album.Title},
+             {"DESCRIPTION",
+              Album.Description.isEmpty() ? QVariant() : QVariant(Album.Description)},
+             {"PERMALINK", Album.Permalink.isEmpty() ? QVariant() : QVariant(Album.Permalink)},
+             {"ACCOUNT", Album.AccountId}});
         if (!q.Eof())
             id = q.Field(0).toInt();
     });
@@ -77,21 +79,24 @@ void WriteAccount(TFbConnection& c, TVeyPhotoServiceAccountRec& account, const Q
         return text.isEmpty() ? QVariant() : QVariant(LannixCipher::Encrypt(text, passKey));
     };
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "update or insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, CVKDWPA_HOST_ID, "
-        "CVKDWPA_AUTH_METHOD, CVKDWPA_USERID, CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_TOKEN, "
-        "CVKDWPA_HOMEPAGE) values (:ID, :NAME, :HOST, :METHOD, :USERID, :USERNAME, :PASSWORD, "
-        ":TOKEN, :HOMEPAGE) matching (CVKDWPA_ID) returning CVKDWPA_ID"));
-    q.SetParam(QStringLiteral("ID"), account.Id);
-    q.SetParam(QStringLiteral("NAME"), account.Name);
-    q.SetParam(QStringLiteral("HOST"), account.HostId);
-    q.SetParam(QStringLiteral("METHOD"), static_cast<int>(account.AuthMethod));
-    q.SetParam(QStringLiteral("USERID"), NullIfEmpty(account.UserId));
-    q.SetParam(QStringLiteral("USERNAME"), NullIfEmpty(account.UserName));
-    q.SetParam(QStringLiteral("PASSWORD"), secret(account.Password));
-    q.SetParam(QStringLiteral("TOKEN"), secret(account.Token));
-    q.SetParam(QStringLiteral("HOMEPAGE"), NullIfEmpty(account.Homepage));
-    q.Execute();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "update or insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
+            "CVKDWPA_HOST_ID, "
+            "CVKDWPA_AUTH_METHOD, CVKDWPA_USERID, CVKDWPA_USERNAME, CVKDWPA_PASSWORD, "
+            "CVKDWPA_TOKEN, "
+            "CVKDWPA_HOMEPAGE) values (:ID, :NAME, :HOST, :METHOD, :USERID, :USERNAME, :PASSWORD, "
+            ":TOKEN, :HOMEPAGE) matching (CVKDWPA_ID) returning CVKDWPA_ID"),
+        {{"ID", account.Id},
+         {"NAME", account.Name},
+         {"HOST", account.HostId},
+         {"METHOD", static_cast<int>(account.AuthMethod)},
+         {"USERID", NullIfEmpty(account.UserId)},
+         {"USERNAME", NullIfEmpty(account.UserName)},
+         {"PASSWORD", secret(account.Password)},
+         {"TOKEN", secret(account.Token)},
+         {"HOMEPAGE", NullIfEmpty(account.Homepage)}});
     if (!q.Eof())
         account.Id = q.Field(0).toInt();
 }
@@ -106,9 +111,7 @@ void DeleteRowsNotKept(TFbConnection& c, const QString& table, const QString& ac
     if (!kept.isEmpty())
         sql += QStringLiteral(" and %1 not in (%2)").arg(idColumn, kept.join(u','));
     TFbQuery gone(c);
-    gone.SetSQL(sql);
-    gone.SetParam(QStringLiteral("ACCOUNT"), accountId);
-    gone.Execute();
+    RunQuery(gone, sql, {{"ACCOUNT", accountId}});
 }
 
 void WriteAlbums(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
@@ -143,15 +146,17 @@ void WriteGroups(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
     for (TVeyPhotoServiceGroupRec& group : account.Groups) {
         group.AccountId = account.Id;
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_WEB_PHOTO_GROUP (CVKDWPG_CVKDWPA_ID, CVKDWPG_GROUP_ID, "
-            "CVKDWPG_NAME, CVKDWPG_DESCRIPTION) values (:ACCOUNT, :GROUP_ID, :NAME, "
-            ":DESCRIPTION) matching (CVKDWPG_CVKDWPA_ID, CVKDWPG_GROUP_ID) returning CVKDWPG_ID"));
-        q.SetParam(QStringLiteral("ACCOUNT"), account.Id);
-        q.SetParam(QStringLiteral("GROUP_ID"), group.GroupId.left(50));
-        q.SetParam(QStringLiteral("NAME"), group.Name);
-        q.SetParam(QStringLiteral("DESCRIPTION"), NullIfEmpty(group.Description));
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral("update or insert into JEB_VKD_WEB_PHOTO_GROUP (CVKDWPG_CVKDWPA_ID, "
+                           "CVKDWPG_GROUP_ID, "
+                           "CVKDWPG_NAME, CVKDWPG_DESCRIPTION) values (:ACCOUNT, :GROUP_ID, :NAME, "
+                           ":DESCRIPTION) matching (CVKDWPG_CVKDWPA_ID, CVKDWPG_GROUP_ID) "
+                           "returning CVKDWPG_ID"),
+            {{"ACCOUNT", account.Id},
+             {"GROUP_ID", group.GroupId.left(50)},
+             {"NAME", group.Name},
+             {"DESCRIPTION", NullIfEmpty(group.Description)}});
         if (!q.Eof())
             group.Id = q.Field(0).toInt();
         kept.append(QString::number(group.Id));
@@ -187,12 +192,12 @@ void TLannixOnlineStorage::ReadPhotoServiceAlbum(int32_t AlbumId, TVeyPhotoServi
     TVeyPhotoServiceAlbumRec read;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDWPAB_ID, CVKDWPAB_CVKDWPA_ID, CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
-            "CVKDWPAB_DESCRIPTION, CVKDWPAB_PERMALINK from JEB_VKD_WEB_PHOTO_ALBUM where "
-            "CVKDWPAB_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), AlbumId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral(
+                     "select CVKDWPAB_ID, CVKDWPAB_CVKDWPA_ID, CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
+                     "CVKDWPAB_DESCRIPTION, CVKDWPAB_PERMALINK from JEB_VKD_WEB_PHOTO_ALBUM where "
+                     "CVKDWPAB_ID = :ID"),
+                 {{"ID", AlbumId}});
         if (q.Eof())
             throw ELannixError(QStringLiteral("The album %1 is not stored.").arg(AlbumId));
         read.Id = q.Field(0).toInt();

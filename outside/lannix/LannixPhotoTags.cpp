@@ -2,6 +2,7 @@
 // "sea" are two tags.
 #include "FbDatabase.h"
 #include "LannixPhoto.h"
+#include "LannixQuery.h"
 
 void TLannixPhoto::GetTags(TVeyTagInfoArray& Tags) {
     TVeyTagInfoArray read;
@@ -43,8 +44,8 @@ bool TLannixPhoto::DeleteTag(const QString& Name) {
         SetPhotoTag(photo, name, kPhotoTagRemove);
     return Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO_TAG_LOOKUP where CVKDPTL_NAME = :NAME"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral("delete from JEB_VKD_PHOTO_TAG_LOOKUP where CVKDPTL_NAME = :NAME"),
+                 {{"NAME", name}});
     });
 }

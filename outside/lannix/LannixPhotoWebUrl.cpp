@@ -2,6 +2,7 @@
 
 #include "FbDatabase.h"
 #include "LannixOnlineStorage.h"
+#include "LannixQuery.h"
 
 #include <QCryptographicHash>
 
@@ -18,14 +19,13 @@ void TLannixOnlineStorage::GetPhotoWebUrl(int32_t PhotoId, int32_t AlbumId, int3
     QString found;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select first 1 CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
-            ":PHOTO and CVKDWP_ALBUM_ID = :ALBUM and CVKDWP_UPLOAD_METHOD = :METHOD order by "
-            "CVKDWP_ID"));
-        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
-        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
-        q.SetParam(QStringLiteral("METHOD"), UploadMethod);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select first 1 CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
+                ":PHOTO and CVKDWP_ALBUM_ID = :ALBUM and CVKDWP_UPLOAD_METHOD = :METHOD order by "
+                "CVKDWP_ID"),
+            {{"PHOTO", PhotoId}, {"ALBUM", AlbumId}, {"METHOD", UploadMethod}});
         if (!q.Eof())
             found = q.Field(0).toString();
     });
@@ -38,15 +38,16 @@ void TLannixOnlineStorage::ReadBlogPictureCopy(int32_t PhotoId, int32_t BlogList
     QString found;
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select first 1 CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
-            ":PHOTO and CVKDWP_ALBUM_ID = :BLOG and CVKDWP_UPLOAD_METHOD = :METHOD and "
-            "CVKDWP_PHOTO_HASH = :DIGEST order by CVKDWP_ID desc"));
-        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
-        q.SetParam(QStringLiteral("BLOG"), BlogListId);
-        q.SetParam(QStringLiteral("METHOD"), kUploadMethodBlog);
-        q.SetParam(QStringLiteral("DIGEST"), Digest);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select first 1 CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
+                ":PHOTO and CVKDWP_ALBUM_ID = :BLOG and CVKDWP_UPLOAD_METHOD = :METHOD and "
+                "CVKDWP_PHOTO_HASH = :DIGEST order by CVKDWP_ID desc"),
+            {{"PHOTO", PhotoId},
+             {"BLOG", BlogListId},
+             {"METHOD", kUploadMethodBlog},
+             {"DIGEST", Digest}});
         if (!q.Eof())
             found = q.Field(0).toString();
     });
@@ -60,18 +61,19 @@ void TLannixOnlineStorage::SaveBlogPictureCopy(int32_t PhotoId, int32_t BlogList
         QCryptographicHash::hash(Url.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_WEB_PHOTO (CVKDWP_CVKDP_ID, CVKDWP_ALBUM_ID, "
-            "CVKDWP_PROP_ID, CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL, CVKDWP_PHOTO_URL_HASH, "
-            "CVKDWP_PHOTO_HASH) values (:PHOTO, :BLOG, 0, :METHOD, :URL, :URLHASH, :DIGEST) "
-            "matching (CVKDWP_CVKDP_ID, CVKDWP_ALBUM_ID, CVKDWP_UPLOAD_METHOD, "
-            "CVKDWP_PHOTO_HASH)"));
-        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
-        q.SetParam(QStringLiteral("BLOG"), BlogListId);
-        q.SetParam(QStringLiteral("METHOD"), kUploadMethodBlog);
-        q.SetParam(QStringLiteral("URL"), Url);
-        q.SetParam(QStringLiteral("URLHASH"), urlHash);
-        q.SetParam(QStringLiteral("DIGEST"), Digest);
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "update or insert into JEB_VKD_WEB_PHOTO (CVKDWP_CVKDP_ID, CVKDWP_ALBUM_ID, "
+                "CVKDWP_PROP_ID, CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL, CVKDWP_PHOTO_URL_HASH, "
+                "CVKDWP_PHOTO_HASH) values (:PHOTO, :BLOG, 0, :METHOD, :URL, :URLHASH, :DIGEST) "
+                "matching (CVKDWP_CVKDP_ID, CVKDWP_ALBUM_ID, CVKDWP_UPLOAD_METHOD, "
+                "CVKDWP_PHOTO_HASH)"),
+            {{"PHOTO", PhotoId},
+             {"BLOG", BlogListId},
+             {"METHOD", kUploadMethodBlog},
+             {"URL", Url},
+             {"URLHASH", urlHash},
+             {"DIGEST", Digest}});
     });
 }

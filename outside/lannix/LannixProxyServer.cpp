@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixOptions.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 namespace {
@@ -51,11 +52,12 @@ void TLannixProxyServer::Get(Protocol protocol, uint8_t& UseKind, TVeyProxyInfoR
         UseKind = static_cast<uint8_t>(
             LannixOptionRows::ReadInt(c, QString::fromLatin1(store.UseOption)).value_or(0));
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDPS_HOST, CVKDPS_PORT, CVKDPS_BASICAUTH, CVKDPS_USERNAME, "
-            "CVKDPS_PASSWORD, CVKDPS_USE_SOCKS from JEB_VKD_PROXY_SERVER where CVKDPS_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), store.RowId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral("select CVKDPS_HOST, CVKDPS_PORT, CVKDPS_BASICAUTH, CVKDPS_USERNAME, "
+                           "CVKDPS_PASSWORD, CVKDPS_USE_SOCKS from JEB_VKD_PROXY_SERVER where "
+                           "CVKDPS_ID = :ID"),
+            {{"ID", store.RowId}});
         if (q.Eof())
             return;
         Proxy.Host = q.FieldByName(QStringLiteral("CVKDPS_HOST")).toString();
@@ -78,21 +80,22 @@ void TLannixProxyServer::Set(Protocol protocol, uint8_t UseKind, const TVeyProxy
             throw ELannixError(QStringLiteral("The journal has no pass key."));
         LannixOptionRows::WriteInt(c, QString::fromLatin1(store.UseOption), UseKind);
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_PROXY_SERVER (CVKDPS_ID, CVKDPS_HOST, CVKDPS_PORT, "
-            "CVKDPS_BASICAUTH, CVKDPS_USERNAME, CVKDPS_PASSWORD, CVKDPS_USE_SOCKS) values (:ID, "
-            ":HOST, :PORT, :BASICAUTH, :USERNAME, :PASSWORD, :USE_SOCKS) matching (CVKDPS_ID)"));
-        q.SetParam(QStringLiteral("ID"), store.RowId);
-        q.SetParam(QStringLiteral("HOST"), Proxy.Host);
-        q.SetParam(QStringLiteral("PORT"), PortToColumn(Proxy.Port));
-        q.SetParam(QStringLiteral("BASICAUTH"),
-                   Proxy.NeedAuthentication ? QStringLiteral("Y") : QStringLiteral("N"));
-        q.SetParam(QStringLiteral("USERNAME"), Proxy.UserName);
-        q.SetParam(QStringLiteral("PASSWORD"),
-                   Proxy.Password.isEmpty() ? QString()
-                                            : LannixCipher::Encrypt(Proxy.Password, PassKey()));
-        q.SetParam(QStringLiteral("USE_SOCKS"), static_cast<int32_t>(Proxy.ProxyType));
-        q.Execute();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "update or insert into JEB_VKD_PROXY_SERVER (CVKDPS_ID, CVKDPS_HOST, CVKDPS_PORT, "
+                "CVKDPS_BASICAUTH, CVKDPS_USERNAME, CVKDPS_PASSWORD, CVKDPS_USE_SOCKS) values "
+                "(:ID, "
+                ":HOST, :PORT, :BASICAUTH, :USERNAME, :PASSWORD, :USE_SOCKS) matching (CVKDPS_ID)"),
+            {{"ID", store.RowId},
+             {"HOST", Proxy.Host},
+             {"PORT", PortToColumn(Proxy.Port)},
+             {"BASICAUTH", Proxy.NeedAuthentication ? QStringLiteral("Y") : QStringLiteral("N")},
+             {"USERNAME", Proxy.UserName},
+             {"PASSWORD", Proxy.Password.isEmpty()
+                              ? QString()
+                              : LannixCipher::Encrypt(Proxy.Password, PassKey())},
+             {"USE_SOCKS", static_cast<int32_t>(Proxy.ProxyType)}});
     });
 }
 

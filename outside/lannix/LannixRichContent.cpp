@@ -2,6 +2,7 @@
 
 #include "FbDatabase.h"
 #include "LannixLog.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QIODevice>
@@ -20,11 +21,12 @@ void TLannixRichContent::GetResourcePreview(int32_t ResourceId, QIODevice* Strea
     bool found = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDP_THUMBNAIL, CVKDFT_FILE_EXT, CVKDP_NAME from JEB_VKD_PHOTO left join "
-            "JEB_VKD_FILE_TYPE on CVKDFT_ID = CVKDP_TBNL_CVKDFT_ID where CVKDP_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), ResourceId);
-        q.Open();
+        RunQuery(
+            q,
+            QStringLiteral(
+                "select CVKDP_THUMBNAIL, CVKDFT_FILE_EXT, CVKDP_NAME from JEB_VKD_PHOTO left join "
+                "JEB_VKD_FILE_TYPE on CVKDFT_ID = CVKDP_TBNL_CVKDFT_ID where CVKDP_ID = :ID"),
+            {{"ID", ResourceId}});
         if (q.Eof())
             return;
         found = true;
@@ -44,26 +46,25 @@ void TLannixRichContent::RemoveLink(int32_t OwnerId, uint8_t OwnerType, uint8_t 
                                     int32_t ResourceId) {
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "delete from JEB_VKD_REFERENCE_LINKS where CVKDRL_REFERER_ID = :OWNER and "
-            "CVKDRL_REFERER_TYPE = :OWNER_TYPE and CVKDRL_REFEREE_TYPE = :KIND and "
-            "CVKDRL_REFEREE_ID = :ID"));
-        q.SetParam(QStringLiteral("OWNER"), OwnerId);
-        q.SetParam(QStringLiteral("OWNER_TYPE"), static_cast<int>(OwnerType));
-        q.SetParam(QStringLiteral("KIND"), static_cast<int>(ResourceKind));
-        q.SetParam(QStringLiteral("ID"), ResourceId);
-        q.Execute();
+        RunQuery(q,
+                 QStringLiteral(
+                     "delete from JEB_VKD_REFERENCE_LINKS where CVKDRL_REFERER_ID = :OWNER and "
+                     "CVKDRL_REFERER_TYPE = :OWNER_TYPE and CVKDRL_REFEREE_TYPE = :KIND and "
+                     "CVKDRL_REFEREE_ID = :ID"),
+                 {{"OWNER", OwnerId},
+                  {"OWNER_TYPE", static_cast<int>(OwnerType)},
+                  {"KIND", static_cast<int>(ResourceKind)},
+                  {"ID", ResourceId}});
     });
 }
 
 void TLannixRichContent::RemoveResource(int32_t ResourceId, uint8_t ResourceKind) {
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
+        RunQuery(
+            q,
             QStringLiteral("delete from JEB_VKD_REFERENCE_LINKS where CVKDRL_REFEREE_TYPE = :KIND "
-                           "and CVKDRL_REFEREE_ID = :ID"));
-        q.SetParam(QStringLiteral("KIND"), static_cast<int>(ResourceKind));
-        q.SetParam(QStringLiteral("ID"), ResourceId);
-        q.Execute();
+                           "and CVKDRL_REFEREE_ID = :ID"),
+            {{"KIND", static_cast<int>(ResourceKind)}, {"ID", ResourceId}});
     });
 }

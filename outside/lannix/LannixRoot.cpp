@@ -4,6 +4,7 @@
 
 #include "FbDatabase.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 #include "LannixSession.h"
 #include "LannixTokenColumns.h"
 
@@ -107,9 +108,9 @@ bool TLannix::IsPasswordProtected(const QString& FileName) {
     bool isProtected = false;
     {
         TFbQuery q(*connection);
-        q.SetSQL(QStringLiteral("select CNI_VALUE from JEB_VK_DB_INFO where CNI_CODE = :CNI_CODE"));
-        q.SetParam(QStringLiteral("CNI_CODE"), QStringLiteral("PROTECTED"));
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select CNI_VALUE from JEB_VK_DB_INFO where CNI_CODE = :CNI_CODE"),
+                 {{"CNI_CODE", QStringLiteral("PROTECTED")}});
         isProtected = !q.Eof() && q.Field(0).toInt() == 1;
     }
     connection->Transaction().Commit();

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "FbDatabase.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 #include <QStringList>
@@ -41,8 +42,7 @@ int32_t FirstCalendar(TFbConnection& c, const QString& ids) {
             return id;
     }
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select min(CVKDSR_ID) from JEB_VKD_SCHEDULER_RES"));
-    q.Open();
+    RunQuery(q, QStringLiteral("select min(CVKDSR_ID) from JEB_VKD_SCHEDULER_RES"));
     return q.Eof() || q.Field(0).isNull() ? 0 : q.Field(0).toInt();
 }
 
@@ -78,8 +78,7 @@ const QString kEventColumns = QStringLiteral(
 
 void AddDefaultCalendars(TFbConnection& c) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select count(*) from JEB_VKD_SCHEDULER_RES"));
-    q.Open();
+    RunQuery(q, QStringLiteral("select count(*) from JEB_VKD_SCHEDULER_RES"));
     if (q.Field(0).toInt() > 0)
         return;
     q.Close();
@@ -125,16 +124,15 @@ bool TLannixScheduler::LoadEvents(TClientDataSet& Table, uint8_t /*Flag*/, TDate
         TFbQuery q(c);
         // Patterns reach forward from their start; their changed occurrences
         // come with them so that the expansion can leave those days out.
-        q.SetSQL(
-            QStringLiteral("select ") + kEventColumns +
-            QStringLiteral(" from JEB_VKD_SCHEDULER_EVENT e where (CVKDSE_TYPE in (0, 4) and "
-                           "CVKDSE_START < :E and CVKDSE_FINISH >= :S) or (CVKDSE_TYPE = 1 and "
-                           "CVKDSE_START < :E) or (CVKDSE_TYPE in (2, 3) and exists (select 1 from "
-                           "JEB_VKD_SCHEDULER_EVENT p where p.CVKDSE_ID = e.CVKDSE_PID and "
-                           "p.CVKDSE_START < :E)) order by CVKDSE_START, CVKDSE_ID"));
-        q.SetParam(QStringLiteral("S"), QDateTimeFromDateTime(Start));
-        q.SetParam(QStringLiteral("E"), QDateTimeFromDateTime(End));
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select ") + kEventColumns +
+                     QStringLiteral(
+                         " from JEB_VKD_SCHEDULER_EVENT e where (CVKDSE_TYPE in (0, 4) and "
+                         "CVKDSE_START < :E and CVKDSE_FINISH >= :S) or (CVKDSE_TYPE = 1 and "
+                         "CVKDSE_START < :E) or (CVKDSE_TYPE in (2, 3) and exists (select 1 from "
+                         "JEB_VKD_SCHEDULER_EVENT p where p.CVKDSE_ID = e.CVKDSE_PID and "
+                         "p.CVKDSE_START < :E)) order by CVKDSE_START, CVKDSE_ID"),
+                 {{"S", QDateTimeFromDateTime(Start)}, {"E", QDateTimeFromDateTime(End)}});
         for (; !q.Eof(); q.Next()) {
             QVariantList row;
             for (int i = 0; i < q.FieldCount(); ++i)
@@ -196,12 +194,10 @@ bool TLannixScheduler::DeleteEvent(int32_t Id) {
     bool found = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_SCHEDULER_EVENT where CVKDSE_PID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Execute();
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_SCHEDULER_EVENT where CVKDSE_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_SCHEDULER_EVENT where CVKDSE_PID = :ID"),
+                 {{"ID", Id}});
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_SCHEDULER_EVENT where CVKDSE_ID = :ID"),
+                 {{"ID", Id}});
         found = q.RowsAffected() > 0;
     });
     return ok && found;
@@ -213,10 +209,9 @@ void TLannixScheduler::GetResources(TKibSchedulerResourceInfoArray& Resources) {
     if (!Run([&](TFbConnection& c) {
             AddDefaultCalendars(c);
             TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "select cast(CVKDSR_ID as Integer), CVKDSR_COLOR, CVKDSR_NAME, CVKDSR_SHOW from "
-                "JEB_VKD_SCHEDULER_RES order by CVKDSR_ID"));
-            q.Open();
+            RunQuery(q, QStringLiteral("select cast(CVKDSR_ID as Integer), CVKDSR_COLOR, "
+                                       "CVKDSR_NAME, CVKDSR_SHOW from "
+                                       "JEB_VKD_SCHEDULER_RES order by CVKDSR_ID"));
             for (; !q.Eof(); q.Next()) {
                 TKibSchedulerResourceInfoRec r;
                 r.Id = q.Field(0).toInt();
@@ -268,17 +263,16 @@ bool TLannixScheduler::DeleteResource(int32_t Id) {
     bool found = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select count(*) from (select first 2 CVKDSR_ID from JEB_VKD_SCHEDULER_RES order by "
-            "CVKDSR_ID) d where d.CVKDSR_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral("select count(*) from (select first 2 CVKDSR_ID from "
+                                "JEB_VKD_SCHEDULER_RES order by "
+                                "CVKDSR_ID) d where d.CVKDSR_ID = :ID"),
+                 {{"ID", Id}});
         if (q.Field(0).toInt() > 0)
             return;  // a default calendar stays
         q.Close();
-        q.SetSQL(QStringLiteral("delete from JEB_VKD_SCHEDULER_RES where CVKDSR_ID = :ID"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Execute();
+        RunQuery(q, QStringLiteral("delete from JEB_VKD_SCHEDULER_RES where CVKDSR_ID = :ID"),
+                 {{"ID", Id}});
         found = q.RowsAffected() > 0;
     });
     return ok && found;
@@ -288,12 +282,11 @@ bool TLannixScheduler::SelectResource(int32_t Id, bool Selected) {
     bool found = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(
+        RunQuery(
+            q,
             QStringLiteral("update JEB_VKD_SCHEDULER_RES set CVKDSR_SHOW = :SHOW where CVKDSR_ID "
-                           "= :ID"));
-        q.SetParam(QStringLiteral("SHOW"), Selected ? QStringLiteral("Y") : QStringLiteral("N"));
-        q.SetParam(QStringLiteral("ID"), Id);
-        q.Execute();
+                           "= :ID"),
+            {{"SHOW", Selected ? QStringLiteral("Y") : QStringLiteral("N")}, {"ID", Id}});
         found = q.RowsAffected() > 0;
     });
     return ok && found;

@@ -6,6 +6,7 @@
 #include "LannixArticle.h"
 #include "LannixNote.h"
 #include "LannixPhoto.h"
+#include "LannixQuery.h"
 
 namespace {
 
@@ -14,9 +15,7 @@ namespace {
 int32_t OpenSearch(TFbConnection& c, const QString& sql, const QString& keyword,
                    TClientDataSet& table) {
     TFbQuery q(c);
-    q.SetSQL(sql);
-    q.SetParam(QStringLiteral("K"), keyword);
-    q.Open();
+    RunQuery(q, sql, {{"K", keyword}});
     TFbQueryRowSource rows(q);
     table.Close();
     table.Open(rows);

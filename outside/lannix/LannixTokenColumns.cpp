@@ -6,6 +6,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixLog.h"
+#include "LannixQuery.h"
 
 #include <QList>
 #include <QString>
@@ -30,24 +31,24 @@ constexpr TTokenColumn kTokenColumns[] = {
 // The column's width in characters; 0 when the store has no such column.
 int ColumnWidth(TFbConnection& c, const TTokenColumn& column) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R join RDB$FIELDS F on "
-        "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE where R.RDB$RELATION_NAME = :TABLE_NAME and "
-        "R.RDB$FIELD_NAME = :FIELD_NAME"));
-    q.SetParam(QStringLiteral("TABLE_NAME"), QString::fromLatin1(column.Table));
-    q.SetParam(QStringLiteral("FIELD_NAME"), QString::fromLatin1(column.Column));
-    q.Open();
+    RunQuery(
+        q,
+        QStringLiteral(
+            "select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R join RDB$FIELDS F on "
+            "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE where R.RDB$RELATION_NAME = :TABLE_NAME and "
+            "R.RDB$FIELD_NAME = :FIELD_NAME"),
+        {{"TABLE_NAME", QString::fromLatin1(column.Table)},
+         {"FIELD_NAME", QString::fromLatin1(column.Column)}});
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 
 // A domain's width in characters; 0 when the store has none.
 int DomainWidth(TFbConnection& c, const QString& domain) {
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("select RDB$CHARACTER_LENGTH from RDB$FIELDS where "
-                       "RDB$FIELD_NAME = :NAME"));
-    q.SetParam(QStringLiteral("NAME"), domain);
-    q.Open();
+    RunQuery(q,
+             QStringLiteral("select RDB$CHARACTER_LENGTH from RDB$FIELDS where "
+                            "RDB$FIELD_NAME = :NAME"),
+             {{"NAME", domain}});
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 
@@ -56,14 +57,12 @@ int DomainWidth(TFbConnection& c, const QString& domain) {
 int StoredVersion(TFbConnection& c, const QString& passKey) {
     int version = 0;
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select CNI_VALUE from JEB_VK_DB_INFO where CNI_CODE = 'VERSION'"));
-    q.Open();
+    RunQuery(q, QStringLiteral("select CNI_VALUE from JEB_VK_DB_INFO where CNI_CODE = 'VERSION'"));
     if (!q.Eof())
         version = q.Field(0).toInt();
     q.Close();
-    q.SetSQL(
-        QStringLiteral("select CNIX_VALUE from JEB_VK_DB_INFO_EX where CNIX_CODE = 'VERSION'"));
-    q.Open();
+    RunQuery(
+        q, QStringLiteral("select CNIX_VALUE from JEB_VK_DB_INFO_EX where CNIX_CODE = 'VERSION'"));
     if (!q.Eof()) {
         const QString text = q.Field(0).toString();
         bool plain = false;

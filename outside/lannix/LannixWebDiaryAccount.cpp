@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixBlogAccount.h"
 #include "LannixCipher.h"
+#include "LannixQuery.h"
 
 namespace {
 
@@ -19,12 +20,11 @@ void TLannixBlogAccount::GetWebDiaryAccountEx(uint8_t Kind, TJovBlogAccountInfoR
         if (Kind != 1)
             return;
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDBA_NAME, CVKDBA_USER_NAME, CVKDBA_PASSWORD, CVKDBA_CVKDBH_ID from "
-            "JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID and CVKDBA_CVKDBH_ID = :HOST"));
-        q.SetParam(QStringLiteral("ID"), kWebDiaryAccountId);
-        q.SetParam(QStringLiteral("HOST"), kWebDiaryHostId);
-        q.Open();
+        RunQuery(q,
+                 QStringLiteral(
+                     "select CVKDBA_NAME, CVKDBA_USER_NAME, CVKDBA_PASSWORD, CVKDBA_CVKDBH_ID from "
+                     "JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID and CVKDBA_CVKDBH_ID = :HOST"),
+                 {{"ID", kWebDiaryAccountId}, {"HOST", kWebDiaryHostId}});
         if (q.Eof())
             return;
         read.Id = kWebDiaryAccountId;

@@ -12,6 +12,7 @@
 #include "KibWizardInsertAlbumPicture.h"
 #include "LannixIntf.h"
 #include "LannixPhotoIntf.h"
+#include "PhotoJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +32,9 @@ namespace {
 int32_t StorePhoto(const QString& name, const QString& tag) {
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(QColor(200, 120, 40));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    IPtr<IVeyDBTaskPhoto> photos;
-    LannixRoot()->GetPhoto(photos.put());
-    TJovPhotoInfoRec info;
-    info.Name = name;
+    TJovPhotoInfoRec info = PngPhoto(name, PngBytes(image), tag);
     info.Description = name;
-    info.Photo = png;
-    info.Thumbnail = png;
-    info.Format = QStringLiteral("png");
-    info.Hash = QString::fromLatin1(
-        QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex().toUpper());
-    info.Tags = {{tag, 15}};
-    TJovExecResultRec result;
-    uint8_t flag = 0;
-    photos->SavePhoto(1, info, result, 0, flag);
+    const TJovExecResultRec result = SaveLibraryPhoto(info);
     EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
     if (dmPhotoTag())
         dmPhotoTag()->Reload();

@@ -62,15 +62,9 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
     bool backedUp = false;
     TModalAnswer account(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
-        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
-        const auto settled = [&] {
-            return WaitFor(
-                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
-        };
-        wizard.ShowPage(0);
-        wizard.acNext()->trigger();
-        wizard.acNext()->trigger();
-        Type(wizard.edBlogURL(), Peer().Value("WP_URL") + QLatin1Char('/'));
+        const auto page = [&wizard] { return WizardPage(wizard); };
+        const auto settled = [&] { return WizardSettled(wizard); };
+        TypeBlogAddress(wizard, Peer().Value("WP_URL") + QLatin1Char('/'));
         wizard.acNext()->trigger();
         if (!WaitFor([&] { return page() == 3; }, std::chrono::seconds(20))) {
             ADD_FAILURE() << "no account page: "
@@ -78,9 +72,7 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
             w.close();
             return;
         }
-        Type(wizard.cxedAccountName(), QStringLiteral("Peer backed up"));
-        Type(wizard.cxedUsername(), user);
-        Type(wizard.cxedPassword(), password);
+        TypeAccount(wizard, QStringLiteral("Peer backed up"), user, password);
         wizard.acNext()->trigger();
         (void)settled();
         if (page() == 17)

@@ -136,13 +136,7 @@ TEST_F(BlogUpdateJourney, AnEditSharedAgainSendsNoPictureAgainAndKeepsItsDate) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Look: "));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
-    EXPECT_TRUE(WaitFor(
-        [window] {
-            return Body(*window)->document()->toRawText().contains(
-                QChar::ObjectReplacementCharacter);
-        },
-        std::chrono::seconds(10)))
-        << "no picture in the body";
+    EXPECT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10))) << "no picture in the body";
     ASSERT_TRUE(Save(*window));
     const int before = Attachments();
     ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
@@ -190,13 +184,7 @@ TEST_F(BlogUpdateJourney, ARefusedPostLeavesNoPictureOnTheBlog) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Look: "));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
-    ASSERT_TRUE(WaitFor(
-        [window] {
-            return Body(*window)->document()->toRawText().contains(
-                QChar::ObjectReplacementCharacter);
-        },
-        std::chrono::seconds(10)))
-        << "no picture in the body";
+    ASSERT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10))) << "no picture in the body";
     ASSERT_TRUE(Save(*window));
 
     TPostRefusal refusal(title);

@@ -51,19 +51,8 @@ QStringList Paragraphs(QTextEdit& body) {
     return lines;
 }
 
-class BlogWindowsJourney : public ::testing::Test {
+class BlogWindowsJourney : public TAdminBlogJourneyTest {
 protected:
-    static void SetUpTestSuite() { blog_ = AdminBlog(); }
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP()
-                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
-        ASSERT_GT(blog_, 0);
-        SetMessageAnswers({});
-        ClearMessages();
-    }
-    void TearDown() override { CloseEditors(); }
-
     // The editor's Import with the file chosen in its open dialog.
     static bool Import(TfrmKibRichTextEditor& window, const QString& file) {
         TModalAnswer choose([](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
@@ -78,8 +67,6 @@ protected:
             return false;
         return WaitFor([&] { return choose.Answered(); }, std::chrono::seconds(20));
     }
-
-    static inline int32_t blog_ = 0;
 };
 
 // A UTF-8 file without mark and a GBK file, imported at the start and at the

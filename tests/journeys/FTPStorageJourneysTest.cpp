@@ -17,6 +17,7 @@
 #include "KibWizardUploadPhoto.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
+#include "PhotoJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +37,6 @@ namespace {
 
 const QString kSealedStorage = QStringLiteral("Sealed server");
 
-// Takes the journey's storage away at its end, passed or not.
-struct TSealedStorageCleanUp {
-    ~TSealedStorageCleanUp() {
-        IPtr<ILannixOnlineStorage> storage;
-        if (LannixRoot())
-            LannixRoot()->GetOnlineStorage(storage.put());
-        if (!storage)
-            return;
-        TVeyFTPInfoArray accounts;
-        TJovExecResultRec result;
-        storage->GetFTPAccounts(accounts, result);
-        for (const TVeyFTPInfoRec& account : accounts)
-            if (account.Name == kSealedStorage)
-                storage->DeleteFTPAccount(account.Id, result);
-        if (dmImageUploadMethod())
-            dmImageUploadMethod()->Reload();
-    }
-};
-
 void SealedNext(QWidget& wizard) {
     Click(wizard.findChild<QPushButton*>(QStringLiteral("btnNext")));
 }
@@ -71,7 +53,7 @@ TEST(FTPStorageJourneys, TlsOnVsftpdWithItsOwnCertificateAndAFolderPickedWithOne
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     FtpPeer peer(TFtpServer::Vsftpd, true);
     ASSERT_GT(peer.Port(), 0) << "vsftpd did not start";
-    const TSealedStorageCleanUp cleanUp;
+    const TForgetStorage cleanUp{kSealedStorage};
     ClearMessages();
 
     bool finished = false;
@@ -140,19 +122,8 @@ TEST(FTPStorageJourneys, TlsOnVsftpdWithItsOwnCertificateAndAFolderPickedWithOne
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(image.save(&buffer, "PNG"));
-    IPtr<IVeyDBTaskPhoto> store;
-    LannixRoot()->GetPhoto(store.put());
-    TJovPhotoInfoRec info;
-    info.Name = QStringLiteral("Lantern");
-    info.Photo = png;
-    info.Thumbnail = png;
-    info.Format = QStringLiteral("png");
-    info.Hash = QString::fromLatin1(
-        QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex().toUpper());
-    info.Tags = {{QStringLiteral("Sealed walk"), 15}};
-    TJovExecResultRec saved;
-    uint8_t flag = 0;
-    store->SavePhoto(1, info, saved, 0, flag);
+    TJovPhotoInfoRec info = PngPhoto(QStringLiteral("Lantern"), png, QStringLiteral("Sealed walk"));
+    const TJovExecResultRec saved = SaveLibraryPhoto(info);
     const int32_t lantern = saved.Result == 0 ? info.PhotoId : 0;
     ASSERT_GT(lantern, 0);
     ASSERT_TRUE(dmPhotoTag());

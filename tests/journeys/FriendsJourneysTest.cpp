@@ -295,16 +295,8 @@ TEST(FriendsJourney, ANewUserPagesFollowsUnfollowsAndFollowsByNameOnTheLoopbackS
     // "Add New Following" by name; an error the program shows is read and
     // closed, and fails the journey.
     QString errorShown;
-    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")), [&](QWidget& e) {
-        for (QWidget* child : e.findChildren<QWidget*>()) {
-            const QVariant text = child->property("plainText").isValid()
-                                      ? child->property("plainText")
-                                      : child->property("text");
-            if (text.isValid())
-                errorShown += text.toString() + u' ';
-        }
-        e.close();
-    });
+    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")),
+                        KeepTextsAndClose(errorShown));
     TModalAnswer byName(Named(QStringLiteral("frmKibWizardAddFriend")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardAddFriend&>(w);
         Type(wizard.edtUsername(), QStringLiteral("newbie"));

@@ -18,6 +18,7 @@
 #include "KibDlgSetScheduleTime.h"
 #include "KibDummyMain.h"
 #include "KibFormMain.h"
+#include "KibFrameBlogCategories.h"
 #include "KibFrameBlogListView.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrameSelectBlogListTree.h"
@@ -31,6 +32,7 @@
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibThreadPrint.h"
+#include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
 #include "LannixCustomHostIntf.h"
@@ -427,6 +429,19 @@ std::function<bool(QWidget&)> Named(const QString& objectName) {
     return [objectName](QWidget& w) { return w.objectName() == objectName; };
 }
 
+std::function<void(QWidget&)> KeepTextsAndClose(QString& texts) {
+    return [&texts](QWidget& window) {
+        for (QWidget* child : window.findChildren<QWidget*>()) {
+            const QVariant text = child->property("plainText").isValid()
+                                      ? child->property("plainText")
+                                      : child->property("text");
+            if (text.isValid())
+                texts += text.toString() + u' ';
+        }
+        window.close();
+    };
+}
+
 void SetMessageAnswers(QList<QPair<QString, int>> answers) {
     Answers() = std::move(answers);
 }
@@ -570,6 +585,15 @@ QTextEdit* Body(TfrmKibRichTextEditor& window) {
     return window.findChild<QTextEdit*>();
 }
 
+bool WaitObjectInBody(TfrmKibRichTextEditor& window, std::chrono::milliseconds limit) {
+    return WaitFor(
+        [&] {
+            return Body(window)->document()->toRawText().contains(
+                QChar::ObjectReplacementCharacter);
+        },
+        limit);
+}
+
 TfrmKibRichTextEditor* WriteEntry(const QString& title, const QString& body) {
     EXPECT_TRUE(ShowEntries()) << "no Entry group in My Pennolo";
     TfrmKibRichTextEditor* window =
@@ -593,6 +617,61 @@ void CloseEditors() {
         if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget))
             editor->CloseByProgram();
     QApplication::processEvents();
+}
+
+QString OpenInfoPane(TfrmKibRichTextEditor& window) {
+    TJebNavBar* pane = window.NavBar();
+    if (!pane)
+        return QStringLiteral("the editor has no information pane");
+    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
+        return QStringLiteral("the information pane does not show");
+    if (pane->IsCollapsed())
+        pane->SetCollapsed(false);
+    return {};
+}
+
+TframBlogCategories* VisibleCategories(QWidget& window) {
+    TframBlogCategories* categories = nullptr;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (auto* frame = dynamic_cast<TframBlogCategories*>(w); frame && frame->isVisible())
+            categories = frame;
+    return categories;
+}
+
+QModelIndexList TreeMatch(QAbstractItemView* tree, const QString& text) {
+    return tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                Qt::MatchRecursive);
+}
+
+QModelIndex TickBoxOf(QAbstractItemView* tree, const QModelIndex& row) {
+    QModelIndex box = row;
+    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column)
+        if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
+            box = row.siblingAtColumn(column);
+    return box;
+}
+
+int WizardPage(TfrmKibWizardBlogAccount& wizard) {
+    return wizard.cxpcWizardPage()->currentIndex();
+}
+
+bool WizardSettled(TfrmKibWizardBlogAccount& wizard) {
+    return WaitFor(
+        [&] { return WizardPage(wizard) != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
+}
+
+void TypeBlogAddress(TfrmKibWizardBlogAccount& wizard, const QString& homepage) {
+    wizard.ShowPage(0);
+    wizard.acNext()->trigger();
+    wizard.acNext()->trigger();
+    Type(wizard.edBlogURL(), homepage);
+}
+
+void TypeAccount(TfrmKibWizardBlogAccount& wizard, const QString& name, const QString& user,
+                 const QString& password) {
+    Type(wizard.cxedAccountName(), name);
+    Type(wizard.cxedUsername(), user);
+    Type(wizard.cxedPassword(), password);
 }
 
 bool Share(TfrmKibRichTextEditor& window, const TShareChoice& choice) {

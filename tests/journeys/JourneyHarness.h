@@ -7,8 +7,11 @@
 
 #include "WordPressPeer.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QList>
+#include <QModelIndexList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -28,6 +31,8 @@ class QTextEdit;
 class QWidget;
 class TfrmKibRichTextEditor;
 class TframMyArticle;
+class TframBlogCategories;
+class TfrmKibWizardBlogAccount;
 
 // Readable values in the journeys' failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -109,6 +114,16 @@ struct TRejectOnExit {
 // A wizard page's main title.
 [[nodiscard]] QString WizardTitle(QWidget& wizard);
 
+// The blog account wizard
+[[nodiscard]] int WizardPage(TfrmKibWizardBlogAccount& wizard);
+// Its task done and a page other than the progress page shown.
+[[nodiscard]] bool WizardSettled(TfrmKibWizardBlogAccount& wizard);
+// From its first page to the blog's address typed in.
+void TypeBlogAddress(TfrmKibWizardBlogAccount& wizard, const QString& homepage);
+// The account page's name, user and password typed in.
+void TypeAccount(TfrmKibWizardBlogAccount& wizard, const QString& name, const QString& user,
+                 const QString& password);
+
 // Answers the next modal window that `match` takes, from inside its own
 // event loop; Answered() tells whether it came.
 class TModalAnswer {
@@ -124,6 +139,9 @@ private:
     std::shared_ptr<TState> state_;
 };
 [[nodiscard]] std::function<bool(QWidget&)> Named(const QString& objectName);
+// An answer that keeps the texts the window shows (each followed by a space)
+// and closes it.
+[[nodiscard]] std::function<void(QWidget&)> KeepTextsAndClose(QString& texts);
 
 // The program's message boxes: each text is kept; a box whose text holds a
 // key of the answers gets that answer, any other its default.
@@ -156,6 +174,8 @@ inline constexpr int32_t kOutboxNode = -2;
 // The editor window that opens after the command; null when none came.
 [[nodiscard]] TfrmKibRichTextEditor* NewEditorAfter(const std::function<void()>& command);
 [[nodiscard]] QTextEdit* Body(TfrmKibRichTextEditor& window);
+// The body holds an object (a picture, an emoticon) within the limit.
+[[nodiscard]] bool WaitObjectInBody(TfrmKibRichTextEditor& window, std::chrono::milliseconds limit);
 // New in the library, the title typed over the preset one and the body typed.
 [[nodiscard]] TfrmKibRichTextEditor* WriteEntry(const QString& title, const QString& body);
 [[nodiscard]] bool Save(TfrmKibRichTextEditor& window);
@@ -164,6 +184,16 @@ inline constexpr int32_t kOutboxNode = -2;
 [[nodiscard]] QWidget* DesignView(QWidget* window,
                                   std::chrono::milliseconds limit = std::chrono::seconds(30));
 void CloseEditors();
+
+// The editor's information pane shown and opened out; empty, or what failed.
+[[nodiscard]] QString OpenInfoPane(TfrmKibRichTextEditor& window);
+// The Category page of the editor's information pane while it is shown;
+// null when it is not.
+[[nodiscard]] TframBlogCategories* VisibleCategories(QWidget& window);
+// The first row at any depth of the tree showing the text, listed once.
+[[nodiscard]] QModelIndexList TreeMatch(QAbstractItemView* tree, const QString& text);
+// The row's tick box: its last column that has a check state, else the row.
+[[nodiscard]] QModelIndex TickBoxOf(QAbstractItemView* tree, const QModelIndex& row);
 
 // Share in the editor window: the blogs ticked in the share window, its
 // signature chosen and its time set when given; true when it was shared.
@@ -200,5 +230,35 @@ struct TShareChoice {
 [[nodiscard]] QString NewAuthor(const QString& login);
 // Titles differ from run to run: the peer keeps its posts.
 [[nodiscard]] QString UniqueTitle(const QString& base);
+
+// Fixtures
+
+// Skipped when the program did not start; the last journey's message answers
+// and messages cleared.
+class TJourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP() << "the program did not start";
+        SetMessageAnswers({});
+        ClearMessages();
+    }
+};
+
+// A journey that writes to the peer's admin blog; its editors closed after it.
+class TAdminBlogJourneyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { blog_ = AdminBlog(); }
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP()
+                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+        ASSERT_GT(blog_, 0);
+        SetMessageAnswers({});
+        ClearMessages();
+    }
+    void TearDown() override { CloseEditors(); }
+    static inline int32_t blog_ = 0;
+};
 
 }  // namespace journey

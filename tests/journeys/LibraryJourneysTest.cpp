@@ -37,19 +37,8 @@ using namespace journey;
 
 namespace {
 
-class LibraryJourney : public ::testing::Test {
+class LibraryJourney : public TAdminBlogJourneyTest {
 protected:
-    static void SetUpTestSuite() { blog_ = AdminBlog(); }
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP()
-                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
-        ASSERT_GT(blog_, 0);
-        SetMessageAnswers({});
-        ClearMessages();
-    }
-    void TearDown() override { CloseEditors(); }
-
     // A saved entry, its editor closed; false when that failed.
     static bool SavedEntry(const QString& title, const QString& body) {
         TfrmKibRichTextEditor* window = WriteEntry(title, body);
@@ -72,8 +61,6 @@ protected:
     static QString EditorTitle(TfrmKibRichTextEditor* window) {
         return window ? window->TitleBox()->text() : QString();
     }
-
-    static inline int32_t blog_ = 0;
 };
 
 // Deleted from the library while its editor is open and its share waits
@@ -288,13 +275,7 @@ TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
     const QPoint cell = grid->CellRects().first().center();
     QTest::mouseMove(grid, cell);
     QTest::mouseClick(grid, Qt::LeftButton, {}, cell);
-    EXPECT_TRUE(WaitFor(
-        [window] {
-            return Body(*window)->document()->toRawText().contains(
-                QChar::ObjectReplacementCharacter);
-        },
-        std::chrono::seconds(5)))
-        << "no emoticon in the body";
+    EXPECT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(5))) << "no emoticon in the body";
     Shot(QStringLiteral("emoticon-inserted"), window);
 }
 

@@ -3,10 +3,16 @@
 #include "HolvaneIntf.h"
 #include "IniFile.h"
 #include "JourneyHarness.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "fakes/FakeMicroBlogService.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTabWidget>
 
@@ -28,6 +34,54 @@ bool PointQuissetAt(const TFakeMicroBlogService& fake) {
            ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Link", host("web"));
+}
+
+QJsonObject ScriptUser(const char* screen, const char* name) {
+    return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
+}
+
+QJsonObject SignedInOAuth(const char* user, const char* token, const char* secret) {
+    return QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
+                       {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
+                       {"user", user},
+                       {"tokens", QJsonObject{{token, QJsonArray{secret, user}}}}};
+}
+
+int32_t StoreAliceAccount(const QString& name) {
+    TVeyMicroBlogAccountRec account;
+    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(name, id))
+        (void)dmMicroBlogAccount()->GetAccount(id, false, account);
+    account.AccountName = name;
+    account.ServiceProvider = 1;
+    account.AccountUserId = QStringLiteral("alice");
+    account.Username = QStringLiteral("alice");
+    account.DisplayName = QStringLiteral("Alice");
+    account.Token = QStringLiteral("at0");
+    account.TokenSecret = QStringLiteral("ats0");
+    QString error;
+    EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+    return account.AccountId;
+}
+
+TfrmKibNoteEditor* VisibleNoteEditor() {
+    TfrmKibNoteEditor* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+            editor = e;
+    return editor;
+}
+
+TfrmKibNoteEditor* OpenNoteEditor() {
+    TfrmKibNoteEditor* editor = nullptr;
+    (void)WaitFor([&] { return (editor = VisibleNoteEditor()) != nullptr; },
+                  std::chrono::seconds(10));
+    return editor;
+}
+
+void CloseNoteEditors() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
+            e->CloseByProgram();
 }
 
 QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {

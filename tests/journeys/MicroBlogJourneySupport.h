@@ -3,11 +3,14 @@
 // What the micro-blog journeys share: the loopback service named to Quisset,
 // the account wizard's pages, the service's transcript.
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 
 class TFakeMicroBlogService;
+class TfrmKibNoteEditor;
 class TfrmKibWizardMicroBlogAccount;
 
 namespace journey {
@@ -19,6 +22,23 @@ namespace journey {
 [[nodiscard]] QString PageOf(TfrmKibWizardMicroBlogAccount& wizard);
 [[nodiscard]] bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
                             std::chrono::milliseconds limit = std::chrono::seconds(90));
+
+// The loopback service's script: a user, and the sign-in of one who holds
+// a token (the program's consumer, the token and its secret).
+[[nodiscard]] QJsonObject ScriptUser(const char* screen, const char* name);
+[[nodiscard]] QJsonObject SignedInOAuth(const char* user, const char* token, const char* secret);
+
+// alice's account on the service as the account wizard leaves it after the
+// sign-in, under that name; its id. The account journey may have added it in
+// this run: its tokens are this service's then.
+int32_t StoreAliceAccount(const QString& name);
+
+// The note editor shown last; null when none is shown.
+[[nodiscard]] TfrmKibNoteEditor* VisibleNoteEditor();
+// The note editor that opens, awaited for ten seconds; null when none came.
+[[nodiscard]] TfrmKibNoteEditor* OpenNoteEditor();
+// One left open would be found by the next journey of the shard.
+void CloseNoteEditors();
 
 // "METHOD path" of each request the service took, in order.
 [[nodiscard]] QStringList Transcript(const TFakeMicroBlogService& fake);

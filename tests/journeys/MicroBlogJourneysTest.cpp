@@ -75,14 +75,8 @@ bool Signed(const TFakeMicroBlogService& fake, const QString& path) {
     return false;
 }
 
-class MicroBlogJourney : public ::testing::Test {
+class MicroBlogJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
 };
 
 TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {
@@ -99,16 +93,8 @@ TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {
 
     // An error the program shows is read and closed, and fails the journey.
     QString errorShown;
-    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")), [&](QWidget& e) {
-        for (QWidget* child : e.findChildren<QWidget*>()) {
-            const QVariant text = child->property("plainText").isValid()
-                                      ? child->property("plainText")
-                                      : child->property("text");
-            if (text.isValid())
-                errorShown += text.toString() + u' ';
-        }
-        e.close();
-    });
+    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")),
+                        KeepTextsAndClose(errorShown));
     bool reachedSummary = false;
     bool cancelled = false;
     QString verifier;

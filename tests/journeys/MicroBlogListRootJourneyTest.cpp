@@ -46,14 +46,8 @@ QStringList Rows(QAbstractItemView* view) {
     return rows;
 }
 
-class MicroBlogListRootJourney : public ::testing::Test {
+class MicroBlogListRootJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
     void TearDown() override {
         QString error;
         if (account_ > 0 && dmMicroBlogAccount())

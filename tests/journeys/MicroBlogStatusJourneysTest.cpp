@@ -32,30 +32,9 @@ using namespace journey;
 namespace {
 
 QJsonObject Script() {
-    return QJsonObject{
-        {"service", 1},
-        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
-                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "alice"},
-                              {"tokens", QJsonObject{{"at0", QJsonArray{"ats0", "alice"}}}}}},
-        {"users",
-         QJsonArray{QJsonObject{{"id", "alice"}, {"screen_name", "alice"}, {"name", "Alice"}}}}};
-}
-
-int32_t StoreAccount(const QString& name) {
-    TVeyMicroBlogAccountRec account;
-    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(name, id))
-        (void)dmMicroBlogAccount()->GetAccount(id, false, account);
-    account.AccountName = name;
-    account.ServiceProvider = 1;
-    account.AccountUserId = QStringLiteral("alice");
-    account.Username = QStringLiteral("alice");
-    account.DisplayName = QStringLiteral("Alice");
-    account.Token = QStringLiteral("at0");
-    account.TokenSecret = QStringLiteral("ats0");
-    QString error;
-    EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
-    return account.AccountId;
+    return QJsonObject{{"service", 1},
+                       {"oauth", SignedInOAuth("alice", "at0", "ats0")},
+                       {"users", QJsonArray{ScriptUser("alice", "Alice")}}};
 }
 
 struct TForgetAccount {
@@ -66,19 +45,6 @@ struct TForgetAccount {
             (void)dmMicroBlogAccount()->DeleteAccount(Id, error);
     }
 };
-
-TfrmKibNoteEditor* OpenEditor() {
-    TfrmKibNoteEditor* editor = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10));
-    return editor;
-}
 
 // The texts of the desktop alerts on screen.
 QStringList AlertTexts() {
@@ -101,20 +67,12 @@ int UpdatesPosted(const TFakeMicroBlogService& fake) {
     return count;
 }
 
-class MicroBlogStatusJourney : public ::testing::Test {
+class MicroBlogStatusJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
     // The failed status's note editor stays open for the user: the next
     // journey of the shard must not find it.
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
-                e->CloseByProgram();
+        CloseNoteEditors();
         CloseEditors();
     }
 };
@@ -124,13 +82,13 @@ TEST_F(MicroBlogStatusJourney, AStatusToAStoppedServiceFailsWithAToastAndAJobToR
     ASSERT_NE(fake->Port(), 0);
     ASSERT_TRUE(PointQuissetAt(*fake));
     fake.reset();  // the service stops: nothing listens on its ports
-    TForgetAccount forget{StoreAccount(QStringLiteral("Stopped Twitter"))};
+    TForgetAccount forget{StoreAliceAccount(QStringLiteral("Stopped Twitter"))};
     ASSERT_GT(forget.Id, 0);
 
     auto* window = static_cast<TfrmKibMain*>(MainWindow());
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     window->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     const QString text =
         QStringLiteral("Nobody is listening %1").arg(QDateTime::currentMSecsSinceEpoch());

@@ -187,13 +187,7 @@ TEST(MySpaceJourney, AnArticleFiledUnderTheSitesOwnCategoryCarriesItsName) {
         return true;
     });
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
-    EXPECT_TRUE(WaitFor(
-        [window] {
-            return Body(*window)->document()->toRawText().contains(
-                QChar::ObjectReplacementCharacter);
-        },
-        std::chrono::seconds(10)))
-        << "no picture in the body";
+    EXPECT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10))) << "no picture in the body";
     SetKibFileDialogHook({});
     const QString ticked = TickCategory(*window, QStringLiteral("日记"));
     ASSERT_TRUE(ticked.isEmpty()) << ticked.toStdString();

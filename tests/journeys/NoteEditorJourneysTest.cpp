@@ -10,6 +10,7 @@
 #include "KibFrameNoteList.h"
 #include "KibFrmNoteEditor.h"
 #include "KibLibDlg.h"
+#include "MicroBlogJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +26,12 @@ using namespace journey;
 
 namespace {
 
-TfrmKibNoteEditor* OpenEditor() {
-    TfrmKibNoteEditor* editor = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10));
-    return editor;
-}
-
 TEST(NoteEditorJourney, TheReviewTabsClipboardCommandsWorkOnTheText) {
     if (!ProgramStarted())
         GTEST_SKIP() << "the program did not start";
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     static_cast<TfrmKibMain*>(MainWindow())->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     struct TClose {
         TfrmKibNoteEditor* Editor;
@@ -115,7 +103,7 @@ TEST(NoteEditorJourney, AnImportantNoteShowsAMarkInTheList) {
     const QString plain = QStringLiteral("Plain note ") + stamp;
     for (const QString& text : {important, plain}) {
         window->Action(QStringLiteral("dxblbNewNote"))->trigger();
-        TfrmKibNoteEditor* editor = OpenEditor();
+        TfrmKibNoteEditor* editor = OpenNoteEditor();
         ASSERT_NE(editor, nullptr);
         editor->cxmmContent()->setPlainText(text);
         if (text == important)

@@ -54,16 +54,10 @@ using namespace journey;
 namespace note_journey {
 
 QJsonObject Script() {
-    const auto user = [](const char* screen, const char* name) {
-        return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
-    };
     return QJsonObject{
         {"service", 1},
-        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
-                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "alice"},
-                              {"tokens", QJsonObject{{"at0", QJsonArray{"ats0", "alice"}}}}}},
-        {"users", QJsonArray{user("alice", "Alice"), user("bob", "Bob")}},
+        {"oauth", SignedInOAuth("alice", "at0", "ats0")},
+        {"users", QJsonArray{ScriptUser("alice", "Alice"), ScriptUser("bob", "Bob")}},
         {"friends", QJsonObject{{"alice", QJsonArray{"bob"}}}},
         {"followers", QJsonObject{{"alice", QJsonArray{"bob"}}}}};
 }
@@ -71,26 +65,13 @@ QJsonObject Script() {
 // The account as the account wizard leaves it after the sign-in, and its
 // friend bob as the friends' download stores him.
 int32_t StoreTwitterAccount(const QString& name = QStringLiteral("My Twitter")) {
-    TVeyMicroBlogAccountRec account;
-    // The account journey may have added it in this run: its tokens are
-    // this service's then.
-    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(name, id))
-        (void)dmMicroBlogAccount()->GetAccount(id, false, account);
-    account.AccountName = name;
-    account.ServiceProvider = 1;
-    account.AccountUserId = QStringLiteral("alice");
-    account.Username = QStringLiteral("alice");
-    account.DisplayName = QStringLiteral("Alice");
-    account.Token = QStringLiteral("at0");
-    account.TokenSecret = QStringLiteral("ats0");
-    QString error;
-    EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+    const int32_t account = StoreAliceAccount(name);
     TVeyMicroBlogPostUserRec bob;
     bob.UserId = QStringLiteral("bob");
     bob.UserName = QStringLiteral("bob");
     bob.DisplayName = QStringLiteral("Bob");
-    EXPECT_GT(dmMicroBlogAccount()->SaveFriend(account.AccountId, bob, 1), 0);
-    return account.AccountId;
+    EXPECT_GT(dmMicroBlogAccount()->SaveFriend(account, bob, 1), 0);
+    return account;
 }
 
 // The journeys below publish to every account "Send To" lists: an account
@@ -116,19 +97,6 @@ QList<QUrlQuery> Posted(const TFakeMicroBlogService& fake, const QString& path) 
 QString FormValue(const QUrlQuery& form, const char* key) {
     return QUrl::fromPercentEncoding(
         form.queryItemValue(QLatin1String(key), QUrl::FullyEncoded).replace(u'+', u' ').toUtf8());
-}
-
-TfrmKibNoteEditor* OpenEditor() {
-    TfrmKibNoteEditor* editor = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10));
-    return editor;
 }
 
 TfrmKibMain* Window() {
@@ -165,19 +133,9 @@ void TypeInto(QPlainTextEdit* box, const QString& text) {
     }
 }
 
-class NoteModuleJourney : public ::testing::Test {
+class NoteModuleJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
-                e->CloseByProgram();
-    }
+    void TearDown() override { CloseNoteEditors(); }
 };
 
 TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
@@ -198,7 +156,7 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     QAction* newNote = Window()->Action(QStringLiteral("dxblbNewNote"));
     ASSERT_TRUE(newNote->isEnabled());
     newNote->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     // Line breaks are typed with "[Ctrl + Enter] to publish".
     editor->Item("dxblbPressEnterPublish")->trigger();
@@ -342,7 +300,7 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor->Pictures(), nullptr) << "the editor has no photo pane";
     TframPhotoReferee* pane = nullptr;
@@ -436,7 +394,7 @@ TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     QString text;
     for (int i = 1; text.size() <= 150; ++i)
@@ -579,7 +537,7 @@ TEST_F(NoteModuleJourney, APublishedNoteIsInsertedIntoAnArticleFromItsAccountsLa
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     const QString text = QStringLiteral("Oolong & <u>jasmine</u> tonight 乌龙茶");
     TypeInto(editor->cxmmContent(), text);

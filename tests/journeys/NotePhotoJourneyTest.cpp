@@ -11,6 +11,7 @@
 #include "KibLibDlg.h"
 #include "KibWizardAddPhoto.h"
 #include "KibWizardInsertAlbumPicture.h"
+#include "MicroBlogJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,11 @@ using namespace journey;
 
 namespace note_photo_journey {
 
-class NotePhotoJourney : public ::testing::Test {
+class NotePhotoJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
     void TearDown() override {
         TfrmKibWizardAddPhoto::SetPictureChooser({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
-                e->CloseByProgram();
+        CloseNoteEditors();
     }
 };
 
@@ -59,14 +52,8 @@ TEST_F(NotePhotoJourney, AddInTheNoteEditorAttachesAPhotoFromItsTag) {
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     main->Action(QStringLiteral("dxblbNewNote"))->trigger();
     TfrmKibNoteEditor* editor = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return (editor = VisibleNoteEditor()) != nullptr; },
+                        std::chrono::seconds(10)));
     editor->cxmmContent()->setPlainText(QStringLiteral("The harbour at noon"));
     QAction* add = editor->Item("dxbbAddPhotoReferee");
     ASSERT_NE(add, nullptr);

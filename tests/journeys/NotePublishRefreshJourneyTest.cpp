@@ -27,16 +27,9 @@ using namespace journey;
 namespace note_publish_journey {
 
 QJsonObject Script() {
-    const auto user = [](const char* screen, const char* name) {
-        return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
-    };
-    return QJsonObject{
-        {"service", 1},
-        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
-                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "carol"},
-                              {"tokens", QJsonObject{{"ct0", QJsonArray{"cts0", "carol"}}}}}},
-        {"users", QJsonArray{user("carol", "Carol")}}};
+    return QJsonObject{{"service", 1},
+                       {"oauth", SignedInOAuth("carol", "ct0", "cts0")},
+                       {"users", QJsonArray{ScriptUser("carol", "Carol")}}};
 }
 
 TfrmKibMain* Window() {
@@ -56,19 +49,6 @@ QStringList Shown() {
     return shown;
 }
 
-TfrmKibNoteEditor* ShownEditor() {
-    TfrmKibNoteEditor* editor = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10));
-    return editor;
-}
-
 int UpdatesPosted(const TFakeMicroBlogService& fake) {
     int updates = 0;
     for (const QJsonObject& r : fake.Requests())
@@ -76,18 +56,10 @@ int UpdatesPosted(const TFakeMicroBlogService& fake) {
     return updates;
 }
 
-class NotePublishRefreshJourney : public ::testing::Test {
+class NotePublishRefreshJourney : public TJourneyTest {
 protected:
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP() << "the program did not start";
-        SetMessageAnswers({});
-        ClearMessages();
-    }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
-                e->CloseByProgram();
+        CloseNoteEditors();
         QString error;
         if (account_ > 0 && dmMicroBlogAccount())
             (void)dmMicroBlogAccount()->DeleteAccount(account_, error);
@@ -123,17 +95,7 @@ TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsSh
     ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
     ASSERT_TRUE(PointQuissetAt(fake));
     ASSERT_TRUE(dmMicroBlogAccount());
-    TVeyMicroBlogAccountRec account;
-    account.AccountName = QStringLiteral("Carol on Twitter");
-    account.ServiceProvider = 1;
-    account.AccountUserId = QStringLiteral("carol");
-    account.Username = QStringLiteral("carol");
-    account.DisplayName = QStringLiteral("Carol");
-    account.Token = QStringLiteral("ct0");
-    account.TokenSecret = QStringLiteral("cts0");
-    QString error;
-    ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
-    account_ = account.AccountId;
+    ASSERT_NO_FATAL_FAILURE(StoreAccount());
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->NavBar(kModuleNote)->SetActiveGroup(1);
@@ -143,14 +105,8 @@ TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsSh
     QAction* newNote = Window()->Action(QStringLiteral("dxblbNewNote"));
     newNote->trigger();
     TfrmKibNoteEditor* editor = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return (editor = VisibleNoteEditor()) != nullptr; },
+                        std::chrono::seconds(10)));
     const QString text = QStringLiteral("Kettle on, back at five");
     editor->cxmmContent()->setFocus();
     QTest::keyClicks(editor->cxmmContent(), text);
@@ -164,14 +120,8 @@ TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsSh
     editor = nullptr;
     QTableView* grid = TJovCustomNoteViewController::NoteListFrame()->cxgdbtvNotes();
     DoubleClickRow(grid, FindRow(grid, text));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        },
-        std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return (editor = VisibleNoteEditor()) != nullptr; },
+                        std::chrono::seconds(10)));
     ASSERT_EQ(editor->cxmmContent()->toPlainText(), text);
 
     TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
@@ -216,7 +166,7 @@ TEST_F(NotePublishRefreshJourney, ANoteThatFailedAndIsPublishedAgainLeavesNotYet
     Window()->NavBar(kModuleNote)->SetActiveGroup(1);
     TagView()->SelectTag(5, QStringLiteral("Not yet Published"));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = ShownEditor();
+    TfrmKibNoteEditor* editor = OpenNoteEditor();
     ASSERT_NE(editor, nullptr);
     const QString text = QStringLiteral("Second try at the pier");
     editor->cxmmContent()->setPlainText(text);

@@ -22,6 +22,7 @@
 #include "KibWizardUploadPhoto.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
+#include "PhotoJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,41 +54,10 @@ TframMyPhoto* PhotoPane() {
 
 // A photo of its own bytes under its own tag; answers its id.
 int32_t StorePhoto(const QString& name, const QString& tag, const QByteArray& picture) {
-    IPtr<IVeyDBTaskPhoto> photos;
-    LannixRoot()->GetPhoto(photos.put());
-    TJovPhotoInfoRec info;
-    info.Name = name;
-    info.Photo = picture;
-    info.Thumbnail = picture;
-    info.Format = QStringLiteral("png");
-    info.Hash = QString::fromLatin1(
-        QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().toUpper());
-    info.Tags = {{tag, 15}};
-    TJovExecResultRec result;
-    uint8_t flag = 0;
-    photos->SavePhoto(1, info, result, 0, flag);
+    TJovPhotoInfoRec info = PngPhoto(name, picture, tag);
+    const TJovExecResultRec result = SaveLibraryPhoto(info);
     return result.Result == 0 ? info.PhotoId : 0;
 }
-
-// Takes the journey's FTP storage away again at its end, passed or not: later
-// journeys start without a web album, as a new user does.
-struct TStorageCleanUp {
-    ~TStorageCleanUp() {
-        IPtr<ILannixOnlineStorage> storage;
-        if (LannixRoot())
-            LannixRoot()->GetOnlineStorage(storage.put());
-        if (!storage)
-            return;
-        TVeyFTPInfoArray accounts;
-        TJovExecResultRec result;
-        storage->GetFTPAccounts(accounts, result);
-        for (const TVeyFTPInfoRec& account : accounts)
-            if (account.Name == QStringLiteral("Home server"))
-                storage->DeleteFTPAccount(account.Id, result);
-        if (dmImageUploadMethod())
-            dmImageUploadMethod()->Reload();
-    }
-};
 
 template <class T>
 T* Part(QWidget& wizard, const char* name) {
@@ -105,7 +75,7 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     FtpPeer peer(false);
     ASSERT_GT(peer.Port(), 0) << "the FTP peer did not start";
-    const TStorageCleanUp cleanUp;
+    const TForgetStorage cleanUp{QStringLiteral("Home server")};
     ClearMessages();
 
     bool finished = false;

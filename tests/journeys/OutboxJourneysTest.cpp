@@ -20,19 +20,8 @@ using namespace journey;
 
 namespace {
 
-class OutboxJourney : public ::testing::Test {
+class OutboxJourney : public TAdminBlogJourneyTest {
 protected:
-    static void SetUpTestSuite() { blog_ = AdminBlog(); }
-    void SetUp() override {
-        if (!ProgramStarted())
-            GTEST_SKIP()
-                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
-        ASSERT_GT(blog_, 0);
-        SetMessageAnswers({});
-        ClearMessages();
-    }
-    void TearDown() override { CloseEditors(); }
-
     // Written, saved and shared to the blog; null when any step failed.
     static TfrmKibRichTextEditor* Published(const QString& title, const QString& body,
                                             const QString& signature = {}) {
@@ -41,8 +30,6 @@ protected:
             return nullptr;
         return JobDone(title) ? window : nullptr;
     }
-
-    static inline int32_t blog_ = 0;
 };
 
 TEST_F(OutboxJourney, APublishedPostDeletedFromTheWebDiaryTreeLeavesTheBlog) {

@@ -382,15 +382,8 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     pane->SetActiveGroup(page);
     Shot(QStringLiteral("category-page"), window);
     TframBlogCategories* categories = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (QWidget* w : window->findChildren<QWidget*>())
-                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
-                    frame && frame->isVisible())
-                    categories = frame;
-            return categories != nullptr;
-        },
-        std::chrono::seconds(5)))
+    ASSERT_TRUE(WaitFor([&] { return (categories = VisibleCategories(*window)) != nullptr; },
+                        std::chrono::seconds(5)))
         << "the Category page shows no blog categories";
     QAbstractItemView* tree = categories->cxdbtlBlogCategories();
     ASSERT_NE(tree, nullptr);
@@ -406,15 +399,11 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
         << "the blog's categories are not listed (" << tree->model()->rowCount() << " rows; "
         << StoreScalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_CATEGORY")).toStdString()
         << " stored)";
-    const QModelIndexList beta = tree->model()->match(
-        tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Beta"), 1, Qt::MatchRecursive);
+    const QModelIndexList beta = TreeMatch(tree, QStringLiteral("Beta"));
     ASSERT_EQ(beta.size(), 1);
     // A click on the category's tick box ticks it.
     const QModelIndex row = beta.first();
-    QModelIndex box = row;
-    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column)
-        if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
-            box = row.siblingAtColumn(column);
+    const QModelIndex box = TickBoxOf(tree, row);
     tree->scrollTo(box);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(box).center());
     QApplication::processEvents();

@@ -78,18 +78,12 @@ int32_t AddPortalAccount(const TPortalAccount& account, QString& failure) {
     bool added = false;
     TModalAnswer wizardAnswer(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
-        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
-        const auto settled = [&] {
-            return WaitFor(
-                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
-        };
+        const auto page = [&wizard] { return WizardPage(wizard); };
+        const auto settled = [&] { return WizardSettled(wizard); };
         const auto shot = [&](const char* step) {
             Shot(account.Shots + QLatin1Char('-') + QLatin1String(step), &w);
         };
-        wizard.ShowPage(0);
-        wizard.acNext()->trigger();
-        wizard.acNext()->trigger();
-        Type(wizard.edBlogURL(), account.Homepage);
+        TypeBlogAddress(wizard, account.Homepage);
         shot("homepage");
         wizard.acNext()->trigger();
         if (page() == 12) {
@@ -103,9 +97,7 @@ int32_t AddPortalAccount(const TPortalAccount& account, QString& failure) {
             w.close();
             return;
         }
-        Type(wizard.cxedAccountName(), account.Name);
-        Type(wizard.cxedUsername(), account.User);
-        Type(wizard.cxedPassword(), account.Password);
+        TypeAccount(wizard, account.Name, account.User, account.Password);
         shot("account");
         wizard.acNext()->trigger();
         (void)settled();
@@ -175,12 +167,7 @@ bool InsertPortalPicture(TfrmKibRichTextEditor& window, const QString& file) {
         return true;
     });
     const bool ran = RunCommand(QStringLiteral("acPicture"), &window);
-    const bool shown = ran && WaitFor(
-                                  [&] {
-                                      return Body(window)->document()->toRawText().contains(
-                                          QChar::ObjectReplacementCharacter);
-                                  },
-                                  std::chrono::seconds(10));
+    const bool shown = ran && WaitObjectInBody(window, std::chrono::seconds(10));
     SetKibFileDialogHook({});
     return shown;
 }
@@ -210,34 +197,22 @@ QString DeletePortalPost(int32_t blog, const QString& title) {
 
 QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
                         const QString& name) {
+    if (const QString failed = OpenInfoPane(window); !failed.isEmpty())
+        return failed;
     TJebNavBar* pane = window.NavBar();
-    if (!pane)
-        return QStringLiteral("the editor has no information pane");
-    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
-        return QStringLiteral("the information pane does not show");
-    if (pane->IsCollapsed())
-        pane->SetCollapsed(false);
     for (int i : pane->GroupOrder())
         if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
             pane->SetActiveGroup(i);
     TframBlogCategories* categories = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : window.findChildren<QWidget*>())
-                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
-                    frame && frame->isVisible())
-                    categories = frame;
-            return categories != nullptr;
-        },
-        std::chrono::seconds(5));
+    (void)WaitFor([&] { return (categories = VisibleCategories(window)) != nullptr; },
+                  std::chrono::seconds(5));
     QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
     if (!tree)
         return QStringLiteral("the Category page shows no blog categories");
     QModelIndexList found;
     (void)WaitFor(
         [&] {
-            found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, blogName, 1,
-                                         Qt::MatchRecursive);
+            found = TreeMatch(tree, blogName);
             return found.size() == 1;
         },
         std::chrono::seconds(10));
@@ -264,8 +239,7 @@ QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
     QModelIndexList added;
     (void)WaitFor(
         [&] {
-            added = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
-                                         Qt::MatchRecursive);
+            added = TreeMatch(tree, name);
             return added.size() == 1;
         },
         std::chrono::seconds(10));

@@ -190,15 +190,9 @@ TSiteAccountAdded AddSiteAccount(const TSiteAccount& account) {
     const QString stem = account.Name.section(QLatin1Char(' '), 0, 0).toLower();
     TModalAnswer wizardAnswer(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
-        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
-        const auto settled = [&] {
-            return WaitFor(
-                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
-        };
-        wizard.ShowPage(0);
-        wizard.acNext()->trigger();
-        wizard.acNext()->trigger();
-        Type(wizard.edBlogURL(), account.Homepage);
+        const auto page = [&wizard] { return WizardPage(wizard); };
+        const auto settled = [&] { return WizardSettled(wizard); };
+        TypeBlogAddress(wizard, account.Homepage);
         Shot(stem + QStringLiteral("-homepage"), &w);
         wizard.acNext()->trigger();
         if (page() == 12)
@@ -208,9 +202,7 @@ TSiteAccountAdded AddSiteAccount(const TSiteAccount& account) {
             w.close();
             return;
         }
-        Type(wizard.cxedAccountName(), account.Name);
-        Type(wizard.cxedUsername(), account.User);
-        Type(wizard.cxedPassword(), account.Password);
+        TypeAccount(wizard, account.Name, account.User, account.Password);
         Shot(stem + QStringLiteral("-account"), &w);
         wizard.acNext()->trigger();
         (void)settled();
@@ -332,12 +324,7 @@ void WalkSiteJourney(const TSiteJourney& journey) {
             return true;
         });
         ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
-        EXPECT_TRUE(WaitFor(
-            [window] {
-                return Body(*window)->document()->toRawText().contains(
-                    QChar::ObjectReplacementCharacter);
-            },
-            std::chrono::seconds(10)))
+        EXPECT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10)))
             << "no picture in the body";
         SetKibFileDialogHook({});
     }
@@ -384,13 +371,9 @@ void WalkSiteJourney(const TSiteJourney& journey) {
 }
 
 QString TickCategory(TfrmKibRichTextEditor& window, const QString& name) {
+    if (const QString failed = OpenInfoPane(window); !failed.isEmpty())
+        return failed;
     TJebNavBar* pane = window.NavBar();
-    if (!pane)
-        return QStringLiteral("the editor has no information pane");
-    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
-        return QStringLiteral("the information pane does not show");
-    if (pane->IsCollapsed())
-        pane->SetCollapsed(false);
     int page = -1;
     for (int i : pane->GroupOrder())
         if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
@@ -399,33 +382,22 @@ QString TickCategory(TfrmKibRichTextEditor& window, const QString& name) {
         return QStringLiteral("the editor has no Category page");
     pane->SetActiveGroup(page);
     TframBlogCategories* categories = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : window.findChildren<QWidget*>())
-                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
-                    frame && frame->isVisible())
-                    categories = frame;
-            return categories != nullptr;
-        },
-        std::chrono::seconds(5));
+    (void)WaitFor([&] { return (categories = VisibleCategories(window)) != nullptr; },
+                  std::chrono::seconds(5));
     QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
     if (!tree)
         return QStringLiteral("the Category page shows no blog categories");
     QModelIndexList found;
     (void)WaitFor(
         [&] {
-            found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
-                                         Qt::MatchRecursive);
+            found = TreeMatch(tree, name);
             return found.size() == 1;
         },
         std::chrono::seconds(10));
     if (found.size() != 1)
         return QStringLiteral("the category is not listed");
     const QModelIndex row = found.first();
-    QModelIndex box = row;
-    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column)
-        if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
-            box = row.siblingAtColumn(column);
+    const QModelIndex box = TickBoxOf(tree, row);
     tree->scrollTo(box);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(box).center());
     QApplication::processEvents();

@@ -101,15 +101,9 @@ TEST(SiteJourney, ACsdnBlogAddedInTheWizardIsBackedUpIntoTheLibrary) {
     bool backedUp = false;
     TModalAnswer account(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
-        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
-        const auto settled = [&] {
-            return WaitFor(
-                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
-        };
-        wizard.ShowPage(0);
-        wizard.acNext()->trigger();
-        wizard.acNext()->trigger();
-        Type(wizard.edBlogURL(), QString::fromStdString(kCsdn + "/jane/"));
+        const auto page = [&wizard] { return WizardPage(wizard); };
+        const auto settled = [&] { return WizardSettled(wizard); };
+        TypeBlogAddress(wizard, QString::fromStdString(kCsdn + "/jane/"));
         Shot(QStringLiteral("csdn-homepage"), &w);
         wizard.acNext()->trigger();
         if (page() == 12) {
@@ -122,9 +116,8 @@ TEST(SiteJourney, ACsdnBlogAddedInTheWizardIsBackedUpIntoTheLibrary) {
             w.close();
             return;
         }
-        Type(wizard.cxedAccountName(), QStringLiteral("Jane on CSDN"));
-        Type(wizard.cxedUsername(), QStringLiteral("jane"));
-        Type(wizard.cxedPassword(), QStringLiteral("s3cret&+"));
+        TypeAccount(wizard, QStringLiteral("Jane on CSDN"), QStringLiteral("jane"),
+                    QStringLiteral("s3cret&+"));
         Shot(QStringLiteral("csdn-account"), &w);
         wizard.acNext()->trigger();
         (void)settled();
@@ -247,24 +240,16 @@ TEST(SiteJourney, ADedeCmsSiteAtTheUsersAddressIsAddedAsACommonBlogServer) {
     QString endPoint;
     TModalAnswer account(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
-        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
-        const auto settled = [&] {
-            return WaitFor(
-                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
-        };
-        wizard.ShowPage(0);
-        wizard.acNext()->trigger();
-        wizard.acNext()->trigger();
-        Type(wizard.edBlogURL(), QString::fromStdString(kCms + "/cms/"));
+        const auto page = [&wizard] { return WizardPage(wizard); };
+        const auto settled = [&] { return WizardSettled(wizard); };
+        TypeBlogAddress(wizard, QString::fromStdString(kCms + "/cms/"));
         wizard.acNext()->trigger();
         if (!WaitFor([&] { return page() == 3; }, std::chrono::seconds(20))) {
             ADD_FAILURE() << "no account page (page " << page() << ")";
             w.close();
             return;
         }
-        Type(wizard.cxedAccountName(), QStringLiteral("My DedeCMS site"));
-        Type(wizard.cxedUsername(), user);
-        Type(wizard.cxedPassword(), QStringLiteral("p&s+w"));
+        TypeAccount(wizard, QStringLiteral("My DedeCMS site"), user, QStringLiteral("p&s+w"));
         wizard.acNext()->trigger();
         (void)settled();
         EXPECT_EQ(page(), 11) << "no manual set-up page: "

@@ -26,6 +26,7 @@
 #include "KibWizardUploadPhoto.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
+#include "PhotoJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -181,23 +182,10 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
     // A photo of its own bytes, shared to the account's albums.
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::darkYellow);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    IPtr<IVeyDBTaskPhoto> photos;
-    LannixRoot()->GetPhoto(photos.put());
-    TJovPhotoInfoRec info;
-    info.Name = QStringLiteral("Lighthouse");
-    info.Photo = png;
-    info.Thumbnail = png;
-    info.Format = QStringLiteral("png");
-    info.Hash = QString::fromLatin1(
-        QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex().toUpper());
-    info.Tags = {{QStringLiteral("Album walk"), 15}};
-    TJovExecResultRec result;
-    uint8_t flag = 0;
-    photos->SavePhoto(1, info, result, 0, flag);
+    const QByteArray png = PngBytes(image);
+    TJovPhotoInfoRec info =
+        PngPhoto(QStringLiteral("Lighthouse"), png, QStringLiteral("Album walk"));
+    const TJovExecResultRec result = SaveLibraryPhoto(info);
     ASSERT_EQ(result.Result, 0);
     ASSERT_TRUE(dmPhotoTag());
     dmPhotoTag()->Reload();
@@ -412,16 +400,7 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsFTPStorageAndThePostLinksIt) {
                                            .arg(record.Account.Id));
     ASSERT_FALSE(folder.isEmpty());
     // The blog's photo storage as Assign Online Storage keeps it; taken back at the end.
-    const auto assign = [blog](const QString& id, int kind) {
-        TFbQuery q(dmTavrickDB()->Connection());
-        q.SetSQL(QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_PHOTO_STORAGE_ID = %1, "
-                                "CVKDBL_PHOTO_STORAGE_TYPE = %2 where CVKDBL_ID = %3")
-                     .arg(id)
-                     .arg(kind)
-                     .arg(blog));
-        q.Execute();
-        dmTavrickDB()->Connection().Transaction().CommitRetaining();
-    };
+    const auto assign = [blog](const QString& id, int kind) { AssignBlogStorage(blog, id, kind); };
     struct TUndo {
         std::function<void()> Run;
         ~TUndo() { Run(); }
@@ -445,13 +424,7 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsFTPStorageAndThePostLinksIt) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Stored elsewhere: "));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
-    ASSERT_TRUE(WaitFor(
-        [window] {
-            return Body(*window)->document()->toRawText().contains(
-                QChar::ObjectReplacementCharacter);
-        },
-        std::chrono::seconds(10)))
-        << "no picture in the body";
+    ASSERT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10))) << "no picture in the body";
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();

@@ -11,6 +11,7 @@
 #include "KibDialogs.h"
 #include "KibRichTextEditor.h"
 #include "LannixOnlineStorageIntf.h"
+#include "PhotoJourneySupport.h"
 #include "VeyPhotoManagerIntf.h"
 
 #include <gtest/gtest.h>
@@ -54,16 +55,7 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsWebAlbumAndThePostLinksIt) {
     const int32_t album = account.Albums[0].Id;
     ASSERT_NE(album, 0);
     // The blog's photo storage as Assign Online Storage keeps it; taken back at the end.
-    const auto assign = [blog](const QString& id, int kind) {
-        TFbQuery q(dmTavrickDB()->Connection());
-        q.SetSQL(QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_PHOTO_STORAGE_ID = %1, "
-                                "CVKDBL_PHOTO_STORAGE_TYPE = %2 where CVKDBL_ID = %3")
-                     .arg(id)
-                     .arg(kind)
-                     .arg(blog));
-        q.Execute();
-        dmTavrickDB()->Connection().Transaction().CommitRetaining();
-    };
+    const auto assign = [blog](const QString& id, int kind) { AssignBlogStorage(blog, id, kind); };
     struct TUndo {
         std::function<void()> Run;
         ~TUndo() { Run(); }
@@ -93,13 +85,7 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsWebAlbumAndThePostLinksIt) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Kept in an album: "));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
-    ASSERT_TRUE(WaitFor(
-        [window] {
-            return Body(*window)->document()->toRawText().contains(
-                QChar::ObjectReplacementCharacter);
-        },
-        std::chrono::seconds(10)))
-        << "no picture in the body";
+    ASSERT_TRUE(WaitObjectInBody(*window, std::chrono::seconds(10))) << "no picture in the body";
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+// An event's getter and its logged setter, the handler kept in its member.
+#define MOCK_JOV_EVENT(Name)                                              \
+    void GetOn##Name(TJovOn##Name##Event& h) override { h = On##Name; } \
+    void SetOn##Name(TJovOn##Name##Event h) override {                  \
+        SetterLog.push_back("SetOn" #Name);                              \
+        On##Name = std::move(h);                                         \
+    }
+
 class TMockJovEditor : public TInterfacedObjectOf<IJovEditor> {
 public:
     // The handlers the host set, and the order of the setter calls.
@@ -204,187 +212,39 @@ public:
     MOCK_METHOD(void, SetEmoticonAutoReplace, (bool), (override));
     MOCK_METHOD(void, SetCtrlClickLinks, (bool), (override));
     MOCK_METHOD(void, SetShowBookmarks, (bool), (override));
-    void GetOnCaretMove(TJovOnCaretMoveEvent& h) override { h = OnCaretMove; }
-    void SetOnCaretMove(TJovOnCaretMoveEvent h) override {
-        SetterLog.push_back("SetOnCaretMove");
-        OnCaretMove = std::move(h);
-    }
-    void GetOnFontChange(TJovOnFontChangeEvent& h) override { h = OnFontChange; }
-    void SetOnFontChange(TJovOnFontChangeEvent h) override {
-        SetterLog.push_back("SetOnFontChange");
-        OnFontChange = std::move(h);
-    }
-    void GetOnParagraphChange(TJovOnParagraphChangeEvent& h) override { h = OnParagraphChange; }
-    void SetOnParagraphChange(TJovOnParagraphChangeEvent h) override {
-        SetterLog.push_back("SetOnParagraphChange");
-        OnParagraphChange = std::move(h);
-    }
-    void GetOnGetPictureById(TJovOnGetPictureByIdEvent& h) override { h = OnGetPictureById; }
-    void SetOnGetPictureById(TJovOnGetPictureByIdEvent h) override {
-        SetterLog.push_back("SetOnGetPictureById");
-        OnGetPictureById = std::move(h);
-    }
-    void GetOnGetPictureBySource(TJovOnGetPictureBySourceEvent& h) override {
-        h = OnGetPictureBySource;
-    }
-    void SetOnGetPictureBySource(TJovOnGetPictureBySourceEvent h) override {
-        SetterLog.push_back("SetOnGetPictureBySource");
-        OnGetPictureBySource = std::move(h);
-    }
-    void GetOnGetPictureByStoreId(TJovOnGetPictureByStoreIdEvent& h) override {
-        h = OnGetPictureByStoreId;
-    }
-    void SetOnGetPictureByStoreId(TJovOnGetPictureByStoreIdEvent h) override {
-        SetterLog.push_back("SetOnGetPictureByStoreId");
-        OnGetPictureByStoreId = std::move(h);
-    }
-    void GetOnGetPictureByFile(TJovOnGetPictureByFileEvent& h) override { h = OnGetPictureByFile; }
-    void SetOnGetPictureByFile(TJovOnGetPictureByFileEvent h) override {
-        SetterLog.push_back("SetOnGetPictureByFile");
-        OnGetPictureByFile = std::move(h);
-    }
-    void GetOnGetNextPictureNumber(TJovOnGetNextPictureNumberEvent& h) override {
-        h = OnGetNextPictureNumber;
-    }
-    void SetOnGetNextPictureNumber(TJovOnGetNextPictureNumberEvent h) override {
-        SetterLog.push_back("SetOnGetNextPictureNumber");
-        OnGetNextPictureNumber = std::move(h);
-    }
-    void GetOnGetPlaceholderPicture(TJovOnGetPlaceholderPictureEvent& h) override {
-        h = OnGetPlaceholderPicture;
-    }
-    void SetOnGetPlaceholderPicture(TJovOnGetPlaceholderPictureEvent h) override {
-        SetterLog.push_back("SetOnGetPlaceholderPicture");
-        OnGetPlaceholderPicture = std::move(h);
-    }
-    void GetOnEmoticonReplaced(TJovOnEmoticonReplacedEvent& h) override { h = OnEmoticonReplaced; }
-    void SetOnEmoticonReplaced(TJovOnEmoticonReplacedEvent h) override {
-        SetterLog.push_back("SetOnEmoticonReplaced");
-        OnEmoticonReplaced = std::move(h);
-    }
-    void GetOnGetEmoticonByTag(TJovOnGetEmoticonByTagEvent& h) override { h = OnGetEmoticonByTag; }
-    void SetOnGetEmoticonByTag(TJovOnGetEmoticonByTagEvent h) override {
-        SetterLog.push_back("SetOnGetEmoticonByTag");
-        OnGetEmoticonByTag = std::move(h);
-    }
-    void GetOnGetEmoticonURL(TJovOnGetEmoticonURLEvent& h) override { h = OnGetEmoticonURL; }
-    void SetOnGetEmoticonURL(TJovOnGetEmoticonURLEvent h) override {
-        SetterLog.push_back("SetOnGetEmoticonURL");
-        OnGetEmoticonURL = std::move(h);
-    }
-    void GetOnIsEmoticonShortcut(TJovOnIsEmoticonShortcutEvent& h) override {
-        h = OnIsEmoticonShortcut;
-    }
-    void SetOnIsEmoticonShortcut(TJovOnIsEmoticonShortcutEvent h) override {
-        SetterLog.push_back("SetOnIsEmoticonShortcut");
-        OnIsEmoticonShortcut = std::move(h);
-    }
-    void GetOnGetEmoticonByShortcut(TJovOnGetEmoticonByShortcutEvent& h) override {
-        h = OnGetEmoticonByShortcut;
-    }
-    void SetOnGetEmoticonByShortcut(TJovOnGetEmoticonByShortcutEvent h) override {
-        SetterLog.push_back("SetOnGetEmoticonByShortcut");
-        OnGetEmoticonByShortcut = std::move(h);
-    }
-    void GetOnChange(TJovOnChangeEvent& h) override { h = OnChange; }
-    void SetOnChange(TJovOnChangeEvent h) override {
-        SetterLog.push_back("SetOnChange");
-        OnChange = std::move(h);
-    }
-    void GetOnEnter(TJovOnEnterEvent& h) override { h = OnEnter; }
-    void SetOnEnter(TJovOnEnterEvent h) override {
-        SetterLog.push_back("SetOnEnter");
-        OnEnter = std::move(h);
-    }
-    void GetOnExit(TJovOnExitEvent& h) override { h = OnExit; }
-    void SetOnExit(TJovOnExitEvent h) override {
-        SetterLog.push_back("SetOnExit");
-        OnExit = std::move(h);
-    }
-    void GetOnContextMenu(TJovOnContextMenuEvent& h) override { h = OnContextMenu; }
-    void SetOnContextMenu(TJovOnContextMenuEvent h) override {
-        SetterLog.push_back("SetOnContextMenu");
-        OnContextMenu = std::move(h);
-    }
-    void GetOnStateChange(TJovOnStateChangeEvent& h) override { h = OnStateChange; }
-    void SetOnStateChange(TJovOnStateChangeEvent h) override {
-        SetterLog.push_back("SetOnStateChange");
-        OnStateChange = std::move(h);
-    }
-    void GetOnSourceViewNotify(TJovOnSourceViewNotifyEvent& h) override { h = OnSourceViewNotify; }
-    void SetOnSourceViewNotify(TJovOnSourceViewNotifyEvent h) override {
-        SetterLog.push_back("SetOnSourceViewNotify");
-        OnSourceViewNotify = std::move(h);
-    }
-    void GetOnLinkHint(TJovOnLinkHintEvent& h) override { h = OnLinkHint; }
-    void SetOnLinkHint(TJovOnLinkHintEvent h) override {
-        SetterLog.push_back("SetOnLinkHint");
-        OnLinkHint = std::move(h);
-    }
-    void GetOnLinkLeave(TJovOnLinkLeaveEvent& h) override { h = OnLinkLeave; }
-    void SetOnLinkLeave(TJovOnLinkLeaveEvent h) override {
-        SetterLog.push_back("SetOnLinkLeave");
-        OnLinkLeave = std::move(h);
-    }
-    void GetOnSelectionFontChange(TJovOnSelectionFontChangeEvent& h) override {
-        h = OnSelectionFontChange;
-    }
-    void SetOnSelectionFontChange(TJovOnSelectionFontChangeEvent h) override {
-        SetterLog.push_back("SetOnSelectionFontChange");
-        OnSelectionFontChange = std::move(h);
-    }
-    void GetOnGetPictureSize(TJovOnGetPictureSizeEvent& h) override { h = OnGetPictureSize; }
-    void SetOnGetPictureSize(TJovOnGetPictureSizeEvent h) override {
-        SetterLog.push_back("SetOnGetPictureSize");
-        OnGetPictureSize = std::move(h);
-    }
-    void GetOnReservedEvent(TJovOnReservedEventEvent& h) override { h = OnReservedEvent; }
-    void SetOnReservedEvent(TJovOnReservedEventEvent h) override {
-        SetterLog.push_back("SetOnReservedEvent");
-        OnReservedEvent = std::move(h);
-    }
-    void GetOnFindResult(TJovOnFindResultEvent& h) override { h = OnFindResult; }
-    void SetOnFindResult(TJovOnFindResultEvent h) override {
-        SetterLog.push_back("SetOnFindResult");
-        OnFindResult = std::move(h);
-    }
-    void GetOnReplaceResult(TJovOnReplaceResultEvent& h) override { h = OnReplaceResult; }
-    void SetOnReplaceResult(TJovOnReplaceResultEvent h) override {
-        SetterLog.push_back("SetOnReplaceResult");
-        OnReplaceResult = std::move(h);
-    }
-    void GetOnProcessHTML(TJovOnProcessHTMLEvent& h) override { h = OnProcessHTML; }
-    void SetOnProcessHTML(TJovOnProcessHTMLEvent h) override {
-        SetterLog.push_back("SetOnProcessHTML");
-        OnProcessHTML = std::move(h);
-    }
-    void GetOnDropFiles(TJovOnDropFilesEvent& h) override { h = OnDropFiles; }
-    void SetOnDropFiles(TJovOnDropFilesEvent h) override {
-        SetterLog.push_back("SetOnDropFiles");
-        OnDropFiles = std::move(h);
-    }
-    void GetOnPastePictureFile(TJovOnPastePictureFileEvent& h) override { h = OnPastePictureFile; }
-    void SetOnPastePictureFile(TJovOnPastePictureFileEvent h) override {
-        SetterLog.push_back("SetOnPastePictureFile");
-        OnPastePictureFile = std::move(h);
-    }
-    void GetOnGetPictureFileName(TJovOnGetPictureFileNameEvent& h) override {
-        h = OnGetPictureFileName;
-    }
-    void SetOnGetPictureFileName(TJovOnGetPictureFileNameEvent h) override {
-        SetterLog.push_back("SetOnGetPictureFileName");
-        OnGetPictureFileName = std::move(h);
-    }
-    void GetOnPreviewPageChange(TJovOnPreviewPageChangeEvent& h) override {
-        h = OnPreviewPageChange;
-    }
-    void SetOnPreviewPageChange(TJovOnPreviewPageChangeEvent h) override {
-        SetterLog.push_back("SetOnPreviewPageChange");
-        OnPreviewPageChange = std::move(h);
-    }
-    void GetOnGetVideoHTML(TJovOnGetVideoHTMLEvent& h) override { h = OnGetVideoHTML; }
-    void SetOnGetVideoHTML(TJovOnGetVideoHTMLEvent h) override {
-        SetterLog.push_back("SetOnGetVideoHTML");
-        OnGetVideoHTML = std::move(h);
-    }
+    MOCK_JOV_EVENT(CaretMove)
+    MOCK_JOV_EVENT(FontChange)
+    MOCK_JOV_EVENT(ParagraphChange)
+    MOCK_JOV_EVENT(GetPictureById)
+    MOCK_JOV_EVENT(GetPictureBySource)
+    MOCK_JOV_EVENT(GetPictureByStoreId)
+    MOCK_JOV_EVENT(GetPictureByFile)
+    MOCK_JOV_EVENT(GetNextPictureNumber)
+    MOCK_JOV_EVENT(GetPlaceholderPicture)
+    MOCK_JOV_EVENT(EmoticonReplaced)
+    MOCK_JOV_EVENT(GetEmoticonByTag)
+    MOCK_JOV_EVENT(GetEmoticonURL)
+    MOCK_JOV_EVENT(IsEmoticonShortcut)
+    MOCK_JOV_EVENT(GetEmoticonByShortcut)
+    MOCK_JOV_EVENT(Change)
+    MOCK_JOV_EVENT(Enter)
+    MOCK_JOV_EVENT(Exit)
+    MOCK_JOV_EVENT(ContextMenu)
+    MOCK_JOV_EVENT(StateChange)
+    MOCK_JOV_EVENT(SourceViewNotify)
+    MOCK_JOV_EVENT(LinkHint)
+    MOCK_JOV_EVENT(LinkLeave)
+    MOCK_JOV_EVENT(SelectionFontChange)
+    MOCK_JOV_EVENT(GetPictureSize)
+    MOCK_JOV_EVENT(ReservedEvent)
+    MOCK_JOV_EVENT(FindResult)
+    MOCK_JOV_EVENT(ReplaceResult)
+    MOCK_JOV_EVENT(ProcessHTML)
+    MOCK_JOV_EVENT(DropFiles)
+    MOCK_JOV_EVENT(PastePictureFile)
+    MOCK_JOV_EVENT(GetPictureFileName)
+    MOCK_JOV_EVENT(PreviewPageChange)
+    MOCK_JOV_EVENT(GetVideoHTML)
 };
+
+#undef MOCK_JOV_EVENT

@@ -1,4 +1,5 @@
 #include "Brackel.h"
+#include "CallerResult.h"
 #include "JebHTTPErrorCodes.h"
 #include "KibLibraryLoader.h"
 #include "TestHttpServer.h"
@@ -12,23 +13,6 @@
 #include <thread>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-struct TResult {
-    bool ok = false;
-    QByteArray body;
-    TVeyExecutionStatusRec status;
-};
-
-TResult GetFrom(IJebHTTPCaller& caller, const std::string& url) {
-    TResult r;
-    r.ok = caller.GetText(Q(url), r.body);
-    caller.GetLastError(r.status);
-    return r;
-}
 
 // Set when the server has the request, so a test can act while it runs.
 struct TArrival {

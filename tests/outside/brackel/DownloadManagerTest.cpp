@@ -1,4 +1,5 @@
 #include "Brackel.h"
+#include "CallerResult.h"
 #include "JebHTTPErrorCodes.h"
 #include "TestHttpServer.h"
 
@@ -12,10 +13,6 @@
 #include <mutex>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QByteArray ContentOf(const QString& path) {
     QFile file(path);

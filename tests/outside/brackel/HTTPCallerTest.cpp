@@ -1,4 +1,5 @@
 #include "Brackel.h"
+#include "CallerResult.h"
 #include "JebHTTPErrorCodes.h"
 #include "TestHttpServer.h"
 
@@ -10,27 +11,10 @@
 
 namespace {
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 TTestReply Delayed(std::string body, int delayMs) {
     TTestReply reply = TTestReply::Of(200, std::move(body));
     reply.delayMs = delayMs;
     return reply;
-}
-
-struct TResult {
-    bool ok = false;
-    QByteArray body;
-    TVeyExecutionStatusRec status;
-};
-
-TResult GetFrom(IJebHTTPCaller& caller, const std::string& url) {
-    TResult r;
-    r.ok = caller.GetText(Q(url), r.body);
-    caller.GetLastError(r.status);
-    return r;
 }
 
 TEST(HTTPCaller, EachVerbSendsItsHeadersAndBody) {

@@ -1,4 +1,5 @@
 #include "Brackel.h"
+#include "CallerResult.h"
 #include "JebDownloadFileIntf.h"
 #include "JebFTPWorkIntf.h"
 #include "JebHTTPErrorCodes.h"
@@ -14,10 +15,6 @@
 #include <thread>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 TJebProxyRec LoopbackProxy(int port, uint8_t kind) {
     TJebProxyRec proxy;

@@ -1,31 +1,16 @@
 // Posts from outside with the large shapes a server can send: many
 // pictures are listed and replaced in one pass each, and a page past the
 // bounds is refused with a message rather than parsed.
-#include "DunmereIntf.h"
-#include "KibLibraryGetters.h"
-#include "KibLibraryLoader.h"
-
-#include <gtest/gtest.h>
+#include "DunmereFixtures.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
 
-class DunmereHostilePost : public ::testing::Test {
+class DunmereHostilePost : public TDunmereTaskTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
-        GetHTMLTask(task_);
-        ASSERT_TRUE(task_);
-    }
-    void TearDown() override {
-        task_ = nullptr;
-        FreeServiceLibraries();
-    }
-
     QTemporaryDir folder_;
-    IPtr<IDunmere> task_;
 };
 
 QString Address(int i) {

@@ -1,32 +1,16 @@
 // The HTML parser of the loaded Dunmere.so on pages served on loopback.
-#include "KibLibraryGetters.h"
-#include "KibLibraryLoader.h"
+#include "DunmereFixtures.h"
 #include "TestHttpServer.h"
-#include "VeyHTMLParserIntf.h"
-
-#include <gtest/gtest.h>
 
 #include <future>
 
 namespace {
 
-class DunmereParser : public ::testing::Test {
+class DunmereParser : public TDunmereParserTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u);
-        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
-        GetHTMLParser(parser_);
-        ASSERT_TRUE(parser_);
-    }
-    void TearDown() override {
-        parser_ = nullptr;
-        FreeServiceLibraries();
-    }
-
     QString Page(const char* path) const { return QString::fromStdString(server_.Url(path)); }
 
     TTestHttpServer server_;
-    IPtr<IVeyHTMLParser> parser_;
 };
 
 const char kPage[] =

@@ -1,28 +1,12 @@
 // Ping-address discovery of the loaded Dunmere.so on pages served on loopback.
-#include "KibLibraryGetters.h"
-#include "KibLibraryLoader.h"
+#include "DunmereFixtures.h"
 #include "TestHttpServer.h"
-#include "VeyHTMLParserIntf.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class DunmerePingDiscovery : public ::testing::Test {
+class DunmerePingDiscovery : public TDunmereParserTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u);
-        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
-        GetHTMLParser(parser_);
-        ASSERT_TRUE(parser_);
-    }
-    void TearDown() override {
-        parser_ = nullptr;
-        FreeServiceLibraries();
-    }
-
     TTestHttpServer server_;
-    IPtr<IVeyHTMLParser> parser_;
 };
 
 TEST_F(DunmerePingDiscovery, HeadersLinksAndMarkersKeepTheirCase) {

@@ -1,10 +1,6 @@
 // The post operations of the loaded Dunmere.so: the pictures of a post
 // before it is sent and after it is downloaded.
-#include "DunmereIntf.h"
-#include "KibLibraryGetters.h"
-#include "KibLibraryLoader.h"
-
-#include <gtest/gtest.h>
+#include "DunmereFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +9,8 @@
 
 namespace {
 
-class DunmerePost : public ::testing::Test {
+class DunmerePost : public TDunmereTaskTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
-        GetHTMLTask(task_);
-        ASSERT_TRUE(task_);
-    }
-    void TearDown() override {
-        task_ = nullptr;
-        FreeServiceLibraries();
-    }
-
     QString Write(const QString& name, const QString& text) {
         const QString path = folder_.filePath(name);
         QFile file(path);
@@ -39,7 +25,6 @@ protected:
     }
 
     QTemporaryDir folder_;
-    IPtr<IDunmere> task_;
 };
 
 TEST_F(DunmerePost, UploadRewritesEachWayOfNamingTheLocalFile) {

@@ -1,7 +1,5 @@
 // The tag providers and the blog-comment template of the loaded Gistrel.so.
-#include "GistrelIntf.h"
-#include "Library.h"
-#include "TestPaths.h"
+#include "LoadedGistrel.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -10,17 +8,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-IPtr<IGistrel> LoadGistrel() {
-    static const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Gistrel.so"));
-    using TGetter = void (*)(IInterface**);
-    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
-    if (!getter)
-        return {};
-    IInterface* raw = nullptr;
-    getter(&raw);
-    return IPtr<IGistrel>::Attach(static_cast<IGistrel*>(raw));
-}
 
 TEST(GistrelTagging, ProvidersHaveDistinctIdsAndATagPlaceInTheirLink) {
     const IPtr<IGistrel> gistrel = LoadGistrel();

@@ -1,7 +1,5 @@
 // The loaded Gistrel.so, as Oskelle binds it.
-#include "GistrelIntf.h"
-#include "Library.h"
-#include "TestPaths.h"
+#include "LoadedGistrel.h"
 
 #include <QMap>
 
@@ -10,17 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-IPtr<IGistrel> LoadGistrel() {
-    static const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Gistrel.so"));
-    using TGetter = void (*)(IInterface**);
-    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
-    if (!getter)
-        return {};
-    IInterface* raw = nullptr;
-    getter(&raw);
-    return IPtr<IGistrel>::Attach(static_cast<IGistrel*>(raw));
-}
 
 TEST(Gistrel, TheBuiltInTablesHoldTheWordPressKindAndEngine) {
     const IPtr<IGistrel> gistrel = LoadGistrel();

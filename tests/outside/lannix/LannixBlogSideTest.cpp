@@ -10,10 +10,7 @@ namespace {
 // Post counts, comments and blog groups of the layer on a real store.
 class LannixBlogSide : public LannixSignedInStore {
 protected:
-    void SetUp() override {
-        LannixSignedInStore::SetUp();
-        if (HasFatalFailure())
-            return;
+    void SignedIn() override {
         for (const QString& sql : BlogSideFixture())
             Execute(sql);
         root_->GetBlogPost(posts_.put());

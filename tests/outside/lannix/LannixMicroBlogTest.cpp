@@ -15,10 +15,7 @@ namespace {
 // accounts of the online storage.
 class LannixMicroBlog : public LannixSignedInStore {
 protected:
-    void SetUp() override {
-        LannixSignedInStore::SetUp();
-        if (HasFatalFailure())
-            return;
+    void SignedIn() override {
         key_ = static_cast<TLannix*>(root_.get())->Session()->PassKey();
         Execute(
             QStringLiteral("insert into JEB_VKD_MICRO_BLOG_ACCOUNT (CVKDMBA_ID, CVKDMBA_USER_ID, "

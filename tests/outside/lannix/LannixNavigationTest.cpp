@@ -9,10 +9,7 @@ namespace {
 
 class LannixNavigation : public LannixSignedInStore {
 protected:
-    void SetUp() override {
-        LannixSignedInStore::SetUp();
-        if (HasFatalFailure())
-            return;
+    void SignedIn() override {
         root_->GetArticle(articles_.put());
         root_->GetPhoto(photos_.put());
         root_->GetRichContent(content_.put());

@@ -12,10 +12,7 @@ const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF01234567");
 
 class LannixPictures : public LannixSignedInStore {
 protected:
-    void SetUp() override {
-        LannixSignedInStore::SetUp();
-        if (HasFatalFailure())
-            return;
+    void SignedIn() override {
         root_->GetPhoto(photos_.put());
         root_->GetOnlineStorage(storage_.put());
         root_->GetArticle(articles_.put());

@@ -6,10 +6,7 @@ namespace {
 
 class LannixScheduler : public LannixSignedInStore {
 protected:
-    void SetUp() override {
-        LannixSignedInStore::SetUp();
-        if (HasFatalFailure())
-            return;
+    void SignedIn() override {
         root_->GetScheduler(scheduler_.put());
         ASSERT_TRUE(scheduler_);
     }

@@ -19,7 +19,10 @@ protected:
         ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
                                kLannixLoginKindOrdinary, token),
                   kLannixLoginOk);
+        SignedIn();
     }
+    // A fixture's own set-up, once the store is signed in.
+    virtual void SignedIn() {}
 
     void Execute(const QString& sql) {
         TFbConnection connection;

@@ -18,6 +18,7 @@
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
 #include "LannixTestStore.h"
+#include "StoreModule.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
@@ -66,20 +67,14 @@ protected:
         peer_.WriteProviders();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
-        TLannixTestStore::LoadSystemService();
-        path_ = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("Journal.JOV"));
-        (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
-        auto database = std::make_unique<TdmTavrickDB>();
+        auto database = StoreModuleOver(folder_.path(), path_);
         ASSERT_EQ(database->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword), false),
                   0);
         SetdmTavrickDB(std::move(database));
         InstallFtpTaskManager();
         SetdmPhotoAlbum(std::make_unique<TdmPhotoAlbum>());
         SetdmImageUploadMethod(std::make_unique<TdmImageUploadMethod>());
-        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
-            Shown.append(request.Text);
-            return TKibMessageAnswer{IDYES, false};
-        });
+        AnswerMessagesYes(Shown);
         // The user grants access in the browser: the page is visited.
         TfrmKibWizardFTPAccountSetup::SetAddressOpener([this](const QString& address) {
             Opened.append(address);

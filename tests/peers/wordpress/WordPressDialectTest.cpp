@@ -4,6 +4,7 @@
 #include "TestPaths.h"
 #include "VeyBlogApi.h"
 #include "WordPressPeer.h"
+#include "WordPressPeerClient.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -16,23 +17,8 @@ namespace {
 
 const QString kBlog = QStringLiteral("1");
 
-class WordPressDialect : public ::testing::Test {
+class WordPressDialect : public TWordPressAdminTest {
 protected:
-    void SetUp() override {
-        peer_ = LoadWordPressPeer();
-        ASSERT_TRUE(peer_.IsValid()) << "TARNWICK_WORDPRESS_PEER names no running peer";
-        user_ = peer_.Value("WP_USER");
-        password_ = peer_.Value("WP_PASSWORD");
-    }
-
-    std::unique_ptr<TVeyBlogApi> Client() const {
-        auto client = std::make_unique<TVeyBlogApi>();
-        client->Caller().SetHTTPCallerFactory(&NewPeerHTTPCaller);
-        client->SetBlog({0, 0, QStringLiteral("http://") + peer_.Value("WP_HOST"),
-                         peer_.Value("WP_PORT").toInt(), peer_.Value("WP_XMLRPC_PATH"), false});
-        return client;
-    }
-
     // Runs one operation on a fresh client and expects it to succeed.
     template <class F>
     void Ok(F&& operation) const {
@@ -59,10 +45,6 @@ protected:
         Ok([&](TVeyBlogApi& c) { c.MetaWeblogNewPost(request, result); });
         return result.PostId;
     }
-
-    TWordPressPeer peer_;
-    QString user_;
-    QString password_;
 };
 
 TEST_F(WordPressDialect, BlogListTagsStatusListsTemplatesAndAuthors) {

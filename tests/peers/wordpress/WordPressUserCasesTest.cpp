@@ -5,6 +5,7 @@
 #include "JebXmlRpcCommon.h"
 #include "VeyBlogApi.h"
 #include "WordPressPeer.h"
+#include "WordPressPeerClient.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -59,13 +60,7 @@ protected:
                                       : peer_.Value("WP_TIMEZONE"));
     }
 
-    std::unique_ptr<TVeyBlogApi> Client() const {
-        auto client = std::make_unique<TVeyBlogApi>();
-        client->Caller().SetHTTPCallerFactory(&NewPeerHTTPCaller);
-        client->SetBlog({0, 0, QStringLiteral("http://") + peer_.Value("WP_HOST"),
-                         peer_.Value("WP_PORT").toInt(), peer_.Value("WP_XMLRPC_PATH"), false});
-        return client;
-    }
+    std::unique_ptr<TVeyBlogApi> Client() const { return PeerClient(peer_); }
 
     struct TAccount {
         QString user;

@@ -1,6 +1,7 @@
 #include "TestPaths.h"
 #include "VeyBlogApi.h"
 #include "WordPressPeer.h"
+#include "WordPressPeerClient.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,24 +12,8 @@
 
 namespace {
 
-class WordPressXmlRpc : public ::testing::Test {
+class WordPressXmlRpc : public TWordPressAdminTest {
 protected:
-    void SetUp() override {
-        peer_ = LoadWordPressPeer();
-        ASSERT_TRUE(peer_.IsValid()) << "TARNWICK_WORDPRESS_PEER names no running peer";
-        user_ = peer_.Value("WP_USER");
-        password_ = peer_.Value("WP_PASSWORD");
-    }
-
-    // A fresh client for every call, as the converter makes them.
-    std::unique_ptr<TVeyBlogApi> Client() const {
-        auto client = std::make_unique<TVeyBlogApi>();
-        client->Caller().SetHTTPCallerFactory(&NewPeerHTTPCaller);
-        client->SetBlog({0, 0, QStringLiteral("http://") + peer_.Value("WP_HOST"),
-                         peer_.Value("WP_PORT").toInt(), peer_.Value("WP_XMLRPC_PATH"), false});
-        return client;
-    }
-
     static void ExpectSuccess(const TVeyGeneral& client) {
         TVeyExecutionStatusRec status;
         client.GetExecutionStatus(status);
@@ -53,10 +38,6 @@ protected:
         ExpectSuccess(*client);
         return result.PostId;
     }
-
-    TWordPressPeer peer_;
-    QString user_;
-    QString password_;
 };
 
 const QString kTitle = QStringLiteral("Fish & <chips> \"quoted\" 'single' &amp;lt; caf\u00e9");

@@ -1,5 +1,6 @@
 #include "JovArticleTaskIntf.h"
 #include "TestPaths.h"
+#include "VtableIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Vtable index of a virtual member function (Itanium C++ ABI: the pointer
-// holds one plus the byte offset into the vtable).
-template <class C, class F>
-std::ptrdiff_t SlotOf(F C::*method) {
-    struct Raw {
-        std::uintptr_t Ptr;
-        std::ptrdiff_t Adjust;
-    };
-    static_assert(sizeof(method) == sizeof(Raw));
-    Raw raw{};
-    std::memcpy(&raw, &method, sizeof(raw));
-    if ((raw.Ptr & 1u) == 0)
-        return -1;
-    return static_cast<std::ptrdiff_t>((raw.Ptr - 1) / sizeof(void*));
-}
 
 // Every operation by name, in no particular order; where each sits is the
 // committed list's business.
@@ -164,14 +149,14 @@ std::map<std::string, std::ptrdiff_t> SlotTable();
 
 template <>
 std::map<std::string, std::ptrdiff_t> SlotTable<IJovArticleTask>() {
-#define TASK_ENTRY(name) {#name, SlotOf(&IJovArticleTask::name)},
+#define TASK_ENTRY(name) {#name, VtableIndex(&IJovArticleTask::name)},
     return {TASK_OPERATIONS(TASK_ENTRY)};
 #undef TASK_ENTRY
 }
 
 template <>
 std::map<std::string, std::ptrdiff_t> SlotTable<IJovArticleTaskUI>() {
-#define TASK_ENTRY(name) {#name, SlotOf(&IJovArticleTaskUI::name)},
+#define TASK_ENTRY(name) {#name, VtableIndex(&IJovArticleTaskUI::name)},
     return {TASK_UI_OPERATIONS(TASK_ENTRY)};
 #undef TASK_ENTRY
 }
@@ -233,13 +218,13 @@ TEST(ArticleTaskInterfaces, TheWindowInterfaceIsTheFullOnesRunsInOrder) {
 
 TEST(ArticleTaskInterfaces, TheBlogInterfaceAndTheIdentities) {
     const std::vector<std::pair<std::string, std::ptrdiff_t>> blog{
-        {"Initialize", SlotOf(&IJovArticleTaskBlog::Initialize)},
-        {"LoadForPublish", SlotOf(&IJovArticleTaskBlog::LoadForPublish)},
-        {"ImportHTMLFiles", SlotOf(&IJovArticleTaskBlog::ImportHTMLFiles)},
-        {"LoadHTMLFiles", SlotOf(&IJovArticleTaskBlog::LoadHTMLFiles)},
-        {"LoadHTMLText", SlotOf(&IJovArticleTaskBlog::LoadHTMLText)},
-        {"SaveContentToImage", SlotOf(&IJovArticleTaskBlog::SaveContentToImage)},
-        {"GetProperties", SlotOf(&IJovArticleTaskBlog::GetProperties)},
+        {"Initialize", VtableIndex(&IJovArticleTaskBlog::Initialize)},
+        {"LoadForPublish", VtableIndex(&IJovArticleTaskBlog::LoadForPublish)},
+        {"ImportHTMLFiles", VtableIndex(&IJovArticleTaskBlog::ImportHTMLFiles)},
+        {"LoadHTMLFiles", VtableIndex(&IJovArticleTaskBlog::LoadHTMLFiles)},
+        {"LoadHTMLText", VtableIndex(&IJovArticleTaskBlog::LoadHTMLText)},
+        {"SaveContentToImage", VtableIndex(&IJovArticleTaskBlog::SaveContentToImage)},
+        {"GetProperties", VtableIndex(&IJovArticleTaskBlog::GetProperties)},
     };
     for (std::size_t i = 0; i < blog.size(); ++i) {
         SCOPED_TRACE(blog[i].first);

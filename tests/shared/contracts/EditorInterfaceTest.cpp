@@ -1,5 +1,6 @@
 #include "JovEditorIntf.h"
 #include "TestPaths.h"
+#include "VtableIndex.h"
 
 #include <gtest/gtest.h>
 #include <QIODevice>
@@ -16,22 +17,6 @@
 
 namespace {
 
-// Vtable index of a virtual member function (Itanium C++ ABI: the pointer
-// holds one plus the byte offset into the vtable).
-template <class F>
-std::ptrdiff_t VtableSlot(F IJovEditor::*method) {
-    struct Raw {
-        std::uintptr_t Ptr;
-        std::ptrdiff_t Adjust;
-    };
-    static_assert(sizeof(method) == sizeof(Raw));
-    Raw raw{};
-    std::memcpy(&raw, &method, sizeof(raw));
-    if ((raw.Ptr & 1u) == 0)
-        return -1;
-    return static_cast<std::ptrdiff_t>((raw.Ptr - 1) / sizeof(void*));
-}
-
 struct TSlotEntry {
     const char* Name;
     std::ptrdiff_t VtableSlot;
@@ -41,7 +26,7 @@ struct TSlotEntry {
 // Calls the operation through the interface with default arguments.
 template <class R, class... Args>
 TSlotEntry Entry(const char* name, R (IJovEditor::*method)(Args...)) {
-    return {name, VtableSlot(method), [method](IJovEditor& editor) {
+    return {name, VtableIndex(method), [method](IJovEditor& editor) {
                 std::tuple<std::remove_cvref_t<Args>...> args{};
                 std::apply([&](auto&... a) { static_cast<void>((editor.*method)(a...)); }, args);
             }};

@@ -1,5 +1,6 @@
 #include "Exception.h"
 #include "JebLibUtils.h"
+#include "ScriptApplication.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -241,17 +242,6 @@ TEST_F(JebLibUtilsFiles, ResourceTextEndsEveryLineWithCrLf) {
     EXPECT_EQ(U::LoadResourceText("missing", "js"), "");
     EXPECT_EQ(U::LoadResourceText("bbcode", "js", "NoSuchLibrary.dll"), "");
     QResource::unregisterResource(out);
-}
-
-// The script engine needs an application object, as the program has.
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_foundation";
-    static char* argv[] = {name, nullptr};
-    // Kept for the rest of the run; the static keeps it reachable.
-    static QCoreApplication* app =
-        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
 }
 
 TEST(JebLibUtilsScript, EvaluatesInABareEngine) {

@@ -1,6 +1,7 @@
 // The call form of the script evaluator: values go in as values.
 
 #include "JebLibUtils.h"
+#include "ScriptApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@
 namespace script_call_test {
 
 using U = TJebLibUtils;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_foundation";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app =
-        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-}
 
 const QString kJoin = QStringLiteral("function join(a, b, c) { return [a, b, c].join('|'); }");
 

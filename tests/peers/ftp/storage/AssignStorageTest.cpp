@@ -7,6 +7,7 @@
 #include "KibWizardAssignOnlineStorage.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixTestStore.h"
+#include "StoreModule.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -34,10 +35,8 @@ class AssignStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)EnsureWidgetTestApp();
-        TLannixTestStore::LoadSystemService();
-        const QString path = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("J.JOV"));
-        (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
-        auto database = std::make_unique<TdmTavrickDB>();
+        QString path;
+        auto database = StoreModuleOver(folder_.path(), path, QStringLiteral("J.JOV"));
         ASSERT_EQ(database->Login(path, QString::fromLatin1(TLannixTestStore::kPassword), false),
                   0);
         SetdmTavrickDB(std::move(database));

@@ -6,6 +6,7 @@
 #include "KibLibraryLoader.h"
 #include "KibRoTaskError.h"
 #include "LannixTestStore.h"
+#include "StoreModule.h"
 #include "TestHttpServer.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
@@ -211,10 +212,8 @@ TEST_F(OnlineStoragePeerTest, WebURLIsVerifiedThroughAProbeFile) {
 // The accounts in a real store, passwords enciphered there.
 TEST_F(OnlineStoragePeerTest, AccountsAreSavedWithTheirFoldersAndDeleted) {
     QTemporaryDir folder;
-    TLannixTestStore::LoadSystemService();
-    const QString path = TLannixTestStore::CopyTo(folder.path(), QStringLiteral("Journal.JOV"));
-    (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
-    auto database = std::make_unique<TdmTavrickDB>();
+    QString path;
+    auto database = StoreModuleOver(folder.path(), path);
     ASSERT_EQ(database->Login(path, QString::fromLatin1(TLannixTestStore::kPassword), false), 0);
     SetdmTavrickDB(std::move(database));
 

@@ -13,6 +13,8 @@
 #include "KibLibraryLoader.h"
 #include "KibWizardOnlineStorage.h"
 #include "LannixTestStore.h"
+#include "OnlineStorageFixture.h"
+#include "StoreModule.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
@@ -27,36 +29,12 @@
 
 namespace {
 
-class OnlineStorageSecurityTest : public ::testing::Test {
+class OnlineStorageSecurityTest : public TOnlineStorageFixture {
 protected:
     void SetUp() override {
         (void)EnsureWidgetTestApp();
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-        (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
-        (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
-        InstallFtpTaskManager();
-        TLannixTestStore::LoadSystemService();
-        path_ = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("Journal.JOV"));
-        (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
-        auto database = std::make_unique<TdmTavrickDB>();
-        ASSERT_EQ(database->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword), false),
-                  0);
-        SetdmTavrickDB(std::move(database));
-        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
-            Shown.append(request.Text);
-            return TKibMessageAnswer{IDYES, false};
-        });
-    }
-    void TearDown() override {
-        SetKibMessageAnswerHook({});
-        SetdmTavrickDB(nullptr);
-        SetdmRoTaskManager(nullptr);
-        ResetProgramState();
-    }
-
-    static bool WaitForPage(TfrmKibWizardOnlineStorage& wizard, const char* title) {
-        return ProcessEventsUntil(
-            [&] { return wizard.lblPageMainTitle()->text() == QString::fromLatin1(title); });
+        SignIn();
     }
 
     // From the server page of a new storage to its folder list.
@@ -79,9 +57,6 @@ protected:
     }
 
     QTemporaryDir config_;
-    QTemporaryDir folder_;
-    QString path_;
-    QStringList Shown;
 };
 
 const QString kPlainWarning = QStringLiteral(

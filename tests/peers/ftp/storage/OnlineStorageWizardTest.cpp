@@ -7,6 +7,8 @@
 #include "KibWizardOnlineStorage.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixTestStore.h"
+#include "OnlineStorageFixture.h"
+#include "StoreModule.h"
 #include "TestHttpServer.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
@@ -43,42 +45,15 @@ QStringList FolderTree(QTreeWidget& tree) {
     return items;
 }
 
-class OnlineStorageWizardTest : public ::testing::Test {
+class OnlineStorageWizardTest : public TOnlineStorageFixture {
 protected:
     void SetUp() override {
         (void)EnsureWidgetTestApp();
         ASSERT_GT(peer_.Port(), 0) << "the FTP peer did not start";
-        (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
-        (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
-        InstallFtpTaskManager();
-        TLannixTestStore::LoadSystemService();
-        path_ = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("Journal.JOV"));
-        (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
-        auto database = std::make_unique<TdmTavrickDB>();
-        ASSERT_EQ(database->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword), false),
-                  0);
-        SetdmTavrickDB(std::move(database));
-        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
-            Shown.append(request.Text);
-            return TKibMessageAnswer{IDYES, false};
-        });
-    }
-    void TearDown() override {
-        SetKibMessageAnswerHook({});
-        SetdmTavrickDB(nullptr);
-        SetdmRoTaskManager(nullptr);
-        ResetProgramState();
-    }
-
-    static bool WaitForPage(TfrmKibWizardOnlineStorage& wizard, const char* title) {
-        return ProcessEventsUntil(
-            [&] { return wizard.lblPageMainTitle()->text() == QString::fromLatin1(title); });
+        SignIn();
     }
 
     FtpPeer peer_{false};
-    QTemporaryDir folder_;
-    QString path_;
-    QStringList Shown;
 };
 
 TEST_F(OnlineStorageWizardTest, SetsUpAnFTPAccountAgainstTheServer) {

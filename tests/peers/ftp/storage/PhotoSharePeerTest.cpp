@@ -8,6 +8,7 @@
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
 #include "LannixTestStore.h"
+#include "StoreModule.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
@@ -29,10 +30,7 @@ protected:
         ASSERT_GT(peer_.Port(), 0) << "the FTP peer did not start";
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
-        TLannixTestStore::LoadSystemService();
-        path_ = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("Journal.JOV"));
-        (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
-        auto database = std::make_unique<TdmTavrickDB>();
+        auto database = StoreModuleOver(folder_.path(), path_);
         ASSERT_EQ(database->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword), false),
                   0);
         SetdmTavrickDB(std::move(database));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+class TFbConnection;
+class TFbQuery;
+
+// A statement's ":NAME" values, bound in the order given.
+using TLannixParams = std::initializer_list<std::pair<QString, QVariant>>;
+
+// Sets the text, binds the values and runs it; a select stands on its first
+// row. Raises the engine's error.
+void RunQuery(TFbQuery& q, const QString& sql, TLannixParams params = {});
+
+// The first column of the statement's first row; none when it has no row.
+[[nodiscard]] std::optional<QVariant> FirstValue(TFbConnection& c, const QString& sql,
+                                                 TLannixParams params = {});
