@@ -18,6 +18,7 @@
 #include "KibNoteEditorHost.h"
 #include "KibNoteFriendViews.h"
 #include "KibNoteModuleHost.h"
+#include "KibPhotoHost.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-TKibNoteEditorHost gNoteEditorHost;
+TKibNoteEditorHost gNoteEditorHost{KibProgramPhotoHost()};
 TKibNoteModuleHost gNoteModuleHost;
 
 // The account list of the user's accounts, as the "Send To" wizard uses it.
