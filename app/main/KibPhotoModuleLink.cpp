@@ -13,6 +13,7 @@
 #include "KibFrameAttachment.h"
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
+#include "KibMainWindowHost.h"
 #include "KibPhotoHost.h"
 #include "KibProgram.h"
 #include "KibProviderListHint.h"
@@ -94,7 +95,7 @@ void RunAddPhotoWizard(int mode) {
     (void)wizard.Execute(static_cast<uint8_t>(mode), albumId, photoId);
 }
 
-QWidget* MakePhotoFrame(QWidget* parent) {
+QWidget* MakePhotoPane(QWidget* parent) {
     auto* frame = new TframMyPhoto(KibProgramPhotoHost(), parent);
     if (JovMyPhotos())
         JovMyPhotos()->SetDataPane(frame);
@@ -124,6 +125,10 @@ QWidget* MakePhotoFrame(QWidget* parent) {
 
 }  // namespace
 
+QWidget* TKibMainWindowHost::MakePhotoFrame(QWidget* parent) {
+    return MakePhotoPane(parent);
+}
+
 void LinkKibPhotoModule() {
     TKibCreationEntry photos;
     photos.ClassName = QStringLiteral("TJovMyPhotos");
@@ -138,7 +143,6 @@ void LinkKibPhotoModule() {
     TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
         return MakeInterfaced<TKibRoTaskDownloadManager>();
     });
-    KibMainWindowHooks().MakePhotoFrame = MakePhotoFrame;
     // The Setup button of an empty web album or storage view.
     TframOnlineAlbum::SetupHook() = [](QWidget*, uint8_t mode) {
         TdmMainFunction* functions = dmMainFunction();
