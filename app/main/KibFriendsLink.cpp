@@ -8,6 +8,8 @@
 #include "KibFormMain.h"
 #include "KibFrameNoteList.h"
 #include "KibFriendTasks.h"
+#include "KibMainWindowHost.h"
+#include "KibNoteViewHost.h"
 #include "KibNoteFriendViews.h"
 #include "KibRoTaskError.h"
 #include "KibRoTaskFriendShips.h"
@@ -144,7 +146,7 @@ const TPersonCommandDef* PersonCommandOf(int tag) {
 }
 
 TKibFriendViews* ShownFriendViews() {
-    TframNoteList* list = TJovCustomNoteViewController::NoteListFrame();
+    TframNoteList* list = KibProgramNoteViewHost().NoteListFrame();
     return list ? TKibFriendViews::Of(*list) : nullptr;
 }
 
@@ -225,12 +227,28 @@ void ShowCardMenu(int side, const QPoint& at) {
 
 }  // namespace
 
+bool TKibNoteViewHost::FriendCommandEnabled(int tag, TJovMicroBlogListViewController& view) {
+    return ::FriendCommandEnabled(tag, view);
+}
+
+void TKibNoteViewHost::RunFriendCommand(int tag, TJovMicroBlogListViewController& view) {
+    ::RunFriendCommand(tag, view);
+}
+
+void TKibMainWindowHost::MicroBlogListUpdate(int32_t accountId, const QString* username) {
+    const QString name = username ? *username : QString();
+    for (TKibFriendViews* views : TKibFriendViews::All())
+        views->RemoveFriendRow(accountId, name);
+}
+
+bool TKibMainWindowHost::PurgingMicroBlogArchive() {
+    for (TKibFriendViews* views : TKibFriendViews::All())
+        if (views->IsArchiveBusy())
+            return true;
+    return false;
+}
+
 void LinkKibFriendViews() {
-    TJovMicroBlogListViewController::SetFriendCommands(
-        {[](int tag, TJovMicroBlogListViewController& view) {
-             return FriendCommandEnabled(tag, view);
-         },
-         RunFriendCommand});
     TKibFriendViews::SetCardMenu(
         [](TKibFriendViews&, int side, const QPoint& at) { ShowCardMenu(side, at); });
     SetKibFriendTasksFactory([]() -> std::unique_ptr<IKibFriendTasks> {
@@ -242,23 +260,11 @@ void LinkKibFriendViews() {
     // After a follow the shown list is read again, after an unfollow the
     // person's row goes: what the main window does on 3389 and 3388.
     SetKibFollowedNotice([](bool follow, int32_t accountId, const QString& username) {
-        TKibMainWindowHooks& window = KibMainWindowHooks();
-        if (follow && window.MicroBlogListReload)
-            window.MicroBlogListReload();
-        else if (!follow && window.MicroBlogListUpdate)
-            window.MicroBlogListUpdate(accountId, username);
+        if (follow)
+            KibProgramMainWindowHost().MicroBlogListReload();
+        else
+            KibProgramMainWindowHost().MicroBlogListUpdate(accountId, &username);
     });
-    TKibMainWindowHooks& window = KibMainWindowHooks();
-    window.MicroBlogListUpdate = [](int32_t accountId, const QString& username) {
-        for (TKibFriendViews* views : TKibFriendViews::All())
-            views->RemoveFriendRow(accountId, username);
-    };
-    window.PurgingMicroBlogArchive = [] {
-        for (TKibFriendViews* views : TKibFriendViews::All())
-            if (views->IsArchiveBusy())
-                return true;
-        return false;
-    };
     TKibFriendViews::SetPurgeAlert([](int32_t accountId) {
         if (TdmRoTaskManager* manager = dmRoTaskManager())
             manager->AlertPurgeArchive(accountId);

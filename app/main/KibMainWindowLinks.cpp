@@ -6,8 +6,11 @@
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataBloggingDB.h"
 #include "KibLibDlg.h"
+#include "KibMainWindowHost.h"
 #include "dmApplicationMain.h"
 
+#include "KibDlgCloseMainFormQuery.h"
+#include "KibDummyMain.h"
 #include "KibFormMain.h"
 #include "KibHelpWindows.h"
 #include "KibDataRoTaskTaskMaintenance.h"
@@ -73,9 +76,36 @@ void UnhookController() {
     }
 }
 
+}  // namespace
+
+TKibMainWindowHost& KibProgramMainWindowHost() {
+    static TKibMainWindowHost host;
+    return host;
+}
+
+void TKibMainWindowHost::Connect(TfrmKibMain& window) {
+    HookController(window);
+    TdmRoTaskManager* tasks = dmRoTaskManager();
+    if (!tasks)
+        return;
+    tasks->MainMessageWindow = [] { return KibMainMessageWindow(); };
+    if (TdmDesktopAlert* alerts = tasks->DesktopAlert())
+        alerts->Actions.MainMessageWindow = [] { return KibMainMessageWindow(); };
+    tasks->OnAlertCountComplete = [&window](const TVeySNSAlertInfoRec* alert) {
+        window.ShowAlertCount(alert ? alert->Count : 0);
+    };
+}
+
+void TKibMainWindowHost::Disconnect() {
+    UnhookController();
+    if (TdmRoTaskManager* tasks = dmRoTaskManager())
+        tasks->OnAlertCountComplete = nullptr;
+}
+
 // The status bar's progress follows the jobs that run; the observer goes
 // with the job list or with the window, whichever ends first.
-std::function<void()> AttachTaskStatus(std::function<void(int outboxCount)> show) {
+std::function<void()> TKibMainWindowHost::AttachTaskStatus(
+    std::function<void(int outboxCount)> show) {
     TdmRoTaskManager* tasks = dmRoTaskManager();
     TdmRoTaskTaskMaintenance* list = tasks ? tasks->TaskList() : nullptr;
     if (!list)
@@ -93,43 +123,32 @@ std::function<void()> AttachTaskStatus(std::function<void(int outboxCount)> show
     };
 }
 
-}  // namespace
+void TKibMainWindowHost::ShowCaptcha() {
+    if (TdmRoTaskManager* tasks = dmRoTaskManager())
+        tasks->AskCaptcha();
+}
+
+void TKibMainWindowHost::ShowVersionResult(const void* result) {
+    ShowKibVersionResult(*static_cast<const TVeyVersionUpdateResultRec*>(result));
+}
+
+void TKibMainWindowHost::DeleteOutboxPost(int32_t postRecordId) {
+    if (TdmBloggingDB* blogging = dmBloggingDB())
+        blogging->RemoveOutboxPost(postRecordId);
+}
+
+bool TKibMainWindowHost::AskCloseAction(uint8_t& action, bool& dontAskAgain, QWidget* owner) {
+    TfrmKibDlgCloseMainFormQuery dialog(owner);
+    dialog.SetFreeOnClose(false);
+    return dialog.Execute(action, dontAskAgain);
+}
+
+void TKibMainWindowHost::ImportFiles() {
+    if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+        utils->ImportFiles(false);
+}
 
 void LinkKibMainWindow() {
-    TKibMainWindowHooks& hooks = KibMainWindowHooks();
-    hooks.AttachTaskStatus = AttachTaskStatus;
-    hooks.Connect = [](TfrmKibMain& window) {
-        HookController(window);
-        TdmRoTaskManager* tasks = dmRoTaskManager();
-        if (!tasks)
-            return;
-        tasks->MainMessageWindow = [] { return KibMainMessageWindow(); };
-        if (TdmDesktopAlert* alerts = tasks->DesktopAlert())
-            alerts->Actions.MainMessageWindow = [] { return KibMainMessageWindow(); };
-        tasks->OnAlertCountComplete = [&window](const TVeySNSAlertInfoRec* alert) {
-            window.ShowAlertCount(alert ? alert->Count : 0);
-        };
-    };
-    hooks.Disconnect = [] {
-        UnhookController();
-        if (TdmRoTaskManager* tasks = dmRoTaskManager())
-            tasks->OnAlertCountComplete = nullptr;
-    };
-    hooks.ShowCaptcha = [] {
-        if (TdmRoTaskManager* tasks = dmRoTaskManager())
-            tasks->AskCaptcha();
-    };
-    // A background check's new release; the record lives for the call only.
-    hooks.ShowVersionResult = [](const void* result) {
-        ShowKibVersionResult(*static_cast<const TVeyVersionUpdateResultRec*>(result));
-    };
-    hooks.DeleteOutboxPost = [](int32_t postRecordId) {
-        if (TdmBloggingDB* blogging = dmBloggingDB())
-            blogging->RemoveOutboxPost(postRecordId);
-    };
-    // File > Import: documents become entries.
-    hooks.ImportFiles = [] {
-        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
-            utils->ImportFiles(false);
-    };
+    TfrmKibDummyMain::SetMainWindowFactory(
+        [] { return new TfrmKibMain(KibProgramMainWindowHost()); });
 }

@@ -3,7 +3,6 @@
 #include "JovMyNotes.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibFramePhotoReferee.h"
-#include "KibPhotoHooks.h"
 #include "KibRoTaskManager.h"
 #include "LannixRichContentIntf.h"
 
@@ -12,13 +11,14 @@ namespace {
 // The note editor's picture pane is the photo area's referee frame.
 class TNotePictures final : public IKibNotePictures {
 public:
-    explicit TNotePictures(QWidget* parent) : frame_(new TframPhotoReferee(parent)) {}
+    TNotePictures(IKibPhotoHost& photos, QWidget* parent)
+        : frame_(new TframPhotoReferee(photos, parent)) {}
     QWidget* Widget() override { return frame_; }
     void LoadLinks(int32_t noteId, const TKibResourceInfoArray& links) override {
         frame_->LoadLinks(noteId, kLannixResourceNote, links);
     }
     TKibResourceInfoArray Links() override { return frame_->Resources(); }
-    bool CanInsertFromAlbum() const override { return bool(KibPhotoHooks().InsertPhotos); }
+    bool CanInsertFromAlbum() const override { return true; }
     bool InsertFromAlbum() override { return frame_->InsertFromAlbum(); }
     void DeleteSelected() override { frame_->DeleteSelected(); }
     void OpenSelected() override { frame_->OpenSelected(); }
@@ -38,7 +38,7 @@ QList<int32_t> TKibNoteEditorHost::PublishStatuses(
 }
 
 std::unique_ptr<IKibNotePictures> TKibNoteEditorHost::MakePictures(QWidget* parent) {
-    return std::make_unique<TNotePictures>(parent);
+    return std::make_unique<TNotePictures>(photos_, parent);
 }
 
 void TKibNoteEditorHost::NewNote() {

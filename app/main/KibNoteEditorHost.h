@@ -2,6 +2,7 @@
 
 #include "IKibNoteEditorHost.h"
 
+class IKibPhotoHost;
 class TdmRoTaskManager;
 
 // The note editors' and the main note list's host: the photo area's referee
@@ -9,6 +10,8 @@ class TdmRoTaskManager;
 // manager while one runs. Made once by the composition layer.
 class TKibNoteEditorHost final : public IKibNoteEditorHost {
 public:
+    explicit TKibNoteEditorHost(IKibPhotoHost& photos) : photos_(photos) {}
+
     // The task manager that publishing and job watches go to; nil while
     // none runs.
     void SetTaskManager(TdmRoTaskManager* tasks) { tasks_ = tasks; }
@@ -23,5 +26,6 @@ public:
                                     std::function<void(uint8_t status)> changed) override;
 
 private:
+    IKibPhotoHost& photos_;
     TdmRoTaskManager* tasks_ = nullptr;
 };

@@ -17,7 +17,10 @@
 #include "KibMicroBlogPanel.h"
 #include "KibNoteEditorHost.h"
 #include "KibNoteFriendViews.h"
+#include "KibMainWindowHost.h"
 #include "KibNoteModuleHost.h"
+#include "KibNoteViewHost.h"
+#include "KibPhotoHost.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
@@ -32,7 +35,7 @@
 
 namespace {
 
-TKibNoteEditorHost gNoteEditorHost;
+TKibNoteEditorHost gNoteEditorHost{KibProgramPhotoHost()};
 TKibNoteModuleHost gNoteModuleHost;
 
 // The account list of the user's accounts, as the "Send To" wizard uses it.
@@ -264,67 +267,87 @@ void JoinListAndBrowser() {
 
 }  // namespace
 
+void TKibMainWindowHost::NewNote() {
+    if (JovMyNotes())
+        JovMyNotes()->NewNote();
+}
+
+QWidget* TKibMainWindowHost::MakeNoteFrame(QWidget* parent) {
+    auto* list = new TframNoteList(parent);
+    list->SetPublisher(&gNoteEditorHost);
+    AttachFriendViews(*list);
+    KibProgramNoteViewHost().SetNoteListFrame(list);
+    return list;
+}
+
+std::unique_ptr<IKibNoteListFrame> TKibMainWindowHost::MakeNoteListFrame() {
+    auto* list = new TframNoteList();
+    list->SetPublisher(&gNoteEditorHost);
+    AttachFriendViews(*list);
+    KibProgramNoteViewHost().SetNoteListFrame(list);
+    gMessageList = list;
+    JoinListAndBrowser();
+    return std::make_unique<TKibNoteListFrame>(list);
+}
+
+// An alert opens the list of the account it names (latest by default).
+void TKibMainWindowHost::ShowMicroBlogAccount(int32_t account, uint8_t kind) {
+    if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
+        view->LocateList(account, kind != 0 ? kind : kMicroBlogLatestListType);
+}
+
+void TKibMainWindowHost::MicroBlogListReload() {
+    if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
+        view->ShowCurrentList();
+}
+
+std::unique_ptr<IKibTweetBrowser> TKibMainWindowHost::MakeTweetBrowser() {
+    auto* browser = new TframWebBrowser();
+    browser->setObjectName(QStringLiteral("framTweetBrowser"));
+    IPtr<IHolvane> holvane;
+    GetSystemService(holvane);
+    if (holvane) {
+        QString cache;
+        holvane->GetCacheFolder(cache);
+        if (!cache.isEmpty())
+            browser->SetFolder(cache + QStringLiteral("/Tweet Browser"));
+    }
+    gTweetBrowser = browser;
+    JoinListAndBrowser();
+    return std::make_unique<TKibTweetBrowser>(browser);
+}
+
+TKibNoteViewHost& KibProgramNoteViewHost() {
+    static TKibNoteViewHost host;
+    return host;
+}
+
+void TKibNoteViewHost::SetNoteListFrame(TframNoteList* frame) {
+    frame_ = frame;
+}
+
+TframNoteList* TKibNoteViewHost::NoteListFrame() {
+    return frame_.data();
+}
+
+// Mode 1 opens the wizard's start page with a new account chosen, as the
+// ribbon's command does.
+void TKibNoteViewHost::RunAccountWizard(int mode, int32_t accountId) {
+    (void)ShowMicroBlogAccountWizard(mode == 2 ? 2 : 0, mode == 2 ? accountId : 0);
+}
+
 void LinkKibNoteModule() {
     TKibCreationEntry notes;
     notes.ClassName = QStringLiteral("TJovMyNotes");
     notes.Exists = [] { return JovMyNotes() != nullptr; };
     notes.Create = [] {
-        SetJovMyNotes(std::make_unique<TJovMyNotes>(gNoteModuleHost, gNoteEditorHost));
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(gNoteModuleHost, gNoteEditorHost,
+                                                    KibProgramNoteViewHost()));
     };
     notes.Free = [] { SetJovMyNotes(nullptr); };
     RegisterKibGlobalObject(std::move(notes));
-    TKibMainWindowHooks& window = KibMainWindowHooks();
     TframNoteList::SetTaskListFactory(
         [](QWidget* parent) { return std::make_unique<TKibNoteTaskList>(parent); });
-    // Mode 1 opens the wizard's start page with a new account chosen, as the
-    // ribbon's command does.
-    TJovMicroBlogListViewController::SetAccountWizard([](int mode, int32_t accountId) {
-        (void)ShowMicroBlogAccountWizard(mode == 2 ? 2 : 0, mode == 2 ? accountId : 0);
-    });
-    window.NewNote = [] {
-        if (JovMyNotes())
-            JovMyNotes()->NewNote();
-    };
-    window.MakeNoteFrame = [](QWidget* parent) -> QWidget* {
-        auto* list = new TframNoteList(parent);
-        list->SetPublisher(&gNoteEditorHost);
-        AttachFriendViews(*list);
-        TJovCustomNoteViewController::SetNoteListFrame(list);
-        return list;
-    };
-    window.MakeNoteListFrame = []() -> std::unique_ptr<IKibNoteListFrame> {
-        auto* list = new TframNoteList();
-        list->SetPublisher(&gNoteEditorHost);
-        AttachFriendViews(*list);
-        TJovCustomNoteViewController::SetNoteListFrame(list);
-        gMessageList = list;
-        JoinListAndBrowser();
-        return std::make_unique<TKibNoteListFrame>(list);
-    };
-    // An alert opens the list of the account it names (latest by default).
-    window.ShowMicroBlogAccount = [](int32_t account, uint8_t kind) {
-        if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
-            view->LocateList(account, kind != 0 ? kind : kMicroBlogLatestListType);
-    };
-    window.MicroBlogListReload = [] {
-        if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
-            view->ShowCurrentList();
-    };
-    window.MakeTweetBrowser = []() -> std::unique_ptr<IKibTweetBrowser> {
-        auto* browser = new TframWebBrowser();
-        browser->setObjectName(QStringLiteral("framTweetBrowser"));
-        IPtr<IHolvane> holvane;
-        GetSystemService(holvane);
-        if (holvane) {
-            QString cache;
-            holvane->GetCacheFolder(cache);
-            if (!cache.isEmpty())
-                browser->SetFolder(cache + QStringLiteral("/Tweet Browser"));
-        }
-        gTweetBrowser = browser;
-        JoinListAndBrowser();
-        return std::make_unique<TKibTweetBrowser>(browser);
-    };
     SetKibRecipientAccountListFactory(
         [](QWidget* parent) { return std::make_unique<TKibRecipientAccountList>(parent); });
 }

@@ -1,5 +1,7 @@
 #include "KibFormMain.h"
 
+#include "KibNoMainWindowHost.h"
+
 #include "CoreLog.h"
 #include "IniFile.h"
 #include "JebGlimmora.h"
@@ -20,7 +22,6 @@
 #include "KibDataPhotoAlbum.h"
 #include "KibDataTemplate.h"
 #include "KibDlgArticleModeNotForPost.h"
-#include "KibDlgCloseMainFormQuery.h"
 #include "KibDummyMain.h"
 #include "KibFrameCalendar.h"
 #include "KibFrameMicroBlogList.h"
@@ -127,10 +128,14 @@ const TBackstagePanel kBackstagePanels[] = {
 
 }  // namespace
 
-TKibMainWindowHooks& KibMainWindowHooks() {
-    static TKibMainWindowHooks hooks;
-    return hooks;
+namespace {
+
+TKibNoMainWindowHost& NoMainWindowHost() {
+    static TKibNoMainWindowHost host;
+    return host;
 }
+
+}  // namespace
 
 TfrmKibMain* frmKibMain() {
     return gMainForm;
@@ -138,7 +143,9 @@ TfrmKibMain* frmKibMain() {
 
 // Creation
 
-TfrmKibMain::TfrmKibMain() {
+TfrmKibMain::TfrmKibMain() : TfrmKibMain(NoMainWindowHost()) {}
+
+TfrmKibMain::TfrmKibMain(IKibMainWindowHost& host) : host_(host) {
     setObjectName(QStringLiteral("frmKibMain"));
     // The window lives until the program frees it after the message loop.
     SetFreeOnClose(false);
@@ -162,8 +169,7 @@ TfrmKibMain::~TfrmKibMain() {
         controller->Hooks.PopupTrayMenu = nullptr;
     if (detachTaskStatus_)
         detachTaskStatus_();
-    if (KibMainWindowHooks().Disconnect)
-        KibMainWindowHooks().Disconnect();
+    host_.Disconnect();
     for (TJovViewInfoRec& info : articleViews_)
         if (JovMyArticles())
             (void)JovMyArticles()->ViewList().RemoveAndFree(info.Controller);
@@ -269,8 +275,7 @@ void TfrmKibMain::InitializeWindow() {
                 self->SaveLayout();
         };
     }
-    if (KibMainWindowHooks().Connect)
-        KibMainWindowHooks().Connect(*this);
+    host_.Connect(*this);
 }
 
 void TfrmKibMain::BuildRibbon() {
@@ -705,9 +710,7 @@ void TfrmKibMain::BuildArticleModule() {
 }
 
 void TfrmKibMain::BuildPhotoModule() {
-    const TKibMainWindowHooks& hooks = KibMainWindowHooks();
-    QWidget* photos =
-        hooks.MakePhotoFrame ? hooks.MakePhotoFrame(containers_[kModulePhoto]) : nullptr;
+    QWidget* photos = host_.MakePhotoFrame(containers_[kModulePhoto]);
     containers_[kModulePhoto]->layout()->addWidget(
         photos ? photos
                : NewEmptyNamedFrame(QStringLiteral("framMyPhoto"), containers_[kModulePhoto]));
@@ -759,14 +762,14 @@ void TfrmKibMain::BindWebAlbumCommands() {
 }
 
 void TfrmKibMain::BuildNoteModule() {
-    const TKibMainWindowHooks& hooks = KibMainWindowHooks();
-    if (hooks.MakeNoteListFrame && hooks.MakeTweetBrowser) {
-        microBlog_ = new TKibMicroBlogPanel(hooks.MakeNoteListFrame(), hooks.MakeTweetBrowser(),
-                                            containers_[kModuleNote]);
+    std::unique_ptr<IKibTweetBrowser> browser = host_.MakeTweetBrowser();
+    std::unique_ptr<IKibNoteListFrame> list = browser ? host_.MakeNoteListFrame() : nullptr;
+    if (list && browser) {
+        microBlog_ =
+            new TKibMicroBlogPanel(std::move(list), std::move(browser), containers_[kModuleNote]);
         containers_[kModuleNote]->layout()->addWidget(microBlog_);
     } else {
-        QWidget* notes =
-            hooks.MakeNoteFrame ? hooks.MakeNoteFrame(containers_[kModuleNote]) : nullptr;
+        QWidget* notes = host_.MakeNoteFrame(containers_[kModuleNote]);
         containers_[kModuleNote]->layout()->addWidget(
             notes ? notes
                   : NewEmptyNamedFrame(QStringLiteral("framNoteList"), containers_[kModuleNote]));
@@ -1553,8 +1556,8 @@ void TfrmKibMain::RebuildNewArticleCommands(bool, uint8_t) {
 }
 
 void TfrmKibMain::showEvent(QShowEvent* event) {
-    if (!detachTaskStatus_ && KibMainWindowHooks().AttachTaskStatus)
-        detachTaskStatus_ = KibMainWindowHooks().AttachTaskStatus(
+    if (!detachTaskStatus_)
+        detachTaskStatus_ = host_.AttachTaskStatus(
             [this](int outboxCount) { ShowOutboxProgress(outboxCount); });
     if (TJovArticleDateViewController* date = DateView()) {
         {
@@ -1571,11 +1574,7 @@ void TfrmKibMain::showEvent(QShowEvent* event) {
 }
 
 bool TfrmKibMain::AskCloseAction(uint8_t& action, bool& dontAskAgain) {
-    if (KibMainWindowHooks().AskCloseAction)
-        return KibMainWindowHooks().AskCloseAction(action, dontAskAgain);
-    TfrmKibDlgCloseMainFormQuery dialog(this);
-    dialog.SetFreeOnClose(false);
-    return dialog.Execute(action, dontAskAgain);
+    return host_.AskCloseAction(action, dontAskAgain, this);
 }
 
 void TfrmKibMain::MinimizeToTray() {
@@ -1592,8 +1591,7 @@ void TfrmKibMain::MinimizeToTray() {
 bool TfrmKibMain::CanCloseProgram() {
     const bool purging =
         (microBlog_ && microBlog_->NoteList() && microBlog_->NoteList()->IsPurging()) ||
-        (KibMainWindowHooks().PurgingMicroBlogArchive &&
-         KibMainWindowHooks().PurgingMicroBlogArchive());
+        host_.PurgingMicroBlogArchive();
     if (purging) {
         ShowInfoMessage(QStringLiteral("Pennolo is purging microblog archive now, please wait for "
                                        "a short moment to complete the purging process."),
@@ -1745,8 +1743,8 @@ void TfrmKibMain::ShowMicroBlogAccount(int32_t account, uint8_t tab) {
     ShowModule(kModuleNote, true);
     navBars_[kModuleNote]->SetCollapsed(false);
     ActivateNavGroupOfKind(kModuleNote, 2);
-    if (NoteView(2) && KibMainWindowHooks().ShowMicroBlogAccount)
-        KibMainWindowHooks().ShowMicroBlogAccount(account, tab);
+    if (NoteView(2))
+        host_.ShowMicroBlogAccount(account, tab);
 }
 
 void TfrmKibMain::ShowOutbox() {
@@ -1821,12 +1819,10 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                 view->ApplySelection();
             break;
         case WM_KIB_MAIN_CAPTCHA_REQUEST_SHOW:
-            if (KibMainWindowHooks().ShowCaptcha)
-                KibMainWindowHooks().ShowCaptcha();
+            host_.ShowCaptcha();
             break;
         case WM_KIB_MAIN_BLOGGINGDB_CHANGED:
-            if (KibMainWindowHooks().DeleteOutboxPost)
-                KibMainWindowHooks().DeleteOutboxPost(static_cast<int32_t>(wParam));
+            host_.DeleteOutboxPost(static_cast<int32_t>(wParam));
             break;
         case WM_KIB_MAIN_ARTICLE_OPTIONS_CHANGED:
             RebuildNewArticleCommands(false, static_cast<uint8_t>(wParam));
@@ -1836,15 +1832,14 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                 ShowModule(kModulePhoto, true);
                 navBars_[kModulePhoto]->SetCollapsed(false);
                 ActivateNavGroupOfKind(kModulePhoto, 0);
-                if (KibMainWindowHooks().SelectLocalAlbum)
-                    KibMainWindowHooks().SelectLocalAlbum(static_cast<int32_t>(wParam));
+                host_.SelectLocalAlbum(static_cast<int32_t>(wParam));
                 if (dmPhotoAlbum())
                     dmPhotoAlbum()->FocusPhoto(static_cast<int32_t>(lParam));
             }
             break;
         case WM_KIB_MAIN_VERSION_RESULT_SHOW:
-            if (!closing_ && wParam != 0 && KibMainWindowHooks().ShowVersionResult)
-                KibMainWindowHooks().ShowVersionResult(PointerOf<const void>(wParam));
+            if (!closing_ && wParam != 0)
+                host_.ShowVersionResult(PointerOf<const void>(wParam));
             break;
         case WM_KIB_MAIN_CATEGORY_SELECT:
             if (auto* category = static_cast<TJovArticleCategoryViewController*>(
@@ -1882,14 +1877,13 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                 JovMyNotes()->ApplyMicroBlogAccount(static_cast<int32_t>(wParam));
             break;
         case WM_KIB_MAIN_MICROBLOG_LIST_UPDATE:
-            if (NoteView(2) && KibMainWindowHooks().MicroBlogListUpdate)
-                KibMainWindowHooks().MicroBlogListUpdate(
-                    static_cast<int32_t>(wParam),
-                    lParam != 0 ? *reinterpret_cast<const QString*>(lParam) : QString());
+            if (NoteView(2))
+                host_.MicroBlogListUpdate(static_cast<int32_t>(wParam),
+                                          reinterpret_cast<const QString*>(lParam));
             break;
         case WM_KIB_MAIN_MICROBLOG_LIST_RELOAD:
-            if (NoteView(2) && KibMainWindowHooks().MicroBlogListReload)
-                KibMainWindowHooks().MicroBlogListReload();
+            if (NoteView(2))
+                host_.MicroBlogListReload();
             break;
         case WM_KIB_MAIN_ACTIVE_VIEW_REFRESH:
             RefreshActiveTotal();

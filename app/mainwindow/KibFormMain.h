@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IKibMainWindowHost.h"
 #include "JovForms.h"
 #include "KibMainMessageWindow.h"
 #include "MessageWindow.h"
@@ -62,56 +63,16 @@ struct TKibRibbonImageRec {
 // Every ribbon command and menu item of the main window that has pictures.
 [[nodiscard]] const std::vector<TKibRibbonImageRec>& KibRibbonImages();
 
-// What the window asks of parts that are not always there (the network task
-// manager, the version-check wizard, the photo and micro-blog panes); unset,
-// the step does nothing.
 class TJovMicroBlogListViewController;
-class TfrmKibMain;
-
-struct TKibMainWindowHooks {
-    std::function<void()> ShowCaptcha;
-    std::function<void(const void* versionResult)> ShowVersionResult;
-    std::function<void(int32_t postRecordId)> DeleteOutboxPost;
-    std::function<void(int32_t album)> SelectLocalAlbum;
-    std::function<void(int32_t account, uint8_t tab)> ShowMicroBlogAccount;
-    std::function<void(int32_t account, const QString& text)> MicroBlogListUpdate;
-    std::function<void()> MicroBlogListReload;
-    // Attaches the task-status observer; its callback gets the count of jobs
-    // in the outbox. Returns a detach call.
-    std::function<std::function<void()>(std::function<void(int outboxCount)>)> AttachTaskStatus;
-    // Links the parts above the window to it once it is made, and unlinks
-    // them when it goes.
-    std::function<void(TfrmKibMain& window)> Connect;
-    std::function<void()> Disconnect;
-    // Whether the note list is purging a micro-blog archive (closing waits).
-    std::function<bool()> PurgingMicroBlogArchive;
-    // The note list frame and the tweet browser of the Di Zira module, made by
-    // the notes part; without them the module keeps an empty frame.
-    std::function<std::unique_ptr<IKibNoteListFrame>()> MakeNoteListFrame;
-    std::function<std::unique_ptr<IKibTweetBrowser>()> MakeTweetBrowser;
-    // The My Photo module's data area, made by the photos part under the
-    // given parent; unset, the module keeps an empty frame.
-    std::function<QWidget*(QWidget* parent)> MakePhotoFrame;
-    // The Di Zira module's note list when the message panel is not there;
-    // unset, the module keeps an empty frame.
-    std::function<QWidget*(QWidget* parent)> MakeNoteFrame;
-    // Answers the close question instead of the dialog (scripted runs).
-    std::function<bool(uint8_t& action, bool& dontAskAgain)> AskCloseAction;
-    // The import of files and the note editor window; unset, their items
-    // are disabled.
-    std::function<void()> ImportFiles;
-    std::function<void()> NewNote;
-    // The maker's pages ("I Like"); empty, the item is disabled.
-    QString FanPageAddress;
-    QString TellAFriendAddress;
-};
-[[nodiscard]] TKibMainWindowHooks& KibMainWindowHooks();
 
 // The program's visible main window: the ribbon, four modules with their
 // navigation bars and data areas, the status bar and the hidden program-wide
 // message window.
 class TfrmKibMain : public TfrmTask {
 public:
+    // What the window asks of the parts above it goes to host, which must
+    // outlive the window; without one, none of those parts is there.
+    explicit TfrmKibMain(IKibMainWindowHost& host);
     TfrmKibMain();
     ~TfrmKibMain() override;
 
@@ -260,6 +221,7 @@ private:
     std::unique_ptr<TMessageWindow> messages_;
     std::unique_ptr<TIniFile> generalForm_;
     std::unique_ptr<TJovThemeClient> theme_;
+    IKibMainWindowHost& host_;
     std::function<void()> detachTaskStatus_;
     uint8_t activeModule_ = kModuleArticle;
     bool closing_ = false;

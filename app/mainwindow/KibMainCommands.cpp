@@ -306,18 +306,17 @@ void TfrmKibMain::BindMainCommands() {
     }
 
     // Items of the window's own with handlers.
-    const TKibMainWindowHooks& hooks = KibMainWindowHooks();
     QAction* import = BindItem("dxblbImportFiles", nullptr, Text("Import"), Text("Import"));
-    import->setEnabled(bool(hooks.ImportFiles));
-    connect(import, &QAction::triggered, this, [] {
-        if (KibMainWindowHooks().ImportFiles)
-            KibMainWindowHooks().ImportFiles();
+    import->setEnabled(host_.CanImportFiles());
+    connect(import, &QAction::triggered, this, [this] {
+        if (host_.CanImportFiles())
+            host_.ImportFiles();
     });
     QAction* note = Action(QStringLiteral("dxblbNewNote"));
-    note->setEnabled(bool(hooks.NewNote));
-    connect(note, &QAction::triggered, this, [] {
-        if (KibMainWindowHooks().NewNote)
-            KibMainWindowHooks().NewNote();
+    note->setEnabled(host_.CanAddNote());
+    connect(note, &QAction::triggered, this, [this] {
+        if (host_.CanAddNote())
+            host_.NewNote();
     });
     BindItem("dxblbNewNoteFullCaption", note, Text("New Note"), Text("New Note"));
     const auto page = [this](const char* item, const char* caption, const QString& address) {
@@ -328,8 +327,8 @@ void TfrmKibMain::BindMainCommands() {
                 dmApplicationMain()->ShellOpen(address, false);
         });
     };
-    page("dxblbFacebookFanPage", "Join Us at Facebook", hooks.FanPageAddress);
-    page("dxblbTellAFriend", "Tell A Friend", hooks.TellAFriendAddress);
+    page("dxblbFacebookFanPage", "Join Us at Facebook", host_.FanPageAddress());
+    page("dxblbTellAFriend", "Tell A Friend", host_.TellAFriendAddress());
     QAction* like = Action(QStringLiteral("dxbsiFacebook"));
     like->setText(Text("I Like"));
     like->setToolTip(Text("I like Pennolo!"));

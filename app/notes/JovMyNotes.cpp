@@ -31,12 +31,6 @@
 namespace {
 
 std::unique_ptr<TJovMyNotes> gMyNotes;
-QPointer<TframNoteList> gNoteList;
-
-std::function<void(int32_t)>& OpenNoteHandler() {
-    static std::function<void(int32_t)> handler;
-    return handler;
-}
 
 struct TNoteActionDef {
     const char* Caption;
@@ -72,8 +66,9 @@ bool HasPublishedMessage(const TJovNoteInfoRec& note) {
 
 // ------------------------------------------------------------ note views
 
-TJovCustomNoteViewController::TJovCustomNoteViewController(uint16_t kind)
-    : TJovModuleViewController(kind) {
+TJovCustomNoteViewController::TJovCustomNoteViewController(uint16_t kind,
+                                                           IKibNoteViewHost& host)
+    : TJovModuleViewController(kind), host_(host) {
     for (int tag = 0; tag < 6; ++tag) {
         auto* action = new QAction(QString::fromLatin1(kNoteActions[tag].Caption));
         action->setToolTip(QString::fromLatin1(kNoteActions[tag].Hint));
@@ -95,12 +90,8 @@ TJovCustomNoteViewController::~TJovCustomNoteViewController() {
         delete action;
 }
 
-void TJovCustomNoteViewController::SetNoteListFrame(TframNoteList* frame) {
-    gNoteList = frame;
-}
-
 TframNoteList* TJovCustomNoteViewController::NoteListFrame() {
-    return gNoteList.data();
+    return gMyNotes ? gMyNotes->NoteListFrame() : nullptr;
 }
 
 QAction* TJovCustomNoteViewController::NoteAction(int tag) const {
@@ -168,13 +159,14 @@ void TJovCustomNoteViewController::DeleteNotes() {
 }
 
 void TJovCustomNoteViewController::CopyToClipboard() {
-    if (TframNoteList* list = NoteListFrame())
+    if (TframNoteList* list = NoteList())
         list->CopyFocusedNote();
 }
 
 // -------------------------------------------------------------- tag view
 
-TJovNoteTagViewController::TJovNoteTagViewController() : TJovCustomNoteViewController(1) {
+TJovNoteTagViewController::TJovNoteTagViewController(IKibNoteViewHost& host)
+    : TJovCustomNoteViewController(1, host) {
     tags_ = new TframNoteTag(nullptr, true);
     NavigationDisplay()->SetControl(tags_);
     tags_->OnTagChanged = [this](const QString& name, int type) {
@@ -218,12 +210,12 @@ TJovNoteTagViewController::~TJovNoteTagViewController() {
 }
 
 int TJovNoteTagViewController::GetItemCount() {
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     return list ? list->RowCount() : TJovCustomNoteViewController::GetItemCount();
 }
 
 int32_t TJovNoteTagViewController::GetCurrentId() {
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     return list ? list->GetCurrentId() : 0;
 }
 
@@ -247,13 +239,13 @@ void TJovNoteTagViewController::ApplySelection() {
 
 void TJovNoteTagViewController::LoadNotes() {
     Notes.clear();
-    if (TframNoteList* list = NoteListFrame())
+    if (TframNoteList* list = NoteList())
         list->LoadNotesOfTag(tags_->GetFocusedTagName(), tags_->GetFocusedTagType());
     DoFocusChanged();
 }
 
 void TJovNoteTagViewController::HookDataPaneEvents() {
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     if (!list)
         return;
     list->OnOpenNote = [this](const TJovNoteInfoRec& note) {
@@ -315,13 +307,13 @@ void TJovNoteTagViewController::RemoveNoteFromView(const TJovNoteInfoRec& note) 
 }
 
 void TJovNoteTagViewController::GetSelectedNotes(bool notes, TJovNoteInfoArray& out) {
-    if (TframNoteList* list = NoteListFrame())
+    if (TframNoteList* list = NoteList())
         list->GetSelectedNotes(notes, out);
 }
 
 void TJovNoteTagViewController::UpdateActions() {
     const int type = tags_ ? tags_->GetFocusedTagType() : 0;
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     const bool rows = list && !list->IsPageEmpty();
     NoteAction(1)->setEnabled(type != 0 && type != kNoteTagFolderType && rows);
     NoteAction(2)->setEnabled(type != 0 && type != kNoteTagFolderType && rows);
@@ -372,20 +364,11 @@ constexpr TListActionDef kListActionDefs[TJovMicroBlogListViewController::kListA
     {"dxbbRefreshMicroblogTaskList", "Refresh"},
 };
 
-TJovMicroBlogListViewController::TAccountWizard& AccountWizard() {
-    static TJovMicroBlogListViewController::TAccountWizard wizard;
-    return wizard;
-}
-
-TJovMicroBlogListViewController::TFriendCommands& FriendCommands() {
-    static TJovMicroBlogListViewController::TFriendCommands commands;
-    return commands;
-}
 
 }  // namespace
 
-TJovMicroBlogListViewController::TJovMicroBlogListViewController()
-    : TJovCustomNoteViewController(2) {
+TJovMicroBlogListViewController::TJovMicroBlogListViewController(IKibNoteViewHost& host)
+    : TJovCustomNoteViewController(2, host) {
     lists_ = new TframMicroBlogList();
     NavigationDisplay()->SetControl(lists_);
     lists_->OnListSelected = [this](const TVeyNoteMicroBlogListInfoRec& list) {
@@ -397,9 +380,9 @@ TJovMicroBlogListViewController::TJovMicroBlogListViewController()
             OnContextMenu(kind, x, y);
     };
     lists_->OnDeleteKey = [this](const TVeyNoteMicroBlogListInfoRec&) { ExecuteAction(3); };
-    lists_->OnSetupAccount = [] {
-        if (AccountWizard())
-            AccountWizard()(1, 0);
+    lists_->OnSetupAccount = [this] {
+        if (host_.HasAccountWizard())
+            host_.RunAccountWizard(1, 0);
     };
     NoteAction(2)->setEnabled(false);
     for (int tag = 0; tag < kListActions; ++tag) {
@@ -414,12 +397,12 @@ TJovMicroBlogListViewController::TJovMicroBlogListViewController()
         listActions_[tag] = action;
     }
     // The inherited commands on the shown messages.
-    QObject::connect(NoteAction(3), &QAction::triggered, [] {
-        if (TframNoteList* list = NoteListFrame())
+    QObject::connect(NoteAction(3), &QAction::triggered, [this] {
+        if (TframNoteList* list = NoteList())
             list->OpenSelectedMessageLinks();
     });
-    QObject::connect(NoteAction(5), &QAction::triggered, [] {
-        if (TframNoteList* list = NoteListFrame())
+    QObject::connect(NoteAction(5), &QAction::triggered, [this] {
+        if (TframNoteList* list = NoteList())
             list->PublishSelectedNotes();
     });
     UpdateActions();
@@ -435,25 +418,21 @@ QAction* TJovMicroBlogListViewController::ListAction(int tag) const {
 }
 
 void TJovMicroBlogListViewController::GetSelectedNotes(bool notes, TJovNoteInfoArray& out) {
-    if (TframNoteList* list = NoteListFrame())
+    if (TframNoteList* list = NoteList())
         list->GetSelectedNotes(notes, out);
-}
-
-void TJovMicroBlogListViewController::SetAccountWizard(TAccountWizard wizard) {
-    AccountWizard() = std::move(wizard);
 }
 
 void TJovMicroBlogListViewController::ExecuteAction(int tag) {
     const TVeyNoteMicroBlogListInfoRec focused = lists_->GetFocusedList();
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     switch (tag) {
         case 0:
-            if (AccountWizard())
-                AccountWizard()(1, 0);
+            if (host_.HasAccountWizard())
+                host_.RunAccountWizard(1, 0);
             break;
         case 1:
-            if (AccountWizard() && focused.ListType == kMicroBlogAccountListType)
-                AccountWizard()(2, focused.AccountId);
+            if (host_.HasAccountWizard() && focused.ListType == kMicroBlogAccountListType)
+                host_.RunAccountWizard(2, focused.AccountId);
             break;
         case 3: {
             if (focused.ListType != kMicroBlogAccountListType || !dmMicroBlogAccount())
@@ -499,14 +478,10 @@ void TJovMicroBlogListViewController::ExecuteAction(int tag) {
             break;
         default:
             // The friends' and followers' commands belong to their views.
-            if (IsFriendCommand(tag) && FriendCommands().Run)
-                FriendCommands().Run(tag, *this);
+            if (IsFriendCommand(tag))
+                host_.RunFriendCommand(tag, *this);
             break;
     }
-}
-
-void TJovMicroBlogListViewController::SetFriendCommands(TFriendCommands commands) {
-    FriendCommands() = std::move(commands);
 }
 
 bool TJovMicroBlogListViewController::IsFriendCommand(int tag) {
@@ -515,7 +490,7 @@ bool TJovMicroBlogListViewController::IsFriendCommand(int tag) {
 
 void TJovMicroBlogListViewController::UpdateActions() {
     const int kind = lists_->GetFocusedList().ListType;
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     const bool messages = (kind == kMicroBlogLatestListType || kind == kMicroBlogArchiveListType) &&
                           list && !list->IsEmpty();
     for (int tag : {1, 2, 3, 4})
@@ -535,7 +510,7 @@ void TJovMicroBlogListViewController::UpdateActions() {
         if (tag == 1 || tag == 3 || tag == 4 || tag == 5)
             enabled = account;
         else if (tag == 0)
-            enabled = static_cast<bool>(AccountWizard());
+            enabled = host_.HasAccountWizard();
         else if (tag == 9)
             enabled = messages;
         else if (tag == 17 || tag == 18)
@@ -545,13 +520,12 @@ void TJovMicroBlogListViewController::UpdateActions() {
         else if (tag == 20)
             enabled = outbox;
         else if (IsFriendCommand(tag))
-            enabled = FriendCommands().Enabled && FriendCommands().Run &&
-                      FriendCommands().Enabled(tag, *this);
+            enabled = host_.FriendCommandEnabled(tag, *this);
         if (tag == 1)
-            enabled = enabled && static_cast<bool>(AccountWizard());
+            enabled = enabled && host_.HasAccountWizard();
         action->setEnabled(enabled);
     }
-    lists_->SetupButton()->setEnabled(static_cast<bool>(AccountWizard()));
+    lists_->SetupButton()->setEnabled(host_.HasAccountWizard());
 }
 
 void TJovMicroBlogListViewController::ReloadNavigation() {
@@ -571,7 +545,7 @@ void TJovMicroBlogListViewController::LocateListId(int32_t id) {
 }
 
 TVeyNoteMicroBlogListInfoRec TJovMicroBlogListViewController::GetDataPaneFocusedList() const {
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     return list ? list->GetFocusedList() : TVeyNoteMicroBlogListInfoRec();
 }
 
@@ -588,7 +562,7 @@ void TJovMicroBlogListViewController::SetCurrentList(const TVeyNoteMicroBlogList
 void TJovMicroBlogListViewController::ShowCurrentList() {
     ShownAccount = current_.AccountId;
     ShownListType = static_cast<uint8_t>(current_.ListType);
-    if (TframNoteList* list = NoteListFrame()) {
+    if (TframNoteList* list = NoteList()) {
         // A list starts with every friend's messages, as its focus editor.
         list->SetFriendFilter(0, 0);
         list->ShowList(current_);
@@ -611,7 +585,7 @@ void TJovMicroBlogListViewController::PostNewCount(int32_t accountId, int32_t co
 }
 
 void TJovMicroBlogListViewController::HookDataPaneEvents() {
-    TframNoteList* list = NoteListFrame();
+    TframNoteList* list = NoteList();
     if (!list)
         return;
     list->OnMessageSelected = [this](const TJovNoteInfoRec& note) {
@@ -694,7 +668,7 @@ void TJovMicroBlogListViewController::FocusSender(const TJovNoteInfoRec& note, b
                                       "you want to focus on \"%1\" now? You may also change the "
                                       "focus via the combo box on the upper right corner later.")
                            .arg(name),
-                       NoteListFrame()) == IDYES;
+                       NoteList()) == IDYES;
     if (!focused)
         return;
     filter = {stored.first(), 2, name, QString(), post.AccountId, 0};
@@ -704,19 +678,21 @@ void TJovMicroBlogListViewController::FocusSender(const TJovNoteInfoRec& note, b
 
 // ------------------------------------------------------------ the module
 
-TJovMyNotes::TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors)
+TJovMyNotes::TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors,
+                         IKibNoteViewHost& views)
     // The tag view is where the module starts while the micro-blog list view
     // has no pane of its own yet.
     : host_(host),
       editors_(editors),
+      views_(views),
       supported_{{QStringLiteral("MicroBlogAccountView"), 2, QString(), false},
                  {QStringLiteral("NoteTagView"), 1, QString(), true}},
       list_([this](uint16_t kind) -> TJovModuleViewController* {
           TJovCustomNoteViewController* view = nullptr;
           if (kind == 1)
-              view = new TJovNoteTagViewController();
+              view = new TJovNoteTagViewController(views_);
           else if (kind == 2)
-              view = new TJovMicroBlogListViewController();
+              view = new TJovMicroBlogListViewController(views_);
           if (!view)
               return nullptr;
           view->OnNewNote = [this](const TJovNoteInfoRec& note) { OpenNoteRecord(note, 0); };
@@ -766,8 +742,8 @@ void TJovMyNotes::NewNote() {
 }
 
 void TJovMyNotes::OpenNote(int32_t noteId, int32_t mode, int32_t messageId) {
-    if (OpenNoteHandler()) {
-        OpenNoteHandler()(noteId);
+    if (openNote_) {
+        openNote_(noteId);
         return;
     }
     IPtr<ILannixNote> store = NoteDomain();
@@ -783,10 +759,6 @@ void TJovMyNotes::OpenNote(int32_t noteId, int32_t mode, int32_t messageId) {
     if (!store->GetNote(noteId, found) || found.isEmpty())
         return;
     OpenNoteRecord(found.first(), static_cast<uint8_t>(mode));
-}
-
-void TJovMyNotes::SetOpenNoteHandler(std::function<void(int32_t)> handler) {
-    OpenNoteHandler() = std::move(handler);
 }
 
 QList<TfrmKibNoteEditor*> TJovMyNotes::Editors() const {
@@ -953,7 +925,7 @@ void TJovMyNotes::RemoveMicroBlogStatus(const QString& statusId, int32_t account
         return;
     for (bool archive : {false, true})
         dmNotes()->RemoveMessageByServerId(archive, statusId, accountId);
-    if (TframNoteList* list = TJovCustomNoteViewController::NoteListFrame())
+    if (TframNoteList* list = NoteListFrame())
         list->MessagesRemoved();
 }
 

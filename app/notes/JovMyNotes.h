@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IKibNoteModuleHost.h"
+#include "IKibNoteViewHost.h"
 #include "JovModuleViews.h"
 #include "JovNoteRecords.h"
 #include "KibDataMicroBlogList.h"
@@ -25,7 +26,7 @@ class TJovNoteTagViewController;
 // notes the view shows in the note list frame.
 class TJovCustomNoteViewController : public TJovModuleViewController {
 public:
-    explicit TJovCustomNoteViewController(uint16_t kind);
+    TJovCustomNoteViewController(uint16_t kind, IKibNoteViewHost& host);
     ~TJovCustomNoteViewController() override;
 
     [[nodiscard]] int GetItemCount() override;
@@ -59,9 +60,14 @@ public:
     int32_t ShownAccount = 0;
     uint8_t ShownListType = 0;
 
-    // The data pane every note view shows its notes in; the program sets it.
-    static void SetNoteListFrame(TframNoteList* frame);
+    // The data pane every note view shows its notes in; nil while there is
+    // none.
+    [[nodiscard]] TframNoteList* NoteList() const { return host_.NoteListFrame(); }
+    // The program's notes module's data pane, for readers outside the module.
     [[nodiscard]] static TframNoteList* NoteListFrame();
+
+protected:
+    IKibNoteViewHost& host_;
 
 private:
     QAction* actions_[6] = {};
@@ -71,7 +77,7 @@ using TJovNoteViewController = TJovCustomNoteViewController;
 // The tag view: the tag tree, and in the list the notes of the focused tag.
 class TJovNoteTagViewController : public TJovCustomNoteViewController {
 public:
-    TJovNoteTagViewController();
+    explicit TJovNoteTagViewController(IKibNoteViewHost& host);
     ~TJovNoteTagViewController() override;
 
     [[nodiscard]] int GetItemCount() override;
@@ -112,7 +118,7 @@ private:
 // of the chosen account's Latest or Archive.
 class TJovMicroBlogListViewController : public TJovCustomNoteViewController {
 public:
-    TJovMicroBlogListViewController();
+    explicit TJovMicroBlogListViewController(IKibNoteViewHost& host);
     ~TJovMicroBlogListViewController() override;
 
     void ApplySelection() override { ShowCurrentList(); }
@@ -143,18 +149,7 @@ public:
     void ExecuteAction(int tag);
     static constexpr int kListActions = 21;
 
-    // The micro-blog account wizard: mode 1 a new account, 2 the account of
-    // the id. Unset, the account commands stay off.
-    using TAccountWizard = std::function<void(int mode, int32_t accountId)>;
-    static void SetAccountWizard(TAccountWizard wizard);
-
-    // The friends' and followers' commands (Tags 2, 7, 8, 10 to 16), set by
-    // their views. Unset, those commands stay off.
-    struct TFriendCommands {
-        std::function<bool(int tag, TJovMicroBlogListViewController& view)> Enabled;
-        std::function<void(int tag, TJovMicroBlogListViewController& view)> Run;
-    };
-    static void SetFriendCommands(TFriendCommands commands);
+    // The friends' and followers' commands (Tags 2, 7, 8, 10 to 16).
     [[nodiscard]] static bool IsFriendCommand(int tag);
 
     // A right click on a row of the tree: its list kind and where.
@@ -186,9 +181,10 @@ private:
 
 class TJovMyNotes {
 public:
-    // What the module asks of the parts above it goes to host, and its note
-    // editors are handed editors; both must outlive the module.
-    TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors);
+    // What the module asks of the parts above it goes to host, its note
+    // editors are handed editors and its views views; all must outlive the
+    // module.
+    TJovMyNotes(IKibNoteModuleHost& host, IKibNoteEditorHost& editors, IKibNoteViewHost& views);
     ~TJovMyNotes();
     TJovMyNotes(const TJovMyNotes&) = delete;
     TJovMyNotes& operator=(const TJovMyNotes&) = delete;
@@ -202,7 +198,12 @@ public:
     // By message id when above 0, else by note id; nothing when the store
     // has neither.
     void OpenNote(int32_t noteId, int32_t mode = 0, int32_t messageId = 0);
-    static void SetOpenNoteHandler(std::function<void(int32_t noteId)> handler);
+    // Opens notes in place of the editors (a test's seam).
+    void SetOpenNoteHandler(std::function<void(int32_t noteId)> handler) {
+        openNote_ = std::move(handler);
+    }
+    // The data pane the views show their notes in; nil while there is none.
+    [[nodiscard]] TframNoteList* NoteListFrame() { return views_.NoteListFrame(); }
     void OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode);
     void OpenNotes(const TJovNoteInfoArray& notes, uint8_t mode);
     // Brings the editor of the note to the front; false when none shows it.
@@ -235,6 +236,8 @@ private:
 
     IKibNoteModuleHost& host_;
     IKibNoteEditorHost& editors_;
+    IKibNoteViewHost& views_;
+    std::function<void(int32_t noteId)> openNote_;
     TJovSupportedViewArray supported_;
     QList<TJovNoteInfoRec> recent_;
     TJovModuleViewList list_;

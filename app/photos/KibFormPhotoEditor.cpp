@@ -15,6 +15,7 @@
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibWaitCursor.h"
+#include "KibWebAlbumAccount.h"
 #include "VeyPhotoEditorIntf.h"
 #include "dmApplicationMain.h"
 
@@ -87,14 +88,15 @@ QIcon IconOf(const QString& file) {
 
 }  // namespace
 
-int TfrmKibPhotoEditor::Open(int32_t photoId, int32_t flag, const QList<int32_t>& list) {
+int TfrmKibPhotoEditor::Open(IKibPhotoHost& host, int32_t photoId, int32_t flag,
+                             const QList<int32_t>& list) {
     if (TfrmKibPhotoEditor* window = FindByPhoto(photoId)) {
         window->showNormal();
         window->raise();
         window->activateWindow();
         return 1;
     }
-    auto* window = new TfrmKibPhotoEditor;
+    auto* window = new TfrmKibPhotoEditor(host);
     if (list.contains(photoId))
         window->list_ = list;
     window->ShowPhoto(nullptr, photoId, flag, true);
@@ -112,7 +114,7 @@ int TfrmKibPhotoEditor::OpenCount() {
     return int(OpenWindows().size());
 }
 
-TfrmKibPhotoEditor::TfrmKibPhotoEditor() {
+TfrmKibPhotoEditor::TfrmKibPhotoEditor(IKibPhotoHost& host) : host_(host) {
     OpenWindows().push_back(this);
     setWindowTitle(S("Photo Editor - Tesmar Pennolo"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
@@ -336,12 +338,9 @@ void TfrmKibPhotoEditor::BuildPane(QWidget* pane) {
     locationButton->setObjectName(S("btnLocationSetup"));
     connect(locationButton, &QPushButton::clicked, acEditLocation, &QAction::trigger);
     connect(acEditLocation, &QAction::triggered, this, [this] {
-        if (KibPhotoHooks().EditLocations)
-            KibPhotoHooks().EditLocations(this);
+        host_.EditLocations(this);
         LoadLocations();
     });
-    locationButton->setEnabled(bool(KibPhotoHooks().EditLocations));
-    acEditLocation->setEnabled(bool(KibPhotoHooks().EditLocations));
     locationRow->addWidget(locationButton);
     edtDescription = new QLineEdit(properties);
     edtDescription->setObjectName(S("edtDescription"));
@@ -371,8 +370,7 @@ void TfrmKibPhotoEditor::BuildPane(QWidget* pane) {
     addRow->addWidget(edtTag, 1);
     addRow->addWidget(addButton);
     tagLayout->addLayout(addRow);
-    if (KibPhotoHooks().MakeTagPane)
-        tags_ = KibPhotoHooks().MakeTagPane(tagGroup);
+    tags_ = host_.MakeTagPane(tagGroup);
     if (tags_) {
         tagLayout->addWidget(tags_->Widget(), 1);
         tags_->OnSelectionChanged = [this] { MarkModified(); };
@@ -467,8 +465,7 @@ void TfrmKibPhotoEditor::FitView() {
 }
 
 void TfrmKibPhotoEditor::SetUpEffects() {
-    if (KibPhotoHooks().MakeEffects)
-        effects_ = KibPhotoHooks().MakeEffects();
+    effects_ = host_.MakeEffects();
     if (effects_)
         effects_->Load([this](const TKibPhotoEffectRec& effect) { AddEffectButton(effect); },
                        [this](const QStringList& failed) {
@@ -737,12 +734,10 @@ void TfrmKibPhotoEditor::SaveAs() {
 void TfrmKibPhotoEditor::Share() {
     if (!SaveProperties())
         return;
-    const TKibPhotoHooks& hooks = KibPhotoHooks();
-    if (!EnsureWebAlbumAccount(this))
+    if (!EnsureWebAlbumAccount(host_, this))
         return;
     TKibWaitCursor wait;
-    if (hooks.SharePhotos)
-        hooks.SharePhotos({currentPhotoId_}, this);
+    host_.SharePhotos({currentPhotoId_}, this);
 }
 
 void TfrmKibPhotoEditor::AddTypedTag() {

@@ -2,7 +2,7 @@
 
 #include "Interfaces.h"
 #include "JovForms.h"
-#include "KibPhotoHooks.h"
+#include "IKibPhotoHost.h"
 
 #include <QHash>
 #include <memory>
@@ -27,12 +27,13 @@ struct IVeyPhotoEditor;
 // picture in Eskrow's view, the properties and tags beside it.
 class TfrmKibPhotoEditor : public TfrmTask {
 public:
-    TfrmKibPhotoEditor();
+    explicit TfrmKibPhotoEditor(IKibPhotoHost& host);
     ~TfrmKibPhotoEditor() override;
 
     // Brings the photo's window forward (1) or opens a new one (0). With the
     // ids of a list the window steps through them, each read on its own.
-    static int Open(int32_t photoId, int32_t flag, const QList<int32_t>& list = {});
+    static int Open(IKibPhotoHost& host, int32_t photoId, int32_t flag,
+                    const QList<int32_t>& list = {});
     [[nodiscard]] static TfrmKibPhotoEditor* FindByPhoto(int32_t photoId);
     [[nodiscard]] static int OpenCount();
 
@@ -109,6 +110,7 @@ private:
     QList<int32_t> list_;
     IPtr<IVeyPhotoEditor> view_;
     IPtr<IVeyDBTaskPhoto> photo_;
+    IKibPhotoHost& host_;
     std::unique_ptr<IKibPhotoEffects> effects_;
     std::unique_ptr<IKibPhotoTagPane> tags_;
     TKibContextLabelController* label_ = nullptr;

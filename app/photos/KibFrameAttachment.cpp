@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TframAttachment::TframAttachment(QWidget* parent) : QWidget(parent) {
+TframAttachment::TframAttachment(IKibPhotoHost& host, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framAttachment"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -19,7 +19,7 @@ TframAttachment::TframAttachment(QWidget* parent) : QWidget(parent) {
     cxtsPhotoAttachment->setObjectName(QStringLiteral("cxtsPhotoAttachment"));
     auto* photos = new QVBoxLayout(cxtsPhotoAttachment);
     photos->setContentsMargins(0, 0, 0, 0);
-    referee_ = new TframPhotoReferee(cxtsPhotoAttachment);
+    referee_ = new TframPhotoReferee(host, cxtsPhotoAttachment);
     photos->addWidget(referee_);
     cxpcAttachmentType->addTab(cxtsPhotoAttachment, QStringLiteral("Photo"));
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class IKibPhotoHost;
 class QTabWidget;
 class TframPhotoReferee;
 
@@ -12,7 +13,7 @@ class TframPhotoReferee;
 // "File" page that holds nothing yet. Only the photo page acts.
 class TframAttachment : public QWidget {
 public:
-    explicit TframAttachment(QWidget* parent = nullptr);
+    explicit TframAttachment(IKibPhotoHost& host, QWidget* parent = nullptr);
 
     // The insert-photo wizard's photos added; false when none were, or on
     // another page.

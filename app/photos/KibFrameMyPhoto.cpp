@@ -7,8 +7,9 @@
 #include "KibLibGraphics.h"
 #include "KibPhotoCardModel.h"
 #include "KibPhotoCards.h"
-#include "KibPhotoHooks.h"
+#include "IKibPhotoHost.h"
 #include "KibWaitCursor.h"
+#include "KibWebAlbumAccount.h"
 #include "dmApplicationMain.h"
 
 #include <QAction>
@@ -40,7 +41,8 @@ bool IsAccountNode(uint8_t type) {
 
 }  // namespace
 
-TframMyPhoto::TframMyPhoto(QWidget* parent) : QWidget(parent) {
+TframMyPhoto::TframMyPhoto(IKibPhotoHost& host, QWidget* parent)
+    : QWidget(parent), host_(host) {
     setObjectName(Fs("framMyPhoto"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,10 +89,7 @@ void TframMyPhoto::MakeActions() {
         action->setToolTip(hint.isEmpty() ? caption : hint);
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     };
-    make(acNewPhoto, "acNewPhoto", Fs("Add"), Fs("Add Photo"), [] {
-        if (KibPhotoHooks().AddPhoto)
-            KibPhotoHooks().AddPhoto();
-    });
+    make(acNewPhoto, "acNewPhoto", Fs("Add"), Fs("Add Photo"), [this] { host_.AddPhoto(); });
     make(acEditPhoto, "acEditPhoto", Fs("Edit"), Fs("Edit Photo"), [this] { OpenCurrent(); });
     make(acDeletePhoto, "acDeletePhoto", Fs("Delete"), Fs("Delete Photo"),
          [this] { DeletePhotos(); });
@@ -105,8 +104,6 @@ void TframMyPhoto::MakeActions() {
          [this] { acUploadPhotoToCustom->trigger(); });
     make(acCopyLink, "acCopyLink", Fs("&Copy URL to clipboard"), Fs("Copy URL to clipboard"),
          [this] { CopyPhotoLinks(); });
-    // The add-photo wizard comes with its own part.
-    acNewPhoto->setEnabled(bool(KibPhotoHooks().AddPhoto));
     acViewPhoto->setEnabled(false);
 }
 
@@ -139,8 +136,7 @@ void TframMyPhoto::ShowWebAlbum(int32_t albumId, uint8_t albumType) {
     albumType_ = albumType;
     if (IsContainerAlbum(albumType)) {
         QList<QPair<QString, QVariant>> rows;
-        if (KibPhotoHooks().WebAlbumsOf)
-            for (const auto& [id, name] : KibPhotoHooks().WebAlbumsOf(albumId))
+        for (const auto& [id, name] : host_.WebAlbumsOf(albumId))
                 rows.append({name, id});
         ShowRoots(kRootWebAlbums, rows);
     } else {
@@ -155,8 +151,7 @@ void TframMyPhoto::ShowTag(uint8_t tagType, const QString& tagName) {
     tagName_ = tagName;
     if (tagType == 0 || tagType == 14) {
         QList<QPair<QString, QVariant>> rows;
-        if (KibPhotoHooks().TagsOf)
-            for (const auto& [name, type] : KibPhotoHooks().TagsOf(tagType))
+        for (const auto& [name, type] : host_.TagsOf(tagType))
                 rows.append({name, type});
         ShowRoots(kRootTags, rows);
     } else {
@@ -221,7 +216,7 @@ void TframMyPhoto::OpenPhoto(int32_t photoId, int32_t flag) {
     QList<int32_t> shown;
     for (int row = 0; row < model_->rowCount(); ++row)
         shown.append(model_->Id(row));
-    (void)TfrmKibPhotoEditor::Open(photoId, flag, shown);
+    (void)TfrmKibPhotoEditor::Open(host_, photoId, flag, shown);
 }
 
 QList<int32_t> TframMyPhoto::SelectedPhotoIds() const {
@@ -360,8 +355,7 @@ void TframMyPhoto::BrowseOnlinePhoto() {
 }
 
 void TframMyPhoto::SharePhotos() {
-    const TKibPhotoHooks& hooks = KibPhotoHooks();
-    if (!EnsureWebAlbumAccount(this))
+    if (!EnsureWebAlbumAccount(host_, this))
         return;
     TKibWaitCursor wait;
     QList<int32_t> photos;
@@ -388,15 +382,13 @@ void TframMyPhoto::SharePhotos() {
                      .arg(photos.size()),
                  this) != 6)
         return;
-    if (hooks.SharePhotos)
-        hooks.SharePhotos(photos, this);
+    host_.SharePhotos(photos, this);
 }
 
 void TframMyPhoto::DeletePhotos() {
-    const TKibPhotoHooks& hooks = KibPhotoHooks();
     TKibWaitCursor wait;
     selectedPhotos_ = SelectedPhotoIds();
-    if (selectedPhotos_.isEmpty() || !hooks.AskDeletePhotos)
+    if (selectedPhotos_.isEmpty())
         return;
     const QString label = selectedPhotos_.size() == 1 ? PhotoLabel(selectedPhotos_.first()) : QString();
     const QString text =
@@ -406,25 +398,24 @@ void TframMyPhoto::DeletePhotos() {
         : label.isEmpty() ? Fs("Do you want to delete the selected photo?")
                           : Fs("Do you want to delete \"%1\"?").arg(label);
     bool localOnly = true;
-    if (hooks.AskDeletePhotos(text, localOnly, this) != 6)
+    if (host_.AskDeletePhotos(text, localOnly, this) != 6)
         return;
     if (localOnly) {
         for (const int32_t id : selectedPhotos_)
             dmPhotoAlbum()->RemovePhoto(Photos(), id, true);
         ReloadCards();
-    } else if (hooks.DeleteLocalPhotos) {
-        hooks.DeleteLocalPhotos(selectedPhotos_, 1);
+    } else {
+        host_.DeleteLocalPhotos(selectedPhotos_, 1);
     }
 }
 
 void TframMyPhoto::DeleteOnlinePhotos() {
-    const TKibPhotoHooks& hooks = KibPhotoHooks();
     TKibWaitCursor wait;
     const QList<int32_t> ids = SelectedPhotoIds();
-    if (ids.isEmpty() || !hooks.AskDeleteWebPhotos || !hooks.FocusedWebAlbum)
+    if (ids.isEmpty())
         return;
     QString albumName;
-    TKibWebPhotoRec album = hooks.FocusedWebAlbum(albumName);
+    TKibWebPhotoRec album = host_.FocusedWebAlbum(albumName);
     // The album this frame shows is where its cards' copies are.
     if (viewKind_ == 1 && !IsContainerAlbum(albumType_)) {
         album.AlbumId = albumId_;
@@ -441,14 +432,14 @@ void TframMyPhoto::DeleteOnlinePhotos() {
                  "from server?")
                   .arg(ids.size());
     bool thumbnailOnly = true;
-    if (hooks.AskDeleteWebPhotos(text, thumbnailOnly, this) != 6)
+    if (host_.AskDeleteWebPhotos(text, thumbnailOnly, this) != 6)
         return;
     if (thumbnailOnly) {
         for (const TKibWebPhotoRec& record : records)
             dmPhotoAlbum()->DeleteWebPhoto(Photos(), record.PhotoId, record.AlbumId);
         ReloadCards();
-    } else if (hooks.DeleteOnlinePhotos) {
-        hooks.DeleteOnlinePhotos(records);
+    } else {
+        host_.DeleteOnlinePhotos(records);
     }
 }
 
@@ -475,10 +466,10 @@ void TframMyPhoto::RootDoubleClicked() {
 }
 
 void TframMyPhoto::StartDrag() {
-    if (!KibPhotoHooks().MakeTagDrag || selectionOrder_.isEmpty())
+    if (selectionOrder_.isEmpty())
         return;
     auto* drag = new QDrag(cards_);
-    drag->setMimeData(KibPhotoHooks().MakeTagDrag(tagName_, selectionOrder_));
+    drag->setMimeData(host_.MakeTagDrag(tagName_, selectionOrder_));
     drag->exec(Qt::CopyAction | Qt::MoveAction);
 }
 

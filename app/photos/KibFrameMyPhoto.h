@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class IKibPhotoHost;
 class QAction;
 class QStackedWidget;
 class TKibPhotoCardModel;
@@ -18,7 +19,7 @@ class TClientDataSet;
 // module's photo commands.
 class TframMyPhoto : public QWidget {
 public:
-    explicit TframMyPhoto(QWidget* parent = nullptr);
+    explicit TframMyPhoto(IKibPhotoHost& host, QWidget* parent = nullptr);
     ~TframMyPhoto() override;
 
     void ShowLocalAlbum(int32_t albumId);
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] QTreeWidget* RootTable() const { return roots_; }
     // 0 cards, 1 tag root table, 2 web album root table.
     [[nodiscard]] int ShownView() const;
+    [[nodiscard]] IKibPhotoHost& Host() const { return host_; }
 
     bool WebMode = false;
     std::function<void(int focusedRecordIndex)> OnSelectionChanged;
@@ -92,6 +94,7 @@ private:
     [[nodiscard]] QString PhotoLabel(int32_t photoId) const;
     void StartDrag();
 
+    IKibPhotoHost& host_;
     QStackedWidget* pages_ = nullptr;
     QTableView* cards_ = nullptr;
     TKibPhotoCardModel* model_ = nullptr;

@@ -4,7 +4,7 @@
 #include "KibLibGraphics.h"
 #include "KibPhotoCardModel.h"
 #include "KibPhotoCards.h"
-#include "KibPhotoHooks.h"
+#include "IKibPhotoHost.h"
 #include "KibWaitCursor.h"
 #include "dmApplicationMain.h"
 
@@ -24,10 +24,9 @@ constexpr uint8_t kPhotoResource = 3;
 
 }  // namespace
 
-TframPhotoReferee::TframPhotoReferee(QWidget* parent) : QWidget(parent) {
+TframPhotoReferee::TframPhotoReferee(IKibPhotoHost& host, QWidget* parent)
+    : QWidget(parent), host_(host), links_(host.MakeResourceLinks()) {
     setObjectName(Rs("framPhotoReferee"));
-    if (KibPhotoHooks().MakeResourceLinks)
-        links_ = KibPhotoHooks().MakeResourceLinks();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     cards_ =
@@ -55,7 +54,7 @@ void TframPhotoReferee::LoadLinks(int32_t ownerId, uint8_t ownerKind,
 
 bool TframPhotoReferee::InsertFromAlbum() {
     QList<int32_t> photos;
-    if (!links_ || !KibPhotoHooks().InsertPhotos || !KibPhotoHooks().InsertPhotos(photos, this))
+    if (!links_ || !host_.InsertPhotos(photos, this))
         return false;
     for (const int32_t id : photos) {
         TKibResourceInfoRec link;

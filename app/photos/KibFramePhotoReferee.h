@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class IKibPhotoHost;
 class TKibPhotoCardModel;
 class QTableView;
 class TClientDataSet;
@@ -28,7 +29,7 @@ public:
 // store, removed, and opened in the photo window.
 class TframPhotoReferee : public QWidget {
 public:
-    explicit TframPhotoReferee(QWidget* parent = nullptr);
+    explicit TframPhotoReferee(IKibPhotoHost& host, QWidget* parent = nullptr);
     ~TframPhotoReferee() override;
 
     void LoadLinks(int32_t ownerId, uint8_t ownerKind, const TKibResourceInfoArray& links);
@@ -48,6 +49,7 @@ protected:
 private:
     void ShowCards();
 
+    IKibPhotoHost& host_;
     std::unique_ptr<IKibResourceLinks> links_;
     QTableView* cards_ = nullptr;
     TKibPhotoCardModel* model_ = nullptr;

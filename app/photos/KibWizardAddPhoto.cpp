@@ -6,7 +6,7 @@
 #include "KibDialogs.h"
 #include "KibDlgRename.h"
 #include "KibLibDlg.h"
-#include "KibPhotoHooks.h"
+#include "IKibPhotoHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -142,8 +142,8 @@ QStringList TfrmKibWizardAddPhoto::PicturesInFolder(const QString& folder, bool 
     return files;
 }
 
-TfrmKibWizardAddPhoto::TfrmKibWizardAddPhoto(QWidget* parent)
-    : TfrmJovWizard(parent), data_(std::make_unique<TdmAddPhoto>()) {
+TfrmKibWizardAddPhoto::TfrmKibWizardAddPhoto(IKibPhotoHost& host, QWidget* parent)
+    : TfrmJovWizard(parent), host_(host), data_(std::make_unique<TdmAddPhoto>()) {
     setObjectName(QStringLiteral("frmKibWizardAddPhoto"));
     setWindowTitle(QStringLiteral("Add Photo"));
     SetFreeOnClose(false);
@@ -273,8 +273,7 @@ void TfrmKibWizardAddPhoto::BuildPages() {
     auto* tagPage = new QWidget;
     tagPage->setObjectName(QStringLiteral("cxtsTagPhoto"));
     auto* tagLayout = new QVBoxLayout(tagPage);
-    if (KibPhotoHooks().MakeTagPane)
-        tags_ = KibPhotoHooks().MakeTagPane(tagPage);
+    tags_ = host_.MakeTagPane(tagPage);
     if (tags_)
         tagLayout->addWidget(tags_->Widget(), 1);
     btnAddTag = new QPushButton(QStringLiteral("Add Tag"), tagPage);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class IKibPhotoHost;
 class IKibPhotoTagPane;
 class QCheckBox;
 class QLabel;
@@ -25,7 +26,7 @@ class TdmAddPhoto;
 // "Add Photo": picture files or web pictures into the photo store, with tags.
 class TfrmKibWizardAddPhoto : public TfrmJovWizard {
 public:
-    explicit TfrmKibWizardAddPhoto(QWidget* parent = nullptr);
+    explicit TfrmKibWizardAddPhoto(IKibPhotoHost& host, QWidget* parent = nullptr);
     ~TfrmKibWizardAddPhoto() override;
 
     // Mode 0 starts on the source page, 1 on the list of local photos, 2 on
@@ -99,6 +100,7 @@ private:
     [[nodiscard]] bool Local() const;
     [[nodiscard]] QString FirstTickedTag() const;
 
+    IKibPhotoHost& host_;
     std::unique_ptr<TdmAddPhoto> data_;
     std::unique_ptr<IKibPhotoTagPane> tags_;
     TDataSetModel* model_ = nullptr;

@@ -12,7 +12,7 @@
 #include "KibLibraryGetters.h"
 #include "KibPhotoCardModel.h"
 #include "KibPhotoCards.h"
-#include "KibPhotoHooks.h"
+#include "IKibPhotoHost.h"
 #include "KibRoTaskIntf.h"
 #include "KibWizardAddPhoto.h"
 #include "LannixOnlineStorageIntf.h"
@@ -158,8 +158,10 @@ bool CheckPictureUrl(QString& url, QString& message) {
     return true;
 }
 
-TfrmKibWizardInsertAlbumPicture::TfrmKibWizardInsertAlbumPicture(QWidget* parent)
+TfrmKibWizardInsertAlbumPicture::TfrmKibWizardInsertAlbumPicture(IKibPhotoHost& host,
+                                                                 QWidget* parent)
     : TfrmJovWizard(parent),
+      host_(host),
       photos_(std::make_unique<TClientDataSet>(Is("cdsInsertPhotos"))),
       generation_(std::make_shared<std::atomic<int>>(0)) {
     setObjectName(Is("frmKibWizardInsertAlbumPicture"));
@@ -464,12 +466,10 @@ void TfrmKibWizardInsertAlbumPicture::ShowSelectionPage(bool tags) {
         btnAddPhoto->setEnabled(true);
         FillTagTree();
     } else {
-        const bool configured =
-            KibPhotoHooks().HasConfiguredWebAlbum && KibPhotoHooks().HasConfiguredWebAlbum();
+        const bool configured = host_.HasConfiguredWebAlbum();
         cxChooser->setEnabled(configured);
         btnChooser->setEnabled(configured);
         pnlSetup->setVisible(!configured);
-        btnSetup->setEnabled(bool(KibPhotoHooks().SetUpWebAlbum));
         btnAddPhoto->setEnabled(false);
         FillWebAlbumTree();
     }
@@ -591,15 +591,12 @@ void TfrmKibWizardInsertAlbumPicture::FillTagTree() {
     tvChooser->clear();
     auto* root = new QTreeWidgetItem(tvChooser, {Is("Photo Tags")});
     root->setData(0, kTypeRole, 0);
-    const auto tagsOf = [](int type) {
-        return KibPhotoHooks().TagsOf ? KibPhotoHooks().TagsOf(type) : QList<QPair<QString, int>>{};
-    };
-    for (const auto& [name, type] : tagsOf(14)) {
+    for (const auto& [name, type] : host_.TagsOf(14)) {
         auto* item = new QTreeWidgetItem(root, {name});
         item->setData(0, kTypeRole, type);
         item->setData(0, kKeyRole, name);
     }
-    for (const auto& [name, type] : tagsOf(0)) {
+    for (const auto& [name, type] : host_.TagsOf(0)) {
         auto* item = new QTreeWidgetItem(root, {name});
         item->setData(0, kTypeRole, type);
         item->setData(0, kKeyRole, name);
@@ -612,15 +609,14 @@ void TfrmKibWizardInsertAlbumPicture::FillWebAlbumTree() {
     const QSignalBlocker block(tvChooser);
     tvChooser->clear();
     QHash<int32_t, QTreeWidgetItem*> items;
-    if (KibPhotoHooks().WebAlbumNodes)
-        for (const TKibWebAlbumNodeRec& node : KibPhotoHooks().WebAlbumNodes()) {
-            QTreeWidgetItem* parent = items.value(node.Pid);
-            auto* item = parent ? new QTreeWidgetItem(parent, {node.Name})
-                                : new QTreeWidgetItem(tvChooser, {node.Name});
-            item->setData(0, kKeyRole, node.Id);
-            item->setData(0, kTypeRole, node.AlbumType);
-            items.insert(node.Id, item);
-        }
+    for (const TKibWebAlbumNodeRec& node : host_.WebAlbumNodes()) {
+        QTreeWidgetItem* parent = items.value(node.Pid);
+        auto* item = parent ? new QTreeWidgetItem(parent, {node.Name})
+                            : new QTreeWidgetItem(tvChooser, {node.Name});
+        item->setData(0, kKeyRole, node.Id);
+        item->setData(0, kTypeRole, node.AlbumType);
+        items.insert(node.Id, item);
+    }
     tvChooser->expandAll();
     tvChooser->setCurrentItem(tvChooser->topLevelItem(0));
 }
@@ -646,16 +642,13 @@ void TfrmKibWizardInsertAlbumPicture::RefreshChooser() {
     const int type = node->data(0, kTypeRole).toInt();
     if (tags_ && IsTagContainer(type)) {
         QList<QPair<QString, QVariant>> rows;
-        if (KibPhotoHooks().TagsOf)
-            for (const auto& [name, tagType] : KibPhotoHooks().TagsOf(0))
-                rows.append({name, tagType});
+        for (const auto& [name, tagType] : host_.TagsOf(0))
+            rows.append({name, tagType});
         ShowContainer(Is("Tag"), rows);
     } else if (!tags_ && IsAlbumContainer(type)) {
         QList<QPair<QString, QVariant>> rows;
-        if (KibPhotoHooks().WebAlbumsOf)
-            for (const auto& [id, name] :
-                 KibPhotoHooks().WebAlbumsOf(node->data(0, kKeyRole).toInt()))
-                rows.append({name, id});
+        for (const auto& [id, name] : host_.WebAlbumsOf(node->data(0, kKeyRole).toInt()))
+            rows.append({name, id});
         ShowContainer(Is("Web Album"), rows);
     } else if (dmPhotoAlbum()) {
         if (tags_)
@@ -751,7 +744,7 @@ void TfrmKibWizardInsertAlbumPicture::AcceptSelection() {
 }
 
 void TfrmKibWizardInsertAlbumPicture::AddPhoto() {
-    TfrmKibWizardAddPhoto wizard(this);
+    TfrmKibWizardAddPhoto wizard(host_, this);
     if (tags_) {
         QString tag;
         if (wizard.ExecuteForTag(tag) != mrOk)
@@ -781,10 +774,8 @@ void TfrmKibWizardInsertAlbumPicture::AddPhoto() {
 }
 
 void TfrmKibWizardInsertAlbumPicture::SetUpWebAlbum() {
-    if (!KibPhotoHooks().SetUpWebAlbum)
-        return;
-    KibPhotoHooks().SetUpWebAlbum(this);
-    if (!KibPhotoHooks().HasConfiguredWebAlbum || !KibPhotoHooks().HasConfiguredWebAlbum())
+    host_.SetUpWebAlbum(this);
+    if (!host_.HasConfiguredWebAlbum())
         return;
     cxChooser->setEnabled(true);
     btnChooser->setEnabled(true);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class IKibPhotoHost;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,7 @@ struct IVeyPhotoEditorPreview;
 // or a photo tag.
 class TfrmKibWizardInsertAlbumPicture : public TfrmJovWizard {
 public:
-    explicit TfrmKibWizardInsertAlbumPicture(QWidget* parent = nullptr);
+    explicit TfrmKibWizardInsertAlbumPicture(IKibPhotoHost& host, QWidget* parent = nullptr);
     ~TfrmKibWizardInsertAlbumPicture() override;
 
     // Mode 0 source page, 1 files (no wizard), 2 web, 4 web album, 5 photo
@@ -115,6 +116,7 @@ private:
     void DownloadDone(const QString& file);
     void DownloadFailed(const QString& text);
 
+    IKibPhotoHost& host_;
     uint8_t mode_ = 0;
     bool startedInMode_ = false;
     bool tags_ = true;

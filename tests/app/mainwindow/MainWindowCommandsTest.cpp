@@ -17,6 +17,7 @@
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "NoWebAlbumSetup.h"
+#include "TestMainWindowHost.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -117,7 +118,6 @@ protected:
         window_.reset();
         (void)SearchedModules();
         gEmptyPane = nullptr;
-        KibMainWindowHooks() = {};
         SetdmMainFormControl(nullptr);
         TdmMainFormControl::SetAddPhotoWizard(nullptr);
         SetdmMainFunction(nullptr);
@@ -131,7 +131,7 @@ protected:
     }
 
     void Open() {
-        window_ = std::make_unique<TfrmKibMain>();
+        window_ = std::make_unique<TfrmKibMain>(host_);
         window_->PrepareFirstShow();
     }
     QAction& Action(const char* name) const {
@@ -161,6 +161,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<TTestSettingsRoot> settings_;
     IPtr<ILannix> saved_;
+    TTestMainWindowHost host_;
     std::unique_ptr<TfrmKibMain> window_;
 };
 

@@ -30,7 +30,9 @@
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "NoNoteEditorHost.h"
+#include "NoNoteViewHost.h"
 #include "NoWebAlbumSetup.h"
+#include "TestMainWindowHost.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -102,13 +104,12 @@ protected:
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
         SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost()));
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost(), NoNoteViewHost()));
         Open();
     }
     void TearDown() override {
         window_.reset();
         gPane = nullptr;
-        KibMainWindowHooks() = {};
         SetdmTemplate(nullptr);
         SetJovMyNotes(nullptr);
         SetJovMyPhotos(nullptr);
@@ -121,7 +122,7 @@ protected:
 
     // A start of the program: a new window, prepared for its first show.
     void Open() {
-        window_ = std::make_unique<TfrmKibMain>();
+        window_ = std::make_unique<TfrmKibMain>(host_);
         window_->PrepareFirstShow();
     }
     void Restart() {
@@ -140,6 +141,7 @@ protected:
     std::unique_ptr<TTestSettingsRoot> settings_;
     IPtr<ILannix> saved_;
     TKibNoteModuleHost noteHost_;
+    TTestMainWindowHost host_;
     std::unique_ptr<TfrmKibMain> window_;
 };
 
@@ -395,7 +397,7 @@ TEST_F(MainWindowTest, MessagesAndTheirConditions) {
 
     // 2333 is dropped while the window closes.
     int shown = 0;
-    KibMainWindowHooks().ShowVersionResult = [&](const void*) { ++shown; };
+    host_.ShowVersionResultCall = [&](const void*) { ++shown; };
     const int record = 1;
     window_->SetClosing(true);
     Send(WM_KIB_MAIN_VERSION_RESULT_SHOW, reinterpret_cast<WPARAM>(&record));
@@ -470,7 +472,7 @@ TEST_F(MainWindowTest, AStoredMicroBlogAccountIsShownInItsList) {
     SetdmMicroBlogAccount(std::make_unique<TdmMicroBlogAccount>());
     HookMicroBlogAccountWizard();
     std::vector<std::pair<int32_t, uint8_t>> shown;
-    KibMainWindowHooks().ShowMicroBlogAccount = [&](int32_t account, uint8_t tab) {
+    host_.ShowMicroBlogAccountCall = [&](int32_t account, uint8_t tab) {
         shown.emplace_back(account, tab);
     };
     // The tab is hidden until the notes part is there.
@@ -712,7 +714,7 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
     TKibNoteModuleHost noteHost;
-    TJovMyNotes notes(noteHost, NoNoteEditorHost());
+    TJovMyNotes notes(noteHost, NoNoteEditorHost(), NoNoteViewHost());
     EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault);
     EXPECT_TRUE(notes.GetSupportedViews()[1].IsDefault);
     TJovModuleViewController* view = notes.ViewList().CreateView(1);
@@ -721,9 +723,9 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     (void)notes.ViewList().RemoveAndFree(view);
 
     int32_t opened = 0;
-    TJovMyNotes::SetOpenNoteHandler([&](int32_t id) { opened = id; });
+    notes.SetOpenNoteHandler([&](int32_t id) { opened = id; });
     notes.OpenNote(12);
-    TJovMyNotes::SetOpenNoteHandler(nullptr);
+    notes.SetOpenNoteHandler(nullptr);
     EXPECT_EQ(opened, 12);
 }
 

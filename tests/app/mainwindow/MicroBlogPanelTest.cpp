@@ -3,6 +3,7 @@
 #include "KibFormMain.h"
 #include "KibLibDlg.h"
 #include "KibMicroBlogPanel.h"
+#include "TestMainWindowHost.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -282,19 +283,19 @@ TEST_F(MicroBlogPanelTest, TheNavigationFollowsTheListsCount) {
 }
 
 TEST_F(MicroBlogPanelTest, AScheduledListShowsTheCancelCommandsInTheWindow) {
-    KibMainWindowHooks().MakeNoteListFrame = [this]() -> std::unique_ptr<IKibNoteListFrame> {
+    TTestMainWindowHost host;
+    host.MakeNoteListFrameCall = [this]() -> std::unique_ptr<IKibNoteListFrame> {
         auto list = std::make_unique<TFakeNoteList>(log_);
         list_ = list.get();
         return list;
     };
     TFakeBrowser* browser = nullptr;
-    KibMainWindowHooks().MakeTweetBrowser = [&]() -> std::unique_ptr<IKibTweetBrowser> {
+    host.MakeTweetBrowserCall = [&]() -> std::unique_ptr<IKibTweetBrowser> {
         auto made = std::make_unique<TFakeBrowser>(copies_);
         browser = made.get();
         return made;
     };
-    auto window = std::make_unique<TfrmKibMain>();
-    KibMainWindowHooks() = {};
+    auto window = std::make_unique<TfrmKibMain>(host);
     TKibMicroBlogPanel* panel = window->MicroBlogPanel();
     ASSERT_NE(panel, nullptr);
     const auto visible = [&](const char* item) {

@@ -5,6 +5,7 @@
 #include "KibDataNoteTag.h"
 #include "KibNoteModuleHost.h"
 #include "NoNoteEditorHost.h"
+#include "NoNoteViewHost.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ protected:
         BlogSideStore::SetUp();
         SetdmNoteTag(std::make_unique<TdmNoteTag>());
         dmNoteTag()->Reload();
-        notes_ = std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost());
+        notes_ = std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost(), NoNoteViewHost());
         // An active tag view, an inactive one (both on "All Notes") and an
         // active micro-blog list.
         for (const uint16_t kind : {1, 1, 2}) {

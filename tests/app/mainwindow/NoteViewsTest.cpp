@@ -5,6 +5,7 @@
 #include "KibFrmNoteEditor.h"
 #include "KibNoteModuleHost.h"
 #include "NoNoteEditorHost.h"
+#include "NoNoteViewHost.h"
 #include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ protected:
     }
     void NoteDeleted(int32_t, int) override {}
 
-    TJovMyNotes notes_{*this, NoNoteEditorHost()};
+    TJovMyNotes notes_{*this, NoNoteEditorHost(), NoNoteViewHost()};
     QList<int32_t> deleted_;
     QList<TKibNoteStatusDeleteRequestRec> requests_;
 };
@@ -139,7 +140,7 @@ TEST_F(NoteDeletes, TheCheckedTextIsWhatHappens) {
 TEST(NoteEditors, AStoredNoteOpensOnceANewNoteEveryTime) {
     (void)EnsureWidgetTestApp();
     TKibNoteModuleHost host;
-    TJovMyNotes notes(host, NoNoteEditorHost());
+    TJovMyNotes notes(host, NoNoteEditorHost(), NoNoteViewHost());
     TJovNoteInfoRec stored;
     stored.NoteId = 31;
     stored.Content = QStringLiteral("kept");

@@ -17,7 +17,9 @@
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "NoNoteEditorHost.h"
+#include "NoNoteViewHost.h"
 #include "NoWebAlbumSetup.h"
+#include "TestMainWindowHost.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -52,7 +54,7 @@ protected:
         SetdmArticleTag(std::make_unique<TdmArticleTag>());
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
         SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost()));
+        SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost(), NoNoteViewHost()));
         SetdmSchedulerResource(std::make_unique<TdmSchedulerResource>());
         dmSchedulerResource()->LoadResources();
         SetJovMyScheduler(std::make_unique<TJovMyScheduler>());
@@ -63,7 +65,6 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        KibMainWindowHooks() = {};
         SetKibMessageAnswerHook({});
         SetJovMyScheduler(nullptr);
         SetdmSchedulerResource(nullptr);
@@ -75,7 +76,7 @@ protected:
         settings_.reset();
     }
     void Open() {
-        window_ = std::make_unique<TfrmKibMain>();
+        window_ = std::make_unique<TfrmKibMain>(host_);
         window_->PrepareFirstShow();
     }
 
@@ -83,6 +84,7 @@ protected:
     std::unique_ptr<TTestSettingsRoot> settings_;
     IPtr<ILannix> saved_;
     TKibNoteModuleHost noteHost_;
+    TTestMainWindowHost host_;
     std::unique_ptr<TfrmKibMain> window_;
     QStringList Asked;
 };
@@ -220,7 +222,7 @@ TEST_F(OrganizerWindowTest, TheCloseQueryFollowsTheStoredActionAndTheAnswer) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(TJovFileDataUtilsAppOptions().SetCloseMainFormAction(uint8_t(c.Stored)));
         bool asked = false;
-        KibMainWindowHooks().AskCloseAction = [&](uint8_t& action, bool& dontAsk) {
+        host_.AskCloseActionCall = [&](uint8_t& action, bool& dontAsk) {
             asked = true;
             EXPECT_EQ(action, 2);  // exit preselected
             if (c.Answer < 0)
@@ -254,7 +256,7 @@ TEST_F(OrganizerWindowTest, TheCloseQueryFollowsTheStoredActionAndTheAnswer) {
 
 TEST_F(OrganizerWindowTest, APurgeInProgressKeepsTheWindowOpen) {
     ASSERT_TRUE(TJovFileDataUtilsAppOptions().SetCloseMainFormAction(2));
-    KibMainWindowHooks().PurgingMicroBlogArchive = [] { return true; };
+    host_.PurgingMicroBlogArchiveCall = [] { return true; };
     Open();
     window_->show();
     window_->close();

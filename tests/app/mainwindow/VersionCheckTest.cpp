@@ -2,6 +2,7 @@
 #include "KibDlgAbout.h"
 #include "KibFormMain.h"
 #include "KibLibDlg.h"
+#include "KibMainWindowHost.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardVersionCheck.h"
 #include "TestWidgetApp.h"
@@ -179,12 +180,9 @@ TEST_F(VersionCheckTest, OnlySecureWebLinksLeaveTheProgram) {
 // pointer; the program's link must land it in the one version window.
 TEST(ProgramVersionResult, ABackgroundChecksNewReleaseOpensTheVersionWindowOnItsFoundPage) {
     (void)EnsureWidgetTestApp();
-    const TKibMainWindowHooks saved = KibMainWindowHooks();
-    LinkKibMainWindow();
-    ASSERT_TRUE(KibMainWindowHooks().ShowVersionResult);
     {
         const TVeyVersionUpdateResultRec result = Found();
-        KibMainWindowHooks().ShowVersionResult(&result);
+        KibProgramMainWindowHost().ShowVersionResult(&result);
     }
     std::vector<TfrmKibWizardVersionCheck*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -195,7 +193,6 @@ TEST(ProgramVersionResult, ABackgroundChecksNewReleaseOpensTheVersionWindowOnIts
     EXPECT_EQ(windows[0]->lblPageMainTitle()->text(), QStringLiteral("New Version Found"));
     EXPECT_TRUE(windows[0]->mmNewUpdate->toPlainText().contains(QStringLiteral("92.0")));
     delete windows[0];
-    KibMainWindowHooks() = saved;
 }
 
 TEST(AboutBoxTest, TitleShowsTheProgramVersionOrVersionUnknown) {

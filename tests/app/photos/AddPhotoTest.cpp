@@ -5,12 +5,12 @@
 #include "KibDataStore.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
-#include "KibPhotoHooks.h"
 #include "KibRoTaskManagerIntf.h"
 #include "KibWizardAddPhoto.h"
 #include "MessageWindow.h"
 #include "PhotoStore.h"
 #include "TestHttpServer.h"
+#include "TestPhotoHost.h"
 #include "TestProgramState.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +113,6 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{IDOK, false};
         });
-        KibPhotoHooks() = {};
         // Other cases link the photo module, which sets these.
         TKibAddPhotoThread::SetDownloadsSource({});
         TfrmKibWizardAddPhoto::SetMainWindowSource({});
@@ -121,7 +120,6 @@ protected:
     void TearDown() override {
         TfrmKibWizardAddPhoto::SetPictureChooser({});
         TKibAddPhotoThread::SetDownloadsSource({});
-        KibPhotoHooks() = {};
         SetKibMessageAnswerHook({});
         store_.Close();
         ResetProgramState();
@@ -158,6 +156,7 @@ protected:
             .toInt();
     }
 
+    TTestPhotoHost host_;
     TPhotoStore store_;
     QTemporaryDir files_;
     QStringList Asked;
@@ -297,7 +296,7 @@ TEST_F(AddPhoto, TheListKeepsOneRowPerSourceWhateverItsCase) {
 TEST_F(AddPhoto, WizardRunsLocalPhotosToItsSummary) {
     const QStringList pictures = FivePictures();
     TfrmKibWizardAddPhoto::SetPictureChooser([&](QWidget*) { return pictures; });
-    TfrmKibWizardAddPhoto wizard;
+    TfrmKibWizardAddPhoto wizard(host_);
     wizard.Prepare(0);
     wizard.acNext()->trigger();
     wizard.acNext()->trigger();  // an empty list asks and opens the dialog
@@ -337,7 +336,7 @@ TEST_F(AddPhoto, ADoubleClickOnASourceGoesOnAndOneInTheLinkBoxBrowsesForFiles) {
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
     };
-    TfrmKibWizardAddPhoto wizard;
+    TfrmKibWizardAddPhoto wizard(host_);
     wizard.Prepare(0);
     doubleClick(wizard.rbWebPhoto);
     EXPECT_EQ(wizard.GetPageIndex(), 1);
@@ -357,7 +356,7 @@ TEST_F(AddPhoto, ADoubleClickOnASourceGoesOnAndOneInTheLinkBoxBrowsesForFiles) {
 
 TEST_F(AddPhoto, WizardWhoseEveryPhotoFailsSaysOnlySo) {
     const QString broken = Write(QStringLiteral("broken.jpg"), QByteArray("not a picture"));
-    TfrmKibWizardAddPhoto wizard;
+    TfrmKibWizardAddPhoto wizard(host_);
     wizard.Prepare(1);
     EXPECT_FALSE(wizard.acBack()->isEnabled());
     wizard.cxbeLink->setText(broken);
@@ -393,7 +392,7 @@ TEST_F(AddPhoto, AFolderAddsItsPicturesAndEachFailedFileSaysWhy) {
     });
     EXPECT_EQ(TfrmKibWizardAddPhoto::PicturesInFolder(files_.path(), true), deep);
 
-    TfrmKibWizardAddPhoto wizard;
+    TfrmKibWizardAddPhoto wizard(host_);
     wizard.Prepare(1);
     wizard.cxbeLink->setText(empty);
     wizard.AddSource();
@@ -417,7 +416,7 @@ TEST_F(AddPhoto, AFolderAddsItsPicturesAndEachFailedFileSaysWhy) {
 
 TEST_F(AddPhoto, WizardClosedAfterAnAbortGivesOkWithoutIds) {
     const QStringList pictures = FivePictures();
-    TfrmKibWizardAddPhoto wizard;
+    TfrmKibWizardAddPhoto wizard(host_);
     wizard.Prepare(1);
     for (const QString& path : pictures)
         wizard.Data().AddLink(path);
@@ -526,7 +525,7 @@ TEST_F(AddWebPhoto, CancelDuringASlowDownloadSendsNothingMore) {
 }
 
 TEST_F(AddPhoto, WebWizardListsEachAddressOnceWhateverItsCase) {
-    TfrmKibWizardAddPhoto wizard;
+    TfrmKibWizardAddPhoto wizard(host_);
     wizard.Prepare(2);
     EXPECT_TRUE(wizard.rbWebPhoto->isChecked());
     EXPECT_FALSE(wizard.acBack()->isEnabled());

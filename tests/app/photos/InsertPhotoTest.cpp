@@ -4,12 +4,13 @@
 #include "KibDialogs.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
-#include "KibPhotoHooks.h"
+#include "KibPhotoHost.h"
 #include "KibRoTaskManagerIntf.h"
 #include "KibWizardInsertAlbumPicture.h"
 #include "MessageWindow.h"
 #include "PhotoStore.h"
 #include "TestHttpServer.h"
+#include "TestPhotoHost.h"
 #include "TestProgramState.h"
 #include "dmApplicationMain.h"
 
@@ -101,12 +102,10 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{IDOK, false};
         });
-        KibPhotoHooks() = {};
         LinkKibPhotoModule();
     }
     void TearDown() override {
         SetKibFileDialogHook({});
-        KibPhotoHooks() = {};
         TKibAddPhotoThread::SetDownloadsSource({});
         SetKibMessageAnswerHook({});
         SetdmPhotoTag(nullptr);
@@ -117,6 +116,7 @@ protected:
     static QString NextCaption(TfrmKibWizardInsertAlbumPicture& w) { return w.acNext()->text(); }
     static void SelectAll(TfrmKibWizardInsertAlbumPicture& w) { w.cxgPhotos->selectAll(); }
 
+    TTestPhotoHost host_{&KibProgramPhotoHost()};
     TPhotoStore store_;
     QStringList Asked;
 };
@@ -136,7 +136,7 @@ TEST_F(InsertPhoto, FromFileNeverShowsTheWizardAndKeepsPathsWithSpacesAndCommas)
         files = {a, b};
         return true;
     });
-    TfrmKibWizardInsertAlbumPicture wizard;
+    TfrmKibWizardInsertAlbumPicture wizard(host_);
     TJovInsertPictureSelectionRec selection;
     selection.Height = 0;
     selection.Width = 0;
@@ -150,14 +150,14 @@ TEST_F(InsertPhoto, FromFileNeverShowsTheWizardAndKeepsPathsWithSpacesAndCommas)
     EXPECT_EQ(selection.Width, -1);
 
     SetKibFileDialogHook([](const TKibFileDialogRequest&, QStringList&) { return false; });
-    TfrmKibWizardInsertAlbumPicture again;
+    TfrmKibWizardInsertAlbumPicture again(host_);
     EXPECT_FALSE(again.Execute(1, selection));
 }
 
 // Cancel ends the window on every page (it did nothing once).
 TEST_F(InsertPhoto, CancelEndsTheWindow) {
     for (const uint8_t mode : {uint8_t{0}, uint8_t{2}, uint8_t{5}}) {
-        TfrmKibWizardInsertAlbumPicture wizard;
+        TfrmKibWizardInsertAlbumPicture wizard(host_);
         wizard.Prepare(mode);
         wizard.acCancel()->trigger();
         EXPECT_EQ(wizard.ModalResult(), mrCancel) << int(mode);
@@ -167,7 +167,7 @@ TEST_F(InsertPhoto, CancelEndsTheWindow) {
 // Started from a tag: Back stays off; the root lists the tags, a tag its
 // photos; the chosen cards' ids come back as kind 0.
 TEST_F(InsertPhoto, FromAPhotoTagTheChosenCardsComeBackAsIds) {
-    TfrmKibWizardInsertAlbumPicture wizard;
+    TfrmKibWizardInsertAlbumPicture wizard(host_);
     wizard.Prepare(5);
     EXPECT_FALSE(wizard.acBack()->isEnabled());
     EXPECT_TRUE(wizard.pnlSetup->isHidden());
@@ -204,7 +204,7 @@ TEST_F(InsertPhoto, FromAPhotoTagTheChosenCardsComeBackAsIds) {
     EXPECT_TRUE(selection.Files.isEmpty());
 
     // No card chosen: the wizard says so and stays.
-    TfrmKibWizardInsertAlbumPicture other;
+    TfrmKibWizardInsertAlbumPicture other(host_);
     other.Prepare(5);
     ASSERT_TRUE(other.FocusTag(15, QStringLiteral("Holiday")));
     other.cxgPhotos->clearSelection();
@@ -216,25 +216,25 @@ TEST_F(InsertPhoto, FromAPhotoTagTheChosenCardsComeBackAsIds) {
 // Without a web album the chooser is off and the set-up panel shows; with
 // one, the album's photos come back with their web addresses.
 TEST_F(InsertPhoto, FromAWebAlbumTheAddressesComeWithTheIds) {
-    KibPhotoHooks().HasConfiguredWebAlbum = [] { return false; };
+    host_.HasConfiguredWebAlbumCall = [] { return false; };
     {
-        TfrmKibWizardInsertAlbumPicture wizard;
+        TfrmKibWizardInsertAlbumPicture wizard(host_);
         wizard.Prepare(4);
         EXPECT_FALSE(wizard.cxChooser->isEnabled());
         EXPECT_FALSE(wizard.pnlSetup->isHidden());
         EXPECT_FALSE(wizard.btnAddPhoto->isEnabled());
         EXPECT_EQ(wizard.cxChooser->text(), QStringLiteral("(No Web Album)"));
     }
-    KibPhotoHooks().HasConfiguredWebAlbum = [] { return true; };
-    KibPhotoHooks().WebAlbumNodes = [] {
+    host_.HasConfiguredWebAlbumCall = [] { return true; };
+    host_.WebAlbumNodesCall = [] {
         return QList<TKibWebAlbumNodeRec>{{900, 0, 3, QStringLiteral("My account")},
                                           {501, 900, 5, QStringLiteral("Trip album")}};
     };
-    KibPhotoHooks().WebAlbumsOf = [](int32_t account) {
+    host_.WebAlbumsOfCall = [](int32_t account) {
         return account == 900 ? QList<QPair<int32_t, QString>>{{501, QStringLiteral("Trip album")}}
                               : QList<QPair<int32_t, QString>>{};
     };
-    TfrmKibWizardInsertAlbumPicture wizard;
+    TfrmKibWizardInsertAlbumPicture wizard(host_);
     wizard.Prepare(4);
     EXPECT_TRUE(wizard.cxChooser->isEnabled());
     EXPECT_TRUE(wizard.pnlSetup->isHidden());
@@ -287,7 +287,7 @@ protected:
 // A preview shows the picture; a missing one says why; Stop goes back to
 // Insert at once and the stopped download's late end changes nothing.
 TEST_F(InsertWebPicture, PreviewShowsFailsOrStopsAndAStoppedOneStaysStopped) {
-    TfrmKibWizardInsertAlbumPicture wizard;
+    TfrmKibWizardInsertAlbumPicture wizard(host_);
     wizard.Prepare(2);
     EXPECT_FALSE(wizard.acBack()->isEnabled());
     EXPECT_EQ(NextCaption(wizard), QStringLiteral("&Insert"));

@@ -14,11 +14,12 @@
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
-#include "KibPhotoHooks.h"
+#include "KibPhotoHost.h"
 #include "LannixPhotoIntf.h"
 #include "NoWebAlbumSetup.h"
 #include "PhotoStore.h"
 #include "TestPaths.h"
+#include "TestPhotoHost.h"
 #include "TestProgramState.h"
 #include "VeyPhotoEditorIntf.h"
 #include "dmApplicationMain.h"
@@ -78,15 +79,13 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{Answer, false};
         });
-        KibPhotoHooks() = {};
         LinkKibPhotoModule();
-        KibPhotoHooks().MakeEffects = [] { return std::make_unique<TTestEffects>(); };
+        host_.MakeEffectsCall = [] { return std::make_unique<TTestEffects>(); };
         TTestEffects::Inputs.clear();
     }
     void TearDown() override {
         for (int i = 0; i < 3 && TfrmKibPhotoEditor::OpenCount() > 0; ++i)
             delete TfrmKibPhotoEditor::FindByPhoto(Window()->LoadedPhotoId());
-        KibPhotoHooks() = {};
         TdmApplicationMain::SetPhotoEditorOpener({});
         SetKibMessageAnswerHook({});
         SetdmPhotoTag(nullptr);
@@ -103,7 +102,7 @@ protected:
     // The editor over the tag list, as the list frame opens it.
     TfrmKibPhotoEditor* OpenOverTag(const QString& name) {
         dmPhotoAlbum()->LoadTagPhotos(dmPhotoAlbum()->PhotoAlbum(), QStringLiteral("Holiday"), 15);
-        auto* window = new TfrmKibPhotoEditor;
+        auto* window = new TfrmKibPhotoEditor(host_);
         window->ShowPhoto(&dmPhotoAlbum()->PhotoAlbum(), store_.IdOf(name), 0, false);
         return window;
     }
@@ -121,6 +120,7 @@ protected:
         return name;
     }
 
+    TTestPhotoHost host_{&KibProgramPhotoHost()};
     TPhotoStore store_;
     QStringList Asked;
     int Answer = IDYES;
@@ -128,7 +128,7 @@ protected:
 
 TEST_F(PhotoEditor, OnePhotoOneWindowAndItsOwnSetHasNoNavigation) {
     TdmApplicationMain::SetPhotoEditorOpener(
-        [](int32_t id, int32_t flag) { return TfrmKibPhotoEditor::Open(id, flag); });
+        [this](int32_t id, int32_t flag) { return TfrmKibPhotoEditor::Open(host_, id, flag); });
     const int32_t beach = store_.IdOf(QStringLiteral("Beach"));
     EXPECT_EQ(dmApplicationMain()->OpenPhotoEditor(beach, 0), 0);
     EXPECT_EQ(dmApplicationMain()->OpenPhotoEditor(beach, 0), 1);
@@ -172,7 +172,7 @@ TEST_F(PhotoEditor, PropertiesAndTagsAreSavedAndReadBackABlankDateBeingToday) {
     EXPECT_EQ(StoredName(harbour), "Old harbour");
 
     delete window;
-    TfrmKibPhotoEditor::Open(harbour, 0);
+    TfrmKibPhotoEditor::Open(host_, harbour, 0);
     window = TfrmKibPhotoEditor::FindByPhoto(harbour);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->edtName->text(), "Old harbour");
@@ -270,8 +270,8 @@ TEST_F(PhotoEditor, WithoutAListFileOnlyTheProgramsPluginIsEnabled) {
 TEST_F(PhotoEditor, SharingWithoutAWebAlbumAsksToSetOneUp) {
     TfrmKibPhotoEditor* window = OpenOverTag(QStringLiteral("Beach"));
     int setUps = 0;
-    KibPhotoHooks().HasConfiguredWebAlbum = [] { return false; };
-    KibPhotoHooks().SetUpWebAlbum = [&](QWidget*) { ++setUps; };
+    host_.HasConfiguredWebAlbumCall = [] { return false; };
+    host_.SetUpWebAlbumCall = [&](QWidget*) { ++setUps; };
     Answer = IDNO;
     window->acShare->trigger();
     EXPECT_EQ(Asked.last(),
@@ -286,7 +286,7 @@ namespace {
 // Cards dragged from the tag view's list onto a tag of the tree.
 TEST_F(PhotoEditor, CardsDroppedOnTheirOwnTagChangeNothingAndOnAnotherAreFiledThere) {
     SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-    TframMyPhoto frame;
+    TframMyPhoto frame(host_);
     JovMyPhotos()->SetDataPane(&frame);
     auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewList().CreateView(2));
     ASSERT_NE(tags->Tree(), nullptr);
@@ -299,7 +299,7 @@ TEST_F(PhotoEditor, CardsDroppedOnTheirOwnTagChangeNothingAndOnAnotherAreFiledTh
         QTreeView* tree = tags->Tree()->cxdbtlTagView();
         const QPoint at = tree->visualRect(tree->currentIndex()).center();
         std::unique_ptr<QMimeData> data(
-            KibPhotoHooks().MakeTagDrag(QStringLiteral("Holiday"), {harbour}));
+            host_.MakeTagDrag(QStringLiteral("Holiday"), {harbour}));
         tags->Tree()->cxdbtlTagViewDragDrop(frame.Cards(), data.get(), at);
     };
     const auto tagsOf = [&] {
@@ -326,8 +326,8 @@ namespace {
 
 TEST_F(PhotoEditor, TheRefereeFrameListsAddsOpensAndRemovesItsPhotos) {
     TdmApplicationMain::SetPhotoEditorOpener(
-        [](int32_t id, int32_t flag) { return TfrmKibPhotoEditor::Open(id, flag); });
-    TframPhotoReferee frame;
+        [this](int32_t id, int32_t flag) { return TfrmKibPhotoEditor::Open(host_, id, flag); });
+    TframPhotoReferee frame(host_);
     frame.LoadLinks(7, 2, {});
     EXPECT_TRUE(frame.IsEmpty());
     TKibResourceInfoRec link;
@@ -337,13 +337,13 @@ TEST_F(PhotoEditor, TheRefereeFrameListsAddsOpensAndRemovesItsPhotos) {
     ASSERT_FALSE(frame.IsEmpty());
     ASSERT_EQ(frame.Cards()->model()->rowCount(), 1);
     // The insert-photo wizard's photos join as links; cancelled, none.
-    KibPhotoHooks().InsertPhotos = [this](QList<int32_t>& ids, QWidget*) {
+    host_.InsertPhotosCall = [this](QList<int32_t>& ids, QWidget*) {
         ids = {store_.IdOf(QStringLiteral("Harbour"))};
         return true;
     };
     EXPECT_TRUE(frame.InsertFromAlbum());
     EXPECT_EQ(frame.Cards()->model()->rowCount(), 2);
-    KibPhotoHooks().InsertPhotos = [](QList<int32_t>&, QWidget*) { return false; };
+    host_.InsertPhotosCall = [](QList<int32_t>&, QWidget*) { return false; };
     EXPECT_FALSE(frame.InsertFromAlbum());
     EXPECT_EQ(frame.Cards()->model()->rowCount(), 2);
     frame.OpenSelected();
@@ -360,7 +360,7 @@ TEST_F(PhotoEditor, TheRefereeFrameListsAddsOpensAndRemovesItsPhotos) {
 namespace {
 
 TEST_F(PhotoEditor, TheAttachmentFrameActsOnItsPhotoPageAndReportsEmptyOnTheFilePage) {
-    TframAttachment frame;
+    TframAttachment frame(host_);
     TKibResourceInfoRec beach;
     beach.RefereeId = store_.IdOf(QStringLiteral("Beach"));
     beach.RefereeType = 3;
@@ -371,7 +371,7 @@ TEST_F(PhotoEditor, TheAttachmentFrameActsOnItsPhotoPageAndReportsEmptyOnTheFile
     EXPECT_FALSE(frame.IsEmpty());
     EXPECT_FALSE(frame.IsPhotoSelectionEmpty());
     int asked = 0;
-    KibPhotoHooks().InsertPhotos = [&](QList<int32_t>& ids, QWidget*) {
+    host_.InsertPhotosCall = [&](QList<int32_t>& ids, QWidget*) {
         ++asked;
         ids = {store_.IdOf(QStringLiteral("Harbour"))};
         return true;
@@ -396,7 +396,6 @@ TEST_F(PhotoEditor, TheAttachmentFrameActsOnItsPhotoPageAndReportsEmptyOnTheFile
     EXPECT_EQ(frame.Referee()->Cards()->model()->rowCount(), 2);
     frame.DeleteSelected();
     EXPECT_EQ(frame.Referee()->Cards()->model()->rowCount(), 1);
-    KibPhotoHooks().InsertPhotos = nullptr;
 }
 
 }  // namespace

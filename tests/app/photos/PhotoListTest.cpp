@@ -5,8 +5,8 @@
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
 #include "KibLibDlg.h"
-#include "KibPhotoHooks.h"
 #include "PhotoStore.h"
+#include "TestPhotoHost.h"
 #include "TestProgramState.h"
 #include "dmApplicationMain.h"
 
@@ -29,12 +29,10 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{Answer, false};
         });
-        KibPhotoHooks() = {};
-        frame_ = std::make_unique<TframMyPhoto>();
+        frame_ = std::make_unique<TframMyPhoto>(host_);
     }
     void TearDown() override {
         frame_.reset();
-        KibPhotoHooks() = {};
         SetKibMessageAnswerHook({});
         SetdmApplicationMain(nullptr);
         store_.Close();
@@ -56,6 +54,7 @@ protected:
         return ids;
     }
 
+    TTestPhotoHost host_;
     TPhotoStore store_;
     std::unique_ptr<TframMyPhoto> frame_;
     QStringList Asked;
@@ -110,9 +109,9 @@ TEST_F(PhotoList, SharingSkipsShortcutsAndAsksAboutTheRest) {
     QList<int32_t> shared;
     int setUps = 0;
     bool configured = false;
-    KibPhotoHooks().HasConfiguredWebAlbum = [&] { return configured; };
-    KibPhotoHooks().SetUpWebAlbum = [&](QWidget*) { ++setUps; };
-    KibPhotoHooks().SharePhotos = [&](const QList<int32_t>& ids, QWidget*) { shared = ids; };
+    host_.HasConfiguredWebAlbumCall = [&] { return configured; };
+    host_.SetUpWebAlbumCall = [&](QWidget*) { ++setUps; };
+    host_.SharePhotosCall = [&](const QList<int32_t>& ids, QWidget*) { shared = ids; };
     ShowTag(QStringLiteral("Shortcuts"));
     frame_->SelectPhotos(Ids({"Link", "Beach"}));
 
@@ -148,12 +147,12 @@ TEST_F(PhotoList, DeletingLocalAndWebGoesToTheTaskManagerAndLocalOnlyToTheStore)
     uint8_t flag = 0;
     QString asked;
     bool localOnly = false;
-    KibPhotoHooks().AskDeletePhotos = [&](const QString& text, bool& local, QWidget*) {
+    host_.AskDeletePhotosCall = [&](const QString& text, bool& local, QWidget*) {
         asked = text;
         local = localOnly;
         return IDYES;
     };
-    KibPhotoHooks().DeleteLocalPhotos = [&](const QList<int32_t>& ids, uint8_t f) {
+    host_.DeleteLocalPhotosCall = [&](const QList<int32_t>& ids, uint8_t f) {
         deleted = ids;
         flag = f;
     };
@@ -191,7 +190,7 @@ TEST_F(PhotoList, EnterOpensTheEditorAndDoubleClickingARootRowOpensIt) {
     EXPECT_EQ(window->edtName->text(), "Market");
     window.reset();
 
-    KibPhotoHooks().TagsOf = [](int) {
+    host_.TagsOfCall = [](int) {
         return QList<QPair<QString, int>>{{QStringLiteral("Holiday"), 15}};
     };
     QString openedTag;

@@ -10,9 +10,9 @@
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
-#include "KibPhotoHooks.h"
 #include "NoWebAlbumSetup.h"
 #include "PhotoStore.h"
+#include "TestPhotoHost.h"
 #include "TestProgramState.h"
 #include "VeyBlogManagerRecords.h"
 
@@ -61,9 +61,8 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{IDYES, false};
         });
-        KibPhotoHooks() = {};
         SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
-        frame_ = std::make_unique<TframMyPhoto>();
+        frame_ = std::make_unique<TframMyPhoto>(host_);
         JovMyPhotos()->SetDataPane(frame_.get());
     }
     void TearDown() override {
@@ -104,6 +103,7 @@ protected:
                                -100);
     }
 
+    TTestPhotoHost host_;
     TPhotoStore store_;
     std::unique_ptr<TTestSettingsRoot> settings_;
     std::unique_ptr<TframMyPhoto> frame_;

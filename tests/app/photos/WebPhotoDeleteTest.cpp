@@ -1,8 +1,8 @@
 #include "KibDataPhotoAlbum.h"
 #include "KibFrameMyPhoto.h"
 #include "KibLibDlg.h"
-#include "KibPhotoHooks.h"
 #include "PhotoStore.h"
+#include "TestPhotoHost.h"
 #include "TestProgramState.h"
 #include "dmApplicationMain.h"
 
@@ -16,23 +16,23 @@ TEST(WebPhotoDelete, OnlineDeletionNamesTheShownAlbum) {
     TPhotoStore store;
     ASSERT_TRUE(store.Open());
     SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
-    KibPhotoHooks() = {};
+    TTestPhotoHost host;
     QString asked;
-    KibPhotoHooks().FocusedWebAlbum = [](QString& name) {
+    host.FocusedWebAlbumCall = [](QString& name) {
         name = QStringLiteral("Pennolo");
         return TKibWebPhotoRec{0, -1, 1};
     };
-    KibPhotoHooks().AskDeleteWebPhotos = [&](const QString& text, bool& thumbnailOnly, QWidget*) {
+    host.AskDeleteWebPhotosCall = [&](const QString& text, bool& thumbnailOnly, QWidget*) {
         asked = text;
         thumbnailOnly = false;
         return 6;
     };
     QList<TKibWebPhotoRec> deleted;
-    KibPhotoHooks().DeleteOnlinePhotos = [&](const QList<TKibWebPhotoRec>& photos) {
+    host.DeleteOnlinePhotosCall = [&](const QList<TKibWebPhotoRec>& photos) {
         deleted = photos;
     };
     {
-        TframMyPhoto frame;
+        TframMyPhoto frame(host);
         frame.WebMode = true;
         dmPhotoAlbum()->LoadPhotos(dmPhotoAlbum()->PhotoAlbum(), 502, 9);
         frame.ShowWebAlbum(502, 9);
@@ -45,7 +45,6 @@ TEST(WebPhotoDelete, OnlineDeletionNamesTheShownAlbum) {
         EXPECT_EQ(deleted[0].MethodType, 9);
         EXPECT_FALSE(asked.isEmpty());
     }
-    KibPhotoHooks() = {};
     SetdmApplicationMain(nullptr);
     store.Close();
     ResetProgramState();
