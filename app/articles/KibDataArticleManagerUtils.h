@@ -10,7 +10,7 @@
 #include <memory>
 
 class QWidget;
-class TKibPublishRequests;
+class IKibPublishing;
 struct IJovArticleTaskUI;
 struct TKibPrintOptionRec;
 
@@ -75,7 +75,7 @@ public:
     static TPrintSetup SetPrintSetup(TPrintSetup Setup);
     [[nodiscard]] bool HasPrintTask() const { return bool(printTask_); }
     // Handed on to the article browsers it opens.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
 
 private:
     void ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey);
@@ -84,7 +84,7 @@ private:
     IPtr<IJovArticleManager> manager_;
     IPtr<IJovArticleTaskUI> printTask_;
     TJovDefaultFontRec defaultFont_;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
 };
 
 [[nodiscard]] TdmArticleManagerUtils* dmArticleManagerUtils();

@@ -41,8 +41,8 @@
 
 namespace {
 
-const TKibPublishRequests& Publishing(const TKibPublishRequests* publishing) {
-    return publishing ? *publishing : TKibPublishRequests::Unavailable();
+const IKibPublishing& Publishing(const IKibPublishing* publishing) {
+    return publishing ? *publishing : KibNoPublishing();
 }
 
 // The article task's view modes that the browser's panels serve.

@@ -7,7 +7,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibProgram.h"
 
-void RegisterLibraryModules(const TKibPublishRequests& publishing) {
+void RegisterLibraryModules(const IKibPublishing& publishing) {
     TKibCreationEntry location;
     location.ClassName = QStringLiteral("TdmLocation");
     location.Exists = [] { return dmLocation() != nullptr; };

@@ -13,7 +13,7 @@
 #include "KibFrameMyArticle.h"
 #include "KibFramePostComment.h"
 #include "KibFrameSearch.h"
-#include "KibPublishRecords.h"
+#include "KibProgramPublishing.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskRegistration.h"

@@ -5,12 +5,12 @@
 // callback. The areas register their own entries through their registration
 // functions, which the program calls before start-up.
 
-class TKibPublishRequests;
+#include "KibProgramPublishing.h"
 
-// The program's publishing: made here and handed to the windows and modules
-// that publish; the blog task controller and the network task manager fill
-// it while they live.
-[[nodiscard]] TKibPublishRequests& KibProgramPublishing();
+// The program's publishing: made once here and handed to the windows and
+// modules that publish; it reaches the blog task controller and the network
+// task manager while they live.
+[[nodiscard]] TKibProgramPublishing& KibProgramPublishing();
 
 // The blog task controller that the program made, or null before start-up
 // and after shut-down.

@@ -34,13 +34,11 @@
 #include "KibLibDlg.h"
 #include "KibMicroBlogWizardBinding.h"
 #include "KibPhotoBackupParts.h"
+#include "KibProgramPublishing.h"
 #include "KibProgram.h"
-#include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPublishing.h"
 #include "KibScheduler.h"
-#include "KibWebDiaryTasks.h"
-#include "KibWizardBlogAccount.h"
 #include "KibWizardProxySetup.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixDBInfoIntf.h"
@@ -193,40 +191,6 @@ void LoadWebDiaryAccount() {
         };
 }
 
-// One blog-account wizard at a time, on the network task manager.
-int gAccountWizardsOpen = 0;
-
-int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
-    TdmRoTaskManager* manager = dmRoTaskManager();
-    if (!manager || gAccountWizardsOpen > 0) {
-        if (!manager)
-            ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), owner);
-        return 0;
-    }
-    ++gAccountWizardsOpen;
-    int result = 0;
-    try {
-        TKibRoTaskAccountWizardTasks tasks(*manager);
-        TfrmKibWizardBlogAccount wizard(tasks, owner);
-        wizard.SetFreeOnClose(false);
-        wizard.SetMainMessageWindow([] { return KibMainMessageWindow(); });
-        // Attached after the wizard's own receivers and let go before them.
-        TKibRoTaskWebDiaryTasks diary(*manager);
-        diary.Attach();
-        wizard.SetWebDiaryTasks(&diary);
-        struct TRelease {
-            TfrmKibWizardBlogAccount& Wizard;
-            ~TRelease() { Wizard.SetWebDiaryTasks(nullptr); }
-        } release{wizard};
-        result = wizard.Execute(static_cast<uint8_t>(mode), accountId);
-    } catch (...) {
-        --gAccountWizardsOpen;
-        throw;
-    }
-    --gAccountWizardsOpen;
-    return result;
-}
-
 // The proxy choices are the open store's; a saved choice is applied by the
 // network task manager before its next call.
 void HookProxySetup() {
@@ -250,12 +214,13 @@ void HookProxySetup() {
 
 void HookAccountWizard() {
     HookProxySetup();
-    KibProgramPublishing().Hooks.RunAccountWizard = RunAccountWizard;
     if (TdmMainFunction* commands = dmMainFunction()) {
         commands->Hooks.RunBlogAccountWizard = [](int mode) {
-            return RunAccountWizard(nullptr, mode, 0);
+            return KibProgramPublishing().RunAccountWizard(nullptr, mode, 0);
         };
-        commands->Hooks.IsBlogAccountWizardOpen = [] { return gAccountWizardsOpen > 0; };
+        commands->Hooks.IsBlogAccountWizardOpen = [] {
+            return KibProgramPublishing().AccountWizardOpen();
+        };
         // Without an account, the blog-group command offers the account wizard.
         commands->Hooks.HasWebDiaryAccount = [] {
             return dmMyArticle() && dmMyArticle()->HasWebDiaryAccount();
@@ -265,32 +230,6 @@ void HookAccountWizard() {
                 profiles->ShowBlogGroupSetup();
         };
     }
-}
-
-// The article library and the editor publish through these.
-void HookPublishing() {
-    TKibPublishRequests::THooks& hooks = KibProgramPublishing().Hooks;
-    hooks.PublishArticle =
-        [](QWidget* owner, int32_t articleId, int, TKibPublishBlogListInfoArray& blogs,
-           TKibPublishTargetInfoArray& targets, bool publish, bool html, const QString& title) {
-            TKibBlogTaskController* c = KibBlogTaskController();
-            // Draft state 1: not a draft; 0: a draft.
-            return c && c->PublishArticle(owner, articleId, title, html ? 1 : 0, publish ? 1 : 0,
-                                          targets, blogs);
-        };
-    hooks.PrepareAndPublish = [](QWidget* owner, const TVeyArticleToPostArray& articles, int,
-                                 TKibPublishBlogListInfoArray& blogs,
-                                 TKibPublishTargetInfoArray& targets, int&, uint8_t draft) {
-        TKibBlogTaskController* c = KibBlogTaskController();
-        TKibPrimaryBlogRec primary;
-        return c && c->PrepareAndPublish(owner, articles, draft, primary, targets, blogs);
-    };
-}
-
-void UnhookPublishing() {
-    TKibPublishRequests::THooks& hooks = KibProgramPublishing().Hooks;
-    hooks.PublishArticle = nullptr;
-    hooks.PrepareAndPublish = nullptr;
 }
 
 void RegisterPublishing() {
@@ -306,10 +245,10 @@ void RegisterPublishing() {
     controller.Exists = [] { return KibBlogTaskController() != nullptr; };
     controller.Create = [] {
         ProgramController() = std::make_unique<TKibBlogTaskController>(ControllerServices());
-        HookPublishing();
+        KibProgramPublishing().SetController(ProgramController().get());
     };
     controller.Free = [] {
-        UnhookPublishing();
+        KibProgramPublishing().SetController(nullptr);
         ProgramController().reset();
     };
     RegisterKibGlobalObject(std::move(controller));

@@ -33,7 +33,7 @@
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibPostArchiveJobs.h"
-#include "KibPublishRecords.h"
+#include "KibProgramPublishing.h"
 #include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
 #include "KibSearchTypes.h"

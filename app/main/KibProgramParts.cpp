@@ -4,13 +4,13 @@
 #include "KibLibraryModules.h"
 #include "KibMainWindowRegistration.h"
 #include "KibNavigationModules.h"
-#include "KibPublishRecords.h"
+#include "KibProgramPublishing.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskRegistration.h"
 #include "KibThreadPrint.h"
 
-TKibPublishRequests& KibProgramPublishing() {
-    static TKibPublishRequests publishing;
+TKibProgramPublishing& KibProgramPublishing() {
+    static TKibProgramPublishing publishing;
     return publishing;
 }
 
@@ -31,7 +31,13 @@ void RegisterKibProgramParts() {
         TKibBlogTaskController* controller = KibBlogTaskController();
         return controller ? &controller->GetTaskList() : nullptr;
     };
-    links.Made = LinkRoTaskManager;
-    links.Freeing = UnlinkRoTaskManager;
-    RegisterRoTaskManager(KibProgramPublishing(), std::move(links));
+    links.Made = [](TdmRoTaskManager& module) {
+        KibProgramPublishing().SetTaskManager(&module);
+        LinkRoTaskManager(module);
+    };
+    links.Freeing = [] {
+        UnlinkRoTaskManager();
+        KibProgramPublishing().SetTaskManager(nullptr);
+    };
+    RegisterRoTaskManager(std::move(links));
 }

@@ -4,7 +4,7 @@
 #include "KibDataTemplate.h"
 #include "KibProgram.h"
 
-void RegisterBlogSideModules(const TKibPublishRequests& Publishing) {
+void RegisterBlogSideModules(const IKibPublishing& Publishing) {
     TKibCreationEntry groups;
     groups.ClassName = QStringLiteral("TdmBlogListProfile");
     groups.Exists = [] { return dmBlogListProfile() != nullptr; };

@@ -33,7 +33,7 @@ class TColorPickerController;
 class TIniFile;
 class TJebNavBar;
 class TKibEditorPluginBars;
-class TKibPublishRequests;
+class IKibPublishing;
 class TKibTableGrid;
 class TJebRibbon;
 class TJebRibbonStatusBar;
@@ -199,7 +199,7 @@ public:
     void SetTitleFontName(const QString& name);
     void ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId);
     // Where the window's publish commands go; null: publishing is not available.
-    void SetPublishing(const TKibPublishRequests* publishing) { publishing_ = publishing; }
+    void SetPublishing(const IKibPublishing* publishing) { publishing_ = publishing; }
     [[nodiscard]] bool QueryCloseEditor();
     void RestoreEditorFocus();
     bool SaveArticle();
@@ -476,7 +476,7 @@ private:
     QSpinBox* seTemperature_ = nullptr;
     QComboBox* cbUnit_ = nullptr;
     QPlainTextEdit* memExcerpt_ = nullptr;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
     QCheckBox* chkPublishTime_ = nullptr;
     QDateEdit* dePostDate_ = nullptr;
     QTimeEdit* tePostTime_ = nullptr;

@@ -277,7 +277,7 @@ protected:
     IPtr<TJovArticleTask> task_;
     QPointer<TfrmKibRichTextEditor> window_;
     // Handed to each window opened; null: publishing is not available.
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
     TAnswers answers_;
     std::vector<TJovArticleInfoRec> reloaded_;
     TKibEditorWindowHooks oldHooks_;

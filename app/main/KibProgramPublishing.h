@@ -1,0 +1,39 @@
+#pragma once
+
+#include "KibPublishRecords.h"
+
+class TKibBlogTaskController;
+class TdmRoTaskManager;
+
+// The program's publishing: publish runs go to the blog task controller,
+// post deletions and the outbox count to the network task manager, each
+// while it lives (the composition layer sets and clears them with their
+// creation entries). Made once by the composition layer.
+class TKibProgramPublishing final : public IKibPublishing {
+public:
+    void SetController(TKibBlogTaskController* controller) { controller_ = controller; }
+    void SetTaskManager(TdmRoTaskManager* tasks) { tasks_ = tasks; }
+
+    bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
+                           TKibPublishBlogListInfoArray& Blogs, TKibPublishTargetInfoArray& Targets,
+                           int& Value, uint8_t DraftMode) const override;
+    bool PublishArticle(QWidget* Owner, int32_t ArticleId, int Mode,
+                        TKibPublishBlogListInfoArray& Blogs, TKibPublishTargetInfoArray& Targets,
+                        bool Publish, bool Html, const QString& Title) const override;
+    void DeleteArticlesWithPosts(const TKibArticleTitleInfoArray& Articles) const override;
+    void DeletePosts(int32_t ArticleId, int32_t BlogId) const override;
+    [[nodiscard]] int32_t GetTaskCount() const override;
+    // No part of the program keeps the blog service's job per post.
+    bool GetPostInfo(int32_t ArticleId, int32_t BlogId,
+                     TKibBlogPostTaskInfoRec& Info) const override;
+    [[nodiscard]] bool HasAccountWizard() const override { return true; }
+    // One wizard at a time; without a task manager the user is told and 0 is
+    // answered.
+    int RunAccountWizard(QWidget* Owner, int Mode, int32_t AccountId) const override;
+    [[nodiscard]] bool AccountWizardOpen() const { return accountWizardsOpen_ > 0; }
+
+private:
+    TKibBlogTaskController* controller_ = nullptr;
+    TdmRoTaskManager* tasks_ = nullptr;
+    mutable int accountWizardsOpen_ = 0;
+};
