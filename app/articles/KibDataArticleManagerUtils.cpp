@@ -48,11 +48,6 @@ void SetdmArticleManagerUtils(std::unique_ptr<TdmArticleManagerUtils> Module) {
     old.reset();
 }
 
-TKibEditorFactories& TdmArticleManagerUtils::Factories() {
-    static TKibEditorFactories factories;
-    return factories;
-}
-
 TdmArticleManagerUtils::TPrintSetup TdmArticleManagerUtils::SetPrintSetup(TPrintSetup Setup) {
     return std::exchange(PrintSetup(), std::move(Setup));
 }
@@ -98,10 +93,9 @@ uint8_t TdmArticleManagerUtils::ArticleFormat(int32_t ArticleId) {
 void TdmArticleManagerUtils::ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey) {
     if (!Task)
         return;
-    const auto& window = Factories().EditorWindow;
-    if (!window)
+    if (!editorWindows_)
         throw Exception(QStringLiteral("The article editor is not available."));
-    window(Task.get(), BlogKey, defaultFont_.ShownFont.Name);
+    editorWindows_->OpenEditor(Task.get(), BlogKey, defaultFont_.ShownFont.Name);
 }
 
 void TdmArticleManagerUtils::NewArticleInCollection(int32_t CollectionId, uint8_t EditorKind) {

@@ -14,18 +14,21 @@ class IKibPublishing;
 struct IJovArticleTaskUI;
 struct TKibPrintOptionRec;
 
-// The windows of the editor area, each reached through one factory that
-// the program sets at start-up. While one is missing, what needs it is not
-// offered.
-struct TKibEditorFactories {
+// The editor area's windows as the article library opens them. The program
+// hands one to the article manager utilities and the library pane; without
+// one, editors are not opened and the collection change is not offered.
+// UI thread only.
+class IKibEditorWindows {
+public:
     // A new editor window showing the task; blog key 0 lets it choose.
-    std::function<void(IJovArticleTaskUI* Task, int32_t BlogKey, const QString& TitleFont)>
-        EditorWindow;
+    virtual void OpenEditor(IJovArticleTaskUI* Task, int32_t BlogKey, const QString& TitleFont) = 0;
     // The change-collection dialog over the collections; 1 and the chosen
     // collection when the user chose one.
-    std::function<int(TClientDataSet& Collections, int32_t Current, int32_t& Chosen,
-                      QWidget* Owner)>
-        ChangeCollection;
+    virtual int ChangeCollection(TClientDataSet& Collections, int32_t Current, int32_t& Chosen,
+                                 QWidget* Owner) = 0;
+
+protected:
+    ~IKibEditorWindows() = default;
 };
 
 // The main program's door to the one article manager: new and stored
@@ -37,8 +40,9 @@ public:
     TdmArticleManagerUtils(const TdmArticleManagerUtils&) = delete;
     TdmArticleManagerUtils& operator=(const TdmArticleManagerUtils&) = delete;
 
-    [[nodiscard]] static TKibEditorFactories& Factories();
-    [[nodiscard]] bool CanOpenEditors() const { return bool(Factories().EditorWindow); }
+    // Where new and stored articles open; null: they do not.
+    void SetEditorWindows(IKibEditorWindows* Windows) { editorWindows_ = Windows; }
+    [[nodiscard]] bool CanOpenEditors() const { return editorWindows_ != nullptr; }
     [[nodiscard]] bool CanPrint() const;
 
     void OpenInBrowser(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,
@@ -85,6 +89,7 @@ private:
     IPtr<IJovArticleTaskUI> printTask_;
     TJovDefaultFontRec defaultFont_;
     const IKibPublishing* publishing_ = nullptr;
+    IKibEditorWindows* editorWindows_ = nullptr;
 };
 
 [[nodiscard]] TdmArticleManagerUtils* dmArticleManagerUtils();

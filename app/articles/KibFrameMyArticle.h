@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+class IKibEditorWindows;
 class IKibPublishing;
 
 class QAbstractItemView;
@@ -153,6 +154,8 @@ public:
     std::function<bool(int32_t BlogId)> HostSupportsDeletePost;
     // Where Share, Delete Post and the outbox count go; null: not available.
     void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
+    // Where Change Collection asks; null: the command is off.
+    void SetEditorWindows(IKibEditorWindows* Windows) { editorWindows_ = Windows; }
 
     [[nodiscard]] const TKibArticleTitleInfoArray& LastDeleteList() const { return lastDelete_; }
     [[nodiscard]] const TKibArticleTitleInfoArray& LastPostDeleteList() const {
@@ -167,6 +170,7 @@ private:
 
     [[nodiscard]] const IKibPublishing& Publishing() const;
     const IKibPublishing* publishing_ = nullptr;
+    IKibEditorWindows* editorWindows_ = nullptr;
     enum class TFilter { Hidden, MyArticle, Comment };
 
     void BuildGridViews();

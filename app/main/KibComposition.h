@@ -47,6 +47,11 @@ void LinkKibMainWindow();
 // session end keep the editors' unsaved text. Called once before start-up.
 void LinkKibArticlePane();
 
+// The editor windows that the article library opens: made once here and
+// handed to the article manager utilities and the library pane.
+class IKibEditorWindows;
+[[nodiscard]] IKibEditorWindows& KibEditorWindows();
+
 // A new article in an editor window: the library pane's when it is there,
 // else the article manager's.
 void KibNewArticle();

@@ -23,7 +23,7 @@ void RegisterKibProgramParts() {
     LinkKibFriendViews();
     LinkKibPhotoModule();
     RegisterNavigationModules(KibProgramPublishing());
-    RegisterLibraryModules(KibProgramPublishing());
+    RegisterLibraryModules(KibProgramPublishing(), KibEditorWindows());
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
     TKibRoTaskManagerLinks links;
