@@ -52,7 +52,9 @@ TdmArticleManagerUtils::TPrintSetup TdmArticleManagerUtils::SetPrintSetup(TPrint
     return std::exchange(PrintSetup(), std::move(Setup));
 }
 
-TdmArticleManagerUtils::TdmArticleManagerUtils() {
+TdmArticleManagerUtils::TdmArticleManagerUtils(const IKibPublishing* Publishing,
+                                               IKibEditorWindows* Windows)
+    : publishing_(Publishing), editorWindows_(Windows) {
     ReadDefaultFont();
     // A failure to make the manager ends the creation of this module.
     manager_ = TJovArticleManager::GetInstance(1);
@@ -180,8 +182,7 @@ void TdmArticleManagerUtils::OpenInBrowser(const TKibArticleTitleInfoArray& Titl
         return;
     IPtr<IJovArticleTaskUI> task;
     manager_->OpenArticleForView(FocusId != 0 ? FocusId : shown.first().Id, task);
-    auto* browser = new TfrmKibArticleBrowser(nullptr);
-    browser->SetPublishing(publishing_);
+    auto* browser = new TfrmKibArticleBrowser(nullptr, publishing_);
     browser->ShowTask(task);
     browser->ShowArticles(shown, FocusId, Text);
     browser->show();

@@ -35,13 +35,14 @@ protected:
 // articles into editor windows, articles into the browser, printing.
 class TdmArticleManagerUtils {
 public:
-    TdmArticleManagerUtils();
+    // Publishing goes on to the article browsers it opens; Windows is where
+    // articles open. Either may be null (tests).
+    explicit TdmArticleManagerUtils(const IKibPublishing* Publishing = nullptr,
+                                    IKibEditorWindows* Windows = nullptr);
     ~TdmArticleManagerUtils();
     TdmArticleManagerUtils(const TdmArticleManagerUtils&) = delete;
     TdmArticleManagerUtils& operator=(const TdmArticleManagerUtils&) = delete;
 
-    // Where new and stored articles open; null: they do not.
-    void SetEditorWindows(IKibEditorWindows* Windows) { editorWindows_ = Windows; }
     [[nodiscard]] bool CanOpenEditors() const { return editorWindows_ != nullptr; }
     [[nodiscard]] bool CanPrint() const;
 
@@ -78,8 +79,6 @@ public:
     using TPrintSetup = std::function<bool(bool SkipWizard, TKibPrintOptionRec& Options)>;
     static TPrintSetup SetPrintSetup(TPrintSetup Setup);
     [[nodiscard]] bool HasPrintTask() const { return bool(printTask_); }
-    // Handed on to the article browsers it opens.
-    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
 
 private:
     void ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey);

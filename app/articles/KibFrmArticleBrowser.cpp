@@ -60,7 +60,8 @@ QString ApplicationTitle() {
 
 }  // namespace
 
-TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
+TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent, const IKibPublishing* publishing)
+    : publishing_(publishing) {
     if (parent)
         setParent(parent, windowFlags());
     setObjectName(QStringLiteral("frmKibArticleBrowser"));

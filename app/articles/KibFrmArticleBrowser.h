@@ -21,11 +21,12 @@ struct IJovArticleTaskUI;
 // left, the focused article (or the whole list) on the right.
 class TfrmKibArticleBrowser : public TfrmTask {
 public:
-    explicit TfrmKibArticleBrowser(QWidget* parent = nullptr);
+    // Publishing: where Share and Delete go; null: not available.
+    explicit TfrmKibArticleBrowser(QWidget* parent = nullptr,
+                                   const IKibPublishing* publishing = nullptr);
     ~TfrmKibArticleBrowser() override;
 
     void ShowTask(IPtr<IJovArticleTaskUI> Task);
-    // Where Share and Delete go; null: not available.
     void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
     // False (and the window closes) when no article is listed.
     bool ShowArticles(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,

@@ -26,9 +26,7 @@ void RegisterLibraryModules(const IKibPublishing& publishing, IKibEditorWindows&
     utils.ClassName = QStringLiteral("TdmArticleManagerUtils");
     utils.Exists = [] { return dmArticleManagerUtils() != nullptr; };
     utils.Create = [&publishing, &windows] {
-        auto module = std::make_unique<TdmArticleManagerUtils>();
-        module->SetPublishing(&publishing);
-        module->SetEditorWindows(&windows);
+        auto module = std::make_unique<TdmArticleManagerUtils>(&publishing, &windows);
         SetdmArticleManagerUtils(std::move(module));
     };
     utils.Free = [] { SetdmArticleManagerUtils(nullptr); };

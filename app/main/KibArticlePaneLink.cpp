@@ -114,10 +114,9 @@ private:
 class TKibEditorWindows final : public IKibEditorWindows {
 public:
     void OpenEditor(IJovArticleTaskUI* task, int32_t blogKey, const QString& titleFont) override {
-        auto* window = new TfrmKibRichTextEditor;
+        auto* window = new TfrmKibRichTextEditor(&KibProgramPublishing());
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->SetTitleFontName(titleFont);
-        window->SetPublishing(&KibProgramPublishing());
         window->ShowArticleTask(task, blogKey);
         window->show();
     }

@@ -9,9 +9,7 @@ void RegisterBlogSideModules(const IKibPublishing& Publishing) {
     groups.ClassName = QStringLiteral("TdmBlogListProfile");
     groups.Exists = [] { return dmBlogListProfile() != nullptr; };
     groups.Create = [&Publishing] {
-        auto module = std::make_unique<TdmBlogListProfile>();
-        module->SetPublishing(&Publishing);
-        SetdmBlogListProfile(std::move(module));
+        SetdmBlogListProfile(std::make_unique<TdmBlogListProfile>(&Publishing));
     };
     groups.Free = [] { SetdmBlogListProfile(nullptr); };
     RegisterKibGlobalObject(std::move(groups));

@@ -50,7 +50,9 @@ private:
 // blogs that the blog-list view shows.
 class TdmBlogListProfile {
 public:
-    TdmBlogListProfile();
+    // Publishing: the account wizard that the group wizard's blog tree
+    // offers; null: not offered.
+    explicit TdmBlogListProfile(const IKibPublishing* Publishing = nullptr);
     ~TdmBlogListProfile();
     TdmBlogListProfile(const TdmBlogListProfile&) = delete;
     TdmBlogListProfile& operator=(const TdmBlogListProfile&) = delete;
@@ -68,8 +70,6 @@ public:
 
     void ShowBlogGroupSetup();
     void ShowNewBlogGroup();
-    // The account wizard that the group wizard's blog tree offers.
-    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
 
     TClientDataSet cdsBlogListProfile{QStringLiteral("cdsBlogListProfile")};
     TClientDataSet cdsBlogListProfileProcess{QStringLiteral("cdsBlogListProfileProcess")};

@@ -148,7 +148,8 @@ TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks) {
 
 // ---- creation ----
 
-TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
+TfrmKibRichTextEditor::TfrmKibRichTextEditor(const IKibPublishing* publishing)
+    : publishing_(publishing) {
     setObjectName(QStringLiteral("frmKibRichTextEditor"));
     resize(1100, 760);
     Beep = [] { QApplication::beep(); };

@@ -193,12 +193,12 @@ TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks);
 // properties onto its panes.
 class TfrmKibRichTextEditor : public TfrmTask {
 public:
-    TfrmKibRichTextEditor();
+    // Publishing: where the publish commands go; null: not available.
+    explicit TfrmKibRichTextEditor(const IKibPublishing* publishing = nullptr);
     ~TfrmKibRichTextEditor() override;
 
     void SetTitleFontName(const QString& name);
     void ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId);
-    // Where the window's publish commands go; null: publishing is not available.
     void SetPublishing(const IKibPublishing* publishing) { publishing_ = publishing; }
     [[nodiscard]] bool QueryCloseEditor();
     void RestoreEditorFocus();

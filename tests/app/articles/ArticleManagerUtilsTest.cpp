@@ -39,8 +39,7 @@ protected:
             return;
         LoadArticleLibraries();
         Execute("update JEB_VKD_ARTICLE set CVKDAR_PING_BLOG_LIST = 21 where CVKDAR_ID = 3");
-        SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>());
-        dmArticleManagerUtils()->SetEditorWindows(&windows_);
+        SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>(nullptr, &windows_));
         SetKibThreadPrint(std::make_unique<TKibThreadPrint>());
     }
 

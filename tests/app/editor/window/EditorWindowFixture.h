@@ -194,8 +194,7 @@ protected:
     }
 
     TfrmKibRichTextEditor& Open(const IPtr<TJovArticleTask>& task) {
-        window_ = new TfrmKibRichTextEditor;
-        window_->SetPublishing(publishing_);
+        window_ = new TfrmKibRichTextEditor(publishing_);
         window_->ShowArticleTask(task.get(), 0);
         QApplication::setActiveWindow(window_);
         return *window_;
