@@ -11,6 +11,8 @@
 // modules that publish; it reaches the blog task controller and the network
 // task manager while they live.
 [[nodiscard]] TKibProgramPublishing& KibProgramPublishing();
+// What the blog task controller reaches, made once here beside it.
+[[nodiscard]] TKibProgramBlogTaskServices& KibBlogTaskServices();
 
 // The blog task controller that the program made, or null before start-up
 // and after shut-down.

@@ -1,7 +1,6 @@
 #include "KibComposition.h"
 
 #include "JebGlimmora.h"
-#include "JovFileDataUtils.h"
 #include "KibBlogPostMaintenance.h"
 #include "KibBlogTaskController.h"
 #include "KibCommentTaskManager.h"
@@ -40,7 +39,6 @@
 #include "KibRoTaskPublishing.h"
 #include "KibScheduler.h"
 #include "KibWizardProxySetup.h"
-#include "KibWizardUploadBlog.h"
 #include "LannixDBInfoIntf.h"
 #include "LannixIntf.h"
 #include "LannixProxyServerIntf.h"
@@ -71,13 +69,6 @@ IPtr<ILannixDBInfo> NetworkTask() {
     if (IPtr<ILannix>& root = LannixRoot())
         root->GetNetworkTask(info.put());
     return info;
-}
-
-IPtr<ILannixArticle> ArticleStore() {
-    IPtr<ILannixArticle> article;
-    if (IPtr<ILannix>& root = LannixRoot())
-        root->GetArticle(article.put());
-    return article;
 }
 
 // The scheduler's rows in the store; a refused write raises, so that the
@@ -122,58 +113,6 @@ TKibScheduleStore ScheduleStore() {
         }
     };
     return store;
-}
-
-bool RunUploadWizard(QWidget* owner, TKibUploadWizardArgs& args) {
-    TfrmKibWizardUploadBlog wizard(args.Review ? nullptr : owner);
-    wizard.SetFreeOnClose(false);
-    wizard.Tree()->SetPublishing(&KibProgramPublishing());
-    return args.Review ? wizard.ExecuteReview(args) : wizard.Execute(args);
-}
-
-TKibBlogTaskController::TServices ControllerServices() {
-    TKibBlogTaskController::TServices s;
-    s.GetPostList = [](uint8_t kind, int32_t articleId) {
-        TJovArticlePostListInfoArray rows;
-        if (const IPtr<ILannixArticle> article = ArticleStore())
-            article->GetArticlePostList(kind, articleId, rows);
-        return rows;
-    };
-    s.GetPrimaryBlog = [](int32_t articleId) {
-        const IPtr<ILannixArticle> article = ArticleStore();
-        return article ? article->GetPrimaryBlog(articleId) : 0;
-    };
-    s.HasMediaFiles = [](const QList<int32_t>& ids) {
-        const IPtr<ILannixArticle> article = ArticleStore();
-        uint8_t flag = 0;
-        TJovExecResultRec result;
-        if (article && !ids.isEmpty())
-            article->HasMediaFiles(ids, static_cast<int32_t>(ids.size()) - 1, result, flag);
-        return flag;
-    };
-    s.SetPublishStatus = [](int32_t articleId, uint8_t status) {
-        if (dmArticle())
-            dmArticle()->SetPublishStatus(articleId, status);
-    };
-    s.BrowseAfterPublish = [] {
-        return TJovFileDataUtilsAppOptions().GetBrowseAfterPublish() != 0;
-    };
-    s.UploadWizard = RunUploadWizard;
-    s.UIPublishPost = [](const TVeyNMPublishBlogToRec& order) {
-        if (!dmRoTaskManager())
-            throw EKibNotAvailable(QStringLiteral("Publishing is not available."));
-        dmRoTaskManager()->UIPublishPost(order, false);
-    };
-    // Outbox items of jobs carry the job id: the job list cancels the job
-    // (a running one through its network task, a waiting one at once).
-    s.CancelBlogTask = [](int32_t jobId) {
-        TdmRoTaskTaskMaintenance* list =
-            dmRoTaskManager() ? dmRoTaskManager()->TaskList() : nullptr;
-        TKibRoTaskTaskInfoRec job;
-        if (list && list->FindTaskById(jobId, job, true))
-            list->AbortTaskById(jobId);
-    };
-    return s;
 }
 
 // After a sign-in: the task manager's way to the web-diary account's
@@ -244,7 +183,7 @@ void RegisterPublishing() {
     controller.ClassName = QStringLiteral("TKibBlogTaskController");
     controller.Exists = [] { return KibBlogTaskController() != nullptr; };
     controller.Create = [] {
-        ProgramController() = std::make_unique<TKibBlogTaskController>(ControllerServices());
+        ProgramController() = std::make_unique<TKibBlogTaskController>(KibBlogTaskServices());
         KibProgramPublishing().SetController(ProgramController().get());
     };
     controller.Free = [] {
@@ -437,8 +376,6 @@ void InitializeDataModules() {
         dmToDoTask()->Initialize();
     if (dmFTPAccounts())
         dmFTPAccounts()->Reload();
-    if (KibBlogTaskController())
-        KibBlogTaskController()->AttachToken({});
     if (KibScheduler())
         KibScheduler()->LoadTasks();
     if (dmImageUploadMethod()) {

@@ -14,6 +14,11 @@ TKibProgramPublishing& KibProgramPublishing() {
     return publishing;
 }
 
+TKibProgramBlogTaskServices& KibBlogTaskServices() {
+    static TKibProgramBlogTaskServices services(KibProgramPublishing());
+    return services;
+}
+
 void RegisterKibProgramParts() {
     RegisterKibDataModules();
     RegisterMainWindow(KibProgramPublishing(), KibNewArticle);
@@ -33,11 +38,13 @@ void RegisterKibProgramParts() {
     };
     links.Made = [](TdmRoTaskManager& module) {
         KibProgramPublishing().SetTaskManager(&module);
+        KibBlogTaskServices().SetTaskManager(&module);
         LinkRoTaskManager(module);
     };
     links.Freeing = [] {
         UnlinkRoTaskManager();
         KibProgramPublishing().SetTaskManager(nullptr);
+        KibBlogTaskServices().SetTaskManager(nullptr);
     };
     RegisterRoTaskManager(std::move(links));
 }

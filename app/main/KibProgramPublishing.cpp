@@ -1,13 +1,17 @@
 #include "KibProgramPublishing.h"
 
-#include "KibBlogTaskController.h"
+#include "JovFileDataUtils.h"
+#include "KibDataArticle.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibFormMain.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 #include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
 #include "KibWebDiaryTasks.h"
 #include "KibWizardBlogAccount.h"
+#include "KibWizardUploadBlog.h"
+#include "LannixIntf.h"
 
 #include <utility>
 #include <vector>
@@ -87,4 +91,69 @@ int TKibProgramPublishing::RunAccountWizard(QWidget* Owner, int Mode, int32_t Ac
         ~TRelease() { Wizard.SetWebDiaryTasks(nullptr); }
     } release{wizard};
     return wizard.Execute(static_cast<uint8_t>(Mode), AccountId);
+}
+
+namespace {
+
+IPtr<ILannixArticle> ArticleStore() {
+    IPtr<ILannixArticle> article;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetArticle(article.put());
+    return article;
+}
+
+}  // namespace
+
+TJovArticlePostListInfoArray TKibProgramBlogTaskServices::GetPostList(uint8_t Kind,
+                                                                      int32_t ArticleId) {
+    TJovArticlePostListInfoArray rows;
+    if (const IPtr<ILannixArticle> article = ArticleStore())
+        article->GetArticlePostList(Kind, ArticleId, rows);
+    return rows;
+}
+
+int32_t TKibProgramBlogTaskServices::GetPrimaryBlog(int32_t ArticleId) {
+    const IPtr<ILannixArticle> article = ArticleStore();
+    return article ? article->GetPrimaryBlog(ArticleId) : 0;
+}
+
+uint8_t TKibProgramBlogTaskServices::HasMediaFiles(const QList<int32_t>& ArticleIds) {
+    const IPtr<ILannixArticle> article = ArticleStore();
+    uint8_t flag = 0;
+    TJovExecResultRec result;
+    if (article && !ArticleIds.isEmpty())
+        article->HasMediaFiles(ArticleIds, static_cast<int32_t>(ArticleIds.size()) - 1, result,
+                               flag);
+    return flag;
+}
+
+void TKibProgramBlogTaskServices::SetPublishStatus(int32_t ArticleId, uint8_t Status) {
+    if (dmArticle())
+        dmArticle()->SetPublishStatus(ArticleId, Status);
+}
+
+bool TKibProgramBlogTaskServices::BrowseAfterPublish() {
+    return TJovFileDataUtilsAppOptions().GetBrowseAfterPublish() != 0;
+}
+
+bool TKibProgramBlogTaskServices::RunUploadWizard(QWidget* Owner, TKibUploadWizardArgs& Args) {
+    TfrmKibWizardUploadBlog wizard(Args.Review ? nullptr : Owner);
+    wizard.SetFreeOnClose(false);
+    wizard.Tree()->SetPublishing(&publishing_);
+    return Args.Review ? wizard.ExecuteReview(Args) : wizard.Execute(Args);
+}
+
+void TKibProgramBlogTaskServices::PublishPost(const TVeyNMPublishBlogToRec& Order) {
+    if (!tasks_)
+        throw EKibNotAvailable(QStringLiteral("Publishing is not available."));
+    tasks_->UIPublishPost(Order, false);
+}
+
+// Outbox items of jobs carry the job id: the job list cancels the job (a
+// running one through its network task, a waiting one at once).
+void TKibProgramBlogTaskServices::CancelBlogTask(int32_t TaskId) {
+    TdmRoTaskTaskMaintenance* list = tasks_ ? tasks_->TaskList() : nullptr;
+    TKibRoTaskTaskInfoRec job;
+    if (list && list->FindTaskById(TaskId, job, true))
+        list->AbortTaskById(TaskId);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "KibBlogTaskController.h"
 #include "KibPublishRecords.h"
 
-class TKibBlogTaskController;
 class TdmRoTaskManager;
 
 // The program's publishing: publish runs go to the blog task controller,
@@ -36,4 +36,27 @@ private:
     TKibBlogTaskController* controller_ = nullptr;
     TdmRoTaskManager* tasks_ = nullptr;
     mutable int accountWizardsOpen_ = 0;
+};
+
+// What the blog task controller reaches: the signed-in store's post rows, the
+// articles module, the upload wizard over the program's publishing, and the
+// network task manager while it lives. Made once by the composition layer.
+class TKibProgramBlogTaskServices final : public IKibBlogTaskServices {
+public:
+    explicit TKibProgramBlogTaskServices(const IKibPublishing& publishing)
+        : publishing_(publishing) {}
+    void SetTaskManager(TdmRoTaskManager* tasks) { tasks_ = tasks; }
+
+    TJovArticlePostListInfoArray GetPostList(uint8_t Kind, int32_t ArticleId) override;
+    int32_t GetPrimaryBlog(int32_t ArticleId) override;
+    uint8_t HasMediaFiles(const QList<int32_t>& ArticleIds) override;
+    void SetPublishStatus(int32_t ArticleId, uint8_t Status) override;
+    bool BrowseAfterPublish() override;
+    bool RunUploadWizard(QWidget* Owner, TKibUploadWizardArgs& Args) override;
+    void PublishPost(const TVeyNMPublishBlogToRec& Order) override;
+    void CancelBlogTask(int32_t TaskId) override;
+
+private:
+    const IKibPublishing& publishing_;
+    TdmRoTaskManager* tasks_ = nullptr;
 };
