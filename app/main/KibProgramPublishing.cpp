@@ -78,19 +78,24 @@ int TKibProgramPublishing::RunAccountWizard(QWidget* Owner, int Mode, int32_t Ac
         explicit TOpen(int& count) : Count(count) { ++Count; }
         ~TOpen() { --Count; }
     } open{accountWizardsOpen_};
-    TKibRoTaskAccountWizardTasks tasks(*tasks_);
-    TfrmKibWizardBlogAccount wizard(tasks, Owner);
+    return RunKibBlogAccountWizard(*tasks_, Owner, static_cast<uint8_t>(Mode), AccountId, 0);
+}
+
+int RunKibBlogAccountWizard(TdmRoTaskManager& tasks, QWidget* owner, uint8_t mode,
+                            int32_t accountId, int32_t blogId) {
+    TKibRoTaskAccountWizardTasks wizardTasks(tasks);
+    TfrmKibWizardBlogAccount wizard(wizardTasks, owner);
     wizard.SetFreeOnClose(false);
     wizard.SetMainMessageWindow([] { return KibMainMessageWindow(); });
     // Attached after the wizard's own receivers and let go before them.
-    TKibRoTaskWebDiaryTasks diary(*tasks_);
+    TKibRoTaskWebDiaryTasks diary(tasks);
     diary.Attach();
     wizard.SetWebDiaryTasks(&diary);
     struct TRelease {
         TfrmKibWizardBlogAccount& Wizard;
         ~TRelease() { Wizard.SetWebDiaryTasks(nullptr); }
     } release{wizard};
-    return wizard.Execute(static_cast<uint8_t>(Mode), AccountId);
+    return wizard.Execute(mode, accountId, blogId);
 }
 
 namespace {

@@ -5,6 +5,11 @@
 
 class TdmRoTaskManager;
 
+// The blog-account wizard on the task manager, modal, in a mode for an
+// account (and a blog); its result.
+int RunKibBlogAccountWizard(TdmRoTaskManager& tasks, QWidget* owner, uint8_t mode,
+                            int32_t accountId, int32_t blogId);
+
 // The program's publishing: publish runs go to the blog task controller,
 // post deletions and the outbox count to the network task manager, each
 // while it lives (the composition layer sets and clears them with their

@@ -33,9 +33,7 @@ TKibBlogTaskController::TKibBlogTaskController(IKibBlogTaskServices& Services)
         if (OnTaskListChanged)
             OnTaskListChanged(counts);
     });
-    taskList_->SetCancelTask([this](int32_t taskId) {
-        services_.CancelBlogTask(taskId);
-    });
+    taskList_->SetCancelTask([this](int32_t taskId) { services_.CancelBlogTask(taskId); });
     window_ =
         std::make_unique<TMessageWindow>([this](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (msg != WM_KIB_BLOG_TASK_STATUS)

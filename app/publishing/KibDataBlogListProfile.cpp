@@ -108,8 +108,7 @@ void TKibBlogListProfileDataController::SetShowAll(bool ShowAll) {
 
 // TdmBlogListProfile
 
-TdmBlogListProfile::TdmBlogListProfile(const IKibPublishing* Publishing)
-    : publishing_(Publishing) {
+TdmBlogListProfile::TdmBlogListProfile(const IKibPublishing* Publishing) : publishing_(Publishing) {
     cdsBlogListProfile.AddField(kId, TFieldType::Integer);
     cdsBlogListProfile.AddField(kName, TFieldType::String, 50);
     cdsBlogListProfile.AddField(kType, TFieldType::Integer);

@@ -84,8 +84,8 @@ public:
     // wizard over the articles; Publish hands one article (its targets and
     // blogs are filled in). False when the user cancelled or the run could
     // not start.
-    virtual bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles,
-                                   int Mode, TKibPublishBlogListInfoArray& Blogs,
+    virtual bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
+                                   TKibPublishBlogListInfoArray& Blogs,
                                    TKibPublishTargetInfoArray& Targets, int& Value,
                                    uint8_t DraftMode) const = 0;
     virtual bool PublishArticle(QWidget* Owner, int32_t ArticleId, int Mode,

@@ -10,8 +10,7 @@ bool EditorHasWebDiaryAccount() {
 }
 
 bool EditorOfferWebDiaryAccount(const IKibPublishing* publishing, QWidget* owner) {
-    return AskSetUpWebDiaryAccount(publishing ? *publishing : KibNoPublishing(),
-                                   owner);
+    return AskSetUpWebDiaryAccount(publishing ? *publishing : KibNoPublishing(), owner);
 }
 
 bool EditorPublishThroughController(const IKibPublishing* publishing, QWidget* owner,
