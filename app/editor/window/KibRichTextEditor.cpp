@@ -3301,8 +3301,6 @@ bool TfrmKibRichTextEditor::HandOverToPublishing(bool specificBlog, int32_t blog
     request.ArticleType = properties->GetArticleType();
     request.Title = properties->GetTitle();
     try {
-        if (Hooks().PublishArticle)
-            return Hooks().PublishArticle(this, request);
         return EditorPublishThroughController(publishing_, this, request);
     } catch (const std::exception& error) {
         qCWarning(lcEditorWindow) << "Publishing did not start:" << error.what();

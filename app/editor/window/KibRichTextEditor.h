@@ -177,8 +177,6 @@ struct TKibEditorWindowHooks {
     // page; 1 on OK. Empty: the article library's dialog.
     std::function<int(QWidget* owner, IJovArticleTaskPictureItem& item, uint8_t mode)>
         EditPictureProperties;
-    // Empty: the window's publishing takes the request.
-    std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
     // The article library's shared symbol frame. Empty: each window has its own.
     std::function<TframSymbols*()> SymbolGrid;
     // Fresh views of the notes module for the insert-note wizard. Empty: no
