@@ -153,6 +153,7 @@ void HookProxySetup() {
 
 void HookAccountWizard() {
     HookProxySetup();
+    KibProgramPublishing().OfferAccountWizard();
     if (TdmMainFunction* commands = dmMainFunction()) {
         commands->Hooks.RunBlogAccountWizard = [](int mode) {
             return KibProgramPublishing().RunAccountWizard(nullptr, mode, 0);

@@ -68,6 +68,8 @@ bool TKibProgramPublishing::GetPostInfo(int32_t, int32_t, TKibBlogPostTaskInfoRe
 }
 
 int TKibProgramPublishing::RunAccountWizard(QWidget* Owner, int Mode, int32_t AccountId) const {
+    if (!accountWizard_)
+        throw EKibNotAvailable(QStringLiteral("The blog account set-up is not available."));
     if (!tasks_ || accountWizardsOpen_ > 0) {
         if (!tasks_)
             ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), Owner);

@@ -18,6 +18,8 @@ class TKibProgramPublishing final : public IKibPublishing {
 public:
     void SetController(TKibBlogTaskController* controller) { controller_ = controller; }
     void SetTaskManager(TdmRoTaskManager* tasks) { tasks_ = tasks; }
+    // The account wizard is offered from the first sign-in on.
+    void OfferAccountWizard() { accountWizard_ = true; }
 
     bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
                            TKibPublishBlogListInfoArray& Blogs, TKibPublishTargetInfoArray& Targets,
@@ -31,15 +33,16 @@ public:
     // No part of the program keeps the blog service's job per post.
     bool GetPostInfo(int32_t ArticleId, int32_t BlogId,
                      TKibBlogPostTaskInfoRec& Info) const override;
-    [[nodiscard]] bool HasAccountWizard() const override { return true; }
+    [[nodiscard]] bool HasAccountWizard() const override { return accountWizard_; }
     // One wizard at a time; without a task manager the user is told and 0 is
-    // answered.
+    // answered. Raises EKibNotAvailable while it is not offered.
     int RunAccountWizard(QWidget* Owner, int Mode, int32_t AccountId) const override;
     [[nodiscard]] bool AccountWizardOpen() const { return accountWizardsOpen_ > 0; }
 
 private:
     TKibBlogTaskController* controller_ = nullptr;
     TdmRoTaskManager* tasks_ = nullptr;
+    bool accountWizard_ = false;
     mutable int accountWizardsOpen_ = 0;
 };
 
