@@ -48,16 +48,13 @@ void SetdmArticleManagerUtils(std::unique_ptr<TdmArticleManagerUtils> Module) {
     old.reset();
 }
 
-TKibEditorFactories& TdmArticleManagerUtils::Factories() {
-    static TKibEditorFactories factories;
-    return factories;
-}
-
 TdmArticleManagerUtils::TPrintSetup TdmArticleManagerUtils::SetPrintSetup(TPrintSetup Setup) {
     return std::exchange(PrintSetup(), std::move(Setup));
 }
 
-TdmArticleManagerUtils::TdmArticleManagerUtils() {
+TdmArticleManagerUtils::TdmArticleManagerUtils(const IKibPublishing* Publishing,
+                                               IKibEditorWindows* Windows)
+    : publishing_(Publishing), editorWindows_(Windows) {
     ReadDefaultFont();
     // A failure to make the manager ends the creation of this module.
     manager_ = TJovArticleManager::GetInstance(1);
@@ -98,10 +95,9 @@ uint8_t TdmArticleManagerUtils::ArticleFormat(int32_t ArticleId) {
 void TdmArticleManagerUtils::ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey) {
     if (!Task)
         return;
-    const auto& window = Factories().EditorWindow;
-    if (!window)
+    if (!editorWindows_)
         throw Exception(QStringLiteral("The article editor is not available."));
-    window(Task.get(), BlogKey, defaultFont_.ShownFont.Name);
+    editorWindows_->OpenEditor(Task.get(), BlogKey, defaultFont_.ShownFont.Name);
 }
 
 void TdmArticleManagerUtils::NewArticleInCollection(int32_t CollectionId, uint8_t EditorKind) {
@@ -186,8 +182,7 @@ void TdmArticleManagerUtils::OpenInBrowser(const TKibArticleTitleInfoArray& Titl
         return;
     IPtr<IJovArticleTaskUI> task;
     manager_->OpenArticleForView(FocusId != 0 ? FocusId : shown.first().Id, task);
-    auto* browser = new TfrmKibArticleBrowser(nullptr);
-    browser->SetPublishing(publishing_);
+    auto* browser = new TfrmKibArticleBrowser(nullptr, publishing_);
     browser->ShowTask(task);
     browser->ShowArticles(shown, FocusId, Text);
     browser->show();

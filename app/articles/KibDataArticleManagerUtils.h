@@ -10,35 +10,40 @@
 #include <memory>
 
 class QWidget;
-class TKibPublishRequests;
+class IKibPublishing;
 struct IJovArticleTaskUI;
 struct TKibPrintOptionRec;
 
-// The windows of the editor area, each reached through one factory that
-// the program sets at start-up. While one is missing, what needs it is not
-// offered.
-struct TKibEditorFactories {
+// The editor area's windows as the article library opens them. The program
+// hands one to the article manager utilities and the library pane; without
+// one, editors are not opened and the collection change is not offered.
+// UI thread only.
+class IKibEditorWindows {
+public:
     // A new editor window showing the task; blog key 0 lets it choose.
-    std::function<void(IJovArticleTaskUI* Task, int32_t BlogKey, const QString& TitleFont)>
-        EditorWindow;
+    virtual void OpenEditor(IJovArticleTaskUI* Task, int32_t BlogKey, const QString& TitleFont) = 0;
     // The change-collection dialog over the collections; 1 and the chosen
     // collection when the user chose one.
-    std::function<int(TClientDataSet& Collections, int32_t Current, int32_t& Chosen,
-                      QWidget* Owner)>
-        ChangeCollection;
+    virtual int ChangeCollection(TClientDataSet& Collections, int32_t Current, int32_t& Chosen,
+                                 QWidget* Owner) = 0;
+
+protected:
+    ~IKibEditorWindows() = default;
 };
 
 // The main program's door to the one article manager: new and stored
 // articles into editor windows, articles into the browser, printing.
 class TdmArticleManagerUtils {
 public:
-    TdmArticleManagerUtils();
+    // Publishing goes on to the article browsers it opens; Windows is where
+    // articles open. Either may be null (tests).
+    explicit TdmArticleManagerUtils(const IKibPublishing* Publishing = nullptr,
+                                    IKibEditorWindows* Windows = nullptr);
     ~TdmArticleManagerUtils();
     TdmArticleManagerUtils(const TdmArticleManagerUtils&) = delete;
     TdmArticleManagerUtils& operator=(const TdmArticleManagerUtils&) = delete;
 
-    [[nodiscard]] static TKibEditorFactories& Factories();
-    [[nodiscard]] bool CanOpenEditors() const { return bool(Factories().EditorWindow); }
+    [[nodiscard]] bool CanOpenEditors() const { return editorWindows_ != nullptr; }
     [[nodiscard]] bool CanPrint() const;
 
     void OpenInBrowser(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,
@@ -74,8 +79,6 @@ public:
     using TPrintSetup = std::function<bool(bool SkipWizard, TKibPrintOptionRec& Options)>;
     static TPrintSetup SetPrintSetup(TPrintSetup Setup);
     [[nodiscard]] bool HasPrintTask() const { return bool(printTask_); }
-    // Handed on to the article browsers it opens.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
 
 private:
     void ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey);
@@ -84,7 +87,8 @@ private:
     IPtr<IJovArticleManager> manager_;
     IPtr<IJovArticleTaskUI> printTask_;
     TJovDefaultFontRec defaultFont_;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
+    IKibEditorWindows* editorWindows_ = nullptr;
 };
 
 [[nodiscard]] TdmArticleManagerUtils* dmArticleManagerUtils();

@@ -1151,6 +1151,6 @@ std::unique_ptr<QMimeData> TframMyArticle::DragData(const QString& viewName) con
     return data;
 }
 
-const TKibPublishRequests& TframMyArticle::Publishing() const {
-    return publishing_ ? *publishing_ : TKibPublishRequests::Unavailable();
+const IKibPublishing& TframMyArticle::Publishing() const {
+    return publishing_ ? *publishing_ : KibNoPublishing();
 }

@@ -10,7 +10,8 @@
 #include <map>
 #include <memory>
 
-class TKibPublishRequests;
+class IKibEditorWindows;
+class IKibPublishing;
 
 class QAbstractItemView;
 class QAction;
@@ -152,7 +153,9 @@ public:
     // support information); Delete Post is offered only once it is set.
     std::function<bool(int32_t BlogId)> HostSupportsDeletePost;
     // Where Share, Delete Post and the outbox count go; null: not available.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
+    // Where Change Collection asks; null: the command is off.
+    void SetEditorWindows(IKibEditorWindows* Windows) { editorWindows_ = Windows; }
 
     [[nodiscard]] const TKibArticleTitleInfoArray& LastDeleteList() const { return lastDelete_; }
     [[nodiscard]] const TKibArticleTitleInfoArray& LastPostDeleteList() const {
@@ -165,8 +168,9 @@ protected:
 private:
     struct TGridView;
 
-    [[nodiscard]] const TKibPublishRequests& Publishing() const;
-    const TKibPublishRequests* publishing_ = nullptr;
+    [[nodiscard]] const IKibPublishing& Publishing() const;
+    const IKibPublishing* publishing_ = nullptr;
+    IKibEditorWindows* editorWindows_ = nullptr;
     enum class TFilter { Hidden, MyArticle, Comment };
 
     void BuildGridViews();

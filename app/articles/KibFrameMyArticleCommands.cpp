@@ -276,7 +276,7 @@ void TframMyArticle::UpdateActions() {
     for (const char* name : {"acLockArticle", "acUnlockArticle", "acToggleLockArticle",
                              "acDraftArticle", "acUnDraftArticle", "acToggleDraftArticle"})
         set(name, n > 0);
-    set("acChangeArticleCollection", bool(TdmArticleManagerUtils::Factories().ChangeCollection));
+    set("acChangeArticleCollection", editorWindows_ != nullptr);
     set("acNewWithTemplate", dmTemplate() != nullptr);
     const bool printing = dmArticleManagerUtils() && dmArticleManagerUtils()->CanPrint();
     set("acPrintAll", printing);
@@ -606,14 +606,13 @@ void TframMyArticle::LockOrDraft(int Kind) {
 }
 
 void TframMyArticle::ChangeCollection() {
-    const auto& change = TdmArticleManagerUtils::Factories().ChangeCollection;
-    if (!change || !dmArticle())
+    if (!editorWindows_ || !dmArticle())
         return;
     TClientDataSet& collections = dmArticle()->cdsArticleCategory;
     const int32_t current =
         collections.IsEmpty() ? 0 : collections.FieldValue(QStringLiteral("CVKDAG_ID")).toInt();
     int32_t chosen = 0;
-    if (change(collections, current, chosen, this) != 1)
+    if (editorWindows_->ChangeCollection(collections, current, chosen, this) != 1)
         return;
     for (int i = 0; i < GetSelectedCount(); ++i)
         dmArticle()->MoveArticleToGroup(chosen, GetSelectedArticleId(i));

@@ -41,8 +41,8 @@
 
 namespace {
 
-const TKibPublishRequests& Publishing(const TKibPublishRequests* publishing) {
-    return publishing ? *publishing : TKibPublishRequests::Unavailable();
+const IKibPublishing& Publishing(const IKibPublishing* publishing) {
+    return publishing ? *publishing : KibNoPublishing();
 }
 
 // The article task's view modes that the browser's panels serve.
@@ -60,7 +60,8 @@ QString ApplicationTitle() {
 
 }  // namespace
 
-TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
+TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent, const IKibPublishing* publishing)
+    : publishing_(publishing) {
     if (parent)
         setParent(parent, windowFlags());
     setObjectName(QStringLiteral("frmKibArticleBrowser"));

@@ -13,7 +13,7 @@ class TJebNavBar;
 class TJebRibbon;
 class TJebRibbonStatusBar;
 class TfrmKibDlgFindReplace;
-class TKibPublishRequests;
+class IKibPublishing;
 struct TKibFindReplaceOptionsRec;
 struct IJovArticleTaskUI;
 
@@ -21,12 +21,13 @@ struct IJovArticleTaskUI;
 // left, the focused article (or the whole list) on the right.
 class TfrmKibArticleBrowser : public TfrmTask {
 public:
-    explicit TfrmKibArticleBrowser(QWidget* parent = nullptr);
+    // Publishing: where Share and Delete go; null: not available.
+    explicit TfrmKibArticleBrowser(QWidget* parent = nullptr,
+                                   const IKibPublishing* publishing = nullptr);
     ~TfrmKibArticleBrowser() override;
 
     void ShowTask(IPtr<IJovArticleTaskUI> Task);
-    // Where Share and Delete go; null: not available.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
     // False (and the window closes) when no article is listed.
     bool ShowArticles(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,
                       const QString& Text);
@@ -87,5 +88,5 @@ private:
     std::map<QString, QAction*> actions_;
     TfrmKibDlgFindReplace* findDialog_ = nullptr;
     bool folderFocused_ = true;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibProgram.h"
 
-void RegisterLibraryModules(const TKibPublishRequests& publishing) {
+void RegisterLibraryModules(const IKibPublishing& publishing, IKibEditorWindows& windows) {
     TKibCreationEntry location;
     location.ClassName = QStringLiteral("TdmLocation");
     location.Exists = [] { return dmLocation() != nullptr; };
@@ -25,9 +25,8 @@ void RegisterLibraryModules(const TKibPublishRequests& publishing) {
     TKibCreationEntry utils;
     utils.ClassName = QStringLiteral("TdmArticleManagerUtils");
     utils.Exists = [] { return dmArticleManagerUtils() != nullptr; };
-    utils.Create = [&publishing] {
-        auto module = std::make_unique<TdmArticleManagerUtils>();
-        module->SetPublishing(&publishing);
+    utils.Create = [&publishing, &windows] {
+        auto module = std::make_unique<TdmArticleManagerUtils>(&publishing, &windows);
         SetdmArticleManagerUtils(std::move(module));
     };
     utils.Free = [] { SetdmArticleManagerUtils(nullptr); };

@@ -13,7 +13,7 @@
 #include "KibFrameMyArticle.h"
 #include "KibFramePostComment.h"
 #include "KibFrameSearch.h"
-#include "KibPublishRecords.h"
+#include "KibProgramPublishing.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskRegistration.h"
@@ -52,6 +52,7 @@ public:
         ArticleFrame() = frame_;
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
         frame_->SetPublishing(&KibProgramPublishing());
+        frame_->SetEditorWindows(&KibEditorWindows());
         frame_->SetOutboxFrameFactory(MakeRoTaskOutboxJobs);
         // Delete Post asks the blog-service support information of the
         // shown blog's host.
@@ -109,22 +110,25 @@ private:
     TframMyArticle* frame_;  // owned by its parent widget
 };
 
-void OpenEditorWindow(IJovArticleTaskUI* task, int32_t blogKey, const QString& titleFont) {
-    auto* window = new TfrmKibRichTextEditor;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->SetTitleFontName(titleFont);
-    window->SetPublishing(&KibProgramPublishing());
-    window->ShowArticleTask(task, blogKey);
-    window->show();
-}
+// New and stored articles open each in an editor window of its own.
+class TKibEditorWindows final : public IKibEditorWindows {
+public:
+    void OpenEditor(IJovArticleTaskUI* task, int32_t blogKey, const QString& titleFont) override {
+        auto* window = new TfrmKibRichTextEditor(&KibProgramPublishing());
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->SetTitleFontName(titleFont);
+        window->ShowArticleTask(task, blogKey);
+        window->show();
+    }
 
-int ChooseCollection(TClientDataSet& collections, int32_t current, int32_t& chosen,
-                     QWidget* owner) {
-    TfrmKibDlgChangeCollection dialog(collections, owner);
-    const int result = dialog.Execute(current);
-    chosen = dialog.ChosenId();
-    return result;
-}
+    int ChangeCollection(TClientDataSet& collections, int32_t current, int32_t& chosen,
+                         QWidget* owner) override {
+        TfrmKibDlgChangeCollection dialog(collections, owner);
+        const int result = dialog.Execute(current);
+        chosen = dialog.ChosenId();
+        return result;
+    }
+};
 
 // At a session end each open editor keeps what the user typed.
 void KeepUnsavedEditorText() {
@@ -136,12 +140,14 @@ void KeepUnsavedEditorText() {
 
 }  // namespace
 
+IKibEditorWindows& KibEditorWindows() {
+    static TKibEditorWindows windows;
+    return windows;
+}
+
 void LinkKibArticlePane() {
     SetJovArticlePaneFactory(
         [](QWidget* parent) { return std::make_unique<TKibArticlePane>(parent); });
-    TKibEditorFactories& factories = TdmArticleManagerUtils::Factories();
-    factories.EditorWindow = OpenEditorWindow;
-    factories.ChangeCollection = ChooseCollection;
     // Entries and notes found by the search open in their editors, one
     // window per note, raised; photos have no editor window to open in.
     TKibSearchResultOpeners openers;

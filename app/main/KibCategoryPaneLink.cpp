@@ -6,7 +6,7 @@
 #include "KibFrameArticleCategory.h"
 #include "KibFrameBlogCategories.h"
 #include "KibLibDlg.h"
-#include "KibPublishRecords.h"
+#include "KibProgramPublishing.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 
@@ -24,7 +24,7 @@ TKibBlogCategoriesHooks CategoryHooks() {
         return dmRoTaskManager() && dmRoTaskManager()->HostSupportsCategories(hostId);
     };
     hooks.RunAccountWizard = [](QWidget* owner) {
-        if (const TKibPublishRequests& publishing = KibProgramPublishing();
+        if (const IKibPublishing& publishing = KibProgramPublishing();
             publishing.HasAccountWizard())
             (void)publishing.RunAccountWizard(owner, 0, 0);
         else

@@ -5,12 +5,14 @@
 // callback. The areas register their own entries through their registration
 // functions, which the program calls before start-up.
 
-class TKibPublishRequests;
+#include "KibProgramPublishing.h"
 
-// The program's publishing: made here and handed to the windows and modules
-// that publish; the blog task controller and the network task manager fill
-// it while they live.
-[[nodiscard]] TKibPublishRequests& KibProgramPublishing();
+// The program's publishing: made once here and handed to the windows and
+// modules that publish; it reaches the blog task controller and the network
+// task manager while they live.
+[[nodiscard]] TKibProgramPublishing& KibProgramPublishing();
+// What the blog task controller reaches, made once here beside it.
+[[nodiscard]] TKibProgramBlogTaskServices& KibBlogTaskServices();
 
 // The blog task controller that the program made, or null before start-up
 // and after shut-down.
@@ -46,6 +48,11 @@ void LinkKibMainWindow();
 // the library its editor window and change-collection dialog, and lets the
 // session end keep the editors' unsaved text. Called once before start-up.
 void LinkKibArticlePane();
+
+// The editor windows that the article library opens: made once here and
+// handed to the article manager utilities and the library pane.
+class IKibEditorWindows;
+[[nodiscard]] IKibEditorWindows& KibEditorWindows();
 
 // A new article in an editor window: the library pane's when it is there,
 // else the article manager's.

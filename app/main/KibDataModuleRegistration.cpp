@@ -1,7 +1,6 @@
 #include "KibComposition.h"
 
 #include "JebGlimmora.h"
-#include "JovFileDataUtils.h"
 #include "KibBlogPostMaintenance.h"
 #include "KibBlogTaskController.h"
 #include "KibCommentTaskManager.h"
@@ -35,14 +34,11 @@
 #include "KibMicroBlogWizardBinding.h"
 #include "KibPhotoBackupParts.h"
 #include "KibProgram.h"
-#include "KibRoTaskAccountWizard.h"
+#include "KibProgramPublishing.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPublishing.h"
 #include "KibScheduler.h"
-#include "KibWebDiaryTasks.h"
-#include "KibWizardBlogAccount.h"
 #include "KibWizardProxySetup.h"
-#include "KibWizardUploadBlog.h"
 #include "LannixDBInfoIntf.h"
 #include "LannixIntf.h"
 #include "LannixProxyServerIntf.h"
@@ -73,13 +69,6 @@ IPtr<ILannixDBInfo> NetworkTask() {
     if (IPtr<ILannix>& root = LannixRoot())
         root->GetNetworkTask(info.put());
     return info;
-}
-
-IPtr<ILannixArticle> ArticleStore() {
-    IPtr<ILannixArticle> article;
-    if (IPtr<ILannix>& root = LannixRoot())
-        root->GetArticle(article.put());
-    return article;
 }
 
 // The scheduler's rows in the store; a refused write raises, so that the
@@ -126,58 +115,6 @@ TKibScheduleStore ScheduleStore() {
     return store;
 }
 
-bool RunUploadWizard(QWidget* owner, TKibUploadWizardArgs& args) {
-    TfrmKibWizardUploadBlog wizard(args.Review ? nullptr : owner);
-    wizard.SetFreeOnClose(false);
-    wizard.Tree()->SetPublishing(&KibProgramPublishing());
-    return args.Review ? wizard.ExecuteReview(args) : wizard.Execute(args);
-}
-
-TKibBlogTaskController::TServices ControllerServices() {
-    TKibBlogTaskController::TServices s;
-    s.GetPostList = [](uint8_t kind, int32_t articleId) {
-        TJovArticlePostListInfoArray rows;
-        if (const IPtr<ILannixArticle> article = ArticleStore())
-            article->GetArticlePostList(kind, articleId, rows);
-        return rows;
-    };
-    s.GetPrimaryBlog = [](int32_t articleId) {
-        const IPtr<ILannixArticle> article = ArticleStore();
-        return article ? article->GetPrimaryBlog(articleId) : 0;
-    };
-    s.HasMediaFiles = [](const QList<int32_t>& ids) {
-        const IPtr<ILannixArticle> article = ArticleStore();
-        uint8_t flag = 0;
-        TJovExecResultRec result;
-        if (article && !ids.isEmpty())
-            article->HasMediaFiles(ids, static_cast<int32_t>(ids.size()) - 1, result, flag);
-        return flag;
-    };
-    s.SetPublishStatus = [](int32_t articleId, uint8_t status) {
-        if (dmArticle())
-            dmArticle()->SetPublishStatus(articleId, status);
-    };
-    s.BrowseAfterPublish = [] {
-        return TJovFileDataUtilsAppOptions().GetBrowseAfterPublish() != 0;
-    };
-    s.UploadWizard = RunUploadWizard;
-    s.UIPublishPost = [](const TVeyNMPublishBlogToRec& order) {
-        if (!dmRoTaskManager())
-            throw EKibNotAvailable(QStringLiteral("Publishing is not available."));
-        dmRoTaskManager()->UIPublishPost(order, false);
-    };
-    // Outbox items of jobs carry the job id: the job list cancels the job
-    // (a running one through its network task, a waiting one at once).
-    s.CancelBlogTask = [](int32_t jobId) {
-        TdmRoTaskTaskMaintenance* list =
-            dmRoTaskManager() ? dmRoTaskManager()->TaskList() : nullptr;
-        TKibRoTaskTaskInfoRec job;
-        if (list && list->FindTaskById(jobId, job, true))
-            list->AbortTaskById(jobId);
-    };
-    return s;
-}
-
 // After a sign-in: the task manager's way to the web-diary account's
 // credentials (the notes wiring reads the account).
 void LoadWebDiaryAccount() {
@@ -191,40 +128,6 @@ void LoadWebDiaryAccount() {
             password = JebGlimmora()->SNSAccountManager().Password();
             return true;
         };
-}
-
-// One blog-account wizard at a time, on the network task manager.
-int gAccountWizardsOpen = 0;
-
-int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
-    TdmRoTaskManager* manager = dmRoTaskManager();
-    if (!manager || gAccountWizardsOpen > 0) {
-        if (!manager)
-            ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), owner);
-        return 0;
-    }
-    ++gAccountWizardsOpen;
-    int result = 0;
-    try {
-        TKibRoTaskAccountWizardTasks tasks(*manager);
-        TfrmKibWizardBlogAccount wizard(tasks, owner);
-        wizard.SetFreeOnClose(false);
-        wizard.SetMainMessageWindow([] { return KibMainMessageWindow(); });
-        // Attached after the wizard's own receivers and let go before them.
-        TKibRoTaskWebDiaryTasks diary(*manager);
-        diary.Attach();
-        wizard.SetWebDiaryTasks(&diary);
-        struct TRelease {
-            TfrmKibWizardBlogAccount& Wizard;
-            ~TRelease() { Wizard.SetWebDiaryTasks(nullptr); }
-        } release{wizard};
-        result = wizard.Execute(static_cast<uint8_t>(mode), accountId);
-    } catch (...) {
-        --gAccountWizardsOpen;
-        throw;
-    }
-    --gAccountWizardsOpen;
-    return result;
 }
 
 // The proxy choices are the open store's; a saved choice is applied by the
@@ -250,12 +153,14 @@ void HookProxySetup() {
 
 void HookAccountWizard() {
     HookProxySetup();
-    KibProgramPublishing().Hooks.RunAccountWizard = RunAccountWizard;
+    KibProgramPublishing().OfferAccountWizard();
     if (TdmMainFunction* commands = dmMainFunction()) {
         commands->Hooks.RunBlogAccountWizard = [](int mode) {
-            return RunAccountWizard(nullptr, mode, 0);
+            return KibProgramPublishing().RunAccountWizard(nullptr, mode, 0);
         };
-        commands->Hooks.IsBlogAccountWizardOpen = [] { return gAccountWizardsOpen > 0; };
+        commands->Hooks.IsBlogAccountWizardOpen = [] {
+            return KibProgramPublishing().AccountWizardOpen();
+        };
         // Without an account, the blog-group command offers the account wizard.
         commands->Hooks.HasWebDiaryAccount = [] {
             return dmMyArticle() && dmMyArticle()->HasWebDiaryAccount();
@@ -265,32 +170,6 @@ void HookAccountWizard() {
                 profiles->ShowBlogGroupSetup();
         };
     }
-}
-
-// The article library and the editor publish through these.
-void HookPublishing() {
-    TKibPublishRequests::THooks& hooks = KibProgramPublishing().Hooks;
-    hooks.PublishArticle =
-        [](QWidget* owner, int32_t articleId, int, TKibPublishBlogListInfoArray& blogs,
-           TKibPublishTargetInfoArray& targets, bool publish, bool html, const QString& title) {
-            TKibBlogTaskController* c = KibBlogTaskController();
-            // Draft state 1: not a draft; 0: a draft.
-            return c && c->PublishArticle(owner, articleId, title, html ? 1 : 0, publish ? 1 : 0,
-                                          targets, blogs);
-        };
-    hooks.PrepareAndPublish = [](QWidget* owner, const TVeyArticleToPostArray& articles, int,
-                                 TKibPublishBlogListInfoArray& blogs,
-                                 TKibPublishTargetInfoArray& targets, int&, uint8_t draft) {
-        TKibBlogTaskController* c = KibBlogTaskController();
-        TKibPrimaryBlogRec primary;
-        return c && c->PrepareAndPublish(owner, articles, draft, primary, targets, blogs);
-    };
-}
-
-void UnhookPublishing() {
-    TKibPublishRequests::THooks& hooks = KibProgramPublishing().Hooks;
-    hooks.PublishArticle = nullptr;
-    hooks.PrepareAndPublish = nullptr;
 }
 
 void RegisterPublishing() {
@@ -305,11 +184,11 @@ void RegisterPublishing() {
     controller.ClassName = QStringLiteral("TKibBlogTaskController");
     controller.Exists = [] { return KibBlogTaskController() != nullptr; };
     controller.Create = [] {
-        ProgramController() = std::make_unique<TKibBlogTaskController>(ControllerServices());
-        HookPublishing();
+        ProgramController() = std::make_unique<TKibBlogTaskController>(KibBlogTaskServices());
+        KibProgramPublishing().SetController(ProgramController().get());
     };
     controller.Free = [] {
-        UnhookPublishing();
+        KibProgramPublishing().SetController(nullptr);
         ProgramController().reset();
     };
     RegisterKibGlobalObject(std::move(controller));
@@ -498,8 +377,6 @@ void InitializeDataModules() {
         dmToDoTask()->Initialize();
     if (dmFTPAccounts())
         dmFTPAccounts()->Reload();
-    if (KibBlogTaskController())
-        KibBlogTaskController()->AttachToken({});
     if (KibScheduler())
         KibScheduler()->LoadTasks();
     if (dmImageUploadMethod()) {

@@ -33,12 +33,9 @@
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibPostArchiveJobs.h"
-#include "KibPublishRecords.h"
-#include "KibRoTaskAccountWizard.h"
+#include "KibProgramPublishing.h"
 #include "KibRoTaskManager.h"
 #include "KibSearchTypes.h"
-#include "KibWebDiaryTasks.h"
-#include "KibWizardBlogAccount.h"
 #include "KibWizardLinkArchive.h"
 #include "LannixBlogListIntf.h"
 #include "LannixIntf.h"
@@ -742,18 +739,7 @@ int DownloadKibBlogTemplate(QWidget* owner, int32_t accountId, int32_t blogId) {
         ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), owner);
         return 0;
     }
-    TKibRoTaskAccountWizardTasks tasks(*manager);
-    TfrmKibWizardBlogAccount wizard(tasks, owner);
-    wizard.SetFreeOnClose(false);
-    wizard.SetMainMessageWindow([] { return KibMainMessageWindow(); });
-    TKibRoTaskWebDiaryTasks diary(*manager);
-    diary.Attach();
-    wizard.SetWebDiaryTasks(&diary);
-    struct TRelease {
-        TfrmKibWizardBlogAccount& Wizard;
-        ~TRelease() { Wizard.SetWebDiaryTasks(nullptr); }
-    } release{wizard};
-    return wizard.Execute(5, accountId, blogId);
+    return RunKibBlogAccountWizard(*manager, owner, 5, accountId, blogId);
 }
 
 void LinkKibEditorWindow() {

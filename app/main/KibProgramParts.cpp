@@ -4,14 +4,19 @@
 #include "KibLibraryModules.h"
 #include "KibMainWindowRegistration.h"
 #include "KibNavigationModules.h"
-#include "KibPublishRecords.h"
+#include "KibProgramPublishing.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskRegistration.h"
 #include "KibThreadPrint.h"
 
-TKibPublishRequests& KibProgramPublishing() {
-    static TKibPublishRequests publishing;
+TKibProgramPublishing& KibProgramPublishing() {
+    static TKibProgramPublishing publishing;
     return publishing;
+}
+
+TKibProgramBlogTaskServices& KibBlogTaskServices() {
+    static TKibProgramBlogTaskServices services(KibProgramPublishing());
+    return services;
 }
 
 void RegisterKibProgramParts() {
@@ -23,7 +28,7 @@ void RegisterKibProgramParts() {
     LinkKibFriendViews();
     LinkKibPhotoModule();
     RegisterNavigationModules(KibProgramPublishing());
-    RegisterLibraryModules(KibProgramPublishing());
+    RegisterLibraryModules(KibProgramPublishing(), KibEditorWindows());
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
     TKibRoTaskManagerLinks links;
@@ -31,7 +36,15 @@ void RegisterKibProgramParts() {
         TKibBlogTaskController* controller = KibBlogTaskController();
         return controller ? &controller->GetTaskList() : nullptr;
     };
-    links.Made = LinkRoTaskManager;
-    links.Freeing = UnlinkRoTaskManager;
-    RegisterRoTaskManager(KibProgramPublishing(), std::move(links));
+    links.Made = [](TdmRoTaskManager& module) {
+        KibProgramPublishing().SetTaskManager(&module);
+        KibBlogTaskServices().SetTaskManager(&module);
+        LinkRoTaskManager(module);
+    };
+    links.Freeing = [] {
+        UnlinkRoTaskManager();
+        KibProgramPublishing().SetTaskManager(nullptr);
+        KibBlogTaskServices().SetTaskManager(nullptr);
+    };
+    RegisterRoTaskManager(std::move(links));
 }

@@ -18,7 +18,7 @@ class TframArticleCategory;
 class TframArticleStatus;
 class TframArticleTagView;
 class TframCalendar;
-class TKibPublishRequests;
+class IKibPublishing;
 class TMessageWindow;
 class TVeyBlogObserver;
 struct TJovArticleInfoRec;
@@ -257,12 +257,12 @@ public:
     void SetNewArticleHandler(std::function<void()> handler) { newArticle_ = std::move(handler); }
     // The account wizard that the blog list view's Setup runs; set before
     // the views are made.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
 
 private:
     TJovSupportedViewArray supported_;
     TJovModuleViewList list_;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
     std::function<void()> newArticle_;
 };
 

@@ -4,14 +4,12 @@
 #include "KibDataTemplate.h"
 #include "KibProgram.h"
 
-void RegisterBlogSideModules(const TKibPublishRequests& Publishing) {
+void RegisterBlogSideModules(const IKibPublishing& Publishing) {
     TKibCreationEntry groups;
     groups.ClassName = QStringLiteral("TdmBlogListProfile");
     groups.Exists = [] { return dmBlogListProfile() != nullptr; };
     groups.Create = [&Publishing] {
-        auto module = std::make_unique<TdmBlogListProfile>();
-        module->SetPublishing(&Publishing);
-        SetdmBlogListProfile(std::move(module));
+        SetdmBlogListProfile(std::make_unique<TdmBlogListProfile>(&Publishing));
     };
     groups.Free = [] { SetdmBlogListProfile(nullptr); };
     RegisterKibGlobalObject(std::move(groups));

@@ -4,5 +4,5 @@
 // post-open callback; the group wizard offers the account wizard of
 // Publishing, which outlives the registrations. RegisterNavigationModules()
 // calls it.
-class TKibPublishRequests;
-void RegisterBlogSideModules(const TKibPublishRequests& Publishing);
+class IKibPublishing;
+void RegisterBlogSideModules(const IKibPublishing& Publishing);

@@ -72,9 +72,9 @@ public:
     TdmBlogArchive& operator=(const TdmBlogArchive&) = delete;
 
     // Where post deletions and the blog-task questions go; null: not available.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
-    [[nodiscard]] const TKibPublishRequests& Publishing() const {
-        return publishing_ ? *publishing_ : TKibPublishRequests::Unavailable();
+    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
+    [[nodiscard]] const IKibPublishing& Publishing() const {
+        return publishing_ ? *publishing_ : KibNoPublishing();
     }
 
     // What a node of the state shows; the text of notes (1) and (2) needs
@@ -146,5 +146,5 @@ private:
     TVeyBlogListDataController* controller_ = nullptr;
     int32_t articleId_ = 0;
     int32_t negativeId_ = 0;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
 };

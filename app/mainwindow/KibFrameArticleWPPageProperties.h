@@ -11,7 +11,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class TJebDBTreeList;
-class TKibPublishRequests;
+class IKibPublishing;
 struct IJovArticleTask;
 
 // The editor's "Page Properties" tab: per blog, whether the article goes
@@ -29,7 +29,7 @@ public:
     void EditFocused();
     void RemoveFocused();
     // The account wizard that the page wizard's blog tree offers.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
 
     std::function<void()> OnChanged;
     // Runs the wizard; the page wizard unless a test sets it.
@@ -57,5 +57,5 @@ private:
     QWidget* emptyPanel_ = nullptr;
     QLabel* emptyLabel_ = nullptr;
     QPushButton* add_ = nullptr;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
 };

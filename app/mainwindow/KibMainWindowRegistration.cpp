@@ -24,7 +24,7 @@ void Register(const char* className, Get get, Set set) {
 
 }  // namespace
 
-void RegisterMainWindow(const TKibPublishRequests& Publishing, std::function<void()> NewArticle) {
+void RegisterMainWindow(const IKibPublishing& Publishing, std::function<void()> NewArticle) {
     TKibCreationEntry articles;
     articles.ClassName = QStringLiteral("TJovMyArticles");
     articles.Exists = [] { return JovMyArticles() != nullptr; };

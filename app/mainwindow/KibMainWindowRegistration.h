@@ -8,5 +8,5 @@
 // My Photo and Di Zira are made with their hosts by the composition layer.
 // Publishing (kept by reference) serves the blog list view; NewArticle opens
 // a new article for My Article. The program calls it once before start-up.
-class TKibPublishRequests;
-void RegisterMainWindow(const TKibPublishRequests& Publishing, std::function<void()> NewArticle);
+class IKibPublishing;
+void RegisterMainWindow(const IKibPublishing& Publishing, std::function<void()> NewArticle);

@@ -25,7 +25,7 @@ TKibCreationEntry Entry(const char* className, Get get, Make make, Free free) {
 
 }  // namespace
 
-void RegisterNavigationModules(const TKibPublishRequests& Publishing) {
+void RegisterNavigationModules(const IKibPublishing& Publishing) {
     // The resource manager comes first: the tag providers of the first-run
     // options are read through it.
     RegisterKibGlobalObject(Entry(

@@ -5,5 +5,5 @@
 // post-open callback, and answers the rename dialog's name checks of categories and tags.
 // Publishing (kept by reference) serves the blog groups. The program calls it once before
 // start-up.
-class TKibPublishRequests;
-void RegisterNavigationModules(const TKibPublishRequests& Publishing);
+class IKibPublishing;
+void RegisterNavigationModules(const IKibPublishing& Publishing);

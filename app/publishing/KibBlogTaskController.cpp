@@ -27,16 +27,13 @@ bool IsPublishTarget(const TJovArticlePostListInfoRec& row) {
 
 }  // namespace
 
-TKibBlogTaskController::TKibBlogTaskController(TServices Services)
-    : services_(std::move(Services)), taskList_(std::make_unique<TVeyTaskList>()) {
+TKibBlogTaskController::TKibBlogTaskController(IKibBlogTaskServices& Services)
+    : services_(Services), taskList_(std::make_unique<TVeyTaskList>()) {
     taskList_->SetOnChange([this](const TVeyTaskListCountsRec& counts) {
         if (OnTaskListChanged)
             OnTaskListChanged(counts);
     });
-    taskList_->SetCancelTask([this](int32_t taskId) {
-        if (services_.CancelBlogTask)
-            services_.CancelBlogTask(taskId);
-    });
+    taskList_->SetCancelTask([this](int32_t taskId) { services_.CancelBlogTask(taskId); });
     window_ =
         std::make_unique<TMessageWindow>([this](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (msg != WM_KIB_BLOG_TASK_STATUS)
@@ -57,11 +54,6 @@ TKibBlogTaskController::~TKibBlogTaskController() {
     taskList_.reset();
 }
 
-void TKibBlogTaskController::AttachToken(const TJovDBAuthenticateToken& Token) {
-    if (services_.AttachToken)
-        services_.AttachToken(Token);
-}
-
 bool TKibBlogTaskController::PublishArticle(QWidget* Owner, int32_t ArticleId, const QString& Title,
                                             uint8_t ArticleFlag, uint8_t DraftState,
                                             TKibPublishTargetInfoArray& Targets,
@@ -72,7 +64,7 @@ bool TKibBlogTaskController::PublishArticle(QWidget* Owner, int32_t ArticleId, c
     article.Title = Title;
     // Draft state 0: the article goes out as a draft.
     article.DraftFlag = DraftState == 0 ? 1 : 0;
-    if (Targets.isEmpty() && services_.GetPostList) {
+    if (Targets.isEmpty()) {
         for (const TJovArticlePostListInfoRec& row : services_.GetPostList(0, ArticleId)) {
             if (!IsPublishTarget(row))
                 continue;
@@ -82,15 +74,13 @@ bool TKibBlogTaskController::PublishArticle(QWidget* Owner, int32_t ArticleId, c
         }
     }
     TKibPrimaryBlogRec primary;
-    primary.Id = services_.GetPrimaryBlog ? services_.GetPrimaryBlog(ArticleId) : 0;
+    primary.Id = services_.GetPrimaryBlog(ArticleId);
     primary.Index = 0;
     return PrepareAndPublish(Owner, {article}, DraftState, primary, Targets, Settings);
 }
 
 uint8_t TKibBlogTaskController::ArticlesHaveMediaFiles(
     const TVeyArticleToPostArray& Articles) const {
-    if (!services_.HasMediaFiles)
-        return 0;
     QList<int32_t> ids;
     for (const TVeyArticleToPostRec& article : Articles)
         ids.append(article.ArticleId);
@@ -102,11 +92,7 @@ bool TKibBlogTaskController::PrepareAndPublish(QWidget* Owner,
                                                uint8_t DraftState, TKibPrimaryBlogRec& Primary,
                                                TKibPublishTargetInfoArray& Targets,
                                                TKibPublishBlogListInfoArray& Settings) {
-    if (!services_.UploadWizard)
-        throw EKibNotAvailable(QStringLiteral("The publish wizard is not available."));
-    if (!services_.UIPublishPost)
-        throw EKibNotAvailable(QStringLiteral("Publishing is not available."));
-    const bool browseOption = services_.BrowseAfterPublish ? services_.BrowseAfterPublish() : true;
+    const bool browseOption = services_.BrowseAfterPublish();
     TKibUploadWizardArgs args;
     args.MediaFlag = ArticlesHaveMediaFiles(Articles);
     args.ArticleCount = static_cast<int>(Articles.size());
@@ -115,7 +101,7 @@ bool TKibBlogTaskController::PrepareAndPublish(QWidget* Owner,
     args.Primary = Primary;
     args.DraftState = DraftState;
     args.Settings = Settings;
-    if (!services_.UploadWizard(Owner, args))
+    if (!services_.RunUploadWizard(Owner, args))
         return false;
     Targets = args.Targets;
     Settings = args.Settings;
@@ -130,22 +116,20 @@ bool TKibBlogTaskController::PrepareAndPublish(QWidget* Owner,
     order.WizardByte = args.DraftState;
     order.BrowseMode = (browseOption && args.Browse == 0) ? 1 : 2;
     order.IntervalMinutes = args.Interval;
-    services_.UIPublishPost(order);
+    services_.PublishPost(order);
     return true;
 }
 
 bool TKibBlogTaskController::ReviewTargets(TKibPublishTargetInfoArray& Targets,
                                            TKibPublishBlogListInfoArray& Settings,
                                            const TVeyArticleToPostArray& Articles) {
-    if (!services_.UploadWizard)
-        return false;
     TKibUploadWizardArgs args;
     args.MediaFlag = ArticlesHaveMediaFiles(Articles);
     args.ArticleCount = static_cast<int>(Articles.size());
     args.Review = true;
     args.Targets = Targets;
     args.Settings = Settings;
-    if (!services_.UploadWizard(nullptr, args))
+    if (!services_.RunUploadWizard(nullptr, args))
         return false;
     Targets = args.Targets;
     Settings = args.Settings;
@@ -183,8 +167,7 @@ void TKibBlogTaskController::End() const {
 }
 
 void TKibBlogTaskController::SetPublishStatus(int32_t ArticleId, uint8_t Status) const {
-    if (services_.SetPublishStatus)
-        services_.SetPublishStatus(ArticleId, Status);
+    services_.SetPublishStatus(ArticleId, Status);
 }
 
 namespace {
@@ -201,8 +184,7 @@ void TKibBlogTaskController::TaskStatusChanged(const TVeyTaskKeyRec& Key, bool R
     uint8_t status = 3;
     if (Remove) {
         taskList_->RemoveByKey(Key);
-        const bool more =
-            services_.GetPostList && services_.GetPostList(1, Key.ArticleId).size() > 1;
+        const bool more = services_.GetPostList(1, Key.ArticleId).size() > 1;
         status = more ? 2 : 0;
     } else {
         taskList_->MarkFinishedByKey(Key);

@@ -108,7 +108,7 @@ void TKibBlogListProfileDataController::SetShowAll(bool ShowAll) {
 
 // TdmBlogListProfile
 
-TdmBlogListProfile::TdmBlogListProfile() {
+TdmBlogListProfile::TdmBlogListProfile(const IKibPublishing* Publishing) : publishing_(Publishing) {
     cdsBlogListProfile.AddField(kId, TFieldType::Integer);
     cdsBlogListProfile.AddField(kName, TFieldType::String, 50);
     cdsBlogListProfile.AddField(kType, TFieldType::Integer);

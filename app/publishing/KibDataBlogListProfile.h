@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class TKibPublishRequests;
+class IKibPublishing;
 
 class TdmBlogListProfile;
 
@@ -50,7 +50,9 @@ private:
 // blogs that the blog-list view shows.
 class TdmBlogListProfile {
 public:
-    TdmBlogListProfile();
+    // Publishing: the account wizard that the group wizard's blog tree
+    // offers; null: not offered.
+    explicit TdmBlogListProfile(const IKibPublishing* Publishing = nullptr);
     ~TdmBlogListProfile();
     TdmBlogListProfile(const TdmBlogListProfile&) = delete;
     TdmBlogListProfile& operator=(const TdmBlogListProfile&) = delete;
@@ -68,8 +70,6 @@ public:
 
     void ShowBlogGroupSetup();
     void ShowNewBlogGroup();
-    // The account wizard that the group wizard's blog tree offers.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
 
     TClientDataSet cdsBlogListProfile{QStringLiteral("cdsBlogListProfile")};
     TClientDataSet cdsBlogListProfileProcess{QStringLiteral("cdsBlogListProfileProcess")};
@@ -82,7 +82,7 @@ private:
 
     std::vector<std::unique_ptr<TKibBlogListProfileDataController>> controllers_;
     IPtr<ILannixBlogList> blogList_;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
 };
 
 [[nodiscard]] TdmBlogListProfile* dmBlogListProfile();

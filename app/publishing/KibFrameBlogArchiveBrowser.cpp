@@ -358,7 +358,7 @@ bool TframBlogArchiveBrowser::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TframBlogArchiveBrowser::SetPublishing(const TKibPublishRequests* Publishing) {
+void TframBlogArchiveBrowser::SetPublishing(const IKibPublishing* Publishing) {
     publishing_ = Publishing;
     tree_->SetPublishing(Publishing);
 }

@@ -13,7 +13,7 @@ class QTableView;
 class QToolButton;
 class TDataSetModel;
 class TframSelectBlogListTree;
-class TKibPublishRequests;
+class IKibPublishing;
 struct TVeyFocusedBlogList;
 
 // The posts the store knows as shared to one web diary or blog, newest
@@ -33,7 +33,7 @@ public:
     // Lists the archive of the node as the chooser would.
     void ChooseNode(const TVeyFocusedBlogList& node);
     // The account wizard that the Setup button and the blog tree run.
-    void SetPublishing(const TKibPublishRequests* Publishing);
+    void SetPublishing(const IKibPublishing* Publishing);
 
     std::function<void(const QString& permalink)> OnPostChosen;
 
@@ -60,7 +60,7 @@ private:
 
     std::unique_ptr<TDataSetModel> model_;
     TframSelectBlogListTree* tree_ = nullptr;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
     QMenu* popup_ = nullptr;
     QToolButton* chooser_ = nullptr;
     QLabel* lblBlog_ = nullptr;

@@ -9,7 +9,7 @@
 class QLabel;
 class QPushButton;
 class TJebDBTreeList;
-class TKibPublishRequests;
+class IKibPublishing;
 
 // The focused node as the tree reports it; empty while no account is listed.
 struct TVeyFocusedBlogList {
@@ -108,7 +108,7 @@ public:
 
     // The account wizard that Setup runs when the owner has no handler of
     // its own; without one, Setup does nothing.
-    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+    void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
 
     void Reload();
     void BeginUpdate();
@@ -161,5 +161,5 @@ private:
     int listKind_ = -1;
     bool showCounts_ = false;
     bool selectionVisible_ = false;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The records of a publish run, and the calls by which the areas below
+// The records of a publish run, and the interface by which the areas below
 // publishing (the article library, the editor window) reach it.
 
 #include "DateTime.h"
@@ -72,11 +72,50 @@ struct TKibUploadWizardArgs {
 };
 using TKibUploadWizardRunner = std::function<bool(QWidget* Owner, TKibUploadWizardArgs& Args)>;
 
-// Publishing as the areas below it call it. The program makes one and
-// hands it to the windows and modules that publish; the parts that serve it
-// fill its hooks, and an operation whose hook is empty raises
+// Publishing as the windows and modules below it call it: the blog task
+// controller's publish runs, the network task manager's post deletions and
+// outbox, and the blog-account wizard. The program makes one and hands it
+// down; a window handed none holds KibNoPublishing(). Every operation runs on
+// the UI thread; one whose serving part is not running raises
 // EKibNotAvailable, never a silent success.
-class TKibPublishRequests {
+class IKibPublishing {
+public:
+    // Publish runs of the blog task controller. Prepare runs the upload
+    // wizard over the articles; Publish hands one article (its targets and
+    // blogs are filled in). False when the user cancelled or the run could
+    // not start.
+    virtual bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
+                                   TKibPublishBlogListInfoArray& Blogs,
+                                   TKibPublishTargetInfoArray& Targets, int& Value,
+                                   uint8_t DraftMode) const = 0;
+    virtual bool PublishArticle(QWidget* Owner, int32_t ArticleId, int Mode,
+                                TKibPublishBlogListInfoArray& Blogs,
+                                TKibPublishTargetInfoArray& Targets, bool Publish, bool Html,
+                                const QString& Title) const = 0;
+
+    // The network task manager: deletes on the blogs of the articles' posts
+    // (queued, not waited for) and the outbox's task count.
+    virtual void DeleteArticlesWithPosts(const TKibArticleTitleInfoArray& Articles) const = 0;
+    virtual void DeletePosts(int32_t ArticleId, int32_t BlogId) const = 0;
+    [[nodiscard]] virtual int32_t GetTaskCount() const = 0;
+
+    // The blog service's job on the article's post on the blog; false when
+    // none runs.
+    virtual bool GetPostInfo(int32_t ArticleId, int32_t BlogId,
+                             TKibBlogPostTaskInfoRec& Info) const = 0;
+
+    // The blog-account wizard (mode, account id) and its result. Where
+    // HasAccountWizard is false the account set-up is not offered.
+    [[nodiscard]] virtual bool HasAccountWizard() const = 0;
+    virtual int RunAccountWizard(QWidget* Owner, int Mode, int32_t AccountId) const = 0;
+
+protected:
+    ~IKibPublishing() = default;
+};
+
+// Publishing made of callables, for a window run without the program (tests):
+// an operation whose callable is empty raises EKibNotAvailable.
+class TKibPublishRequests final : public IKibPublishing {
 public:
     struct THooks {
         std::function<bool(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
@@ -92,8 +131,6 @@ public:
             PublishArticle;
         std::function<bool(int32_t ArticleId, int32_t BlogId, TKibBlogPostTaskInfoRec& Info)>
             GetPostInfo;
-        // Runs the blog-account wizard (mode, account id) and answers its
-        // result. Without it the account set-up is not offered.
         std::function<int(QWidget* Owner, int Mode, int32_t AccountId)> RunAccountWizard;
     };
 
@@ -101,39 +138,38 @@ public:
 
     bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
                            TKibPublishBlogListInfoArray& Blogs, TKibPublishTargetInfoArray& Targets,
-                           int& Value, uint8_t DraftMode) const {
+                           int& Value, uint8_t DraftMode) const override {
         return Require(Hooks.PrepareAndPublish, "Publishing")(Owner, Articles, Mode, Blogs, Targets,
                                                               Value, DraftMode);
     }
-    void DeleteArticlesWithPosts(const TKibArticleTitleInfoArray& Articles) const {
+    void DeleteArticlesWithPosts(const TKibArticleTitleInfoArray& Articles) const override {
         Require(Hooks.DeleteArticlesWithPosts, "Deleting posts")(Articles);
     }
-    void DeletePosts(int32_t ArticleId, int32_t BlogId) const {
+    void DeletePosts(int32_t ArticleId, int32_t BlogId) const override {
         Require(Hooks.DeletePosts, "Deleting posts")(ArticleId, BlogId);
     }
-    // The outbox's task count.
-    [[nodiscard]] int32_t GetTaskCount() const {
+    [[nodiscard]] int32_t GetTaskCount() const override {
         return Require(Hooks.GetTaskCount, "The outbox")();
     }
     bool PublishArticle(QWidget* Owner, int32_t ArticleId, int Mode,
                         TKibPublishBlogListInfoArray& Blogs, TKibPublishTargetInfoArray& Targets,
-                        bool Publish, bool Html, const QString& Title) const {
+                        bool Publish, bool Html, const QString& Title) const override {
         return Require(Hooks.PublishArticle, "Publishing")(Owner, ArticleId, Mode, Blogs, Targets,
                                                            Publish, Html, Title);
     }
-    bool GetPostInfo(int32_t ArticleId, int32_t BlogId, TKibBlogPostTaskInfoRec& Info) const {
+    bool GetPostInfo(int32_t ArticleId, int32_t BlogId,
+                     TKibBlogPostTaskInfoRec& Info) const override {
         return Require(Hooks.GetPostInfo, "The blog task list")(ArticleId, BlogId, Info);
     }
+    [[nodiscard]] bool HasAccountWizard() const override { return bool(Hooks.RunAccountWizard); }
+    int RunAccountWizard(QWidget* Owner, int Mode, int32_t AccountId) const override {
+        return Require(Hooks.RunAccountWizard, "The blog account set-up")(Owner, Mode, AccountId);
+    }
 
-    // What a window holds when nothing was handed to it: every call raises.
+    // One with no callables: every operation raises.
     [[nodiscard]] static const TKibPublishRequests& Unavailable() {
         static const TKibPublishRequests none;
         return none;
-    }
-
-    [[nodiscard]] bool HasAccountWizard() const { return bool(Hooks.RunAccountWizard); }
-    int RunAccountWizard(QWidget* Owner, int Mode, int32_t AccountId) const {
-        return Require(Hooks.RunAccountWizard, "The blog account set-up")(Owner, Mode, AccountId);
     }
 
 private:
@@ -145,9 +181,15 @@ private:
     }
 };
 
+// What a window holds when nothing was handed to it: every operation raises
+// EKibNotAvailable and no account wizard is offered.
+[[nodiscard]] inline const IKibPublishing& KibNoPublishing() {
+    return TKibPublishRequests::Unavailable();
+}
+
 // Asks whether to set up a web-diary account and, on Yes, runs the account
 // wizard in its sign-up mode; true when the wizard finished with 1.
-inline bool AskSetUpWebDiaryAccount(const TKibPublishRequests& Publishing, QWidget* Owner) {
+inline bool AskSetUpWebDiaryAccount(const IKibPublishing& Publishing, QWidget* Owner) {
     constexpr int kAccountWizardSignUp = 6;
     if (AskYesNo(QStringLiteral("To share your feeling and thoughts with other members of web "
                                 "diary community, you will need to set up your web diary account "

@@ -5,7 +5,6 @@
 #include "KibFrameMyArticle.h"
 #include "KibFrameTaskManager.h"
 #include "KibProgram.h"
-#include "KibPublishRecords.h"
 #include "KibRoTaskManager.h"
 
 #include <QLoggingCategory>
@@ -85,33 +84,6 @@ private:
     QPointer<TframTaskManager> frame_;
 };
 
-void Unhook(TKibPublishRequests::THooks& publishing) {
-    publishing.DeletePosts = nullptr;
-    publishing.DeleteArticlesWithPosts = nullptr;
-    publishing.GetTaskCount = nullptr;
-}
-
-void Hook(TKibPublishRequests::THooks& publishing) {
-    publishing.DeletePosts = [](int32_t articleId, int32_t blogId) {
-        if (dmRoTaskManager())
-            dmRoTaskManager()->DeletePosts(articleId, blogId);
-    };
-    publishing.DeleteArticlesWithPosts = [](const TKibArticleTitleInfoArray& articles) {
-        if (!dmRoTaskManager())
-            return;
-        std::vector<std::pair<int32_t, QString>> list;
-        for (const TKibArticleTitleInfoRec& article : articles)
-            list.emplace_back(article.Id, article.Title);
-        dmRoTaskManager()->DeleteArticlePosts(list);
-    };
-    publishing.GetTaskCount = []() -> int32_t {
-        TKibRoTaskCountRec counts;
-        if (dmRoTaskManager() && dmRoTaskManager()->TaskList())
-            dmRoTaskManager()->TaskList()->GetCounts(counts);
-        return counts.Total;
-    };
-}
-
 }  // namespace
 
 std::unique_ptr<TframMyArticle::IOutboxJobs> MakeRoTaskOutboxJobs(QWidget* Page) {
@@ -121,23 +93,21 @@ std::unique_ptr<TframMyArticle::IOutboxJobs> MakeRoTaskOutboxJobs(QWidget* Page)
     return std::make_unique<TOutboxJobs>(Page, module->TaskList());
 }
 
-void RegisterRoTaskManager(TKibPublishRequests& Publishing, TKibRoTaskManagerLinks Links) {
+void RegisterRoTaskManager(TKibRoTaskManagerLinks Links) {
     TKibCreationEntry entry;
     entry.ClassName = QStringLiteral("TdmRoTaskManager");
     entry.Exists = [] { return dmRoTaskManager() != nullptr; };
-    entry.Create = [&Publishing, outbox = Links.Outbox, made = Links.Made] {
+    entry.Create = [outbox = Links.Outbox, made = Links.Made] {
         auto module = std::make_unique<TdmRoTaskManager>();
         if (module->TaskList())
             module->TaskList()->Outbox = outbox;
         SetdmRoTaskManager(std::move(module));
-        Hook(Publishing.Hooks);
         if (made)
             made(*dmRoTaskManager());
     };
-    entry.Free = [&Publishing, freeing = Links.Freeing] {
+    entry.Free = [freeing = Links.Freeing] {
         if (freeing)
             freeing();
-        Unhook(Publishing.Hooks);
         SetdmRoTaskManager(nullptr);
     };
     RegisterKibGlobalObject(std::move(entry));

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QWidget;
-class TKibPublishRequests;
 class TVeyTaskList;
 class TdmRoTaskManager;
 
@@ -21,9 +20,8 @@ struct TKibRoTaskManagerLinks {
     std::function<void()> Freeing;
 };
 
-// Puts the module into the program's creation list; while it lives it serves
-// the post deletions and the outbox count of Publishing.
-void RegisterRoTaskManager(TKibPublishRequests& Publishing, TKibRoTaskManagerLinks Links);
+// Puts the module into the program's creation list.
+void RegisterRoTaskManager(TKibRoTaskManagerLinks Links);
 
 // The outbox page's job grid over the module's job list; null while there is
 // no module or job list.

@@ -9,12 +9,11 @@ bool EditorHasWebDiaryAccount() {
     return articles && articles->HasWebDiaryAccount();
 }
 
-bool EditorOfferWebDiaryAccount(const TKibPublishRequests* publishing, QWidget* owner) {
-    return AskSetUpWebDiaryAccount(publishing ? *publishing : TKibPublishRequests::Unavailable(),
-                                   owner);
+bool EditorOfferWebDiaryAccount(const IKibPublishing* publishing, QWidget* owner) {
+    return AskSetUpWebDiaryAccount(publishing ? *publishing : KibNoPublishing(), owner);
 }
 
-bool EditorPublishThroughController(const TKibPublishRequests* publishing, QWidget* owner,
+bool EditorPublishThroughController(const IKibPublishing* publishing, QWidget* owner,
                                     const TKibEditorPublishRequest& request) {
     TKibPublishBlogListInfoArray blogs;
     TKibPublishTargetInfoArray targets;
@@ -22,7 +21,7 @@ bool EditorPublishThroughController(const TKibPublishRequests* publishing, QWidg
         targets.append({id, NoDateTime});
     // Rich text is type 0 or 50; every other type is HTML.
     const bool html = request.ArticleType != 0 && request.ArticleType != 50;
-    const TKibPublishRequests& to = publishing ? *publishing : TKibPublishRequests::Unavailable();
+    const IKibPublishing& to = publishing ? *publishing : KibNoPublishing();
     return to.PublishArticle(owner, request.ArticleId, request.AnyBlog ? 1 : 0, blogs, targets,
                              request.Publish, html, request.Title);
 }

@@ -5,13 +5,13 @@
 // manager's cannot meet in one source file.
 
 class QWidget;
-class TKibPublishRequests;
+class IKibPublishing;
 struct TKibEditorPublishRequest;
 
 [[nodiscard]] bool EditorHasWebDiaryAccount();
 // Offers the account set-up; true when an account was made.
-bool EditorOfferWebDiaryAccount(const TKibPublishRequests* publishing, QWidget* owner);
+bool EditorOfferWebDiaryAccount(const IKibPublishing* publishing, QWidget* owner);
 // Raises what publishing raises (EKibNotAvailable while nothing serves it or
 // publishing is null).
-bool EditorPublishThroughController(const TKibPublishRequests* publishing, QWidget* owner,
+bool EditorPublishThroughController(const IKibPublishing* publishing, QWidget* owner,
                                     const TKibEditorPublishRequest& request);

@@ -148,7 +148,8 @@ TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks) {
 
 // ---- creation ----
 
-TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
+TfrmKibRichTextEditor::TfrmKibRichTextEditor(const IKibPublishing* publishing)
+    : publishing_(publishing) {
     setObjectName(QStringLiteral("frmKibRichTextEditor"));
     resize(1100, 760);
     Beep = [] { QApplication::beep(); };
@@ -3300,8 +3301,6 @@ bool TfrmKibRichTextEditor::HandOverToPublishing(bool specificBlog, int32_t blog
     request.ArticleType = properties->GetArticleType();
     request.Title = properties->GetTitle();
     try {
-        if (Hooks().PublishArticle)
-            return Hooks().PublishArticle(this, request);
         return EditorPublishThroughController(publishing_, this, request);
     } catch (const std::exception& error) {
         qCWarning(lcEditorWindow) << "Publishing did not start:" << error.what();

@@ -33,7 +33,7 @@ class TColorPickerController;
 class TIniFile;
 class TJebNavBar;
 class TKibEditorPluginBars;
-class TKibPublishRequests;
+class IKibPublishing;
 class TKibTableGrid;
 class TJebRibbon;
 class TJebRibbonStatusBar;
@@ -177,8 +177,6 @@ struct TKibEditorWindowHooks {
     // page; 1 on OK. Empty: the article library's dialog.
     std::function<int(QWidget* owner, IJovArticleTaskPictureItem& item, uint8_t mode)>
         EditPictureProperties;
-    // Empty: the window's publishing takes the request.
-    std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
     // The article library's shared symbol frame. Empty: each window has its own.
     std::function<TframSymbols*()> SymbolGrid;
     // Fresh views of the notes module for the insert-note wizard. Empty: no
@@ -193,13 +191,13 @@ TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks);
 // properties onto its panes.
 class TfrmKibRichTextEditor : public TfrmTask {
 public:
-    TfrmKibRichTextEditor();
+    // Publishing: where the publish commands go; null: not available.
+    explicit TfrmKibRichTextEditor(const IKibPublishing* publishing = nullptr);
     ~TfrmKibRichTextEditor() override;
 
     void SetTitleFontName(const QString& name);
     void ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId);
-    // Where the window's publish commands go; null: publishing is not available.
-    void SetPublishing(const TKibPublishRequests* publishing) { publishing_ = publishing; }
+    void SetPublishing(const IKibPublishing* publishing) { publishing_ = publishing; }
     [[nodiscard]] bool QueryCloseEditor();
     void RestoreEditorFocus();
     bool SaveArticle();
@@ -476,7 +474,7 @@ private:
     QSpinBox* seTemperature_ = nullptr;
     QComboBox* cbUnit_ = nullptr;
     QPlainTextEdit* memExcerpt_ = nullptr;
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
     QCheckBox* chkPublishTime_ = nullptr;
     QDateEdit* dePostDate_ = nullptr;
     QTimeEdit* tePostTime_ = nullptr;

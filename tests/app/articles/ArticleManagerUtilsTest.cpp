@@ -39,12 +39,7 @@ protected:
             return;
         LoadArticleLibraries();
         Execute("update JEB_VKD_ARTICLE set CVKDAR_PING_BLOG_LIST = 21 where CVKDAR_ID = 3");
-        saved_ = TdmArticleManagerUtils::Factories();
-        TdmArticleManagerUtils::Factories().EditorWindow = [this](IJovArticleTaskUI* task,
-                                                                  int32_t blogKey, const QString&) {
-            editors.push_back({task, blogKey});
-        };
-        SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>());
+        SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>(nullptr, &windows_));
         SetKibThreadPrint(std::make_unique<TKibThreadPrint>());
     }
 
@@ -57,7 +52,6 @@ protected:
         (void)TdmArticleManagerUtils::SetPrintSetup({});
         SetdmArticleManagerUtils(nullptr);
         TJovArticleManager::FreeInstance();
-        TdmArticleManagerUtils::Factories() = saved_;
         BlogSideStore::TearDown();
     }
 
@@ -77,7 +71,15 @@ protected:
     TTaskMaker maker;
 
 private:
-    TKibEditorFactories saved_;
+    // Records the editors that would open.
+    struct TWindows final : IKibEditorWindows {
+        explicit TWindows(std::vector<TEditor>& editors) : Editors(editors) {}
+        void OpenEditor(IJovArticleTaskUI* task, int32_t blogKey, const QString&) override {
+            Editors.push_back({task, blogKey});
+        }
+        int ChangeCollection(TClientDataSet&, int32_t, int32_t&, QWidget*) override { return 0; }
+        std::vector<TEditor>& Editors;
+    } windows_{editors};
 };
 
 TEST_F(ManagerUtils, OpenArticleBringsAnOpenEditorForward) {

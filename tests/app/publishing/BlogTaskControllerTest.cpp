@@ -120,7 +120,7 @@ TEST(BlogTaskList, ACancelThatRemovesTheItemItselfLeavesTheOthers) {
 }
 
 // A recording stand-in of the wizard and of the task manager's submission.
-struct TRecorder {
+struct TRecorder final : IKibBlogTaskServices {
     bool confirm = true;
     uint8_t wizardBrowse = 1;
     bool browseOption = true;
@@ -131,26 +131,23 @@ struct TRecorder {
     QList<std::pair<int32_t, uint8_t>> statuses;
     QList<Qt::HANDLE> statusThreads;
 
-    TKibBlogTaskController::TServices Services() {
-        TKibBlogTaskController::TServices s;
-        s.GetPostList = [this](uint8_t, int32_t) { return rows; };
-        s.GetPrimaryBlog = [](int32_t) { return 7; };
-        s.HasMediaFiles = [](const QList<int32_t>&) { return uint8_t(1); };
-        s.BrowseAfterPublish = [this] { return browseOption; };
-        s.SetPublishStatus = [this](int32_t article, uint8_t status) {
-            statuses << std::make_pair(article, status);
-            statusThreads << QThread::currentThreadId();
-        };
-        s.UploadWizard = [this](QWidget*, TKibUploadWizardArgs& args) {
-            ++wizardRuns;
-            shown = args;
-            args.Browse = wizardBrowse;
-            args.DraftState = 2;
-            return confirm;
-        };
-        s.UIPublishPost = [this](const TVeyNMPublishBlogToRec& order) { orders << order; };
-        return s;
+    TJovArticlePostListInfoArray GetPostList(uint8_t, int32_t) override { return rows; }
+    int32_t GetPrimaryBlog(int32_t) override { return 7; }
+    uint8_t HasMediaFiles(const QList<int32_t>&) override { return 1; }
+    bool BrowseAfterPublish() override { return browseOption; }
+    void SetPublishStatus(int32_t article, uint8_t status) override {
+        statuses << std::make_pair(article, status);
+        statusThreads << QThread::currentThreadId();
     }
+    bool RunUploadWizard(QWidget*, TKibUploadWizardArgs& args) override {
+        ++wizardRuns;
+        shown = args;
+        args.Browse = wizardBrowse;
+        args.DraftState = 2;
+        return confirm;
+    }
+    void PublishPost(const TVeyNMPublishBlogToRec& order) override { orders << order; }
+    void CancelBlogTask(int32_t) override {}
 };
 
 TJovArticlePostListInfoRec Row(int32_t blog, int16_t status, const QString& server = {},
@@ -168,7 +165,7 @@ TEST(BlogTaskController, TargetsComeFromPostRowsOnlyWhenNoneAreGiven) {
     rec.rows = {
         Row(1, 59),         Row(2, 60), Row(3, 164), Row(4, 165), Row(5, 59, QStringLiteral("x")),
         Row(6, 165, {}, 1), Row(7, 0)};
-    TKibBlogTaskController controller(rec.Services());
+    TKibBlogTaskController controller(rec);
     TKibPublishTargetInfoArray targets;
     TKibPublishBlogListInfoArray settings;
     ASSERT_TRUE(
@@ -195,7 +192,7 @@ TEST(BlogTaskController, TargetsComeFromPostRowsOnlyWhenNoneAreGiven) {
 TEST(BlogTaskController, OrderCarriesTheWizardsChoicesAndCancelSendsNothing) {
     TRecorder rec;
     rec.rows = {Row(3, 60)};
-    TKibBlogTaskController controller(rec.Services());
+    TKibBlogTaskController controller(rec);
     TKibPublishTargetInfoArray targets;
     TKibPublishBlogListInfoArray settings;
     ASSERT_TRUE(
@@ -244,7 +241,7 @@ TEST(BlogTaskController, OrderCarriesTheWizardsChoicesAndCancelSendsNothing) {
 TEST(BlogTaskController, StatusChangesRunOnTheUiThreadUnderTheLock) {
     EnsureWidgetTestApp();
     TRecorder rec;
-    TKibBlogTaskController controller(rec.Services());
+    TKibBlogTaskController controller(rec);
     TVeyTaskList& list = controller.GetTaskList();
     TVeyTaskInfoBlogPostRec done = Post(1, 5, 7, 110);
     done.Result = 1;

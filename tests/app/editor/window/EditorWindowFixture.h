@@ -194,8 +194,7 @@ protected:
     }
 
     TfrmKibRichTextEditor& Open(const IPtr<TJovArticleTask>& task) {
-        window_ = new TfrmKibRichTextEditor;
-        window_->SetPublishing(publishing_);
+        window_ = new TfrmKibRichTextEditor(publishing_);
         window_->ShowArticleTask(task.get(), 0);
         QApplication::setActiveWindow(window_);
         return *window_;
@@ -277,7 +276,7 @@ protected:
     IPtr<TJovArticleTask> task_;
     QPointer<TfrmKibRichTextEditor> window_;
     // Handed to each window opened; null: publishing is not available.
-    const TKibPublishRequests* publishing_ = nullptr;
+    const IKibPublishing* publishing_ = nullptr;
     TAnswers answers_;
     std::vector<TJovArticleInfoRec> reloaded_;
     TKibEditorWindowHooks oldHooks_;
