@@ -107,9 +107,10 @@ struct TOnDemandTable {
     std::vector<HMODULE> Opened;
 };
 
+// Never destroyed: a library's own end may still ask for another one.
 TOnDemandTable& OnDemand() {
-    static TOnDemandTable table;
-    return table;
+    static auto* table = new TOnDemandTable;
+    return *table;
 }
 
 // The handle of a named library, opened now if it was not yet; 0 when the
