@@ -1,9 +1,14 @@
 #include "Library.h"
 
+#include "LibraryOnDemand.h"
+#include "PlatformLog.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -86,14 +91,99 @@ HMODULE LoadLibraryW(const QString& fileName) {
     return Open(fileName, RTLD_LAZY | RTLD_LOCAL);
 }
 
+namespace {
+
+// The libraries named to be opened on demand, by resolved path. Getters run
+// on workers too, and a library's constructors may ask for another one while
+// it opens, hence a recursive lock.
+struct TOnDemandEntry {
+    QString Path;
+    HMODULE Handle = 0;
+};
+
+struct TOnDemandTable {
+    std::recursive_mutex Lock;
+    std::vector<TOnDemandEntry> Entries;
+    std::vector<HMODULE> Opened;
+};
+
+// Never destroyed: a library's own end may still ask for another one.
+TOnDemandTable& OnDemand() {
+    static auto* table = new TOnDemandTable;
+    return *table;
+}
+
+// The handle of a named library, opened now if it was not yet; 0 when the
+// file was not named or does not open.
+HMODULE OpenOnDemand(const QString& fileName) {
+    TOnDemandTable& table = OnDemand();
+    std::lock_guard guard(table.Lock);
+    if (table.Entries.empty())
+        return 0;
+    const QString path = ResolveLibraryPath(fileName);
+    for (TOnDemandEntry& entry : table.Entries) {
+        if (entry.Path != path)
+            continue;
+        if (!entry.Handle) {
+            entry.Handle = Open(path, RTLD_LAZY | RTLD_LOCAL);
+            if (entry.Handle)
+                table.Opened.push_back(entry.Handle);
+            else
+                qCWarning(lcPlatform, "%s cannot be loaded: %s", qPrintable(fileName),
+                          qPrintable(lastError));
+        }
+        return entry.Handle;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool LoadLibraryOnDemand(const QString& fileName) {
+    const QString path = ResolveLibraryPath(fileName);
+    if (!QFileInfo(path).isFile())
+        return false;
+    TOnDemandTable& table = OnDemand();
+    std::lock_guard guard(table.Lock);
+    for (const TOnDemandEntry& entry : table.Entries) {
+        if (entry.Path == path)
+            return true;
+    }
+    table.Entries.push_back({path, 0});
+    return true;
+}
+
+bool LibraryWaitsForDemand(const QString& fileName) {
+    TOnDemandTable& table = OnDemand();
+    std::lock_guard guard(table.Lock);
+    const QString path = ResolveLibraryPath(fileName);
+    for (const TOnDemandEntry& entry : table.Entries) {
+        if (entry.Path == path)
+            return entry.Handle == 0;
+    }
+    return false;
+}
+
+void FreeLibrariesOnDemand() {
+    TOnDemandTable& table = OnDemand();
+    std::lock_guard guard(table.Lock);
+    for (auto handle = table.Opened.rbegin(); handle != table.Opened.rend(); ++handle)
+        (void)FreeLibrary(*handle);
+    table.Opened.clear();
+    table.Entries.clear();
+}
+
 HMODULE GetModuleHandleW(const QString& fileName) {
     // RTLD_NOLOAD still counts a reference; give it back, as the Windows call
     // takes none.
     // RTLD_NOW here would bind a lazily loaded library's functions at once.
     const HMODULE module = Open(fileName, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
-    if (module)
+    if (module) {
         dlclose(reinterpret_cast<void*>(module));
-    return module;
+        return module;
+    }
+    // A library named for demand counts as loaded: asking for it opens it.
+    return OpenOnDemand(fileName);
 }
 
 void* GetProcAddress(HMODULE module, const char* name) {

@@ -7,6 +7,7 @@
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLibraryLoader.h"
+#include "LibraryOnDemand.h"
 #include "KibSplash.h"
 #include "dmApplicationMain.h"
 
@@ -109,7 +110,16 @@ void ClearKibRegistrations() {
 }
 
 TKibLibraryBinding ServiceLibraryLoader() {
-    return {[](const QString& fileName) { (void)LoadServiceLibrary(fileName); },
+    // The image library draws the splash and the HTML editor library is
+    // mapped at every start (its web engine is not); the others open when
+    // first asked for, as the first window needs few of them. A missing file
+    // still stops the start with the loader's message.
+    return {[](const QString& fileName) {
+                const bool atStart =
+                    fileName == kKibImageLibrary || fileName == QLatin1String("Fenwyr.dll");
+                if (atStart || !LoadLibraryOnDemand(fileName))
+                    (void)LoadServiceLibrary(fileName);
+            },
             [] { FreeServiceLibraries(); }};
 }
 

@@ -1,6 +1,7 @@
 #include "KibLibraryLoader.h"
 
 #include "Exception.h"
+#include "LibraryOnDemand.h"
 #include "LoaderLog.h"
 
 namespace {
@@ -31,6 +32,8 @@ HMODULE LoadServiceLibrary(const QString& FileName) {
 }
 
 void FreeServiceLibraries() {
+    // Those opened on demand came after the ones loaded at start.
+    FreeLibrariesOnDemand();
     TKibDLLInfoArray& table = Table();
     for (qsizetype i = table.size() - 1; i >= 0; --i) {
         if (!FreeLibrary(table[i].Handle))
