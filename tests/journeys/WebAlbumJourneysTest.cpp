@@ -20,7 +20,7 @@
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
-#include "KibPhotoHooks.h"
+#include "KibPhotoHost.h"
 #include "KibRichTextEditor.h"
 #include "KibWizardFTPAccountSetup.h"
 #include "KibWizardUploadPhoto.h"
@@ -173,7 +173,7 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
         return focused.Id == holiday;
     }));
     QString name;
-    const TKibWebPhotoRec focused = KibPhotoHooks().FocusedWebAlbum(name);
+    const TKibWebPhotoRec focused = KibProgramPhotoHost().FocusedWebAlbum(name);
     EXPECT_EQ(focused.AlbumId, holiday);
     EXPECT_EQ(focused.MethodType, 5);
     EXPECT_EQ(name, "Holiday");
