@@ -12,7 +12,6 @@
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
 #include "KibLibDlg.h"
-#include "KibPhotoHost.h"
 #include "LannixPhotoIntf.h"
 #include "PhotoStore.h"
 #include "VeyPhotoEditorIntf.h"
