@@ -108,6 +108,11 @@ inline constexpr int32_t kMaxListPages = 500;
     void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue, \
                     QString& text) override
 
+// The category maker of a provider whose site makes categories.
+#define VEY_SITE_ADDS_CATEGORIES                                        \
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details, \
+                       TVeyCBAGetCategoriesItemResultArray& items) override
+
 class TVeyCommonParser : public TVeyGeneralOf<IVeyCBACommon> {
 public:
     TVeyCommonParser();
