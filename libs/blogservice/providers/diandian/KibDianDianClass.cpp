@@ -308,6 +308,11 @@ void TKibDianDianClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     result.Posts = posts_;
 }
 
+// The site keeps no categories: none are read.
+void TKibDianDianClass::GetCategories(const TVeyCBACustomHostInfoRec&,
+                                      const TVeyCBAGetCategoriesInfoRec&,
+                                      TVeyCBAGetCategoriesResultRec&) {}
+
 void TKibDianDianClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAGetPostInfoRec& request,
                                 TVeyCBAGetPostResultRec& result) {

@@ -389,6 +389,11 @@ void TKibQingWeiBoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     result.Posts = posts_;
 }
 
+// The site keeps no categories: none are read.
+void TKibQingWeiBoClass::GetCategories(const TVeyCBACustomHostInfoRec&,
+                                       const TVeyCBAGetCategoriesInfoRec&,
+                                       TVeyCBAGetCategoriesResultRec&) {}
+
 void TKibQingWeiBoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,
                                  TVeyCBAGetPostResultRec& result) {

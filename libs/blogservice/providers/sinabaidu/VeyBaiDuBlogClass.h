@@ -36,25 +36,7 @@ protected:
     VEY_SITE_PAGE_EVENTS;
     VEY_SITE_ADDS_CATEGORIES;
 
-    void DoGetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
-                         TVeyCBAGetUsersBlogsResultRec& result) override;
-    void DoGetCategories(const TVeyCBACustomHostInfoRec& host,
-                         const TVeyCBAGetCategoriesInfoRec& request,
-                         TVeyCBAGetCategoriesResultRec& result) override;
-    void DoGetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
-                   TVeyCBAGetPostResultRec& result) override;
-    void DoGetRecentPosts(const TVeyCBACustomHostInfoRec& host,
-                          const TVeyCBAGetRecentPostsInfoRec& request,
-                          TVeyCBAGetRecentPostsResultRec& result) override;
-    void DoNewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
-                   TVeyCBANewPostResultRec& result) override;
-    void DoEditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
-                    TVeyCBAEditPostResultRec& result) override;
-    bool DoDeletePost(const TVeyCBACustomHostInfoRec& host,
-                      const TVeyCBADeletePostInfoRec& request) override;
-    void DoNewMediaObject(const TVeyCBACustomHostInfoRec& host,
-                          const TVeyCBANewMediaObjectInfoRec& request,
-                          TVeyCBANewMediaObjectResultRec& result) override;
+    VEY_SITE_STEPS(, override);
 
 private:
     bool Login(const TVeyCBACustomHostInfoRec& host);
