@@ -4,6 +4,7 @@
 // account has. The newer one sets every capability bit and is served by the
 // Do operations; the older one keeps them clear and runs its own flows.
 
+#include "VeySiteForm.h"
 #include "VeySiteParser.h"
 
 #include <memory>
@@ -49,8 +50,20 @@ private:
     void FailWithAnswer(uint8_t code, const QString& answer);
     void FailWith(uint8_t code, const QString& errorClass, const QString& message);
     [[nodiscard]] static bool Accepted(bool ok, const QString& answer);
-    QString BuildTagParams(const TVeyCBAPostInfoRec& post,
-                           TVeyCBAGetCategoriesItemResultArray& created) const;
+    [[nodiscard]] TVeyFormPairs BuildTagParams(const TVeyCBAPostInfoRec& post,
+                                               TVeyCBAGetCategoriesItemResultArray& created) const;
+    // The light blog's text form, alike for a new text and an edit.
+    // content: the text encoded already (its length is what the site limits).
+    [[nodiscard]] QString QingTextForm(const TVeyCBAPostInfoRec& post, const TVeyFormPairs& tags,
+                                       const QString& content, int32_t images,
+                                       const QString& hidden, const QString& token,
+                                       const QString& qbid, const QString& refer, bool typeText);
+    // The old blog's form: command 1 makes a post, 2 changes one.
+    [[nodiscard]] static TJebFormBody OldBlogForm(const QString& token, const QString& command,
+                                                  const QString& blogId, const QString& oldCategory,
+                                                  const QString& title, const QString& text,
+                                                  const QString& category, const QString& power,
+                                                  const QString& key, const QString& code);
     [[nodiscard]] static TVeyCBAGetCategoriesItemResultArray SplitTagsToCategories(
         const QString& tags);
     [[nodiscard]] static QStringList SplitTagsToList(const QString& tags);
