@@ -491,9 +491,11 @@ bool TKibEastMoneyClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     Caller().SetReferer(blogURLText_ + (draft ? QStringLiteral("/blogtemp.html")
                                               : QStringLiteral("/bloglist_0_1.html")));
     QByteArray bytes;
-    if (!HttpPostText(blogURLText_ + QStringLiteral("/common_dblog_%1.html")
-                                         .arg(draft ? QLatin1Char('1') : QLatin1Char('0')),
-                      QStringLiteral("blogid=") + request.PostId, false, bytes))
+    if (!HttpPostText(
+            blogURLText_ + QStringLiteral("/common_dblog_%1.html")
+                               .arg(draft ? QLatin1Char('1') : QLatin1Char('0')),
+            TJebFormBody(65001, TJebFormEscape::Raw).Add("blogid", request.PostId).Encoded(), false,
+            bytes))
         return false;
     const QString answer = QString::fromUtf8(bytes);
     if (answer.contains(QLatin1String("{\"code\":1}")))
