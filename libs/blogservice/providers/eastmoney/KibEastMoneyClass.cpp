@@ -316,12 +316,17 @@ void TKibEastMoneyClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     bool done = !readPage(blogURLText_ + QStringLiteral("/bloglist_0_1.html"), true) || full();
     Progress(20);
-    for (int32_t page = 2; !done && page <= std::min(pageCount_, kMaxListPages); ++page) {
-        const qsizetype before = posts_.size();
-        if (!readPage(blogURLText_ + QStringLiteral("/bloglist_0_%1.html").arg(page), false))
-            break;
-        done = full() || posts_.size() == before;
-        Progress(std::max(progressValue_, 20 + 80 * page / std::min(pageCount_, kMaxListPages)));
+    if (!done) {
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) {
+                return readPage(blogURLText_ + QStringLiteral("/bloglist_0_%1.html").arg(page),
+                                false);
+            },
+            [this](int32_t page, int32_t pages) {
+                Progress(std::max(progressValue_, 20 + 80 * page / pages));
+            });
+        (void)full();
     }
     if (Succeeded() && posts_.size() < wanted) {
         parseMode_ = kEmDraftList;
