@@ -10,22 +10,7 @@ class TJebBlog163Class : public TVeySiteParser {
 public:
     TJebBlog163Class();
 
-    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
-                       TVeyCBAGetUsersBlogsResultRec& result) override;
-    void GetCategories(const TVeyCBACustomHostInfoRec& host,
-                       const TVeyCBAGetCategoriesInfoRec& request,
-                       TVeyCBAGetCategoriesResultRec& result) override;
-    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
-                 TVeyCBAGetPostResultRec& result) override;
-    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
-                        const TVeyCBAGetRecentPostsInfoRec& request,
-                        TVeyCBAGetRecentPostsResultRec& result) override;
-    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
-                 TVeyCBANewPostResultRec& result) override;
-    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
-                  TVeyCBAEditPostResultRec& result) override;
-    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
-                    const TVeyCBADeletePostInfoRec& request) override;
+    VEY_SITE_POST_OPERATIONS;
 
     // Mail services of the accounts.
     enum TAccountKind : uint8_t { Kind163 = 0, Kind126, KindPopo, Kind188, KindVip, KindYeah };

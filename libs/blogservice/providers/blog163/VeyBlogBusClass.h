@@ -30,8 +30,7 @@ public:
     static constexpr int64_t PictureLimit = 5242880;
 
 protected:
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
 

@@ -89,29 +89,16 @@ bool TVeyBlogSohuClass::IsCancelled() {
 // ----------------------------------------------------------------- helpers
 
 TDateTime TVeyBlogSohuClass::ParseDateTime(const QString& text) {
-    QString rest = text.trimmed();
-    bool ok = true;
-    const auto part = [&rest, &ok](QChar separator, int width) {
-        const qsizetype at = rest.indexOf(separator);
-        if (at < 0) {
-            ok = false;
-            return 0;
-        }
-        bool number = false;
-        const int value = rest.left(at).right(width).toInt(&number);
-        ok = ok && number;
-        rest = rest.mid(at + 1);
-        return value;
-    };
-    const int year = part(QLatin1Char('-'), 4);
-    const int month = part(QLatin1Char('-'), 2);
-    const int day = part(QLatin1Char(' '), 2);
-    const int hour = part(QLatin1Char(':'), 2);
+    vey_site_pages::TDateFields fields(text);
+    const int year = fields.Take(QLatin1Char('-'), 4);
+    const int month = fields.Take(QLatin1Char('-'), 2);
+    const int day = fields.Take(QLatin1Char(' '), 2);
+    const int hour = fields.Take(QLatin1Char(':'), 2);
     bool number = false;
-    const int minute = rest.left(2).toInt(&number);
+    const int minute = fields.Rest.left(2).toInt(&number);
     const QDate date(year, month, day);
     const QTime time(hour, minute, 0);
-    if (ok && number && date.isValid() && time.isValid())
+    if (fields.Ok && number && date.isValid() && time.isValid())
         return DateTimeFromQDateTime(QDateTime(date, time));
     return NowValue();
 }

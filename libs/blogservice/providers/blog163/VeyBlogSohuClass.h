@@ -36,8 +36,7 @@ public:
 
 protected:
     void GetVerifyCodeURL(QString& url) override;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
     VEY_SITE_PAGE_EVENTS;
 
 private:

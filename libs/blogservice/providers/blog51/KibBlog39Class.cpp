@@ -1,6 +1,7 @@
 #include "KibBlog39Class.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
@@ -145,9 +146,11 @@ bool TKibBlog39Class::Login(const TVeyCBACustomHostInfoRec& host) {
                            QStringLiteral("application/xml, text/xml, */*"));
     caller.SetCustomHeaders({QStringLiteral("x-requested-with: XMLHttpRequest")});
     if (!HttpPostText(passport_ + QStringLiteral("/mywebservice/passport.asmx/Login"),
-                      QStringLiteral("UserName=") + URLEncodeText(host.UserName.trimmed(), true) +
-                          QStringLiteral("&Pwd=") + URLEncodeText(host.Password, true) +
-                          QStringLiteral("&AppID=") + appId,
+                      TJebFormBody()
+                          .Add("UserName", host.UserName.trimmed())
+                          .Add("Pwd", host.Password)
+                          .Add("AppID", appId, TJebFormEscape::Raw)
+                          .Encoded(),
                       false, bytes))
         return false;
     const QString answer = QString::fromUtf8(bytes);

@@ -1,6 +1,7 @@
 #include "KibBlog51Class.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebHTTPErrorCodes.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
@@ -142,12 +143,17 @@ bool TKibBlog51Class::Login(const TVeyCBACustomHostInfoRec& host) {
         blogURLText_ = host.BlogURL;
         return true;
     }
-    const QString body =
-        QStringLiteral("passport_51_user=") + URLEncodeText(host.UserName.trimmed(), true) +
-        QStringLiteral("&passport_51_password=") + URLEncodeText(host.Password, true) +
-        QStringLiteral("&passport_51_ishidden=1&passport_auto_login=1&passport_cookie_login=0") +
-        QStringLiteral("&gourl=") +
-        QString::fromLatin1(QUrl::toPercentEncoding(member_ + QStringLiteral("/webim/index.php")));
+    const QString body = TJebFormBody()
+                             .Add("passport_51_user", host.UserName.trimmed())
+                             .Add("passport_51_password", host.Password)
+                             .Add("passport_51_ishidden", "1")
+                             .Add("passport_auto_login", "1")
+                             .Add("passport_cookie_login", "0")
+                             .Add("gourl",
+                                  QString::fromLatin1(QUrl::toPercentEncoding(
+                                      member_ + QStringLiteral("/webim/index.php"))),
+                                  TJebFormEscape::Raw)
+                             .Encoded();
     SetFormHeaders(portal_ + u'/');
     Caller().SetContentType(vsp::kFormType);
     Caller().SetHandleRedirects(false);
@@ -263,7 +269,7 @@ bool TKibBlog51Class::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& deta
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray bytes;
     if (!HttpPostText(Diary(QStringLiteral("/diary/diary_group.php?action=addGroup")),
-                      QStringLiteral("gname=") + URLEncodeText(name, false), false, bytes)) {
+                      TJebFormBody(0).Add("gname", name).Encoded(), false, bytes)) {
         parseMode_ = mode;
         return false;
     }
@@ -303,7 +309,7 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         const QString address = read.Categories[k - 1].URL;
         pageCount_ = 0;
         QByteArray page;
-        const bool first = GetPage(address + QStringLiteral("&page=1"), page);
+        const bool first = GetPage(TJebFormBody().Add("page", 1).AppendTo(address), page);
         RaiseProgress(20);
         if (!first)
             continue;
@@ -313,7 +319,7 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         (void)ReadListPages(
             pageCount_, [this] { return posts_.size(); }, full,
             [&](int32_t p) {
-                if (!GetPage(address + QStringLiteral("&page=%1").arg(p), page))
+                if (!GetPage(TJebFormBody().Add("page", p).AppendTo(address), page))
                     return false;
                 Parse(page, kB51List);
                 return true;
@@ -390,10 +396,10 @@ void TKibBlog51Class::CheckDiary(const QString& referer, const TVeyCBAPostInfoRe
     SetFormHeaders(referer);
     Caller().SetContentType(vsp::kFormType);
     QByteArray ignored;
-    (void)HttpPostText(Diary(QStringLiteral("/diary/diary_check_ajax.php")),
-                       QStringLiteral("subject=") + URLEncodeText(post.Title, true) +
-                           QStringLiteral("&content=") + URLEncodeText(post.Content, true),
-                       false, ignored);
+    (void)HttpPostText(
+        Diary(QStringLiteral("/diary/diary_check_ajax.php")),
+        TJebFormBody().Add("subject", post.Title).Add("content", post.Content).Encoded(), false,
+        ignored);
 }
 
 bool TKibBlog51Class::FindListedDiary(const QString& listAddress, const QString& title,

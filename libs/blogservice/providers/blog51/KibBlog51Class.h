@@ -27,8 +27,7 @@ public:
 protected:
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString&) override {}
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     struct TDiaryForm;

@@ -1,9 +1,11 @@
 #include "KibBlogCNTVClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -164,28 +166,29 @@ bool TKibBlogCNTVClass::Login(const TVeyCBACustomHostInfoRec& host) {
 }
 
 bool TKibBlogCNTVClass::SignIn(const TVeyCBACustomHostInfoRec& host, QString& finalText) {
-    const QString loginPage =
-        passport_ + QStringLiteral("/login.jsp?addons=") + blog_ + QStringLiteral("&errtype=0");
+    const QString loginPage = TJebFormBody(65001, TJebFormEscape::Raw)
+                                  .Add("addons", blog_)
+                                  .Add("errtype", "0")
+                                  .AppendTo(passport_ + QStringLiteral("/login.jsp"));
     QString page;
     if (!GetText(loginPage, page, false))
         return false;
     QString rest = page;
-    const QString type = URLEncodeText(
-        TvWalk(rest, QStringLiteral("id=type value=\""), QStringLiteral("\"")), false);
-    const QString addons = URLEncodeText(
-        TvWalk(rest, QStringLiteral("id=addons value=\""), QStringLiteral("\"")), false);
+    const QString type = TvWalk(rest, QStringLiteral("id=type value=\""), QStringLiteral("\""));
+    const QString addons = TvWalk(rest, QStringLiteral("id=addons value=\""), QStringLiteral("\""));
     captchaURL_ = TvWalk(rest, QStringLiteral("id=\"regcodeImg\" src=\""), QStringLiteral("\""));
     const QString returl = QString::fromLatin1(
         QUrl::toPercentEncoding(passport_ + QStringLiteral("/returnLogin.jsp")));
-    const QString user = URLEncodeText(host.UserName.trimmed(), false);
-    const QString password = URLEncodeText(host.Password, false);
-    QString body = QStringLiteral("returl=%1&type=%2&addons=%3&usrid=%4&passwd=%5")
-                       .arg(returl, type, addons, user, password);
+    // The site's own page sends its forms in the system code page.
+    TJebFormBody account(0);
+    account.Add("usrid", host.UserName.trimmed()).Add("passwd", host.Password);
+    TJebFormBody form(0);
+    form.Add("returl", returl, TJebFormEscape::Raw).Add("type", type).Add("addons", addons);
+    AddPairs(form, account.Pairs());
     const bool withCaptcha = !captchaURL_.isEmpty();
     if (!withCaptcha) {
         QString ignored;
-        if (!PostForm(passport_ + QStringLiteral("/interface_login_check.jsp?usrid=%1&passwd=%2")
-                                      .arg(user, password),
+        if (!PostForm(account.AppendTo(passport_ + QStringLiteral("/interface_login_check.jsp")),
                       loginPage, QString(), ignored, false)) {
             // The address holds the password: it goes into no status text.
             TVeyExecutionStatusRec status;
@@ -203,11 +206,11 @@ bool TKibBlogCNTVClass::SignIn(const TVeyCBACustomHostInfoRec& host, QString& fi
                 SiteFailure(TvText("验证码取得失败！"));
             return false;
         }
-        body += QStringLiteral("&checkid=") + info.VerifyCode;
+        form.Add("checkid", info.VerifyCode, TJebFormEscape::Raw);
     }
     const QString checkAddress = passport_ + QStringLiteral("/interface_check_usridpass_new.jsp");
     QString check;
-    if (!PostForm(checkAddress, loginPage, body, check, true))
+    if (!PostForm(checkAddress, loginPage, form.Encoded(), check, true))
         return false;
     return FinishSignIn(check, checkAddress, withCaptcha, finalText);
 }

@@ -29,8 +29,7 @@ protected:
     void GetVerifyCodeURL(QString& url) override { url = captchaURL_; }
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString&) override {}
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     enum class TFormKind { New, Edit, Media };

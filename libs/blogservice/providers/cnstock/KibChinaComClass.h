@@ -28,8 +28,7 @@ public:
 
 protected:
     VEY_SITE_PAGE_EVENTS;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     struct TThreadForm;

@@ -77,28 +77,44 @@ void SetDefaultProviderEnvironment(const TVeyProviderEnvironment& environment);
 // many pages, whatever it names.
 inline constexpr int32_t kMaxListPages = 500;
 
-// The operations of a provider that answers every one through its site,
-// declared in its class.
-#define VEY_SITE_OPERATIONS                                                                        \
-    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,                                       \
-                       TVeyCBAGetUsersBlogsResultRec& result) override;                            \
-    void GetCategories(const TVeyCBACustomHostInfoRec& host,                                       \
-                       const TVeyCBAGetCategoriesInfoRec& request,                                 \
-                       TVeyCBAGetCategoriesResultRec& result) override;                            \
-    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,       \
-                 TVeyCBAGetPostResultRec& result) override;                                        \
-    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,                                      \
-                        const TVeyCBAGetRecentPostsInfoRec& request,                               \
-                        TVeyCBAGetRecentPostsResultRec& result) override;                          \
-    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,       \
-                 TVeyCBANewPostResultRec& result) override;                                        \
-    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,     \
-                  TVeyCBAEditPostResultRec& result) override;                                      \
-    bool DeletePost(const TVeyCBACustomHostInfoRec& host, const TVeyCBADeletePostInfoRec& request) \
-        override;                                                                                  \
-    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,                                      \
-                        const TVeyCBANewMediaObjectInfoRec& request,                               \
-                        TVeyCBANewMediaObjectResultRec& result) override
+// The operations of a provider, as one list: lead and tail go around each
+// declaration ("virtual", "override"), prefix before each name (the steps
+// are "Do" and the operation's name).
+#define VEY_SITE_POST_OPERATION_LIST(lead, prefix, tail)                           \
+    lead void prefix##GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,          \
+                                    TVeyCBAGetUsersBlogsResultRec& result) tail;   \
+    lead void prefix##GetCategories(const TVeyCBACustomHostInfoRec& host,          \
+                                    const TVeyCBAGetCategoriesInfoRec& request,    \
+                                    TVeyCBAGetCategoriesResultRec& result) tail;   \
+    lead void prefix##GetPost(const TVeyCBACustomHostInfoRec& host,                \
+                              const TVeyCBAGetPostInfoRec& request,                \
+                              TVeyCBAGetPostResultRec& result) tail;               \
+    lead void prefix##GetRecentPosts(const TVeyCBACustomHostInfoRec& host,         \
+                                     const TVeyCBAGetRecentPostsInfoRec& request,  \
+                                     TVeyCBAGetRecentPostsResultRec& result) tail; \
+    lead void prefix##NewPost(const TVeyCBACustomHostInfoRec& host,                \
+                              const TVeyCBANewPostInfoRec& request,                \
+                              TVeyCBANewPostResultRec& result) tail;               \
+    lead void prefix##EditPost(const TVeyCBACustomHostInfoRec& host,               \
+                               const TVeyCBAEditPostInfoRec& request,              \
+                               TVeyCBAEditPostResultRec& result) tail;             \
+    lead bool prefix##DeletePost(const TVeyCBACustomHostInfoRec& host,             \
+                                 const TVeyCBADeletePostInfoRec& request) tail
+#define VEY_SITE_MEDIA_OPERATION(lead, prefix, tail)                              \
+    lead void prefix##NewMediaObject(const TVeyCBACustomHostInfoRec& host,        \
+                                     const TVeyCBANewMediaObjectInfoRec& request, \
+                                     TVeyCBANewMediaObjectResultRec& result) tail
+
+// The operations of a provider that answers them through its site, declared
+// in its class; POST: all but the picture upload.
+#define VEY_SITE_POST_OPERATIONS VEY_SITE_POST_OPERATION_LIST(, , override)
+#define VEY_SITE_OPERATIONS   \
+    VEY_SITE_POST_OPERATIONS; \
+    VEY_SITE_MEDIA_OPERATION(, , override)
+// The steps behind the operations, for a class that overrides every one.
+#define VEY_SITE_STEPS(lead, tail)                \
+    VEY_SITE_POST_OPERATION_LIST(lead, Do, tail); \
+    VEY_SITE_MEDIA_OPERATION(lead, Do, tail)
 
 // The parser's events of a provider that reads tags and text.
 #define VEY_SITE_PAGE_EVENTS                                                                   \
@@ -107,6 +123,11 @@ inline constexpr int32_t kMaxListPages = 500;
         override;                                                                              \
     void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue, \
                     QString& text) override
+
+// The category maker of a provider whose site makes categories.
+#define VEY_SITE_ADDS_CATEGORIES                                        \
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details, \
+                       TVeyCBAGetCategoriesItemResultArray& items) override
 
 class TVeyCommonParser : public TVeyGeneralOf<IVeyCBACommon> {
 public:
@@ -183,26 +204,7 @@ protected:
                                TVeyCBAGetCategoriesItemResultArray& items);
     virtual bool AddCategoriesEx(const QList<TVeyCBANewCategoryInfoRec>& details,
                                  TVeyCBAGetCategoriesItemResultArray& items);
-    virtual void DoGetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
-                                 TVeyCBAGetUsersBlogsResultRec& result);
-    virtual void DoGetCategories(const TVeyCBACustomHostInfoRec& host,
-                                 const TVeyCBAGetCategoriesInfoRec& request,
-                                 TVeyCBAGetCategoriesResultRec& result);
-    virtual void DoGetPost(const TVeyCBACustomHostInfoRec& host,
-                           const TVeyCBAGetPostInfoRec& request, TVeyCBAGetPostResultRec& result);
-    virtual void DoGetRecentPosts(const TVeyCBACustomHostInfoRec& host,
-                                  const TVeyCBAGetRecentPostsInfoRec& request,
-                                  TVeyCBAGetRecentPostsResultRec& result);
-    virtual void DoNewPost(const TVeyCBACustomHostInfoRec& host,
-                           const TVeyCBANewPostInfoRec& request, TVeyCBANewPostResultRec& result);
-    virtual void DoEditPost(const TVeyCBACustomHostInfoRec& host,
-                            const TVeyCBAEditPostInfoRec& request,
-                            TVeyCBAEditPostResultRec& result);
-    virtual bool DoDeletePost(const TVeyCBACustomHostInfoRec& host,
-                              const TVeyCBADeletePostInfoRec& request);
-    virtual void DoNewMediaObject(const TVeyCBACustomHostInfoRec& host,
-                                  const TVeyCBANewMediaObjectInfoRec& request,
-                                  TVeyCBANewMediaObjectResultRec& result);
+    VEY_SITE_STEPS(virtual, );
 
     // Status
     void SetAbortedStatus();

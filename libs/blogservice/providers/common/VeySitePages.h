@@ -114,6 +114,28 @@ inline const QString kBrowserUserAgent = QStringLiteral(
 // pads them); none when the text is not one.
 [[nodiscard]] std::optional<QDateTime> ReadDashedDateTime(const QString& text);
 
+// Walks the fields of a written date and time: each is the number of at most
+// width characters before its separator. Ok stays true while every field was
+// there and a number.
+struct TDateFields {
+    QString Rest;
+    bool Ok = true;
+
+    explicit TDateFields(const QString& text) : Rest(text.trimmed()) {}
+    int Take(QChar separator, int width) {
+        const qsizetype at = Rest.indexOf(separator);
+        if (at < 0) {
+            Ok = false;
+            return 0;
+        }
+        bool number = false;
+        const int value = Rest.left(at).right(width).toInt(&number);
+        Ok = Ok && number;
+        Rest = Rest.mid(at + 1);
+        return value;
+    }
+};
+
 // The header set of a browser's page request: what it accepts, the language,
 // the encodings, a kept connection, no cache and the page it comes from; a
 // form post also names the form's type.

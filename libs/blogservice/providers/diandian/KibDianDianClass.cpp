@@ -1,6 +1,7 @@
 #include "KibDianDianClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyDianDianQingWeiBoHosts.h"
@@ -308,6 +309,11 @@ void TKibDianDianClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     result.Posts = posts_;
 }
 
+// The site keeps no categories: none are read.
+void TKibDianDianClass::GetCategories(const TVeyCBACustomHostInfoRec&,
+                                      const TVeyCBAGetCategoriesInfoRec&,
+                                      TVeyCBAGetCategoriesResultRec&) {}
+
 void TKibDianDianClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAGetPostInfoRec& request,
                                 TVeyCBAGetPostResultRec& result) {
@@ -534,7 +540,8 @@ void TKibDianDianClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     SetAjaxHeaders(editor, QString(),
                    QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
     QString token;
-    (void)PostForm(main_ + QStringLiteral("/image/token"), QStringLiteral("formKey=") + formKey,
+    (void)PostForm(main_ + QStringLiteral("/image/token"),
+                   TJebFormBody(65001, TJebFormEscape::Raw).Add("formKey", formKey).Encoded(),
                    token);
     QFile file(request.Media.LocalFile);
     if (!OpenPicture(file))

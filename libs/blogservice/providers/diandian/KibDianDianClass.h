@@ -10,24 +10,7 @@ class TKibDianDianClass : public TVeySiteParser {
 public:
     TKibDianDianClass();
 
-    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
-                       TVeyCBAGetUsersBlogsResultRec& result) override;
-    void GetCategories(const TVeyCBACustomHostInfoRec&, const TVeyCBAGetCategoriesInfoRec&,
-                       TVeyCBAGetCategoriesResultRec&) override {}
-    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
-                 TVeyCBAGetPostResultRec& result) override;
-    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
-                        const TVeyCBAGetRecentPostsInfoRec& request,
-                        TVeyCBAGetRecentPostsResultRec& result) override;
-    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
-                 TVeyCBANewPostResultRec& result) override;
-    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
-                  TVeyCBAEditPostResultRec& result) override;
-    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
-                    const TVeyCBADeletePostInfoRec& request) override;
-    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
-                        const TVeyCBANewMediaObjectInfoRec& request,
-                        TVeyCBANewMediaObjectResultRec& result) override;
+    VEY_SITE_OPERATIONS;
 
     bool Login(const TVeyCBACustomHostInfoRec& host);
     [[nodiscard]] static QString GetFormKey(const QByteArray& page);

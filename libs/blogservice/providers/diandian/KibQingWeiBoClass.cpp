@@ -7,6 +7,7 @@
 #include "JebRegExpr.h"
 #include "OskelleLog.h"
 #include "VeyDianDianQingWeiBoHosts.h"
+#include "VeySinaSignIn.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
@@ -44,30 +45,6 @@ QString QwNoTitle() {
 
 QString QwBetween(const QString& text, const QString& start, const QString& end) {
     return TJebLibUtils::GetBetween(text, start, end, true);
-}
-
-// The sign-in form says UTF-8: encoded, "&", "+" and "%" stay part of the
-// password. door is the typed code, once the site asks for one.
-QString QwLoginForm(const QString& su, const QString& password,
-                    const std::optional<QString>& door = std::nullopt) {
-    TJebFormBody form(65001, TJebFormEscape::Raw);
-    form.Add("entry", "blog")
-        .Add("gateway", "1")
-        .Add("from", QString())
-        .Add("savestate", "30")
-        .Add("useticket", "0");
-    if (door)
-        form.Add("door", *door);
-    return form.Add("su", su)
-        .Add("service", "blog")
-        .Add("sp", password, TJebFormEscape::Percent)
-        .Add("encoding", "UTF-8")
-        .Add("crossdomain", "0")
-        .Add("prelt", "0")
-        .Add("callback", "parent.sinaSSOController.loginCallBack")
-        .Add("returntype", "IFRAME")
-        .Add("setdomain", "1")
-        .Encoded();
 }
 
 // What the post and edit forms share, from the body to the time.
@@ -210,7 +187,7 @@ bool TKibQingWeiBoClass::Login(const TVeyCBACustomHostInfoRec& host) {
     QByteArray page;
     (void)HttpGetText(sso_ + QStringLiteral("/signup/signin.php?entry=blog"), page);
     QString answer;
-    (void)PostLogin(QwLoginForm(su, host.Password), answer);
+    (void)PostLogin(SinaSignInForm(su, host.Password), answer);
 
     if (answer.contains(QLatin1String("\"retcode\":\"4049\""))) {
         (void)HttpGetText(
@@ -224,7 +201,7 @@ bool TKibQingWeiBoClass::Login(const TVeyCBACustomHostInfoRec& host) {
             info.VerifyKind = 1;
             if (!RequestVerifyCode(QString(), info) || IsCancelled())
                 break;
-            (void)PostLogin(QwLoginForm(su, host.Password, info.VerifyCode), answer);
+            (void)PostLogin(SinaSignInForm(su, host.Password, info.VerifyCode), answer);
             if (!answer.contains(QwText("验证码")))
                 break;
         }
@@ -388,6 +365,11 @@ void TKibQingWeiBoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(100);
     result.Posts = posts_;
 }
+
+// The site keeps no categories: none are read.
+void TKibQingWeiBoClass::GetCategories(const TVeyCBACustomHostInfoRec&,
+                                       const TVeyCBAGetCategoriesInfoRec&,
+                                       TVeyCBAGetCategoriesResultRec&) {}
 
 void TKibQingWeiBoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,

@@ -313,13 +313,11 @@ void TJebBlogAlibabaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     bool done = !readPage(list.arg(1)) || full();
     if (!done) {
         Progress(20);
-        for (int32_t page = 2; !done && page <= std::min(pageCount_, kMaxListPages); ++page) {
-            const qsizetype before = posts_.size();
-            if (!readPage(list.arg(page)))
-                break;
-            done = full() || posts_.size() == before;
-            Progress(page * 80 / std::min(pageCount_, kMaxListPages) + 20);
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) { return readPage(list.arg(page)); },
+            [this](int32_t page, int32_t pages) { Progress(page * 80 / pages + 20); });
+        (void)full();
     }
     if (Succeeded() && posts_.size() < wanted) {
         parseMode_ = kAliDraftList;

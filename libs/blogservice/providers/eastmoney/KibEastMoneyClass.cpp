@@ -316,12 +316,17 @@ void TKibEastMoneyClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     bool done = !readPage(blogURLText_ + QStringLiteral("/bloglist_0_1.html"), true) || full();
     Progress(20);
-    for (int32_t page = 2; !done && page <= std::min(pageCount_, kMaxListPages); ++page) {
-        const qsizetype before = posts_.size();
-        if (!readPage(blogURLText_ + QStringLiteral("/bloglist_0_%1.html").arg(page), false))
-            break;
-        done = full() || posts_.size() == before;
-        Progress(std::max(progressValue_, 20 + 80 * page / std::min(pageCount_, kMaxListPages)));
+    if (!done) {
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) {
+                return readPage(blogURLText_ + QStringLiteral("/bloglist_0_%1.html").arg(page),
+                                false);
+            },
+            [this](int32_t page, int32_t pages) {
+                Progress(std::max(progressValue_, 20 + 80 * page / pages));
+            });
+        (void)full();
     }
     if (Succeeded() && posts_.size() < wanted) {
         parseMode_ = kEmDraftList;
@@ -491,9 +496,11 @@ bool TKibEastMoneyClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     Caller().SetReferer(blogURLText_ + (draft ? QStringLiteral("/blogtemp.html")
                                               : QStringLiteral("/bloglist_0_1.html")));
     QByteArray bytes;
-    if (!HttpPostText(blogURLText_ + QStringLiteral("/common_dblog_%1.html")
-                                         .arg(draft ? QLatin1Char('1') : QLatin1Char('0')),
-                      QStringLiteral("blogid=") + request.PostId, false, bytes))
+    if (!HttpPostText(
+            blogURLText_ + QStringLiteral("/common_dblog_%1.html")
+                               .arg(draft ? QLatin1Char('1') : QLatin1Char('0')),
+            TJebFormBody(65001, TJebFormEscape::Raw).Add("blogid", request.PostId).Encoded(), false,
+            bytes))
         return false;
     const QString answer = QString::fromUtf8(bytes);
     if (answer.contains(QLatin1String("{\"code\":1}")))

@@ -566,10 +566,14 @@ bool TVeyBlogTianYaClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     Caller().SetReferer(Ids(
         "/myblog/List_Post.asp?idWriter=%W&Key=%K&BlogID=%B&tabItem=2&blogflags=3&spaceFlag=1"));
     QByteArray answer;
-    if (!HttpPostText(
-            Ids("/myblog/post_delete.asp?idWriter=%W&Key=%K&BlogID=%B"),
-            QStringLiteral("searchtext=&bcat=&checkedOperation=0&PostID=") + request.PostId, false,
-            answer))
+    if (!HttpPostText(Ids("/myblog/post_delete.asp?idWriter=%W&Key=%K&BlogID=%B"),
+                      TJebFormBody(65001, TJebFormEscape::Raw)
+                          .Add("searchtext", QString())
+                          .Add("bcat", QString())
+                          .Add("checkedOperation", "0")
+                          .Add("PostID", request.PostId)
+                          .Encoded(),
+                      false, answer))
         return false;
     const QString text = RawToText(answer);
     if (text.contains(QStringLiteral("删除成功！")))

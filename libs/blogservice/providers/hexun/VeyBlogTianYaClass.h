@@ -35,8 +35,7 @@ protected:
     bool IsSupportedImageFile(const QString& file) override;
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     struct TSubmit;

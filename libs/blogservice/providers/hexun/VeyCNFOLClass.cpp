@@ -372,8 +372,12 @@ void TVeyCNFOLClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     const QString edit = blogURLText_ + QStringLiteral("/article/Edit");
     SetAjaxHeaders(edit, false);
     QByteArray answer;
-    if (!HttpPostText(edit, QStringLiteral("act=edit&articleid=") + request.PostId, false,
-                      answer)) {
+    if (!HttpPostText(edit,
+                      TJebFormBody(65001, TJebFormEscape::Raw)
+                          .Add("act", "edit")
+                          .Add("articleid", request.PostId)
+                          .Encoded(),
+                      false, answer)) {
         result = post_;
         return;
     }

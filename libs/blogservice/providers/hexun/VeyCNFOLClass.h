@@ -28,8 +28,7 @@ protected:
     void GetVerifyCodeURL(QString& url) override;
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     bool SubmitLoginForm(const TVeyCBACustomHostInfoRec& host);

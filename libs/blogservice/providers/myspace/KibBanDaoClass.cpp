@@ -481,29 +481,28 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             const int32_t page = BdWalk(pager, "'Pager1','", "'").toInt(&ok);
             pageCount_ = std::max(pageCount_, ok ? page : 1);
         }
-        const int32_t pages = std::min(pageCount_, kMaxListPages);
-        for (int32_t page = 2; page <= pages && !full(); ++page) {
-            const qsizetype before = posts_.size();
-            // Each page is posted back with the state of the answer before it.
-            const TVeyAspNetFormState state =
-                ReadAspNetFormState(answer, QStringLiteral("AjaxPanel1"));
-            TJebFormBody form = BdAjaxCall("Pager1", QString::number(page));
-            form.Add("__CONTROL_FINGERPRINTS_AjaxPanel1", state.ControlFingerprints,
-                     TJebFormEscape::Raw)
-                .Add("__LASTFOCUS", QString())
-                .Add("__MAGICAJAX_SCRIPT_FINGERPRINTS", state.ScriptFingerprints,
-                     TJebFormEscape::Raw);
-            AddAspNetState(form, state, 0);
-            const QString body = form.Add("lstUserCategory", "0").Encoded();
-            SetFormHeaders(listPage);
-            if (!HttpPostText(listPage, body, false, bytes))
-                break;
-            answer = QString::fromUtf8(bytes);
-            ParsePage(answer, kBdList);
-            RaiseProgress(20 + page * 70 / pages);
-            if (posts_.size() == before)
-                break;
-        }
+        (void)ReadListPages(
+            pageCount_, [this] { return posts_.size(); }, full,
+            [&](int32_t page) {
+                // Each page is posted back with the state of the answer before it.
+                const TVeyAspNetFormState state =
+                    ReadAspNetFormState(answer, QStringLiteral("AjaxPanel1"));
+                TJebFormBody form = BdAjaxCall("Pager1", QString::number(page));
+                form.Add("__CONTROL_FINGERPRINTS_AjaxPanel1", state.ControlFingerprints,
+                         TJebFormEscape::Raw)
+                    .Add("__LASTFOCUS", QString())
+                    .Add("__MAGICAJAX_SCRIPT_FINGERPRINTS", state.ScriptFingerprints,
+                         TJebFormEscape::Raw);
+                AddAspNetState(form, state, 0);
+                const QString body = form.Add("lstUserCategory", "0").Encoded();
+                SetFormHeaders(listPage);
+                if (!HttpPostText(listPage, body, false, bytes))
+                    return false;
+                answer = QString::fromUtf8(bytes);
+                ParsePage(answer, kBdList);
+                return true;
+            },
+            [this](int32_t page, int32_t pages) { RaiseProgress(20 + page * 70 / pages); });
     }
     Progress(100);
     result.Posts = posts_;

@@ -1,5 +1,6 @@
 #include "VeyBloggerClass.h"
 
+#include "JebFormBody.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
 #include "VeySitePages.h"
@@ -56,8 +57,6 @@ bool TVeyBloggerClass::Login(const TVeyCBACustomHostInfoRec& host) {
     unconfirmedLogin_ = true;
     if (!ReuseLoginSession(host.UserName, host.Password, sessionText_, QString())) {
         unconfirmedLogin_ = false;
-        const QString user = URLEncodeText(host.UserName.trimmed(), false);
-        const QString pass = URLEncodeText(host.Password, false);
         parseMode_ = 1;
         const QString home = service_ + QStringLiteral("/home");
         QByteArray page;
@@ -76,14 +75,23 @@ bool TVeyBloggerClass::Login(const TVeyCBACustomHostInfoRec& host) {
             dsh.remove(0, 1);
 
         SetFormHeaders(signIn, true);
-        const QString encodedHome = URLEncodeText(home, false);
-        const QString body = QStringLiteral("ltmpl=start&continue=") + encodedHome +
-                             QStringLiteral("&followup=") + encodedHome +
-                             QStringLiteral("&service=blogger&dsh=") + dsh +
-                             QStringLiteral("&ltmpl=start&ltmpl=start&timeStmp=&secTok=") +
-                             QStringLiteral("&GALX=") + galx + QStringLiteral("&Email=") + user +
-                             QStringLiteral("&Passwd=") + pass +
-                             QStringLiteral("&rmShown=1&signIn=%E7%99%BB%E5%BD%95&asts=");
+        const QString body = TJebFormBody(0)
+                                 .Add("ltmpl", "start")
+                                 .Add("continue", home)
+                                 .Add("followup", home)
+                                 .Add("service", "blogger")
+                                 .Add("dsh", dsh, TJebFormEscape::Raw)
+                                 .Add("ltmpl", "start")
+                                 .Add("ltmpl", "start")
+                                 .Add("timeStmp", QString())
+                                 .Add("secTok", QString())
+                                 .Add("GALX", galx, TJebFormEscape::Raw)
+                                 .Add("Email", host.UserName.trimmed())
+                                 .Add("Passwd", host.Password)
+                                 .Add("rmShown", "1")
+                                 .Add("signIn", "%E7%99%BB%E5%BD%95", TJebFormEscape::Raw)
+                                 .Add("asts", QString())
+                                 .Encoded();
         Caller().SetHandleRedirects(false);
         (void)HttpPostText(accounts_ + QStringLiteral("/accounts/ServiceLoginAuth"), body, false,
                            page);

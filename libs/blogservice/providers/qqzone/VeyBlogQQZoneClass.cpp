@@ -1,11 +1,13 @@
 #include "VeyBlogQQZoneClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "Registry.h"
 #include "VeyCustomGetTemplateClass.h"
 #include "VeyQQZoneHosts.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -274,10 +276,16 @@ QString TVeyBlogQQZoneClass::LoginScript() {
     return TJebLibUtils::LoadResourceText(QStringLiteral("login_div"), QStringLiteral("JS"));
 }
 
-QString TVeyBlogQQZoneClass::FormPair(const char* name, const QString& value) {
-    if (value.isEmpty())
-        return {};
-    return QString::fromLatin1(name) + u'=' + value;
+TJebFormBody TVeyBlogQQZoneClass::SiteForm() {
+    return TJebFormBody(0, TJebFormEscape::Raw);
+}
+
+QString TVeyBlogQQZoneClass::CodeForm(const TJebFormBody& head, const QString* code,
+                                      const TJebFormBody& tail) {
+    TJebFormBody form(head);
+    if (code)
+        form.Add("verifycode", *code, TJebFormEscape::Form);
+    return AddPairs(form, tail.Pairs()).Encoded();
 }
 
 QString TVeyBlogQQZoneClass::BareHost(const QString& host) {
@@ -307,13 +315,22 @@ void TVeyBlogQQZoneClass::ServerFailure(const QString& answer) {
 
 void TVeyBlogQQZoneClass::GetVerifyCodeURL(QString& url) {
     if (parseMode_ == kQZAddCategory) {
-        url = captcha_ + QStringLiteral("/getimage?aid=8000103&r=") + RandomFloatText();
+        url = SiteForm()
+                  .Add("aid", "8000103")
+                  .Add("r", RandomFloatText())
+                  .AppendTo(captcha_ + QStringLiteral("/getimage"));
     } else if (!codeType_.isEmpty()) {
-        url = captcha_ + QStringLiteral("/getimage?aid=46000101&r=") + RandomFloatText() +
-              QStringLiteral("&uin=") + URLEncodeText(account_, false) +
-              QStringLiteral("&vc_type=") + URLEncodeText(codeType_, false);
+        url = SiteForm()
+                  .Add("aid", "46000101")
+                  .Add("r", RandomFloatText())
+                  .Add("uin", account_, TJebFormEscape::Form)
+                  .Add("vc_type", codeType_, TJebFormEscape::Form)
+                  .AppendTo(captcha_ + QStringLiteral("/getimage"));
     } else {
-        url = login_ + QStringLiteral("/getimage?aid=8000103&r=") + RandomFloatText();
+        url = SiteForm()
+                  .Add("aid", "8000103")
+                  .Add("r", RandomFloatText())
+                  .AppendTo(login_ + QStringLiteral("/getimage"));
     }
 }
 
@@ -357,29 +374,48 @@ bool TVeyBlogQQZoneClass::SendLogin(const QString& userName, const QString& encr
         staticHost + QStringLiteral("%2Fqzone%2Fv5%2Floginerr.html&s_url=http%3A%2F%2F") +
         staticHost + QStringLiteral("%2Fqzone%2Fv5%2Floginsucc.html%23para%3Dreload%26"));
     const bool email = userName.contains(u'@');
-    QString query = QStringLiteral("u=") + URLEncodeText(userName, false) + QStringLiteral("&p=") +
-                    URLEncodeText(encrypted, false) + QStringLiteral("&verifycode=") +
-                    URLEncodeText(code, false) + QStringLiteral("&aid=") + kQZAppId +
-                    QStringLiteral("&u1=http%3A%2F%2F");
+    TJebFormBody query(0);
+    query.Add("u", userName)
+        .Add("p", encrypted)
+        .Add("verifycode", code)
+        .Add("aid", kQZAppId, TJebFormEscape::Raw);
+    const QString back = QStringLiteral("http%3A%2F%2F");
     if (!email) {
-        query +=
-            staticHost + QStringLiteral(
-                             "%2Fac%2Fqzone%2Flogin%2Fsucc.html%3Fpara%3Dtoolbar&h=1&ptredirect="
-                             "0&ptlang=2052&from_ui=1&dumy=&fp=loginerroralert&action=4-8-"
-                             "56703&mibao_css=&t=1&g=1");
+        query.Add("u1",
+                  back + staticHost +
+                      QStringLiteral("%2Fac%2Fqzone%2Flogin%2Fsucc.html%3Fpara%3Dtoolbar"),
+                  TJebFormEscape::Raw);
+        for (const auto& [name, value] : {std::pair{"h", "1"},
+                                          {"ptredirect", "0"},
+                                          {"ptlang", "2052"},
+                                          {"from_ui", "1"},
+                                          {"dumy", ""},
+                                          {"fp", "loginerroralert"},
+                                          {"action", "4-8-56703"},
+                                          {"mibao_css", ""},
+                                          {"t", "1"},
+                                          {"g", "1"}})
+            query.Add(QLatin1String(name), QLatin1String(value), TJebFormEscape::Raw);
         caller.SetAccept(kQZLoginAccept);
         caller.SetContentType(vsp::kFormType);
         caller.SetCacheControl(QStringLiteral("no-cache"));
         caller.SetConnection(QStringLiteral("Keep-Alive"));
     } else {
-        query += BareHost(imageCache_) +
-                 QStringLiteral(
-                     "%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone&h=1&ptredirect=1&"
-                     "ptlang=0&from_ui=1&dumy=&fp=loginerroralert");
+        query.Add("u1",
+                  back + BareHost(imageCache_) +
+                      QStringLiteral("%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone"),
+                  TJebFormEscape::Raw);
+        for (const auto& [name, value] : {std::pair{"h", "1"},
+                                          {"ptredirect", "1"},
+                                          {"ptlang", "0"},
+                                          {"from_ui", "1"},
+                                          {"dumy", ""},
+                                          {"fp", "loginerroralert"}})
+            query.Add(QLatin1String(name), QLatin1String(value), TJebFormEscape::Raw);
         caller.SetAccept(QStringLiteral("*/*"));
     }
     QByteArray bytes;
-    if (!HttpGetText(login_ + QStringLiteral("/login?") + query, bytes))
+    if (!HttpGetText(query.AppendTo(login_ + QStringLiteral("/login")), bytes))
         return false;
     answer = QString::fromUtf8(bytes);
     return true;
@@ -461,9 +497,11 @@ bool TVeyBlogQQZoneClass::Login(const TVeyCBACustomHostInfoRec& host) {
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     QByteArray bytes;
-    if (!HttpGetText(check_ + QStringLiteral("/check?uin=") + URLEncodeText(user, false) +
-                         QStringLiteral("&appid=") + kQZAppId + QStringLiteral("&r=") +
-                         RandomFloatText(),
+    if (!HttpGetText(SiteForm()
+                         .Add("uin", user, TJebFormEscape::Form)
+                         .Add("appid", kQZAppId)
+                         .Add("r", RandomFloatText())
+                         .AppendTo(check_ + QStringLiteral("/check")),
                      bytes))
         return false;
     const QString checked = QString::fromUtf8(bytes);
@@ -626,17 +664,16 @@ bool TVeyBlogQQZoneClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& 
     caller.SetUserAgent(vsp::kBrowserUserAgent);
     parseMode_ = kQZAddCategory;
     const QString url = blogData_ + QStringLiteral("/cgi-bin/blognew/blog_add_category");
-    const QString head = QStringLiteral("uin=") + account_ + QStringLiteral("&category=") +
-                         URLEncodeText(name, false);
-    const QString tail = QStringLiteral("&g_tk=") + gtk_;
+    TJebFormBody head = SiteForm();
+    head.Add("uin", account_).Add("category", name, TJebFormEscape::Form);
+    TJebFormBody tail = SiteForm();
+    tail.Add("g_tk", gtk_);
     QString answer;
-    bool ok = PostForm(url, head + tail, answer);
+    bool ok = PostForm(url, CodeForm(head, nullptr, tail), answer);
     if (ok && answer.contains(QZ("验证码"))) {
         QString code;
         while (AskVerifyCode(answer, code)) {
-            ok = PostForm(url,
-                          head + QStringLiteral("&verifycode=") + URLEncodeText(code, false) + tail,
-                          answer);
+            ok = PostForm(url, CodeForm(head, &code, tail), answer);
             if (!ok || !IsWrongCodeAnswer(answer))
                 break;
         }
@@ -699,14 +736,36 @@ bool TVeyBlogQQZoneClass::Prepare(const TVeyCBACustomHostInfoRec& host, const QS
     return Route(write.Route);
 }
 
+QString TVeyBlogQQZoneClass::DraftSetAddress(const QString& routeHost) const {
+    return SiteForm()
+        .Add("ref", "qzone")
+        .Add("g_tk", gtk_)
+        .AppendTo(routeHost + QStringLiteral("/cgi-bin/draft/draft_set_manual_data"));
+}
+
+TJebFormBody TVeyBlogQQZoneClass::WriteHead(const TWrite& write) const {
+    TJebFormBody form = SiteForm();
+    form.AddIf("uin", account_)
+        .AddIf("category", write.Category)
+        .AddIf("title", write.Title)
+        .AddIf("content", write.Content)
+        .AddIf("html", write.Html);
+    return form;
+}
+
 QString TVeyBlogQQZoneClass::GuardedAddress(const QString& routeHost, const char* path) const {
-    return routeHost + QString::fromLatin1(path) + QStringLiteral("?ref=qzone&secverifykey=") +
-           guardKey_ + account_ + u'_' + account_ + QStringLiteral("&g_tk=") + gtk_;
+    return SiteForm()
+        .Add("ref", "qzone")
+        .Add("secverifykey", guardKey_ + account_ + u'_' + account_)
+        .Add("g_tk", gtk_)
+        .AppendTo(routeHost + QString::fromLatin1(path));
 }
 
 QString TVeyBlogQQZoneClass::DraftLink(const QString& draftId) const {
-    return blogData_ + QStringLiteral("/cgi-bin/draft/draft_output_manual_data?uin=%1&draftid=%2")
-                           .arg(account_, draftId);
+    return SiteForm()
+        .Add("uin", account_)
+        .Add("draftid", draftId)
+        .AppendTo(blogData_ + QStringLiteral("/cgi-bin/draft/draft_output_manual_data"));
 }
 
 QString TVeyBlogQQZoneClass::PostLink(const QString& blogId) const {
@@ -720,18 +779,15 @@ bool TVeyBlogQQZoneClass::PostForm(const QString& url, const QString& body, QStr
     return sent;
 }
 
-bool TVeyBlogQQZoneClass::PostWithCodes(const QString& url, const QString& body,
-                                        const QString& retryHead, const QString& retryTail,
-                                        const QString& retryReferer, QString& answer) {
-    if (!PostForm(url, body, answer))
+bool TVeyBlogQQZoneClass::PostWithCodes(const QString& url, const TJebFormBody& head,
+                                        const TJebFormBody& tail, const QString& retryReferer,
+                                        QString& answer) {
+    if (!PostForm(url, CodeForm(head, nullptr, tail), answer))
         return false;
     QString code;
     while (AskVerifyCode(answer, code)) {
         Caller().SetReferer(retryReferer);
-        if (!PostForm(
-                url,
-                retryHead + QStringLiteral("&verifycode=") + URLEncodeText(code, false) + retryTail,
-                answer))
+        if (!PostForm(url, CodeForm(head, &code, tail), answer))
             return false;
         if (!IsWrongCodeAnswer(answer))
             break;
@@ -753,23 +809,17 @@ void TVeyBlogQQZoneClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     TWrite write;
     if (!Prepare(host, request.BlogId, post, result.DatePublished, result.Categories, write))
         return;
-    const QString url =
-        request.PostStatus == 1
-            ? write.Route + QStringLiteral("/cgi-bin/draft/draft_set_manual_data?ref=qzone&g_tk=") +
-                  gtk_
-            : GuardedAddress(write.Route, "/cgi-bin/blognew/blog_add");
+    const QString url = request.PostStatus == 1
+                            ? DraftSetAddress(write.Route)
+                            : GuardedAddress(write.Route, "/cgi-bin/blognew/blog_add");
     Caller().SetReferer(static_ + QStringLiteral("/qzone/v5/toolpages/fp_gbk.html"));
-    QStringList pairs = {FormPair("uin", account_),      FormPair("category", write.Category),
-                         FormPair("title", write.Title), FormPair("content", write.Content),
-                         FormPair("html", write.Html),   QStringLiteral("cb_autograph=1")};
+    TJebFormBody body = WriteHead(write);
+    body.Add("cb_autograph", "1");
     if (request.PostStatus == 2)
-        pairs << QStringLiteral("rc=4") << QStringLiteral("rg=4");
-    pairs << QStringLiteral("tweetflag=1") << FormPair("tags", write.Tags)
-          << FormPair("g_tk", gtk_);
-    pairs.removeAll(QString());
-    const QString body = pairs.join(u'&');
+        body.Add("rc", "4").Add("rg", "4");
+    body.Add("tweetflag", "1").AddIf("tags", write.Tags).AddIf("g_tk", gtk_);
     QString answer;
-    if (!PostWithCodes(url, body, body, QString(),
+    if (!PostWithCodes(url, body, SiteForm(),
                        imageCache_ + QStringLiteral("/qzone/v5/toolpages/fp_gbk.html"), answer))
         return;
     if (!answer.contains(QZ("发表成功!")) && !answer.contains(QZ("保存草稿成功!"))) {
@@ -808,28 +858,21 @@ void TVeyBlogQQZoneClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     const uint8_t state = request.PostStatus;
     QString url;
     if (state == 1)
-        url = write.Route + QStringLiteral("/cgi-bin/draft/draft_set_manual_data?ref=qzone&g_tk=") +
-              gtk_;
+        url = DraftSetAddress(write.Route);
     else
         url = GuardedAddress(write.Route, draftEdited ? "/cgi-bin/blognew/blog_add"
                                                       : "/cgi-bin/blognew/blog_modify");
-    QStringList pairs = {
-        FormPair("uin", account_),
-        FormPair("category", write.Category),
-        FormPair("title", write.Title),
-        FormPair("content", write.Content),
-        FormPair("html", write.Html),
-        FormPair("blogid", draftEdited ? QString() : id),
-        QStringLiteral("cb_autograph=1"),
-        FormPair("needfeed", state == 1 ? QStringLiteral("0") : QStringLiteral("1"))};
+    TJebFormBody body = WriteHead(write);
+    body.AddIf("blogid", draftEdited ? QString() : id)
+        .Add("cb_autograph", "1")
+        .Add("needfeed", state == 1 ? QStringLiteral("0") : QStringLiteral("1"));
     if (state == 2)
-        pairs << QStringLiteral("rc=4") << QStringLiteral("rg=4");
-    pairs << FormPair("tags", write.Tags) << FormPair("draftid", draftEdited ? id : QString());
-    pairs.removeAll(QString());
-    const QString body = pairs.join(u'&');
-    const QString gtk = u'&' + FormPair("g_tk", gtk_);
+        body.Add("rc", "4").Add("rg", "4");
+    body.AddIf("tags", write.Tags).AddIf("draftid", draftEdited ? id : QString());
+    TJebFormBody gtk = SiteForm();
+    gtk.Add("g_tk", gtk_);
     QString answer;
-    if (!PostWithCodes(url, body + gtk, body, gtk,
+    if (!PostWithCodes(url, body, gtk,
                        imageCache_ + QStringLiteral("/qzone/v5/toolpages/fp_gbk.html"), answer))
         return;
     if (!answer.contains(QZ("发表成功!")) && !answer.contains(QZ("保存草稿成功!")) &&
@@ -876,19 +919,21 @@ bool TVeyBlogQQZoneClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     const bool draft = request.PostId.startsWith(u'd');
     const QString id = draft ? request.PostId.mid(1) : request.PostId;
     const QString url =
-        routeHost +
-        (draft ? QStringLiteral("/cgi-bin/draft/draft_del_manual_data?ref=qzone&g_tk=")
-               : QStringLiteral("/cgi-bin/blognew/blog_del_data?ref=qzone&g_tk=")) +
-        gtk_;
+        SiteForm()
+            .Add("ref", "qzone")
+            .Add("g_tk", gtk_)
+            .AppendTo(routeHost + (draft ? QStringLiteral("/cgi-bin/draft/draft_del_manual_data")
+                                         : QStringLiteral("/cgi-bin/blognew/blog_del_data")));
     // A draft's repeat after a code keeps naming the draft.
-    const QString head = QStringLiteral("uin=") + account_ +
-                         (draft ? QStringLiteral("&draftid=") : QStringLiteral("&blogid=")) +
-                         URLEncodeText(id, false);
-    const QString gtk = QStringLiteral("&g_tk=") + gtk_;
+    TJebFormBody head = SiteForm();
+    head.Add("uin", account_)
+        .Add(draft ? QStringLiteral("draftid") : QStringLiteral("blogid"), id,
+             TJebFormEscape::Form);
+    TJebFormBody gtk = SiteForm();
+    gtk.Add("g_tk", gtk_);
     verifyCodeAborted_ = false;
     QString answer;
-    if (!PostWithCodes(url, head + gtk, head, gtk, blogData_ + QStringLiteral("/proxy.html"),
-                       answer))
+    if (!PostWithCodes(url, head, gtk, blogData_ + QStringLiteral("/proxy.html"), answer))
         return false;
     if (answer.contains(QZ("删除成功")))
         return true;
@@ -910,15 +955,21 @@ void TVeyBlogQQZoneClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     SetAccount(request.BlogId);
     QString url;
     if (request.PostStatus != 0) {
-        url =
-            blogData_ + QStringLiteral("/cgi-bin/draft/draft_output_manual_data?uin=%1&draftid=%2")
-                            .arg(account_, URLEncodeText(request.PostId.mid(1), false));
+        url = SiteForm()
+                  .Add("uin", account_)
+                  .Add("draftid", request.PostId.mid(1), TJebFormEscape::Form)
+                  .AppendTo(blogData_ + QStringLiteral("/cgi-bin/draft/draft_output_manual_data"));
     } else {
-        url = blogData_ + QStringLiteral(
-                              "/cgi-bin/blognew/blog_output_data?uin=%1&blogid=%2&imgdm=%3&bdm=%4"
-                              "&mode=2&numperpage=15&property=GoRE&timestamp=%5")
-                              .arg(account_, URLEncodeText(request.PostId, false),
-                                   BareHost(imageCache_), BareHost(blogData_), RandomFloatText());
+        url = SiteForm()
+                  .Add("uin", account_)
+                  .Add("blogid", request.PostId, TJebFormEscape::Form)
+                  .Add("imgdm", BareHost(imageCache_))
+                  .Add("bdm", BareHost(blogData_))
+                  .Add("mode", "2")
+                  .Add("numperpage", "15")
+                  .Add("property", "GoRE")
+                  .Add("timestamp", RandomFloatText())
+                  .AppendTo(blogData_ + QStringLiteral("/cgi-bin/blognew/blog_output_data"));
     }
     QByteArray bytes;
     if (!HttpGetText(url, bytes))

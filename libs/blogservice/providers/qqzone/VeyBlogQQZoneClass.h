@@ -5,6 +5,7 @@
 // services, posts and drafts as UBB forms on the account's route host, and
 // pictures through the photo upload hosts.
 
+#include "JebFormBody.h"
 #include "VeySiteParser.h"
 
 #include <optional>
@@ -44,8 +45,7 @@ protected:
     void GetVerifyCodeURL(QString& url) override;
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     struct TWrite;
@@ -61,14 +61,23 @@ private:
                  TVeyCBAPostInfoRec& post, TDateTime& date,
                  TVeyCBAGetCategoriesItemResultArray& created, TWrite& write);
     bool PostForm(const QString& url, const QString& body, QString& answer);
-    bool PostWithCodes(const QString& url, const QString& body, const QString& retryHead,
-                       const QString& retryTail, const QString& retryReferer, QString& answer);
+    // Posts head and tail; while the site asks for a code, again with the
+    // code between them.
+    bool PostWithCodes(const QString& url, const TJebFormBody& head, const TJebFormBody& tail,
+                       const QString& retryReferer, QString& answer);
+    [[nodiscard]] QString DraftSetAddress(const QString& routeHost) const;
+    // The post's fields the write forms begin with; empty ones go unsent.
+    [[nodiscard]] TJebFormBody WriteHead(const TWrite& write) const;
     QString GuardedAddress(const QString& routeHost, const char* path) const;
     QString DraftLink(const QString& draftId) const;
     QString PostLink(const QString& blogId) const;
     void CheckLoginDropped(const QString& answer);
     bool ReadCategories();
-    [[nodiscard]] static QString FormPair(const char* name, const QString& value);
+    // The site's forms: values escaped already in the system code page, or
+    // as the site wrote them.
+    [[nodiscard]] static TJebFormBody SiteForm();
+    [[nodiscard]] static QString CodeForm(const TJebFormBody& head, const QString* code,
+                                          const TJebFormBody& tail);
     [[nodiscard]] static QString BareHost(const QString& host);
 
     QString check_, login_, loginPage_, captcha_, root_, blogData_, route_, userPage_, static_,

@@ -1,6 +1,7 @@
 #include "VeyBaiDuBlogClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyProviderHosts.h"
@@ -290,19 +291,66 @@ TDateTime TVeyBaiDuBlogClass::ParseBlogDate(const QString& text) {
     return NowValue();
 }
 
-QString TVeyBaiDuBlogClass::BuildTagParams(const TVeyCBAPostInfoRec& post,
-                                           TVeyCBAGetCategoriesItemResultArray& created) const {
-    QString params;
+QString TVeyBaiDuBlogClass::QingTextForm(const TVeyCBAPostInfoRec& post, const TVeyFormPairs& tags,
+                                         const QString& content, int32_t images,
+                                         const QString& hidden, const QString& token,
+                                         const QString& qbid, const QString& refer, bool typeText) {
+    constexpr TJebFormEscape site = TJebFormEscape::Raw;
+    TJebFormBody form;
+    form.Add("title", post.Title);
+    AddPairs(form, tags)
+        .Add("content", content, site)
+        .Add("private", hidden, site)
+        .Add("imgnum", images)
+        .Add("bdstoken", token, site)
+        .Add("qbid", qbid, site)
+        .Add("refer", refer, site)
+        .Add("multimedia[]", QString())
+        .Add("private1", hidden, site);
+    if (typeText)
+        form.Add("type", "text");
+    return form.Add("qing_request_source", QString()).Encoded();
+}
+
+TJebFormBody TVeyBaiDuBlogClass::OldBlogForm(const QString& token, const QString& command,
+                                             const QString& blogId, const QString& oldCategory,
+                                             const QString& title, const QString& text,
+                                             const QString& category, const QString& power,
+                                             const QString& key, const QString& code) {
+    // The values come encoded in the system code page already.
+    TJebFormBody form(0, TJebFormEscape::Raw);
+    form.Add("bdstoken", token).Add("ct", "1");
+    if (command == QLatin1String("2"))
+        form.Add("mms_flag", "0");
+    form.Add("cm", command)
+        .Add("spBlogID", blogId)
+        .Add("spBlogCatName_o", oldCategory)
+        .Add("edithid", QString())
+        .Add("previewImg", QString())
+        .Add("spBlogTitle", title)
+        .Add("spBlogText", text)
+        .Add("spBlogCatName", category)
+        .Add("spBlogPower", power)
+        .Add("spIsCmtAllow", "1")
+        .Add("spShareNotAllow", "0")
+        .Add("spVcode", key)
+        .Add("spVerifyKey", code);
+    return form;
+}
+
+TVeyFormPairs TVeyBaiDuBlogClass::BuildTagParams(
+    const TVeyCBAPostInfoRec& post, TVeyCBAGetCategoriesItemResultArray& created) const {
+    TVeyFormPairs params;
     int sent = 0;
     for (const QString& name : post.Categories) {
         if (sent++ >= 10)
             return params;
-        params += QStringLiteral("&tags[]=") + URLEncodeText(name, true);
+        params.push_back({QStringLiteral("tags[]"), name, TJebFormEscape::Form});
     }
     for (const QString& name : post.ExtraCategoryNames) {
         if (sent++ >= 10)
             return params;
-        params += QStringLiteral("&tags[]=") + URLEncodeText(name, true);
+        params.push_back({QStringLiteral("tags[]"), name, TJebFormEscape::Form});
         TVeyCBAGetCategoriesItemResultRec item;
         item.Name = name;
         created.append(item);
@@ -369,13 +417,24 @@ bool TVeyBaiDuBlogClass::PassportLogin(const TVeyCBACustomHostInfoRec& host, QSt
     const QString staticPage =
         QStringLiteral("http%3A%2F%2F") + QUrl(blog_).authority() +
         QStringLiteral("%2Fcom%2Fshow%2Fproxy%3Ffun%3Dcallback.login.submited");
+    // The name and password keep only letters, digits and "@" as they are.
     const auto body = [&](const QString& codeString, const QString& code) {
-        return QStringLiteral("charset=UTF-8&codestring=") + codeString +
-               QStringLiteral("&token=") + token + QStringLiteral("&isPhone=false&index=0&u=") +
-               QStringLiteral("&safeflag=0&staticpage=") + staticPage +
-               QStringLiteral("&loginType=1&tpl=qing&username=") + user +
-               QStringLiteral("&password=") + password + QStringLiteral("&verifycode=") + code +
-               QStringLiteral("&mem_pass=on");
+        return TJebFormBody(65001, TJebFormEscape::Raw)
+            .Add("charset", "UTF-8")
+            .Add("codestring", codeString)
+            .Add("token", token)
+            .Add("isPhone", "false")
+            .Add("index", "0")
+            .Add("u", QString())
+            .Add("safeflag", "0")
+            .Add("staticpage", staticPage)
+            .Add("loginType", "1")
+            .Add("tpl", "qing")
+            .Add("username", user)
+            .Add("password", password)
+            .Add("verifycode", code)
+            .Add("mem_pass", "on")
+            .Encoded();
     };
     const QString endpoint = passport_ + QStringLiteral("/v2/api/?login");
     const auto post = [&](const QString& text) {
@@ -617,8 +676,7 @@ bool TVeyBaiDuBlogClass::DoDeletePost(const TVeyCBACustomHostInfoRec&,
     const bool draft = request.ExtraText.contains(QLatin1String("draft"));
     const QString referer =
         draft ? blog_ + QStringLiteral("/pub/show/draftboxlist?ref=text") : blogAddress_;
-    const QString suffix = draft ? QStringLiteral("&qing_request_source=")
-                                 : QStringLiteral("&qing_request_source=new_request");
+    const QString source = draft ? QString() : QStringLiteral("new_request");
     const QString target = blog_ + (draft ? QStringLiteral("/pub/submit/deletedraft")
                                           : QStringLiteral("/pub/submit/deleteblog"));
     QString token;
@@ -627,10 +685,13 @@ bool TVeyBaiDuBlogClass::DoDeletePost(const TVeyCBACustomHostInfoRec&,
     Caller().SetReferer(referer);
     SetQingHeaders();
     QByteArray answer;
-    const bool ok = HttpPostText(
-        target,
-        QStringLiteral("qbid=") + request.PostId + QStringLiteral("&bdstoken=") + token + suffix,
-        false, answer);
+    const bool ok = HttpPostText(target,
+                                 TJebFormBody(65001, TJebFormEscape::Raw)
+                                     .Add("qbid", request.PostId)
+                                     .Add("bdstoken", token)
+                                     .Add("qing_request_source", source)
+                                     .Encoded(),
+                                 false, answer);
     if (Accepted(ok, Utf8(answer)))
         return true;
     if (ok)
@@ -691,28 +752,21 @@ void TVeyBaiDuBlogClass::DoNewPost(const TVeyCBACustomHostInfoRec&,
                                    const TVeyCBANewPostInfoRec& request,
                                    TVeyCBANewPostResultRec& result) {
     const TVeyCBAPostInfoRec& post = request.Post;
-    const QString tags = BuildTagParams(post, result.Categories);
-    const QString title = URLEncodeText(post.Title, true);
+    const TVeyFormPairs tags = BuildTagParams(post, result.Categories);
     const QString converted = ConvertFontTags(post.Content);
     const int32_t images = int32_t(converted.toLower().count(QLatin1String("<img")));
     const QString content = URLEncodeText(converted, true);
     const bool draft = request.PostStatus == 1;
     const QString target = blog_ + (draft ? QStringLiteral("/pub/submit/draft")
                                           : QStringLiteral("/pub/submit/createtext"));
-    const QString typeSuffix = draft ? QStringLiteral("&type=text") : QString();
     const QString hidden = request.PostStatus == 2 ? QStringLiteral("1") : QStringLiteral("0");
     result.DatePublished = NowValue();
     QString token;
     if (!FormToken(blog_ + QStringLiteral("/pub/show/createtext"), token))
         return;
-    const QString body = QStringLiteral("title=") + title + tags + QStringLiteral("&content=") +
-                         content + QStringLiteral("&private=") + hidden +
-                         QStringLiteral("&imgnum=") + QString::number(images) +
-                         QStringLiteral("&bdstoken=") + token + QStringLiteral("&qbid=&refer=") +
-                         QStringLiteral("http:%2F%2F") + QUrl(blog_).authority() +
-                         QStringLiteral("%2Fhome") + QStringLiteral("&multimedia[]=") +
-                         QStringLiteral("&private1=") + hidden + typeSuffix +
-                         QStringLiteral("&qing_request_source=");
+    const QString body = QingTextForm(
+        post, tags, content, images, hidden, token, QString(),
+        QStringLiteral("http:%2F%2F") + QUrl(blog_).authority() + QStringLiteral("%2Fhome"), draft);
     IJebHTTPCaller& caller = Caller();
     caller.SetReferer(blog_ + QStringLiteral("/pub/show/createtext"));
     caller.SetAccept(
@@ -782,8 +836,7 @@ void TVeyBaiDuBlogClass::DoEditPost(const TVeyCBACustomHostInfoRec&,
         return;
     }
     result.Done = false;
-    const QString tags = BuildTagParams(post, result.Categories);
-    const QString title = URLEncodeText(post.Title, true);
+    const TVeyFormPairs tags = BuildTagParams(post, result.Categories);
     const QString converted = ConvertFontTags(post.Content);
     const int32_t images = int32_t(converted.toLower().count(QLatin1String("<img")));
     const QString content = URLEncodeText(converted, true);
@@ -791,15 +844,14 @@ void TVeyBaiDuBlogClass::DoEditPost(const TVeyCBACustomHostInfoRec&,
                                                 : QStringLiteral("/pub/show/draft?qbid=%1"))
                                          .arg(request.PostId);
     QString target;
-    QString typeSuffix;
+    bool typeText = true;
     if (request.PostStatus == 1) {
         target = QStringLiteral("/pub/submit/draft");
-        typeSuffix = QStringLiteral("&type=text");
     } else if (published) {
         target = QStringLiteral("/pub/submit/modifytext");
+        typeText = false;
     } else {
         target = QStringLiteral("/pub/submit/publishdraft");
-        typeSuffix = QStringLiteral("&type=text");
     }
     const QString hidden = request.PostStatus == 2 ? QStringLiteral("1") : QStringLiteral("0");
     const QString refer =
@@ -810,13 +862,8 @@ void TVeyBaiDuBlogClass::DoEditPost(const TVeyCBACustomHostInfoRec&,
     QString token;
     if (!FormToken(editPage, token))
         return;
-    const QString body = QStringLiteral("title=") + title + tags + QStringLiteral("&content=") +
-                         content + QStringLiteral("&private=") + hidden +
-                         QStringLiteral("&imgnum=") + QString::number(images) +
-                         QStringLiteral("&bdstoken=") + token + QStringLiteral("&qbid=") +
-                         request.PostId + QStringLiteral("&refer=") + refer +
-                         QStringLiteral("&multimedia[]=&private1=") + hidden + typeSuffix +
-                         QStringLiteral("&qing_request_source=");
+    const QString body =
+        QingTextForm(post, tags, content, images, hidden, token, request.PostId, refer, typeText);
     Caller().SetReferer(editPage);
     SetQingHeaders();
     QByteArray bytes;
@@ -1146,12 +1193,9 @@ void TVeyBaiDuBlogClass::OldNewPost(const TVeyCBANewPostInfoRec& request,
         return;
     const QString token = Between(DecodeFromCodePage(page), "&bdstoken=", "&");
     const auto body = [&](const QString& key, const QString& code) {
-        return QStringLiteral("bdstoken=") + token +
-               QStringLiteral("&ct=1&cm=1&spBlogID=&spBlogCatName_o=&edithid=&previewImg=") +
-               QStringLiteral("&spBlogTitle=") + title + QStringLiteral("&spBlogText=") + content +
-               QStringLiteral("&spBlogCatName=") + category + QStringLiteral("&spBlogPower=") +
-               power + QStringLiteral("&spIsCmtAllow=1&spShareNotAllow=0&spVcode=") + key +
-               QStringLiteral("&spVerifyKey=") + code;
+        return OldBlogForm(token, QStringLiteral("1"), QString(), QString(), title, content,
+                           category, power, key, code)
+            .Encoded();
     };
     const QString target = blogAddress_ + QStringLiteral("/blog/submit/createblog");
     const auto post_form = [&](const QString& text, QString& answer) {
@@ -1238,13 +1282,13 @@ void TVeyBaiDuBlogClass::OldEditPost(const TVeyCBAEditPostInfoRec& request,
     if (!HttpGetText(form, page))
         return;
     const QString token = Between(DecodeFromCodePage(page), "&bdstoken=", "&");
+    // The edit form wraps the text in a paragraph and names the default category first.
     const QString body =
-        QStringLiteral("bdstoken=") + token + QStringLiteral("&ct=1&mms_flag=0&cm=2&spBlogID=") +
-        request.PostId +
-        QStringLiteral("&spBlogCatName_o=%C4%AC%C8%CF%B7%D6%C0%E0&edithid=&previewImg=") +
-        QStringLiteral("&spBlogTitle=") + title + QStringLiteral("&spBlogText=%3Cp%3E") + content +
-        QStringLiteral("%3C%2Fp%3E&spBlogCatName=") + category + QStringLiteral("&spBlogPower=") +
-        power + QStringLiteral("&spIsCmtAllow=1&spShareNotAllow=0&spVcode=&spVerifyKey=");
+        OldBlogForm(token, QStringLiteral("2"), request.PostId,
+                    QStringLiteral("%C4%AC%C8%CF%B7%D6%C0%E0"), title,
+                    QStringLiteral("%3Cp%3E") + content + QStringLiteral("%3C%2Fp%3E"), category,
+                    power, QString(), QString())
+            .Encoded();
     Caller().SetReferer(form);
     SetBrowserHeaders();
     QByteArray bytes;
@@ -1273,11 +1317,15 @@ bool TVeyBaiDuBlogClass::OldDeletePost(const TVeyCBADeletePostInfoRec& request) 
     const QString token = Between(DecodeFromCodePage(page), "&bdstoken=", "&");
     Caller().SetReferer(item);
     QByteArray bytes;
-    const bool ok = HttpPostText(
-        blogAddress_ + QStringLiteral("/commit"),
-        QStringLiteral("bdstoken=") + token + QStringLiteral("&ct=1&cm=3&spBlogID=") +
-            request.PostId + QStringLiteral("&spRefURL=") + URLEncodeText(blogAddress_, false),
-        false, bytes);
+    const bool ok = HttpPostText(blogAddress_ + QStringLiteral("/commit"),
+                                 TJebFormBody(0, TJebFormEscape::Raw)
+                                     .Add("bdstoken", token)
+                                     .Add("ct", "1")
+                                     .Add("cm", "3")
+                                     .Add("spBlogID", request.PostId)
+                                     .Add("spRefURL", blogAddress_, TJebFormEscape::Form)
+                                     .Encoded(),
+                                 false, bytes);
     if (ok && DecodeFromCodePage(bytes).contains(QStringLiteral("已经删除成功")))
         return true;
     if (ok)
@@ -1322,13 +1370,18 @@ void TVeyBaiDuBlogClass::OldNewMediaObject(const TVeyCBANewMediaObjectInfoRec& r
         Caller().SetContentType(kBaiDuForm);
         Caller().SetReferer(picturePage);
         QByteArray bytes;
-        if (!HttpPostText(
-                blogAddress_ + QStringLiteral("/albumcommit/addalbum"),
-                QStringLiteral("ct=3&spRefURL=") + URLEncodeText(picturePage, false) +
-                    QStringLiteral("&cm=1&spAlbumName=") + album_ +
-                    QStringLiteral("&spAlbumDescri=&spAlbumPower=0&callback=editor&bdstoken=") +
-                    token,
-                false, bytes))
+        if (!HttpPostText(blogAddress_ + QStringLiteral("/albumcommit/addalbum"),
+                          TJebFormBody(0, TJebFormEscape::Raw)
+                              .Add("ct", "3")
+                              .Add("spRefURL", picturePage, TJebFormEscape::Form)
+                              .Add("cm", "1")
+                              .Add("spAlbumName", album_)
+                              .Add("spAlbumDescri", QString())
+                              .Add("spAlbumPower", "0")
+                              .Add("callback", "editor")
+                              .Add("bdstoken", token)
+                              .Encoded(),
+                          false, bytes))
             return;
         if (!DecodeFromCodePage(bytes).contains(QStringLiteral("添加相册成功!"))) {
             FailWith(CodeSiteFailure, QStringLiteral("EJebServerError"), DecodeFromCodePage(bytes));
@@ -1390,10 +1443,15 @@ bool TVeyBaiDuBlogClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     SetBrowserHeaders();
     QByteArray bytes;
     if (!HttpPostText(blogAddress_ + QStringLiteral("/commit"),
-                      QStringLiteral("bdstoken=") + token +
-                          QStringLiteral("&ct=2&cm=1&spIsBlogCatAdd=1&sprefurl=") +
-                          URLEncodeText(blogAddress_ + QStringLiteral("/creat/blog/"), false) +
-                          QStringLiteral("&spBlogCatName=") + encoded,
+                      TJebFormBody(0, TJebFormEscape::Raw)
+                          .Add("bdstoken", token)
+                          .Add("ct", "2")
+                          .Add("cm", "1")
+                          .Add("spIsBlogCatAdd", "1")
+                          .Add("sprefurl", blogAddress_ + QStringLiteral("/creat/blog/"),
+                               TJebFormEscape::Form)
+                          .Add("spBlogCatName", encoded)
+                          .Encoded(),
                       false, bytes))
         return false;
     const QString answer = DecodeFromCodePage(bytes);

@@ -4,6 +4,7 @@
 // account has. The newer one sets every capability bit and is served by the
 // Do operations; the older one keeps them clear and runs its own flows.
 
+#include "VeySiteForm.h"
 #include "VeySiteParser.h"
 
 #include <memory>
@@ -34,28 +35,9 @@ public:
 protected:
     void GetVerifyCodeURL(QString& url) override;
     VEY_SITE_PAGE_EVENTS;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
-    void DoGetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
-                         TVeyCBAGetUsersBlogsResultRec& result) override;
-    void DoGetCategories(const TVeyCBACustomHostInfoRec& host,
-                         const TVeyCBAGetCategoriesInfoRec& request,
-                         TVeyCBAGetCategoriesResultRec& result) override;
-    void DoGetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
-                   TVeyCBAGetPostResultRec& result) override;
-    void DoGetRecentPosts(const TVeyCBACustomHostInfoRec& host,
-                          const TVeyCBAGetRecentPostsInfoRec& request,
-                          TVeyCBAGetRecentPostsResultRec& result) override;
-    void DoNewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
-                   TVeyCBANewPostResultRec& result) override;
-    void DoEditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
-                    TVeyCBAEditPostResultRec& result) override;
-    bool DoDeletePost(const TVeyCBACustomHostInfoRec& host,
-                      const TVeyCBADeletePostInfoRec& request) override;
-    void DoNewMediaObject(const TVeyCBACustomHostInfoRec& host,
-                          const TVeyCBANewMediaObjectInfoRec& request,
-                          TVeyCBANewMediaObjectResultRec& result) override;
+    VEY_SITE_STEPS(, override);
 
 private:
     bool Login(const TVeyCBACustomHostInfoRec& host);
@@ -68,8 +50,20 @@ private:
     void FailWithAnswer(uint8_t code, const QString& answer);
     void FailWith(uint8_t code, const QString& errorClass, const QString& message);
     [[nodiscard]] static bool Accepted(bool ok, const QString& answer);
-    QString BuildTagParams(const TVeyCBAPostInfoRec& post,
-                           TVeyCBAGetCategoriesItemResultArray& created) const;
+    [[nodiscard]] TVeyFormPairs BuildTagParams(const TVeyCBAPostInfoRec& post,
+                                               TVeyCBAGetCategoriesItemResultArray& created) const;
+    // The light blog's text form, alike for a new text and an edit.
+    // content: the text encoded already (its length is what the site limits).
+    [[nodiscard]] QString QingTextForm(const TVeyCBAPostInfoRec& post, const TVeyFormPairs& tags,
+                                       const QString& content, int32_t images,
+                                       const QString& hidden, const QString& token,
+                                       const QString& qbid, const QString& refer, bool typeText);
+    // The old blog's form: command 1 makes a post, 2 changes one.
+    [[nodiscard]] static TJebFormBody OldBlogForm(const QString& token, const QString& command,
+                                                  const QString& blogId, const QString& oldCategory,
+                                                  const QString& title, const QString& text,
+                                                  const QString& category, const QString& power,
+                                                  const QString& key, const QString& code);
     [[nodiscard]] static TVeyCBAGetCategoriesItemResultArray SplitTagsToCategories(
         const QString& tags);
     [[nodiscard]] static QStringList SplitTagsToList(const QString& tags);

@@ -1,11 +1,13 @@
 #include "VeySinaBlogClass.h"
 
 #include "CodePage.h"
+#include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyProviderHosts.h"
 #include "VeySinaBaiduHosts.h"
+#include "VeySinaSignIn.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 #include "VeySiteTag_p.h"
@@ -35,10 +37,46 @@ constexpr int64_t kSinaMaxPicture = 5242880;
 const QString kSinaPageAgent =
     QStringLiteral("Mozilla/5.0 (Windows NT 5.1; rv:10.0.2) Gecko/20100101 Firefox/10.0.2");
 const QString kSinaForm = QStringLiteral("application/x-www-form-urlencoded");
-const QString kSinaLoginTail = QStringLiteral(
-    "&encoding=UTF-8&crossdomain=0&prelt=0"
-    "&callback=parent.sinaSSOController.loginCallBack&returntype=IFRAME"
-    "&setdomain=1");
+
+// The article form of the post and edit pages; the post's texts go in UTF-8.
+TJebFormBody SinaArticleForm(const QString& blogId, const QString& vtoken,
+                             const TVeyCBAPostInfoRec& post, const QString& date,
+                             const QString& time, const QString& category, bool rank,
+                             const QString& channel) {
+    TJebFormBody form(65001, TJebFormEscape::Raw);
+    for (const char* empty : {"ptype", "teams", "worldcuptags", "album", "album_cite"})
+        form.Add(QLatin1String(empty), QString());
+    form.Add("blog_id", blogId).Add("is_album", "0");
+    for (const char* empty : {"stag", "sno", "book_worksid", "channel_id", "url", "channel",
+                              "newsid", "fromuid", "wid", "articletj"})
+        form.Add(QLatin1String(empty), QString());
+    form.Add("vtoken", vtoken)
+        .Add("is_media", "0")
+        .Add("is_stock", "0")
+        .Add("is_tpl", "0")
+        .Add("assoc_article", QString())
+        .Add("assoc_style", "1");
+    for (const char* empty : {"assoc_article_data", "article_BGM", "xRankStatus",
+                              "commentGlobalSwitch", "commenthideGlobalSwitch"})
+        form.Add(QLatin1String(empty), QString());
+    form.Add("articleStatus_preview", "1")
+        .Add("source", QString())
+        .Add("topic_id", "0")
+        .Add("topic_channel", "0")
+        .Add("topic_more", QString())
+        .Add("utf8", "1")
+        .Add("conlen", post.Content.size())
+        .Add("date_pub", date)
+        .Add("blog_title", post.Title, TJebFormEscape::Form)
+        .Add("time", time)
+        .Add("blog_body", post.Content, TJebFormEscape::Form)
+        .Add("blog_class", category)
+        .Add("tag", post.Keywords, TJebFormEscape::Form)
+        .Add("x_cms_flag", "0");
+    if (rank)
+        form.Add("x_rank", "1");
+    return form.Add("sina_sort_id", channel).Add("join_circle", "1");
+}
 
 }  // namespace
 
@@ -289,17 +327,11 @@ bool TVeySinaBlogClass::Login(const TVeyCBACustomHostInfoRec& host) {
         parseMode_ != kSinaBlogs)
         return true;
     const QString su = Base64URLEncode(TJebLibUtils::URLEncode(host.UserName, true));
-    // The form says UTF-8: the password goes percent-encoded, so "&", "+"
-    // and "%" in it stay part of it.
-    const QString sp = TJebLibUtils::URLEncode(host.Password, true);
-    const QString head = QStringLiteral("entry=blog&gateway=1&from=&savestate=30&useticket=0");
-    const QString tail =
-        QStringLiteral("&su=") + su + QStringLiteral("&service=blog&sp=") + sp + kSinaLoginTail;
     QByteArray page;
     if (!HttpGetText(loginSecure_ + QStringLiteral("/signup/signin.php?entry=blog"), page))
         return false;
     QString answer;
-    if (!PostLogin(head + tail, answer))
+    if (!PostLogin(SinaSignInForm(su, host.Password), answer))
         return false;
 
     if (answer.contains(QLatin1String("\"retcode\":\"4049\""))) {
@@ -315,7 +347,7 @@ bool TVeySinaBlogClass::Login(const TVeyCBACustomHostInfoRec& host) {
             info.VerifyKind = 1;
             if (!RequestVerifyCode(QString(), info) || IsCancelled())
                 break;
-            if (!PostLogin(head + QStringLiteral("&door=") + info.VerifyCode + tail, answer))
+            if (!PostLogin(SinaSignInForm(su, host.Password, info.VerifyCode), answer))
                 return false;
             if (!answer.contains(QStringLiteral("验证码")))
                 break;
@@ -502,10 +534,8 @@ void TVeySinaBlogClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     TVeyCBAPostInfoRec post = request.Post;
     QString channel, channelName;
     FindChannel(post.Keywords, channel, channelName);
-    const QString conlen = QString::number(post.Content.size());
-    const QString body = URLEncodeText(post.Content, true);
-    const QString title = URLEncodeText(post.Title, true);
-    const QString tags = URLEncodeText(post.Keywords, true);
+    // The texts as they go: the tags without the channel, before a new category.
+    const TVeyCBAPostInfoRec texts = post;
     TDateTime date = post.DateCreated;
     const QString time = TodayTimeText(date);
     result.DatePublished = date;
@@ -515,7 +545,6 @@ void TVeySinaBlogClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         EnsureNewCategory(post, result.Categories) && !post.FirstCategoryId.isEmpty()
             ? post.FirstCategoryId
             : QStringLiteral("00");
-    const QString xRank = category == QLatin1String("0") ? QStringLiteral("&x_rank=1") : QString();
     vtoken_.clear();
     Caller().SetReferer(QString());
     Caller().SetContentType(QString());
@@ -527,23 +556,9 @@ void TVeySinaBlogClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     parseMode_ = kSinaNewForm;
     ParseHTMLRaw(page);
 
-    const QString text =
-        QStringLiteral(
-            "ptype=&teams=&worldcuptags=&album=&album_cite=&blog_id=&is_album=0&stag="
-            "&sno=&book_worksid=&channel_id=&url=&channel=&newsid=&fromuid=&wid="
-            "&articletj=&vtoken=") +
-        vtoken_ + QStringLiteral("&is_media=0&is_stock=0&is_tpl=0") +
-        QStringLiteral(
-            "&assoc_article=&assoc_style=1&assoc_article_data=&article_BGM="
-            "&xRankStatus=&commentGlobalSwitch=&commenthideGlobalSwitch=") +
-        QStringLiteral(
-            "&articleStatus_preview=1&source=&topic_id=0&topic_channel=0&topic_more="
-            "&utf8=1&conlen=") +
-        conlen + QStringLiteral("&date_pub=") + DateText(date) + QStringLiteral("&blog_title=") +
-        title + QStringLiteral("&time=") + time + QStringLiteral("&blog_body=") + body +
-        QStringLiteral("&blog_class=") + category + QStringLiteral("&tag=") + tags +
-        QStringLiteral("&x_cms_flag=0") + xRank + QStringLiteral("&sina_sort_id=") + channel +
-        QStringLiteral("&join_circle=1");
+    const QString text = SinaArticleForm(QString(), vtoken_, texts, DateText(date), time, category,
+                                         category == QLatin1String("0"), channel)
+                             .Encoded();
     Caller().SetContentType(kSinaForm);
     Caller().SetReferer(form);
     if (!Sleep(500)) {
@@ -598,10 +613,8 @@ void TVeySinaBlogClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     TVeyCBAPostInfoRec post = request.Post;
     QString channel, channelName;
     FindChannel(post.Keywords, channel, channelName);
-    const QString conlen = QString::number(post.Content.size());
-    const QString body = URLEncodeText(post.Content, true);
-    const QString title = URLEncodeText(post.Title, true);
-    const QString tags = URLEncodeText(post.Keywords, true);
+    // The texts as they go: the tags without the channel, before a new category.
+    const TVeyCBAPostInfoRec texts = post;
     const QString pageText = RawToText(page);
     const QString pageDate = TextBetween(pageText, QStringLiteral("id=\"date_pub\" value=\""),
                                          QStringLiteral("\""), false);
@@ -617,21 +630,9 @@ void TVeySinaBlogClass::EditPost(const TVeyCBACustomHostInfoRec& host,
             ? post.FirstCategoryId
             : QStringLiteral("0");
 
-    const QString text =
-        QStringLiteral("ptype=&teams=&worldcuptags=&album=&album_cite=&blog_id=") + request.PostId +
-        QStringLiteral("&is_album=0&stag=&sno=&book_worksid=") +
-        QStringLiteral("&channel_id=&url=&channel=&newsid=&fromuid=&wid=&articletj=&vtoken=") +
-        vtoken_ + QStringLiteral("&is_media=0&is_stock=0&is_tpl=0") +
-        QStringLiteral(
-            "&assoc_article=&assoc_style=1&assoc_article_data=&article_BGM="
-            "&xRankStatus=&commentGlobalSwitch=&commenthideGlobalSwitch=") +
-        QStringLiteral(
-            "&articleStatus_preview=1&source=&topic_id=0&topic_channel=0&topic_more="
-            "&utf8=1&conlen=") +
-        conlen + QStringLiteral("&date_pub=") + DateText(date) + QStringLiteral("&blog_title=") +
-        title + QStringLiteral("&time=") + time + QStringLiteral("&blog_body=") + body +
-        QStringLiteral("&blog_class=") + category + QStringLiteral("&tag=") + tags +
-        QStringLiteral("&x_cms_flag=0&sina_sort_id=") + channel + QStringLiteral("&join_circle=1");
+    const QString text = SinaArticleForm(request.PostId, vtoken_, texts, DateText(date), time,
+                                         category, false, channel)
+                             .Encoded();
     Caller().SetReferer(form);
     Caller().SetCacheControl(QStringLiteral("no-cache"));
     Caller().SetContentType(kSinaForm);
@@ -808,8 +809,10 @@ bool TVeySinaBlogClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& de
     if (!HttpPostText(control_ + QStringLiteral("/admin/article/article_class_save2.php?uid=%1"
                                                 "&r=%2&domain=1")
                                      .arg(blogIdText_, RandomFloatText()),
-                      QStringLiteral("typename=") + names.join(QStringLiteral("%7C")) +
-                          QStringLiteral("&number=") + ids.join(QStringLiteral("%7C")),
+                      TJebFormBody(65001, TJebFormEscape::Raw)
+                          .Add("typename", names.join(QStringLiteral("%7C")))
+                          .Add("number", ids.join(QStringLiteral("%7C")))
+                          .Encoded(),
                       false, answer))
         return false;
     const QString answerText = RawToText(answer);

@@ -208,7 +208,7 @@ bool TKibBokeeClass::PassHumanCheck(const QString& address, QByteArray& page) {
             if (!AskVerifyCode(code))
                 return false;  // refused or not obtained: its status stands
             SetFormHeaders(human);
-            redirected = PostTextRedirected(human, QStringLiteral("code=") + code, page);
+            redirected = PostTextRedirected(human, BkForm().Add("code", code).Encoded(), page);
             if (redirected || !Succeeded())
                 break;
         }

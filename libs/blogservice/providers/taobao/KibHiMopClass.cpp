@@ -501,8 +501,10 @@ bool TKibHiMopClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         return HttpGetText(blog_ + QStringLiteral("/DelEntry.do?id=") + postIdText_, bytes);
     }
     SetFormHeaders(blog_ + QStringLiteral("/MyBlogDraft.do"));
-    if (!PostTextRedirected(blog_ + QStringLiteral("/DelDraft.do"),
-                            QStringLiteral("delDraft=") + postIdText_, bytes)) {
+    if (!PostTextRedirected(
+            blog_ + QStringLiteral("/DelDraft.do"),
+            TJebFormBody(65001, TJebFormEscape::Raw).Add("delDraft", postIdText_).Encoded(),
+            bytes)) {
         // A page instead of the drafts list: the site did not delete it.
         if (Succeeded())
             SiteFailure(RawToText(bytes));

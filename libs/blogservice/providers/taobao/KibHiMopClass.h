@@ -26,8 +26,7 @@ public:
 protected:
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     void SetFormHeaders(const QString& referer, const QString& contentType = QString());

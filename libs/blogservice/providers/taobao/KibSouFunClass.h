@@ -24,8 +24,7 @@ public:
 protected:
     void GetVerifyCodeURL(QString& url) override;
     VEY_SITE_PAGE_EVENTS;
-    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
-                       TVeyCBAGetCategoriesItemResultArray& items) override;
+    VEY_SITE_ADDS_CATEGORIES;
 
 private:
     struct TArticleForm;
