@@ -9,6 +9,8 @@
 #include "VeyMBRequestBuilder.h"
 #include "VeyMBServiceURLTable.h"
 
+#include <utility>
+
 namespace {
 
 std::mutex factoryLock;
@@ -321,6 +323,30 @@ bool TVeyCovertMicroBlogApi::ListStatus(IJebMicroBlogApi& api, bool listEmpty) {
     return Succeeded();
 }
 
+template <class Request, class Answer, class Build, class Take>
+void TVeyCovertMicroBlogApi::Single(const Account& a,
+                                    void (IJebMicroBlogApi::*op)(const Request&, Answer&),
+                                    const Build& build, const Take& take) {
+    auto api = Bind(a);
+    Answer answer;
+    (api.get()->*op)(build(), answer);
+    if (ReadStatus(*api))
+        take(std::as_const(answer));
+}
+
+template <class Request, class Answer, class Build, class Result>
+void TVeyCovertMicroBlogApi::StatusList(const Account& a,
+                                        void (IJebMicroBlogApi::*op)(const Request&, Answer&),
+                                        const Build& build, Result& result, bool newestLast) {
+    auto api = Bind(a);
+    Answer answer;
+    (api.get()->*op)(build(), answer);
+    if (!ListStatus(*api, answer.Statuses.isEmpty()))
+        return;
+    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+    NewestOf(result, result.Statuses, newestLast);
+}
+
 // --------------------------------------------------------------- sign-in
 
 void TVeyCovertMicroBlogApi::DownloadFile(const QString& url, const QString& fileName,
@@ -340,24 +366,23 @@ void TVeyCovertMicroBlogApi::PrepareLogin(const Account& a, TVeyMBMPrepareLoginR
 
 void TVeyCovertMicroBlogApi::Login(const Account& a, const TVeyMBMLoginRec& r,
                                    TVeyMBMLoginResultRec& result) {
-    auto api = Bind(a);
-    TKibMicroBlogLoginResultRec answer;
-    api->Login({r.RequestToken, r.RequestTokenSecret, {}, r.Verifier}, answer);
-    if (ReadStatus(*api))
-        result = {answer.AccessToken, answer.AccessTokenSecret};
+    Single(
+        a, &IJebMicroBlogApi::Login,
+        [&] {
+            return TKibMicroBlogLoginInfoRec{r.RequestToken, r.RequestTokenSecret, {}, r.Verifier};
+        },
+        [&](const auto& answer) {
+            result = {answer.AccessToken, answer.AccessTokenSecret};
+        });
 }
 
 // ----------------------------------------------------------------- lists
 
 void TVeyCovertMicroBlogApi::GetPublicStatus(const Account& a, const TVeyMBMGetPublicStatusRec& r,
                                              TVeyMBMGetPublicStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogGetPublicStatusResultRec answer;
-    api->GetPublicStatus(VeyMBRequest::PublicStatus(a, r), answer);
-    if (!ListStatus(*api, answer.Statuses.isEmpty()))
-        return;
-    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-    NewestOf(result, result.Statuses, false);
+    StatusList(
+        a, &IJebMicroBlogApi::GetPublicStatus, [&] { return VeyMBRequest::PublicStatus(a, r); },
+        result, false);
 }
 
 void TVeyCovertMicroBlogApi::GetUserStatus(const Account& a, const TVeyMBMGetUserStatusRec& r,
@@ -416,37 +441,25 @@ void TVeyCovertMicroBlogApi::GetFriendsStatus(const Account& a, const TVeyMBMGet
 
 void TVeyCovertMicroBlogApi::GetRepliesStatus(const Account& a, const TVeyMBMGetRepliesStatusRec& r,
                                               TVeyMBMGetRepliesStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogGetRepliesResultRec answer;
-    api->GetReplies(VeyMBRequest::Replies(a, r), answer);
-    if (!ListStatus(*api, answer.Statuses.isEmpty()))
-        return;
-    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-    NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
+    StatusList(
+        a, &IJebMicroBlogApi::GetReplies, [&] { return VeyMBRequest::Replies(a, r); }, result,
+        KibMBService(a.ServiceType).NewestLast());
 }
 
 void TVeyCovertMicroBlogApi::GetFavoritesStatus(const Account& a,
                                                 const TVeyMBMGetFavoritesStatusRec& r,
                                                 TVeyMBMGetFavoritesStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogGetFavoritesResultRec answer;
-    api->GetFavorites(VeyMBRequest::Favorites(a, r), answer);
-    if (!ListStatus(*api, answer.Statuses.isEmpty()))
-        return;
-    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-    NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
+    StatusList(
+        a, &IJebMicroBlogApi::GetFavorites, [&] { return VeyMBRequest::Favorites(a, r); }, result,
+        KibMBService(a.ServiceType).NewestLast());
 }
 
 void TVeyCovertMicroBlogApi::GetSpecUserStatus(const Account& a,
                                                const TVeyMBMGetSpecUserStatusRec& r,
                                                TVeyMBMGetSpecUserStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogGetSpecUserStatusResultRec answer;
-    api->GetSpecUserStatus(VeyMBRequest::SpecUserStatus(a, r), answer);
-    if (!ListStatus(*api, answer.Statuses.isEmpty()))
-        return;
-    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
-    NewestOf(result, result.Statuses, KibMBService(a.ServiceType).NewestLast());
+    StatusList(
+        a, &IJebMicroBlogApi::GetSpecUserStatus, [&] { return VeyMBRequest::SpecUserStatus(a, r); },
+        result, KibMBService(a.ServiceType).NewestLast());
 }
 
 void TVeyCovertMicroBlogApi::GetDirectMessages(const Account& a,
@@ -535,95 +548,86 @@ void TVeyCovertMicroBlogApi::GetSpecUserRetweetedStatus(
 
 void TVeyCovertMicroBlogApi::GetFriends(const Account& a, const TVeyMBMGetFriendsRec& r,
                                         TVeyMBMGetFriendsResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogGetFriendsResultRec answer;
-    api->GetFriends(VeyMBRequest::Friends(a, r, false), answer);
-    if (!ReadStatus(*api))
-        return;
-    result.Users.clear();
-    for (const auto& u : answer.Users)
-        result.Users.append(BasicUser(a.ServiceType, u));
+    Single(
+        a, &IJebMicroBlogApi::GetFriends, [&] { return VeyMBRequest::Friends(a, r, false); },
+        [&](const auto& answer) {
+            result.Users.clear();
+            for (const auto& u : answer.Users)
+                result.Users.append(BasicUser(a.ServiceType, u));
+        });
 }
 
 void TVeyCovertMicroBlogApi::GetFollowers(const Account& a, const TVeyMBMGetFollowersRec& r,
                                           TVeyMBMGetFollowersResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogGetFollowersResultRec answer;
-    api->GetFollowers(VeyMBRequest::Friends(a, r, true), answer);
-    if (!ReadStatus(*api))
-        return;
-    result.Users.clear();
-    for (const auto& u : answer.Users)
-        result.Users.append(BasicUser(a.ServiceType, u));
+    Single(
+        a, &IJebMicroBlogApi::GetFollowers, [&] { return VeyMBRequest::Friends(a, r, true); },
+        [&](const auto& answer) {
+            result.Users.clear();
+            for (const auto& u : answer.Users)
+                result.Users.append(BasicUser(a.ServiceType, u));
+        });
 }
 
 // --------------------------------------------------------------- posting
 
 void TVeyCovertMicroBlogApi::UpdateStatus(const Account& a, const TVeyMBMUpdateStatusRec& r,
                                           TVeyMBMUpdateStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogUpdateStatusResultRec answer;
-    api->UpdateStatus(VeyMBRequest::UpdateStatus(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = Status(a.ServiceType, answer.Status);
+    Single(
+        a, &IJebMicroBlogApi::UpdateStatus, [&] { return VeyMBRequest::UpdateStatus(a, r); },
+        [&](const auto& answer) { result.Status = Status(a.ServiceType, answer.Status); });
 }
 
 void TVeyCovertMicroBlogApi::UpdateReplierStatus(const Account& a,
                                                  const TVeyMBMUpdateReplierStatusRec& r,
                                                  TVeyMBMUpdateReplierStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogUpdateStatusResultRec answer;
-    api->UpdateStatus(VeyMBRequest::UpdateReplier(a, r), answer);
-    if (!ReadStatus(*api))
-        return;
-    result.Status = Status(a.ServiceType, answer.Status);
-    const TKibMBService& service = KibMBService(a.ServiceType);
-    result.ReplyKind = service.RepliesAsComments() ? 2 : 0;
-    if (service.ReplyAnswerLacksTarget()) {
-        result.Status.InReplyToStatusId = r.ReplyToStatusId;
-        result.Status.InReplyToUserId = r.ReplyToUser.UserId;
-        result.Status.InReplyToScreenName = r.ReplyToUser.ScreenName;
-        result.Status.InReplyToName = r.ReplyToUser.Name;
-    }
+    Single(
+        a, &IJebMicroBlogApi::UpdateStatus, [&] { return VeyMBRequest::UpdateReplier(a, r); },
+        [&](const auto& answer) {
+            result.Status = Status(a.ServiceType, answer.Status);
+            const TKibMBService& service = KibMBService(a.ServiceType);
+            result.ReplyKind = service.RepliesAsComments() ? 2 : 0;
+            if (!service.ReplyAnswerLacksTarget())
+                return;
+            result.Status.InReplyToStatusId = r.ReplyToStatusId;
+            result.Status.InReplyToUserId = r.ReplyToUser.UserId;
+            result.Status.InReplyToScreenName = r.ReplyToUser.ScreenName;
+            result.Status.InReplyToName = r.ReplyToUser.Name;
+        });
 }
 
 void TVeyCovertMicroBlogApi::UpdateRetweetStatus(const Account& a,
                                                  const TVeyMBMUpdateRetweetStatusRec& r,
                                                  TVeyMBMUpdateRetweetStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogUpdateStatusResultRec answer;
-    api->UpdateStatus(VeyMBRequest::UpdateRetweet(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = Status(a.ServiceType, answer.Status);
+    Single(
+        a, &IJebMicroBlogApi::UpdateStatus, [&] { return VeyMBRequest::UpdateRetweet(a, r); },
+        [&](const auto& answer) { result.Status = Status(a.ServiceType, answer.Status); });
 }
 
 void TVeyCovertMicroBlogApi::UpdateStatusWithPic(const Account& a,
                                                  const TVeyMBMUpdateStatusWithPicRec& r,
                                                  TVeyMBMUpdateStatusWithPicResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogUpdateStatusWithPicResultRec answer;
-    api->UpdateStatusWithPic(VeyMBRequest::UpdateWithPic(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = Status(a.ServiceType, answer.Status);
+    Single(
+        a, &IJebMicroBlogApi::UpdateStatusWithPic,
+        [&] { return VeyMBRequest::UpdateWithPic(a, r); },
+        [&](const auto& answer) { result.Status = Status(a.ServiceType, answer.Status); });
 }
 
 void TVeyCovertMicroBlogApi::SendDirectMessage(const Account& a,
                                                const TVeyMBMSendDirectMessageRec& r,
                                                TVeyMBMSendDirectMessageResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogDirectMessagesResultRec answer;
-    api->SendDirectMessage(VeyMBRequest::SendDirectMessage(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = SentMessageAsStatus(a.ServiceType, answer.Message);
+    Single(
+        a, &IJebMicroBlogApi::SendDirectMessage,
+        [&] { return VeyMBRequest::SendDirectMessage(a, r); },
+        [&](const auto& answer) {
+            result.Status = SentMessageAsStatus(a.ServiceType, answer.Message);
+        });
 }
 
 void TVeyCovertMicroBlogApi::ReplyComment(const Account& a, const TVeyMBMReplyCommentRec& r,
                                           TVeyMBMReplyCommentResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogReplyCommentResultRec answer;
-    api->ReplyComment(VeyMBRequest::ReplyComment(a, r), answer);
-    if (ReadStatus(*api))
-        result.Comment = CommentEntry(a.ServiceType, answer.Comment);
+    Single(
+        a, &IJebMicroBlogApi::ReplyComment, [&] { return VeyMBRequest::ReplyComment(a, r); },
+        [&](const auto& answer) { result.Comment = CommentEntry(a.ServiceType, answer.Comment); });
 }
 
 // --------------------------------------------------------- single objects
@@ -656,38 +660,33 @@ void TVeyCovertMicroBlogApi::VerifyCredentials(const Account& a, const TVeyMBMVe
 
 void TVeyCovertMicroBlogApi::ShowStatus(const Account& a, const TVeyMBMShowStatusRec& r,
                                         TVeyMBMShowStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogShowStatusResultRec answer;
-    api->ShowStatus(VeyMBRequest::ShowStatus(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = Status(a.ServiceType, answer.Status);
+    Single(
+        a, &IJebMicroBlogApi::ShowStatus, [&] { return VeyMBRequest::ShowStatus(a, r); },
+        [&](const auto& answer) { result.Status = Status(a.ServiceType, answer.Status); });
 }
 
 void TVeyCovertMicroBlogApi::DestroyStatus(const Account& a, const TVeyMBMDestroyStatusRec& r,
                                            TVeyMBMDestroyStatusResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogDestroyStatusResultRec answer;
-    api->DestroyStatus(VeyMBRequest::DestroyStatus(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = Status(a.ServiceType, answer.Status);
+    Single(
+        a, &IJebMicroBlogApi::DestroyStatus, [&] { return VeyMBRequest::DestroyStatus(a, r); },
+        [&](const auto& answer) { result.Status = Status(a.ServiceType, answer.Status); });
 }
 
 void TVeyCovertMicroBlogApi::DeleteComment(const Account& a, const TVeyMBMDeleteCommentRec& r,
                                            TVeyMBMDeleteCommentResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogDeleteCommentResultRec answer;
-    api->DeleteComment(VeyMBRequest::DeleteComment(a, r), answer);
-    if (ReadStatus(*api))
-        result.Comment = CommentEntry(a.ServiceType, answer.Comment);
+    Single(
+        a, &IJebMicroBlogApi::DeleteComment, [&] { return VeyMBRequest::DeleteComment(a, r); },
+        [&](const auto& answer) { result.Comment = CommentEntry(a.ServiceType, answer.Comment); });
 }
 
 void TVeyCovertMicroBlogApi::ShowUser(const Account& a, const TVeyMBMShowUserRec& r,
                                       TVeyMBMShowUserResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogShowUserResultRec answer;
-    api->ShowUser(VeyMBRequest::ShowUser(a, r.User), answer);
-    if (ReadStatus(*api) && answer.Found)
-        result.Profile = Profile(a.ServiceType, answer.Profile);
+    Single(
+        a, &IJebMicroBlogApi::ShowUser, [&] { return VeyMBRequest::ShowUser(a, r.User); },
+        [&](const auto& answer) {
+            if (answer.Found)
+                result.Profile = Profile(a.ServiceType, answer.Profile);
+        });
 }
 
 void TVeyCovertMicroBlogApi::DestroyDirectMessage(const Account& a,
@@ -755,55 +754,46 @@ void TVeyCovertMicroBlogApi::FriendShipCreate(const Account& a, const TVeyMBMFri
 void TVeyCovertMicroBlogApi::FriendShipDestroy(const Account& a,
                                                const TVeyMBMFriendShipDestroyRec& r,
                                                TVeyMBMFriendShipDestroyResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogFriendShipDestroyResultRec answer;
-    api->FriendShipDestroy(VeyMBRequest::FriendShipDestroy(a, r.User), answer);
-    if (ReadStatus(*api))
-        result.User = BasicUser(a.ServiceType, answer.Profile);
+    Single(
+        a, &IJebMicroBlogApi::FriendShipDestroy,
+        [&] { return VeyMBRequest::FriendShipDestroy(a, r.User); },
+        [&](const auto& answer) { result.User = BasicUser(a.ServiceType, answer.Profile); });
 }
 
 void TVeyCovertMicroBlogApi::FriendShipExists(const Account& a, const TVeyMBMFriendShipExistsRec& r,
                                               TVeyMBMFriendShipExistsResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogFriendShipExistsResultRec answer;
     result.Exists = 0;
-    api->FriendShipExists(VeyMBRequest::FriendShipExists(a, r), answer);
-    if (ReadStatus(*api))
-        result.Exists = answer.Exists ? 1 : 0;
+    Single(
+        a, &IJebMicroBlogApi::FriendShipExists,
+        [&] { return VeyMBRequest::FriendShipExists(a, r); },
+        [&](const auto& answer) { result.Exists = answer.Exists ? 1 : 0; });
 }
 
 void TVeyCovertMicroBlogApi::FavoritesCreate(const Account& a, const TVeyMBMFavoritesCreateRec& r,
                                              TVeyMBMFavoritesCreateResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogFavoritesCreateResultRec answer;
-    api->FavoritesCreate(VeyMBRequest::FavoritesCreate(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = Status(a.ServiceType, answer.Status);
+    Single(
+        a, &IJebMicroBlogApi::FavoritesCreate, [&] { return VeyMBRequest::FavoritesCreate(a, r); },
+        [&](const auto& answer) { result.Status = Status(a.ServiceType, answer.Status); });
 }
 
 void TVeyCovertMicroBlogApi::FavoritesDestroy(const Account& a, const TVeyMBMFavoritesDestroyRec& r,
                                               TVeyMBMFavoritesDestroyResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogFavoritesDestroyResultRec answer;
-    api->FavoritesDestroy(VeyMBRequest::FavoritesDestroy(a, r), answer);
-    if (ReadStatus(*api))
-        result.Status = Status(a.ServiceType, answer.Status);
+    Single(
+        a, &IJebMicroBlogApi::FavoritesDestroy,
+        [&] { return VeyMBRequest::FavoritesDestroy(a, r); },
+        [&](const auto& answer) { result.Status = Status(a.ServiceType, answer.Status); });
 }
 
 void TVeyCovertMicroBlogApi::BlocksCreate(const Account& a, const TVeyMBMBlocksCreateRec& r,
                                           TVeyMBMBlocksCreateResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogBlocksCreateResultRec answer;
-    api->BlocksCreate(VeyMBRequest::Blocks(a, r, true), answer);
-    if (ReadStatus(*api))
-        result.Profile = Profile(a.ServiceType, answer.Profile);
+    Single(
+        a, &IJebMicroBlogApi::BlocksCreate, [&] { return VeyMBRequest::Blocks(a, r, true); },
+        [&](const auto& answer) { result.Profile = Profile(a.ServiceType, answer.Profile); });
 }
 
 void TVeyCovertMicroBlogApi::BlocksDestroy(const Account& a, const TVeyMBMBlocksDestroyRec& r,
                                            TVeyMBMBlocksDestroyResultRec& result) {
-    auto api = Bind(a);
-    TJebMBMicroBlogBlocksDestroyResultRec answer;
-    api->BlocksDestroy(VeyMBRequest::Blocks(a, r, false), answer);
-    if (ReadStatus(*api))
-        result.Profile = Profile(a.ServiceType, answer.Profile);
+    Single(
+        a, &IJebMicroBlogApi::BlocksDestroy, [&] { return VeyMBRequest::Blocks(a, r, false); },
+        [&](const auto& answer) { result.Profile = Profile(a.ServiceType, answer.Profile); });
 }

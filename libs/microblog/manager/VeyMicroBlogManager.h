@@ -91,7 +91,9 @@ public:
     [[nodiscard]] int FreeSlots(bool backupQueue) const;
     [[nodiscard]] int RunningTasks();
     [[nodiscard]] bool AutoBackupRunning() const;
-    [[nodiscard]] HWND Window() const { return window_ ? window_->Handle() : 0; }
+    [[nodiscard]] HWND Window() const {
+        return window_ ? window_->Handle() : 0;
+    }
 
     using TSlot = std::shared_ptr<TVeySlotGuard>;
 
@@ -115,14 +117,12 @@ private:
     std::vector<IPtr<IVeyMicroBlogTask>> Tasks();
     void ReportError(const QString& errorClass, const QString& message);
 
-    template <class TaskReq, class TaskRec>
-    void Launch(const TVeyTaskActionRec& header, int32_t accountId,
-                const std::function<TaskReq()>& build,
+    // Every task request starts from the host request's header, account and
+    // service; fill adds what the kind carries besides.
+    template <class TaskReq, class TaskRec, class HostReq>
+    void Launch(const HostReq& from, const std::function<void(TaskReq&)>& fill,
                 std::function<void(const TaskRec&, TSlot)> handler,
-                TVeyMBTaskEvent<TaskRec> TVeyMBTaskEventTable::*event,
-                IPtr<TVeyMicroBlogTaskClass> (*prepare)(const TVeyMBTaskEventTable&, uint8_t,
-                                                        const TaskReq&),
-                TSlot slot);
+                TVeyMBTaskEvent<TaskRec> TVeyMBTaskEventTable::*event, TSlot slot);
 
     // The start routines, one per request kind.
     void Start(const TVeyMicroBlogVerifyAccountRec& r, TSlot slot);

@@ -19,8 +19,10 @@ QString& ProductSiteSlot() {
     return site;
 }
 
-TVeyMicroBlogUserRec HostUser(const TVeyMBTaskUserRec& u) {
-    TVeyMicroBlogUserRec to;
+// The host's and the task's user records carry the same fields both ways.
+template <class To, class From>
+To SameUser(const From& u) {
+    To to;
     to.UserId = u.UserId;
     to.ScreenName = u.ScreenName;
     to.DisplayName = u.DisplayName;
@@ -35,20 +37,12 @@ TVeyMicroBlogUserRec HostUser(const TVeyMBTaskUserRec& u) {
     return to;
 }
 
+TVeyMicroBlogUserRec HostUser(const TVeyMBTaskUserRec& u) {
+    return SameUser<TVeyMicroBlogUserRec>(u);
+}
+
 TVeyMBTaskUserRec TaskUser(const TVeyMicroBlogUserRec& u) {
-    TVeyMBTaskUserRec to;
-    to.UserId = u.UserId;
-    to.ScreenName = u.ScreenName;
-    to.DisplayName = u.DisplayName;
-    to.Location = u.Location;
-    to.Description = u.Description;
-    to.Homepage = u.Homepage;
-    to.Protected = u.Protected;
-    to.FollowersCount = u.FollowersCount;
-    to.FriendsCount = u.FriendsCount;
-    to.StatusesCount = u.StatusesCount;
-    to.PictureURL = u.PictureURL;
-    return to;
+    return SameUser<TVeyMBTaskUserRec>(u);
 }
 
 QString SourceLinkOf(const QString& name, const QString& link) {
@@ -57,8 +51,9 @@ QString SourceLinkOf(const QString& name, const QString& link) {
     return link;
 }
 
-TVeyMicroBlogRetweetStatusRec HostRetweet(const TVeyMBTaskRetweetStatusRec& s) {
-    TVeyMicroBlogRetweetStatusRec to;
+// What a status and the status it retweets both carry.
+template <class To, class From>
+void CopyStatusBody(To& to, const From& s) {
     to.CreatedAt = s.CreatedAt;
     to.StatusId = s.StatusId;
     to.Text = s.Text;
@@ -68,23 +63,20 @@ TVeyMicroBlogRetweetStatusRec HostRetweet(const TVeyMBTaskRetweetStatusRec& s) {
     to.Favorited = s.Favorited;
     to.SourceName = s.SourceName;
     to.SourceLink = SourceLinkOf(s.SourceName, s.SourceLink);
+}
+
+TVeyMicroBlogRetweetStatusRec HostRetweet(const TVeyMBTaskRetweetStatusRec& s) {
+    TVeyMicroBlogRetweetStatusRec to;
+    CopyStatusBody(to, s);
     to.User = HostUser(s.User);
     return to;
 }
 
 TVeyMicroBlogStatusRec HostStatus(const TVeyMBTaskStatusRec& s) {
     TVeyMicroBlogStatusRec to;
-    to.CreatedAt = s.CreatedAt;
-    to.StatusId = s.StatusId;
-    to.Text = s.Text;
-    to.Html = s.Html;
-    to.Source = s.Source;
-    to.Truncated = s.Truncated;
+    CopyStatusBody(to, s);
     to.InReplyToStatusId = s.InReplyToStatusId;
     to.InReplyToUserId = s.InReplyToUserId;
-    to.Favorited = s.Favorited;
-    to.SourceName = s.SourceName;
-    to.SourceLink = SourceLinkOf(s.SourceName, s.SourceLink);
     to.Retweet = HostRetweet(s.Retweet);
     return to;
 }
@@ -133,6 +125,15 @@ uint8_t LowestGroup(uint8_t groups, uint8_t last) {
     return 0;
 }
 
+// A completion's host record starts from the task's header and account.
+template <class Host, class Task>
+Host HostHead(const Task& c) {
+    Host host;
+    host.Header = c.Header;
+    host.AccountId = c.AccountId;
+    return host;
+}
+
 template <class Rec>
 void Release(const TVeyMicroBlogManager::TSlot& slot, const Rec& record) {
     if (slot)
@@ -157,13 +158,13 @@ void SetMicroBlogProductSite(const QString& address) {
     ProductSiteSlot() = address;
 }
 
-template <class TaskReq, class TaskRec>
-void TVeyMicroBlogManager::Launch(
-    const TVeyTaskActionRec& header, int32_t accountId, const std::function<TaskReq()>& build,
-    std::function<void(const TaskRec&, TSlot)> handler,
-    TVeyMBTaskEvent<TaskRec> TVeyMBTaskEventTable::*event,
-    IPtr<TVeyMicroBlogTaskClass> (*prepare)(const TVeyMBTaskEventTable&, uint8_t, const TaskReq&),
-    TSlot slot) {
+template <class TaskReq, class TaskRec, class HostReq>
+void TVeyMicroBlogManager::Launch(const HostReq& from, const std::function<void(TaskReq&)>& fill,
+                                  std::function<void(const TaskRec&, TSlot)> handler,
+                                  TVeyMBTaskEvent<TaskRec> TVeyMBTaskEventTable::*event,
+                                  TSlot slot) {
+    const TVeyTaskActionRec& header = from.Header;
+    const int32_t accountId = from.Account.AccountId;
     const auto end = [&](const TVeyExecutionStatusRec* status) {
         TaskRec record;
         record.Header = header;
@@ -182,7 +183,11 @@ void TVeyMicroBlogManager::Launch(
         return;
     }
     try {
-        const TaskReq request = build();
+        TaskReq request;
+        request.Header = from.Header;
+        request.Account = from.Account;
+        request.Service = ServiceOf(from.HostId);
+        fill(request);
         TVeyMBTaskEventTable events;
         events.OnTaskAction = [this](const TVeyTaskActionRec& h) { TaskEnded(h); };
         events.*event = [handler, slot](const TaskRec& record) {
@@ -206,7 +211,8 @@ void TVeyMicroBlogManager::Launch(
                 FireHost(GetOnBackupStatusGroupProgress(), r);
             };
         }
-        IPtr<TVeyMicroBlogTaskClass> task = prepare(events, hostKind_, request);
+        IPtr<TVeyMicroBlogTaskClass> task =
+            TVeyMicroBlogTaskClass::Prepare(events, hostKind_, request);
         bool registered = false;
         {
             std::lock_guard guard(reaperLock_);
@@ -237,94 +243,68 @@ void TVeyMicroBlogManager::Launch(
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogVerifyAccountRec& r, TSlot slot) {
     Launch<TVeyMBTaskVerifyAccountRec, TVeyMBTaskVerifyAccountCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskVerifyAccountRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
+        r,
+        [](TVeyMBTaskVerifyAccountRec& t) {
             t.Account.UserName.UserId.clear();
             t.Account.UserName.DisplayName.clear();
-            t.Service = ServiceOf(r.HostId);
-            return t;
         },
         [this](const TVeyMBTaskVerifyAccountCompleteRec& c, TSlot s) {
             if (c.Header.Status.Success && c.Verified) {
-                TVeyMicroBlogGetUserDetailCompleteRec detail;
-                detail.Header = c.Header;
-                detail.AccountId = c.AccountId;
+                auto detail = HostHead<TVeyMicroBlogGetUserDetailCompleteRec>(c);
                 detail.ServiceType = c.ServiceType;
                 detail.User = HostUser(c.User);
                 detail.Text = c.FaviconFile;
                 PictureStep(detail, std::move(s));
                 return;
             }
-            TVeyMicroBlogVerifyAccountCompleteRec host;
-            host.Header = c.Header;
-            host.AccountId = c.AccountId;
+            auto host = HostHead<TVeyMicroBlogVerifyAccountCompleteRec>(c);
             host.Verified = c.Verified;
             host.FaviconFile = c.FaviconFile;
             host.User = HostUser(c.User);
             FireHost(GetOnVerifyAccountComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnVerifyAccountComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnVerifyAccountComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogBackupUserGroupRec& r, TSlot slot) {
     Launch<TVeyMBTaskBackupUserGroupRec, TVeyMBTaskBackupUserGroupCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskBackupUserGroupRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
+        r,
+        [&r](TVeyMBTaskBackupUserGroupRec& t) {
             t.Group = LowestGroup(r.Groups, 3);
             t.TargetUser = r.TargetUser;
             t.Count = t.Group == kVeyUserGroupFriends     ? r.FriendsCount
                       : t.Group == kVeyUserGroupFollowers ? r.FollowersCount
                                                           : 0;
-            return t;
         },
         [this](const TVeyMBTaskBackupUserGroupCompleteRec& c, TSlot) {
-            TVeyMicroBlogBackupUserGroupCompleteRec host;
-            host.Header = c.Header;
-            host.AccountId = c.AccountId;
+            auto host = HostHead<TVeyMicroBlogBackupUserGroupCompleteRec>(c);
             host.UserInfo.Group = c.Group;
             for (const TVeyMBTaskUserRec& u : c.Users)
                 host.UserInfo.Users.append(HostUser(u));
             FireHost(GetOnBackupUserGroupComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnBackupUserGroupComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnBackupUserGroupComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogBackuStatusGroupRec& r, TSlot slot) {
     Launch<TVeyMBTaskBackupStatusGroupRec, TVeyMBTaskBackupStatusGroupCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskBackupStatusGroupRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
+        r,
+        [&r](TVeyMBTaskBackupStatusGroupRec& t) {
             t.Group = LowestGroup(r.Groups, 7);
             t.TargetUser = r.TargetUser;
             t.SinceId = r.SinceId;
             t.SinceTime = r.SinceTime;
             t.Count = r.Count;
-            return t;
         },
         [this](const TVeyMBTaskBackupStatusGroupCompleteRec& c, TSlot s) {
             StatusGroupDone(c, std::move(s));
         },
-        &TVeyMBTaskEventTable::OnBackupStatusGroupComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnBackupStatusGroupComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::StatusGroupDone(const TVeyMBTaskBackupStatusGroupCompleteRec& c, TSlot) {
-    TVeyMicroBlogBackupStatusGroupCompleteRec host;
-    host.Header = c.Header;
+    auto host = HostHead<TVeyMicroBlogBackupStatusGroupCompleteRec>(c);
     host.Group = c.Group;
-    host.AccountId = c.AccountId;
     host.Cursor = c.Cursor;
     host.Position1 = c.Position1;
     host.Position2 = c.Position2;
@@ -448,12 +428,8 @@ void TVeyMicroBlogManager::Start(const TVeyMicroBlogPublishStatusRec& r, TSlot s
         request.PictureFile = image.ImageFile;
     }
     Launch<TVeyMBTaskPublishStatusRec, TVeyMBTaskPublishStatusCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &request] {
-            TVeyMBTaskPublishStatusRec t;
-            t.Header = request.Header;
-            t.Account = request.Account;
-            t.Service = ServiceOf(request.HostId);
+        request,
+        [&request](TVeyMBTaskPublishStatusRec& t) {
             t.Kind = request.Kind;
             t.TargetUser = request.TargetUser;
             t.StatusId = request.StatusId;
@@ -461,12 +437,9 @@ void TVeyMicroBlogManager::Start(const TVeyMicroBlogPublishStatusRec& r, TSlot s
             t.CommentStatusId = request.CommentStatusId;
             t.CommentId = request.CommentId;
             t.PictureFile = request.PictureFile;
-            return t;
         },
         [this](const TVeyMBTaskPublishStatusCompleteRec& c, TSlot) {
-            TVeyMicroBlogPublishStatusCompleteRec host;
-            host.Header = c.Header;
-            host.AccountId = c.AccountId;
+            auto host = HostHead<TVeyMicroBlogPublishStatusCompleteRec>(c);
             host.Kind = c.Kind;
             host.Status = HostStatus(c.Status);
             if (host.Status.SourceName.isEmpty() && c.Header.Status.Success)
@@ -480,28 +453,20 @@ void TVeyMicroBlogManager::Start(const TVeyMicroBlogPublishStatusRec& r, TSlot s
             host.ResultKind = c.ResultKind;
             FireHost(GetOnPublishStatusComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnPublishStatusComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnPublishStatusComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogDeleteStatusRec& r, TSlot slot) {
     Launch<TVeyMBTaskDeleteStatusRec, TVeyMBTaskDeleteStatusCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskDeleteStatusRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
+        r,
+        [&r](TVeyMBTaskDeleteStatusRec& t) {
             t.Kind = r.Kind;
             t.StatusId = r.StatusId;
             t.Tag = r.Tag;
             t.Extra = r.Unread;
-            return t;
         },
         [this](const TVeyMBTaskDeleteStatusCompleteRec& c, TSlot) {
-            TVeyMicroBlogDeleteStatusCompleteRec host;
-            host.Header = c.Header;
-            host.AccountId = c.AccountId;
+            auto host = HostHead<TVeyMicroBlogDeleteStatusCompleteRec>(c);
             host.Status = HostStatus(c.Status);
             host.User = HostUser(c.Status.User);
             host.Deleted = c.Deleted;
@@ -509,64 +474,46 @@ void TVeyMicroBlogManager::Start(const TVeyMicroBlogDeleteStatusRec& r, TSlot sl
             host.Comment = HostComment(c.Comment);
             FireHost(GetOnDeleteStatusComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnDeleteStatusComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnDeleteStatusComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogFriendShipMaintainanceRec& r, TSlot slot) {
     Launch<TVeyMBTaskFriendShipMaintainanceRec, TVeyMBTaskFriendShipMaintainanceCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskFriendShipMaintainanceRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
+        r,
+        [&r](TVeyMBTaskFriendShipMaintainanceRec& t) {
             t.Kind = r.Kind;
             t.TargetUser = r.TargetUser;
             t.IdentifyBy = r.IdentifyBy;
-            return t;
         },
         [this](const TVeyMBTaskFriendShipMaintainanceCompleteRec& c, TSlot s) {
             if (c.Header.Status.Success && c.Kind == 1 && (c.Result == 4 || c.Result == 5)) {
-                TVeyMicroBlogGetUserDetailCompleteRec detail;
-                detail.Header = c.Header;
-                detail.AccountId = c.AccountId;
+                auto detail = HostHead<TVeyMicroBlogGetUserDetailCompleteRec>(c);
                 detail.ServiceType = c.ServiceType;
                 detail.User = HostUser(c.User);
                 PictureStep(detail, std::move(s));
                 return;
             }
-            TVeyMicroBlogFriendShipMaintainanceCompleteRec host;
-            host.Header = c.Header;
+            auto host = HostHead<TVeyMicroBlogFriendShipMaintainanceCompleteRec>(c);
             host.Kind = c.Kind;
             host.Result = c.Result;
-            host.AccountId = c.AccountId;
             host.ServiceType = c.ServiceType;
             host.User = HostUser(c.User);
             host.Exists = c.Exists;
             FireHost(GetOnFriendShipMaintainanceComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnFriendShipMaintainanceComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnFriendShipMaintainanceComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogGetUserDetailRec& r, TSlot slot) {
     Launch<TVeyMBTaskShowUserRec, TVeyMBTaskShowUserCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskShowUserRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
+        r,
+        [&r](TVeyMBTaskShowUserRec& t) {
             t.Tag = r.Tag;
             t.TargetUser = TaskUser(r.User);
             t.FillKind = r.FillKind;
-            return t;
         },
         [this](const TVeyMBTaskShowUserCompleteRec& c, TSlot s) {
-            TVeyMicroBlogGetUserDetailCompleteRec detail;
-            detail.Header = c.Header;
-            detail.AccountId = c.AccountId;
+            auto detail = HostHead<TVeyMicroBlogGetUserDetailCompleteRec>(c);
             detail.ServiceType = c.ServiceType;
             detail.Tag = c.Tag;
             detail.User = HostUser(c.User);
@@ -579,81 +526,53 @@ void TVeyMicroBlogManager::Start(const TVeyMicroBlogGetUserDetailRec& r, TSlot s
             }
             FireHost(GetOnGetUserDetailComplete(), detail);
         },
-        &TVeyMBTaskEventTable::OnShowUserComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnShowUserComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogGetStatusGroupLatestIDRec& r, TSlot slot) {
     Launch<TVeyMBTaskGetStatusGroupLatestIDRec, TVeyMBTaskGetStatusGroupLatestIDCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskGetStatusGroupLatestIDRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
-            t.Groups = r.Groups;
-            return t;
-        },
+        r, [&r](TVeyMBTaskGetStatusGroupLatestIDRec& t) { t.Groups = r.Groups; },
         [this](const TVeyMBTaskGetStatusGroupLatestIDCompleteRec& c, TSlot) {
-            TVeyMicroBlogGetStatusGroupLatestIDCompleteRec host;
-            host.Header = c.Header;
-            host.AccountId = c.AccountId;
+            auto host = HostHead<TVeyMicroBlogGetStatusGroupLatestIDCompleteRec>(c);
             host.ServiceType = c.ServiceType;
             for (const TVeyMBTStatusGroupInfoRec& g : c.Groups)
                 host.Groups.append({g.Group, HostStatus(g.Status)});
             FireHost(GetOnGetStatusGroupLatestIDComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnGetStatusGroupLatestIDComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnGetStatusGroupLatestIDComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogOrganizeFavouriteRec& r, TSlot slot) {
     Launch<TVeyMBTaskOrganizeFavouriteRec, TVeyMBTaskOrganizeFavouriteCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskOrganizeFavouriteRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
+        r,
+        [&r](TVeyMBTaskOrganizeFavouriteRec& t) {
             t.Kind = r.Kind;
             t.StatusId = r.StatusId;
-            return t;
         },
         [this](const TVeyMBTaskOrganizeFavouriteCompleteRec& c, TSlot) {
-            TVeyMicroBlogOrganizeFavouriteCompleteRec host;
-            host.Header = c.Header;
+            auto host = HostHead<TVeyMicroBlogOrganizeFavouriteCompleteRec>(c);
             host.Kind = c.Kind;
-            host.AccountId = c.AccountId;
             host.Favorited = c.Status.Favorited;
             FireHost(GetOnOrganizeFavouriteComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnOrganizeFavouriteComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnOrganizeFavouriteComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogBlocksMaintainanceRec& r, TSlot slot) {
     Launch<TVeyMBTaskBlocksMaintainanceRec, TVeyMBTaskBlocksMaintainanceCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskBlocksMaintainanceRec t;
-            t.Header = r.Header;
-            t.Account = r.Account;
-            t.Service = ServiceOf(r.HostId);
+        r,
+        [&r](TVeyMBTaskBlocksMaintainanceRec& t) {
             t.Kind = r.Kind;
             t.UserId = r.UserId;
-            return t;
         },
         [this](const TVeyMBTaskBlocksMaintainanceCompleteRec& c, TSlot) {
-            TVeyMicroBlogBlocksMaintainanceCompleteRec host;
-            host.Header = c.Header;
+            auto host = HostHead<TVeyMicroBlogBlocksMaintainanceCompleteRec>(c);
             host.Kind = c.Kind;
-            host.AccountId = c.AccountId;
             host.User = HostUser(c.User);
             host.Result = c.Result;
             FireHost(GetOnBlocksMaintainanceComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnBlocksMaintainanceComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnBlocksMaintainanceComplete, std::move(slot));
 }
 
 namespace {
@@ -672,51 +591,35 @@ TVeyMBAccountInfoRec SignInAccount(const TKibMicroblogAccountInfoRec& account) {
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogPrepareLoginRec& r, TSlot slot) {
     Launch<TVeyMBTaskPrepareLoginRec, TVeyMBTaskPrepareLoginCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskPrepareLoginRec t;
-            t.Header = r.Header;
-            t.Account = SignInAccount(r.Account);
-            t.Service = ServiceOf(r.HostId);
-            return t;
-        },
+        r, [&r](TVeyMBTaskPrepareLoginRec& t) { t.Account = SignInAccount(r.Account); },
         [this](const TVeyMBTaskPrepareLoginCompleteRec& c, TSlot) {
-            TVeyMicroBlogPrepareLoginCompleteRec host;
-            host.Header = c.Header;
-            host.AccountId = c.AccountId;
+            auto host = HostHead<TVeyMicroBlogPrepareLoginCompleteRec>(c);
             host.ServiceType = c.ServiceType;
             host.RequestToken = c.RequestToken;
             host.RequestTokenSecret = c.RequestTokenSecret;
             host.AuthorizeURL = c.AuthorizeURL;
             FireHost(GetOnPrepareLoginComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnPrepareLoginComplete, &TVeyMicroBlogTaskClass::Prepare,
-        std::move(slot));
+        &TVeyMBTaskEventTable::OnPrepareLoginComplete, std::move(slot));
 }
 
 void TVeyMicroBlogManager::Start(const TVeyMicroBlogLoginRec& r, TSlot slot) {
     Launch<TVeyMBTaskLoginRec, TVeyMBTaskLoginCompleteRec>(
-        r.Header, r.Account.AccountId,
-        [this, &r] {
-            TVeyMBTaskLoginRec t;
-            t.Header = r.Header;
+        r,
+        [&r](TVeyMBTaskLoginRec& t) {
             t.Account = SignInAccount(r.Account);
-            t.Service = ServiceOf(r.HostId);
             t.RequestToken = r.RequestToken;
             t.RequestTokenSecret = r.RequestTokenSecret;
             t.Verifier = r.Verifier;
-            return t;
         },
         [this](const TVeyMBTaskLoginCompleteRec& c, TSlot) {
-            TVeyMicroBlogLoginCompleteRec host;
-            host.Header = c.Header;
-            host.AccountId = c.AccountId;
+            auto host = HostHead<TVeyMicroBlogLoginCompleteRec>(c);
             host.ServiceType = c.ServiceType;
             host.AccessToken = c.AccessToken;
             host.AccessTokenSecret = c.AccessTokenSecret;
             FireHost(GetOnLoginComplete(), host);
         },
-        &TVeyMBTaskEventTable::OnLoginComplete, &TVeyMicroBlogTaskClass::Prepare, std::move(slot));
+        &TVeyMBTaskEventTable::OnLoginComplete, std::move(slot));
 }
 
 // ---------------------------------------------------------- picture step

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <type_traits>
+
 namespace {
 
 struct TKindInfo {
@@ -241,7 +243,7 @@ void TVeyMicroBlogTaskClass::BindLogin(const QString& user, const QString& passw
 template <class Req, class Rec>
 void TVeyMicroBlogTaskClass::Setup(uint8_t kind, const Req& request,
                                    TVeyMBTaskEvent<Rec> TVeyMBTaskEventTable::*event,
-                                   std::function<void(const Req&, Rec&)> work, bool resume) {
+                                   std::function<void(const Req&, Rec&)> work) {
     {
         std::lock_guard guard(lock_);
         if (hasRequest_)
@@ -285,8 +287,34 @@ void TVeyMicroBlogTaskClass::Setup(uint8_t kind, const Req& request,
             handler(record);
     };
     FireTaskAction();
-    if (resume && !deferStart_)
+    if (!deferStart_)
         TJebTaskThread::Resume();
+}
+
+template <class Req, class Rec, class Work>
+void TVeyMicroBlogTaskClass::SetupForAccount(uint8_t kind, const Req& request,
+                                             TVeyMBTaskEvent<Rec> TVeyMBTaskEventTable::*event,
+                                             Work work) {
+    Setup<Req, Rec>(kind, request, event, [this, work](const Req& r, Rec& c) {
+        c.AccountId = r.Account.AccountId;
+        BindAccount(r.Account, r.Service);
+        if constexpr (std::is_member_function_pointer_v<Work>)
+            (this->*work)(r, c);
+        else
+            work(r, c);
+    });
+}
+
+TVeyMicroBlogTaskClass::TProgressRelay::~TProgressRelay() {
+    mapper->SetOnProgress({});
+}
+
+TVeyMicroBlogTaskClass::TProgressRelay TVeyMicroBlogTaskClass::RelayGroupProgress(int32_t accountId,
+                                                                                  uint8_t group) {
+    progress_.AccountId = accountId;
+    progress_.Group = group;
+    mapper_->SetOnProgress([this](int32_t& percent) { RelayProgress(percent); });
+    return TProgressRelay{mapper_.get()};
 }
 
 void TVeyMicroBlogTaskClass::FireTaskAction() {
@@ -427,8 +455,7 @@ void TVeyMicroBlogTaskClass::GetPublicStatus(const TVeyMBTGetPublicStatusRec& re
             for (const TVeyMBMStatusRec& s : answer.Statuses)
                 c.Statuses.append(StatusOf(s));
             c.Done = true;
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::GetUserStatus(const TVeyMBTGetUserStatusRec& request) {
@@ -445,8 +472,7 @@ void TVeyMicroBlogTaskClass::GetUserStatus(const TVeyMBTGetUserStatusRec& reques
             for (const TVeyMBMStatusRec& s : answer.Statuses)
                 c.Statuses.append(StatusOf(s));
             c.Done = true;
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::UpdateStatus(const TVeyMBTUpdateStatusRec& request) {
@@ -460,8 +486,7 @@ void TVeyMicroBlogTaskClass::UpdateStatus(const TVeyMBTUpdateStatusRec& request)
                 return;
             c.Status = StatusOf(answer.Status);
             c.Done = true;
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::VerifyCredentials(const TVeyMBTVerifyCredentialsRec& request) {
@@ -475,16 +500,13 @@ void TVeyMicroBlogTaskClass::VerifyCredentials(const TVeyMBTVerifyCredentialsRec
                 return;
             c.Verified = answer.Valid;
             c.Done = true;
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::PrepareLogin(const TVeyMBTaskPrepareLoginRec& request) {
-    Setup<TVeyMBTaskPrepareLoginRec, TVeyMBTaskPrepareLoginCompleteRec>(
+    SetupForAccount(
         kVeyMBTPrepareLogin, request, &TVeyMBTaskEventTable::OnPrepareLoginComplete,
         [this](const TVeyMBTaskPrepareLoginRec& r, TVeyMBTaskPrepareLoginCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
-            BindAccount(r.Account, r.Service);
             TVeyMBMPrepareLoginResultRec answer;
             mapper_->PrepareLogin(answer);
             if (Failed())
@@ -492,39 +514,28 @@ void TVeyMicroBlogTaskClass::PrepareLogin(const TVeyMBTaskPrepareLoginRec& reque
             c.RequestToken = answer.RequestToken;
             c.RequestTokenSecret = answer.RequestTokenSecret;
             c.AuthorizeURL = answer.AuthorizeUrl;
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::Login(const TVeyMBTaskLoginRec& request) {
-    Setup<TVeyMBTaskLoginRec, TVeyMBTaskLoginCompleteRec>(
-        kVeyMBTLogin, request, &TVeyMBTaskEventTable::OnLoginComplete,
-        [this](const TVeyMBTaskLoginRec& r, TVeyMBTaskLoginCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
-            BindAccount(r.Account, r.Service);
-            TVeyMBMLoginResultRec answer;
-            mapper_->Login({r.RequestToken, r.RequestTokenSecret, r.Verifier}, answer);
-            if (Failed())
-                return;
-            c.AccessToken = answer.AccessToken;
-            c.AccessTokenSecret = answer.AccessTokenSecret;
-        },
-        true);
+    SetupForAccount(kVeyMBTLogin, request, &TVeyMBTaskEventTable::OnLoginComplete,
+                    [this](const TVeyMBTaskLoginRec& r, TVeyMBTaskLoginCompleteRec& c) {
+                        TVeyMBMLoginResultRec answer;
+                        mapper_->Login({r.RequestToken, r.RequestTokenSecret, r.Verifier}, answer);
+                        if (Failed())
+                            return;
+                        c.AccessToken = answer.AccessToken;
+                        c.AccessTokenSecret = answer.AccessTokenSecret;
+                    });
 }
 
 void TVeyMicroBlogTaskClass::VerifyAccount(const TVeyMBTaskVerifyAccountRec& request) {
-    Setup<TVeyMBTaskVerifyAccountRec, TVeyMBTaskVerifyAccountCompleteRec>(
-        kVeyMBTVerifyAccount, request, &TVeyMBTaskEventTable::OnVerifyAccountComplete,
-        [this](const TVeyMBTaskVerifyAccountRec& r, TVeyMBTaskVerifyAccountCompleteRec& c) {
-            RunVerifyAccount(r, c);
-        },
-        true);
+    SetupForAccount(kVeyMBTVerifyAccount, request, &TVeyMBTaskEventTable::OnVerifyAccountComplete,
+                    &TVeyMicroBlogTaskClass::RunVerifyAccount);
 }
 
 void TVeyMicroBlogTaskClass::RunVerifyAccount(const TVeyMBTaskVerifyAccountRec& r,
                                               TVeyMBTaskVerifyAccountCompleteRec& c) {
-    c.AccountId = r.Account.AccountId;
-    BindAccount(r.Account, r.Service);
     TVeyMBMVerifyCredentialsResultRec answer;
     mapper_->VerifyCredentials({}, answer);
     if (Failed())
@@ -546,26 +557,15 @@ void TVeyMicroBlogTaskClass::RunVerifyAccount(const TVeyMBTaskVerifyAccountRec& 
 }
 
 void TVeyMicroBlogTaskClass::BackupUserGroup(const TVeyMBTaskBackupUserGroupRec& request) {
-    Setup<TVeyMBTaskBackupUserGroupRec, TVeyMBTaskBackupUserGroupCompleteRec>(
-        kVeyMBTBackupUserGroup, request, &TVeyMBTaskEventTable::OnBackupUserGroupComplete,
-        [this](const TVeyMBTaskBackupUserGroupRec& r, TVeyMBTaskBackupUserGroupCompleteRec& c) {
-            RunUserGroup(r, c);
-        },
-        true);
+    SetupForAccount(kVeyMBTBackupUserGroup, request,
+                    &TVeyMBTaskEventTable::OnBackupUserGroupComplete,
+                    &TVeyMicroBlogTaskClass::RunUserGroup);
 }
 
 void TVeyMicroBlogTaskClass::RunUserGroup(const TVeyMBTaskBackupUserGroupRec& r,
                                           TVeyMBTaskBackupUserGroupCompleteRec& c) {
-    c.AccountId = r.Account.AccountId;
     c.Group = r.Group;
-    progress_.AccountId = r.Account.AccountId;
-    progress_.Group = r.Group;
-    BindAccount(r.Account, r.Service);
-    mapper_->SetOnProgress([this](int32_t& percent) { RelayProgress(percent); });
-    struct TUnbind {
-        IVeyMicroBlogMapper* m;
-        ~TUnbind() { m->SetOnProgress({}); }
-    } unbind{mapper_.get()};
+    const TProgressRelay relay = RelayGroupProgress(r.Account.AccountId, r.Group);
     TKibMBMUserNameInfoRec user = NameOf(r.TargetUser);
     if (!HasName(r.TargetUser))
         user = {QString(), r.Account.UserName.ScreenName, QString()};
@@ -592,26 +592,15 @@ void TVeyMicroBlogTaskClass::RunUserGroup(const TVeyMBTaskBackupUserGroupRec& r,
 }
 
 void TVeyMicroBlogTaskClass::BackupStatusGroup(const TVeyMBTaskBackupStatusGroupRec& request) {
-    Setup<TVeyMBTaskBackupStatusGroupRec, TVeyMBTaskBackupStatusGroupCompleteRec>(
-        kVeyMBTBackupStatusGroup, request, &TVeyMBTaskEventTable::OnBackupStatusGroupComplete,
-        [this](const TVeyMBTaskBackupStatusGroupRec& r, TVeyMBTaskBackupStatusGroupCompleteRec& c) {
-            RunStatusGroup(r, c);
-        },
-        true);
+    SetupForAccount(kVeyMBTBackupStatusGroup, request,
+                    &TVeyMBTaskEventTable::OnBackupStatusGroupComplete,
+                    &TVeyMicroBlogTaskClass::RunStatusGroup);
 }
 
 void TVeyMicroBlogTaskClass::RunStatusGroup(const TVeyMBTaskBackupStatusGroupRec& r,
                                             TVeyMBTaskBackupStatusGroupCompleteRec& c) {
-    c.AccountId = r.Account.AccountId;
     c.Group = r.Group;
-    progress_.AccountId = r.Account.AccountId;
-    progress_.Group = r.Group;
-    BindAccount(r.Account, r.Service);
-    mapper_->SetOnProgress([this](int32_t& percent) { RelayProgress(percent); });
-    struct TUnbind {
-        IVeyMicroBlogMapper* m;
-        ~TUnbind() { m->SetOnProgress({}); }
-    } unbind{mapper_.get()};
+    const TProgressRelay relay = RelayGroupProgress(r.Account.AccountId, r.Group);
     TVeyMBMListRequestRec ask;
     ask.SinceId = r.SinceId;
     ask.SinceTime = r.SinceTime;
@@ -720,17 +709,13 @@ void TVeyMicroBlogTaskClass::RunStatusGroup(const TVeyMBTaskBackupStatusGroupRec
 
 void TVeyMicroBlogTaskClass::GetStatusGroupLatestID(
     const TVeyMBTaskGetStatusGroupLatestIDRec& request) {
-    Setup<TVeyMBTaskGetStatusGroupLatestIDRec, TVeyMBTaskGetStatusGroupLatestIDCompleteRec>(
-        kVeyMBTLatestIDs, request, &TVeyMBTaskEventTable::OnGetStatusGroupLatestIDComplete,
-        [this](const TVeyMBTaskGetStatusGroupLatestIDRec& r,
-               TVeyMBTaskGetStatusGroupLatestIDCompleteRec& c) { RunLatestIDs(r, c); },
-        true);
+    SetupForAccount(kVeyMBTLatestIDs, request,
+                    &TVeyMBTaskEventTable::OnGetStatusGroupLatestIDComplete,
+                    &TVeyMicroBlogTaskClass::RunLatestIDs);
 }
 
 void TVeyMicroBlogTaskClass::RunLatestIDs(const TVeyMBTaskGetStatusGroupLatestIDRec& r,
                                           TVeyMBTaskGetStatusGroupLatestIDCompleteRec& c) {
-    c.AccountId = r.Account.AccountId;
-    BindAccount(r.Account, r.Service);
     // Friends' timeline first, as the lists are shown.
     for (const uint8_t group : {kVeyStatusGroupFriends, kVeyStatusGroupOwn, kVeyStatusGroupReplies,
                                 kVeyStatusGroupDirect, kVeyStatusGroupFavourites}) {
@@ -771,12 +756,12 @@ void TVeyMicroBlogTaskClass::RunLatestIDs(const TVeyMBTaskGetStatusGroupLatestID
 }
 
 void TVeyMicroBlogTaskClass::PublishStatus(const TVeyMBTaskPublishStatusRec& request) {
+    // Publishing checks its kind before it binds the account.
     Setup<TVeyMBTaskPublishStatusRec, TVeyMBTaskPublishStatusCompleteRec>(
         kVeyMBTPublish, request, &TVeyMBTaskEventTable::OnPublishStatusComplete,
         [this](const TVeyMBTaskPublishStatusRec& r, TVeyMBTaskPublishStatusCompleteRec& c) {
             RunPublish(r, c);
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::RunPublish(const TVeyMBTaskPublishStatusRec& r,
@@ -908,13 +893,11 @@ void TVeyMicroBlogTaskClass::RunPublish(const TVeyMBTaskPublishStatusRec& r,
 }
 
 void TVeyMicroBlogTaskClass::DeleteStatus(const TVeyMBTaskDeleteStatusRec& request) {
-    Setup<TVeyMBTaskDeleteStatusRec, TVeyMBTaskDeleteStatusCompleteRec>(
+    SetupForAccount(
         kVeyMBTDeleteStatus, request, &TVeyMBTaskEventTable::OnDeleteStatusComplete,
         [this](const TVeyMBTaskDeleteStatusRec& r, TVeyMBTaskDeleteStatusCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
             c.Kind = r.Kind;
             c.Tag = r.Tag;
-            BindAccount(r.Account, r.Service);
             if (r.Kind == 3) {
                 TVeyMBMDeleteCommentResultRec answer;
                 mapper_->DeleteComment({{}, r.StatusId}, answer);
@@ -940,19 +923,16 @@ void TVeyMicroBlogTaskClass::DeleteStatus(const TVeyMBTaskDeleteStatusRec& reque
             c.Deleted = true;
             if (c.Status.StatusId.isEmpty())
                 c.Status.StatusId = r.StatusId;
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::FriendShipMaintainance(
     const TVeyMBTaskFriendShipMaintainanceRec& request) {
-    Setup<TVeyMBTaskFriendShipMaintainanceRec, TVeyMBTaskFriendShipMaintainanceCompleteRec>(
+    SetupForAccount(
         kVeyMBTFriendShip, request, &TVeyMBTaskEventTable::OnFriendShipMaintainanceComplete,
         [this](const TVeyMBTaskFriendShipMaintainanceRec& r,
                TVeyMBTaskFriendShipMaintainanceCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
             c.Kind = r.Kind;
-            BindAccount(r.Account, r.Service);
             TKibMBMUserNameInfoRec target = NameOf(r.TargetUser);
             if (r.Kind == 1) {
                 TVeyMBMFriendShipCreateResultRec answer;
@@ -974,17 +954,14 @@ void TVeyMicroBlogTaskClass::FriendShipMaintainance(
                     return;
                 c.Exists = answer.Exists != 0;
             }
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::OrganizeFavourite(const TVeyMBTaskOrganizeFavouriteRec& request) {
-    Setup<TVeyMBTaskOrganizeFavouriteRec, TVeyMBTaskOrganizeFavouriteCompleteRec>(
+    SetupForAccount(
         kVeyMBTOrganizeFavourite, request, &TVeyMBTaskEventTable::OnOrganizeFavouriteComplete,
         [this](const TVeyMBTaskOrganizeFavouriteRec& r, TVeyMBTaskOrganizeFavouriteCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
             c.Kind = r.Kind;
-            BindAccount(r.Account, r.Service);
             TVeyMBMFavoritesResultRec answer;
             if (r.Kind == 2)
                 mapper_->FavoritesDestroy({r.StatusId, {}}, answer);
@@ -993,101 +970,82 @@ void TVeyMicroBlogTaskClass::OrganizeFavourite(const TVeyMBTaskOrganizeFavourite
             if (Failed())
                 return;
             c.Status = StatusOf(answer.Status);
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::ShowUser(const TVeyMBTaskShowUserRec& request) {
-    Setup<TVeyMBTaskShowUserRec, TVeyMBTaskShowUserCompleteRec>(
-        kVeyMBTShowUser, request, &TVeyMBTaskEventTable::OnShowUserComplete,
-        [this](const TVeyMBTaskShowUserRec& r, TVeyMBTaskShowUserCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
-            c.Tag = r.Tag;
-            c.FillKind = r.FillKind;
-            c.User = r.TargetUser;
-            BindAccount(r.Account, r.Service);
-            const TVeyMBTaskUserRec& t = r.TargetUser;
-            TKibMBMUserNameInfoRec user{t.UserId, t.ScreenName, t.DisplayName};
-            if (t.UserId.isEmpty() && t.ScreenName.isEmpty() && t.DisplayName.isEmpty())
-                user = NameOf(r.Account.UserName);
-            TVeyMBMShowUserResultRec answer;
-            mapper_->ShowUser({{}, user}, answer);
-            if (Failed())
-                return;
-            c.User = ProfileUser(answer.Profile);
-        },
-        true);
+    SetupForAccount(kVeyMBTShowUser, request, &TVeyMBTaskEventTable::OnShowUserComplete,
+                    [this](const TVeyMBTaskShowUserRec& r, TVeyMBTaskShowUserCompleteRec& c) {
+                        c.Tag = r.Tag;
+                        c.FillKind = r.FillKind;
+                        c.User = r.TargetUser;
+                        const TVeyMBTaskUserRec& t = r.TargetUser;
+                        TKibMBMUserNameInfoRec user{t.UserId, t.ScreenName, t.DisplayName};
+                        if (t.UserId.isEmpty() && t.ScreenName.isEmpty() && t.DisplayName.isEmpty())
+                            user = NameOf(r.Account.UserName);
+                        TVeyMBMShowUserResultRec answer;
+                        mapper_->ShowUser({{}, user}, answer);
+                        if (Failed())
+                            return;
+                        c.User = ProfileUser(answer.Profile);
+                    });
 }
 
 void TVeyMicroBlogTaskClass::BlocksMaintainance(const TVeyMBTaskBlocksMaintainanceRec& request) {
-    Setup<TVeyMBTaskBlocksMaintainanceRec, TVeyMBTaskBlocksMaintainanceCompleteRec>(
-        kVeyMBTBlocks, request, &TVeyMBTaskEventTable::OnBlocksMaintainanceComplete,
-        [this](const TVeyMBTaskBlocksMaintainanceRec& r,
-               TVeyMBTaskBlocksMaintainanceCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
-            c.Kind = r.Kind;
-            BindAccount(r.Account, r.Service);
-            TVeyMBMBlocksResultRec answer;
-            if (r.Kind == 2)
-                mapper_->BlocksDestroy({r.UserId, {}}, answer);
-            else
-                mapper_->BlocksCreate({r.UserId, {}}, answer);
-            if (Failed())
-                return;
-            c.Result = 1;
-            c.User = ProfileUser(answer.Profile);
-        },
-        true);
+    SetupForAccount(kVeyMBTBlocks, request, &TVeyMBTaskEventTable::OnBlocksMaintainanceComplete,
+                    [this](const TVeyMBTaskBlocksMaintainanceRec& r,
+                           TVeyMBTaskBlocksMaintainanceCompleteRec& c) {
+                        c.Kind = r.Kind;
+                        TVeyMBMBlocksResultRec answer;
+                        if (r.Kind == 2)
+                            mapper_->BlocksDestroy({r.UserId, {}}, answer);
+                        else
+                            mapper_->BlocksCreate({r.UserId, {}}, answer);
+                        if (Failed())
+                            return;
+                        c.Result = 1;
+                        c.User = ProfileUser(answer.Profile);
+                    });
 }
 
 void TVeyMicroBlogTaskClass::GetComments(const TVeyMBTaskGetCommentsRec& request) {
-    Setup<TVeyMBTaskGetCommentsRec, TVeyMBTaskGetCommentsCompleteRec>(
-        kVeyMBTGetComments, request, &TVeyMBTaskEventTable::OnGetCommentsComplete,
-        [this](const TVeyMBTaskGetCommentsRec& r, TVeyMBTaskGetCommentsCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
-            BindAccount(r.Account, r.Service);
-            TVeyMBMGetCommentsRec ask;
-            ask.RootId = r.StatusId;
-            ask.Reserved1 = r.Page1;
-            ask.Count = r.Page2;
-            TVeyMBMGetCommentsResultRec answer;
-            mapper_->GetComments(ask, answer);
-            if (Failed())
-                return;
-            c.Cursor = answer.NewestId;
-            for (const TVeyMBMCommentInfoRec& m : answer.Comments)
-                c.Comments.append(CommentOf(m));
-        },
-        true);
+    SetupForAccount(kVeyMBTGetComments, request, &TVeyMBTaskEventTable::OnGetCommentsComplete,
+                    [this](const TVeyMBTaskGetCommentsRec& r, TVeyMBTaskGetCommentsCompleteRec& c) {
+                        TVeyMBMGetCommentsRec ask;
+                        ask.RootId = r.StatusId;
+                        ask.Reserved1 = r.Page1;
+                        ask.Count = r.Page2;
+                        TVeyMBMGetCommentsResultRec answer;
+                        mapper_->GetComments(ask, answer);
+                        if (Failed())
+                            return;
+                        c.Cursor = answer.NewestId;
+                        for (const TVeyMBMCommentInfoRec& m : answer.Comments)
+                            c.Comments.append(CommentOf(m));
+                    });
 }
 
 void TVeyMicroBlogTaskClass::ReplyComment(const TVeyMBTaskReplyCommentRec& request) {
-    Setup<TVeyMBTaskReplyCommentRec, TVeyMBTaskReplyCommentCompleteRec>(
+    SetupForAccount(
         kVeyMBTReplyComment, request, &TVeyMBTaskEventTable::OnReplyCommentComplete,
         [this](const TVeyMBTaskReplyCommentRec& r, TVeyMBTaskReplyCommentCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
-            BindAccount(r.Account, r.Service);
             TVeyMBMReplyCommentResultRec answer;
             mapper_->ReplyComment({{}, r.StatusId, r.CommentId, r.Text}, answer);
             if (Failed())
                 return;
             c.Comment = CommentOf(answer.Comment);
-        },
-        true);
+        });
 }
 
 void TVeyMicroBlogTaskClass::DeleteComment(const TVeyMBTaskDeleteCommentRec& request) {
-    Setup<TVeyMBTaskDeleteCommentRec, TVeyMBTaskDeleteCommentCompleteRec>(
+    SetupForAccount(
         kVeyMBTDeleteComment, request, &TVeyMBTaskEventTable::OnDeleteCommentComplete,
         [this](const TVeyMBTaskDeleteCommentRec& r, TVeyMBTaskDeleteCommentCompleteRec& c) {
-            c.AccountId = r.Account.AccountId;
-            BindAccount(r.Account, r.Service);
             TVeyMBMDeleteCommentResultRec answer;
             mapper_->DeleteComment({{}, r.CommentId}, answer);
             if (Failed())
                 return;
             c.Comment = CommentOf(answer.Comment);
             c.Deleted = true;
-        },
-        true);
+        });
 }

@@ -87,7 +87,18 @@ protected:
 private:
     template <class Req, class Rec>
     void Setup(uint8_t kind, const Req& request, TVeyMBTaskEvent<Rec> TVeyMBTaskEventTable::*event,
-               std::function<void(const Req&, Rec&)> work, bool resume);
+               std::function<void(const Req&, Rec&)> work);
+    // Most kinds name the account in the completion and bind it first;
+    // work is a lambda or one of the Run members below.
+    template <class Req, class Rec, class Work>
+    void SetupForAccount(uint8_t kind, const Req& request,
+                         TVeyMBTaskEvent<Rec> TVeyMBTaskEventTable::*event, Work work);
+    // The backups' progress goes to the host while the relay lives.
+    struct TProgressRelay {
+        IVeyMicroBlogMapper* mapper;
+        ~TProgressRelay();
+    };
+    [[nodiscard]] TProgressRelay RelayGroupProgress(int32_t accountId, uint8_t group);
     void BindAccount(const TVeyMBAccountInfoRec& account, const TVeyMicroBlogInfoRec& service);
     void BindLogin(const QString& user, const QString& password,
                    const TVeyMicroBlogInfoRec& service);

@@ -106,7 +106,7 @@ QByteArray TKibMicroBlogGeneralApi::UpdateStatusBody(
                      raw);
             break;
         case TKibMBDialect::Follow5:
-            form.Add("api_key", MicroBlogServiceSettings(kKibMBFollow5).AppKey, raw);
+            form.Add("api_key", MicroBlogServiceSettings(ServiceType()).AppKey, raw);
             if (!reply.isEmpty())
                 form.Add("id", reply, raw);
             form.Add("status", request.Status);

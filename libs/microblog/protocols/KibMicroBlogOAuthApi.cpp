@@ -882,7 +882,7 @@ void TKibMicroBlogOAuthApi::PublishedWithPicture(
         QString picURL;
         JsonValue(JsonRoot(), "upload_image_url", picURL);
         ResetStatus();
-        const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
+        const QString update = MicroBlogHostURL(MicroBlogServiceSettings(ServiceType()).ApiHost,
                                                 QStringLiteral("/statuses/update.json"));
         SendRequest(update, TJebHttpMethod::Post, result.RawResponse,
                     TJebFormBody().Add("status", request.Status + picURL));
@@ -1038,8 +1038,8 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
 }
 
 void TKibMicroBlogOAuthApi::RereadQQStatus(const QString& id, QByteArray& answer) {
-    const QString url =
-        MicroBlogHostURL(MicroBlogServiceSettings(kKibMBQQ).ApiHost, QStringLiteral("/api/t/show"));
+    const QString url = MicroBlogHostURL(MicroBlogServiceSettings(ServiceType()).ApiHost,
+                                         QStringLiteral("/api/t/show"));
     SendRequest(WithQuery(url, QQPair("id", id)), TJebHttpMethod::Get, answer);
 }
 

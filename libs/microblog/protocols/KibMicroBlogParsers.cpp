@@ -374,7 +374,7 @@ void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool fo
         status.HtmlText = EscapeHtml(status.Text);
         return;
     }
-    const TKibMicroBlogServiceSettings& twitter = AnswerSettings(kKibMBTwitter);
+    const TKibMicroBlogServiceSettings& twitter = AnswerSettings(ServiceType());
     const QString searchBase = MicroBlogHostURL(twitter.LinkHost, QString());
     const QString profileBase = MicroBlogHostURL(twitter.WebHost, QString());
     const TKibMicroBlogMediaHosts& media = AnswerMediaHosts();
@@ -682,7 +682,7 @@ void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
     s.User.ScreenName = s.User.Id;
     s.User.Name = get(node, "nick");
     s.User.Location = get(node, "location");
-    s.User.Url = ServiceHost(kKibMBQQ, u'/' + s.User.ScreenName);
+    s.User.Url = ServiceHost(ServiceType(), u'/' + s.User.ScreenName);
     const QString head = get(node, "head");
     if (!head.isEmpty())
         s.User.ProfileImageUrl = head + QStringLiteral("/100");
@@ -706,7 +706,7 @@ void TKibMicroBlogCommonApi::ParseRenrenStatus(pugi::xml_node node, TJebMBMicroB
     };
     const QString name = QString::fromUtf8(node.name());
     const auto profile = [this](const QString& id) {
-        return ServiceHost(kKibMBRenren, QStringLiteral("/%1/profile").arg(id));
+        return ServiceHost(ServiceType(), QStringLiteral("/%1/profile").arg(id));
     };
     if (name == QLatin1String("status")) {
         const QString forward = get(node, "forward_message");
@@ -950,7 +950,7 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
     s.CreatedAt = JsonDate(field[k163CreatedAt]);
     s.Text = get(k163Text).trimmed();
     s.Truncated = JsonBoolean(field[k163Truncated]);
-    Take163Picture(AnswerSettings(kKibMB163), s.Text, s.OriginalPic);
+    Take163Picture(AnswerSettings(ServiceType()), s.Text, s.OriginalPic);
     s.HtmlText = Convert163Emoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, {}));
     QString cursor = get(k163Cursor);
     const qsizetype colon = cursor.indexOf(u':');
@@ -963,13 +963,13 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
         r.Id = get(k163ReplyStatusId);
         r.CreatedAt = JsonDate(field[k163RetweetCreatedAt]);
         r.Text = get(k163ReplyStatusText).trimmed();
-        Take163Picture(AnswerSettings(kKibMB163), r.Text, r.OriginalPic);
+        Take163Picture(AnswerSettings(ServiceType()), r.Text, r.OriginalPic);
         r.HtmlText =
             Convert163Emoticons(AppendPictureBlock(LinkifyText(r.Text), r.OriginalPic, {}));
         r.User.Id = get(k163ReplyUserId);
         r.User.ScreenName = get(k163ReplyScreenName);
         r.User.Name = get(k163ReplyUserName);
-        r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
+        r.User.Url = ServiceHost(ServiceType(), u'/' + r.User.ScreenName);
     } else if (flag == QLatin1String("reply")) {
         s.InReplyToStatusId = get(k163ReplyStatusId);
         s.InReplyToUserId = get(k163ReplyUserId);
@@ -982,7 +982,7 @@ void TKibMicroBlogCommonApi::Parse163Status(const TKibJsonValue& given,
     ReadJsonUser(field[k163User], s.User,
                  kLocation | kDescription | kImage | kUrl | kFollowers | kFriends);
     if (s.User.Url.isEmpty())
-        s.User.Url = ServiceHost(kKibMB163, u'/' + s.User.ScreenName);
+        s.User.Url = ServiceHost(ServiceType(), u'/' + s.User.ScreenName);
 }
 
 void TKibMicroBlogCommonApi::ParseSohuStatus(const TKibJsonValue& json, bool forwarded,
@@ -1085,7 +1085,7 @@ void TKibMicroBlogCommonApi::ReadPlurkUser(const TKibJsonValue& json,
         JsonValue(json, key, v);
         return v;
     };
-    const TKibMicroBlogServiceSettings plurk = MicroBlogServiceSettings(kKibMBPlurk);
+    const TKibMicroBlogServiceSettings plurk = MicroBlogServiceSettings(ServiceType());
     user.Id = get("id");
     user.ScreenName = get("nick_name");
     user.Name = get("full_name");
@@ -1217,7 +1217,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             const QString head = get("head");
             if (!head.isEmpty())
                 user.ProfileImageUrl = head + QStringLiteral("/100");
-            user.Url = ServiceHost(kKibMBQQ, u'/' + user.ScreenName);
+            user.Url = ServiceHost(ServiceType(), u'/' + user.ScreenName);
             user.FollowersCount = ParseCount(get("fansnum"));
             user.FriendsCount = ParseCount(get("idolnum"));
             user.StatusesCount = ParseCount(get("tweetnum"));
@@ -1231,7 +1231,7 @@ void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended
             user.Name = user.ScreenName;
             user.Location = get("province", true) + get("city", true);
             user.ProfileImageUrl = get("headurl");
-            user.Url = ServiceHost(kKibMBRenren, QStringLiteral("/%1/profile").arg(user.Id));
+            user.Url = ServiceHost(ServiceType(), QStringLiteral("/%1/profile").arg(user.Id));
             if (extended) {
                 user.FriendsCount = IntOrZero(get("friends_count"));
                 user.StatusesCount = IntOrZero(get("status_count"));
@@ -1303,7 +1303,7 @@ void TKibMicroBlogCommonApi::ReadJsonUserCommon(const TKibJsonValue& json,
                 json, user,
                 kLocation | kDescription | kImage | kUrl | kFollowers | kFriends | kStatuses);
             if (user.Url.isEmpty())
-                user.Url = ServiceHost(kKibMB163, u'/' + user.ScreenName);
+                user.Url = ServiceHost(ServiceType(), u'/' + user.ScreenName);
             return;
         case TKibMBDialect::Sohu:
             ReadJsonUser(json, user, kAllCounts | kUrlDecoded | kSwapped);
@@ -1472,14 +1472,14 @@ void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
             const QString head = get(node, "head");
             if (!head.isEmpty())
                 m.Sender.ProfileImageUrl = head + QStringLiteral("/100");
-            m.Sender.Url = ServiceHost(kKibMBQQ, u'/' + m.Sender.ScreenName);
+            m.Sender.Url = ServiceHost(ServiceType(), u'/' + m.Sender.ScreenName);
             m.Recipient.Id = m.RecipientId;
             m.Recipient.ScreenName = m.RecipientId;
             m.Recipient.Name = m.RecipientName;
             const QString toHead = get(node, "tohead");
             if (!toHead.isEmpty())
                 m.Recipient.ProfileImageUrl = toHead + QStringLiteral("/100");
-            m.Recipient.Url = ServiceHost(kKibMBQQ, u'/' + m.Recipient.ScreenName);
+            m.Recipient.Url = ServiceHost(ServiceType(), u'/' + m.Recipient.ScreenName);
             return;
         }
         default:
@@ -1614,21 +1614,21 @@ void TKibMicroBlogCommonApi::ParseJsonComment(const TKibJsonValue& json,
             c.Source = SafeAnchors(get(json, "source"));
             ReadUser(fromUser, c.User, kToFollowers & ~kProtected);
             if (c.User.Url.isEmpty())
-                c.User.Url = ServiceHost(kKibMB163, u'/' + c.User.ScreenName);
+                c.User.Url = ServiceHost(ServiceType(), u'/' + c.User.ScreenName);
             s.Id = get(json, "root_in_reply_to_status_id");
             s.Text = get(json, "root_in_reply_to_status_text").trimmed();
             s.User.Id = get(json, "root_in_reply_to_user_id");
             s.User.ScreenName = get(json, "root_in_reply_to_screen_name");
             s.User.Name = get(json, "root_in_reply_to_user_name");
             s.Truncated = ParseBoolean(get(json, "truncated"));
-            s.User.Url = ServiceHost(kKibMB163, u'/' + s.User.ScreenName);
+            s.User.Url = ServiceHost(ServiceType(), u'/' + s.User.ScreenName);
             TJebMBMicroBlogBasicCommentRec& r = comment.ReplyComment;
             r.Id = get(json, "in_reply_to_status_id");
             r.Text = get(json, "in_reply_to_status_text").trimmed();
             r.User.Id = get(json, "in_reply_to_user_id");
             r.User.ScreenName = get(json, "in_reply_to_screen_name");
             r.User.Name = get(json, "in_reply_to_user_name");
-            r.User.Url = ServiceHost(kKibMB163, u'/' + r.User.ScreenName);
+            r.User.Url = ServiceHost(ServiceType(), u'/' + r.User.ScreenName);
             return;
         }
         case TKibMBDialect::Sohu:

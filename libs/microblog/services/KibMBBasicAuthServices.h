@@ -24,24 +24,11 @@ class TKibMBJiwaiService final : public TKibMBBasicAuthService {
 public:
     TKibMBJiwaiService();
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
+    KIB_MB_SERVICE_QUERIES
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
     bool ReadsOwnStatusesApart() const override { return true; }
     bool VerifyAnswerIsThin() const override { return true; }
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
     void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,
                        const TKibMBMUserNameInfoRec& user) const override;
@@ -57,24 +44,11 @@ class TKibMBZuosaService final : public TKibMBBasicAuthService {
 public:
     TKibMBZuosaService();
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
+    KIB_MB_SERVICE_QUERIES
     QString Normalised(const QString& text) const override;
     bool VerifyAnswerIsThin() const override { return true; }
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
     bool SourceInBody() const override { return true; }
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
 };
 
@@ -83,26 +57,13 @@ class TKibMBMinicloudService final : public TKibMBBasicAuthService {
 public:
     explicit TKibMBMinicloudService(int32_t type);
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
+    KIB_MB_SERVICE_QUERIES
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
     bool SourceInBody() const override { return true; }
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
     void UserStatusQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
                          const TVeyMBMGetUserStatusRec& r) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
     void SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                         const TVeyMBMGetSpecUserStatusRec& r) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
 };
 
@@ -110,22 +71,9 @@ class TKibMBFollow5Service final : public TKibMBBasicAuthService {
 public:
     TKibMBFollow5Service();
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
+    KIB_MB_SERVICE_QUERIES
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,
                        const TKibMBMUserNameInfoRec& user) const override;
     bool FollowsByScreenName() const override { return true; }

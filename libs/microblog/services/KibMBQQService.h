@@ -9,28 +9,15 @@ class TKibMBQQService final : public TKibMBTwitterLikeService {
 public:
     TKibMBQQService();
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
+    KIB_MB_SERVICE_QUERIES
     QString FaviconPath() const override { return QStringLiteral("/www/mb/favicon.ico"); }
     QString Normalised(const QString& text) const override;
     bool NewestLast() const override { return true; }
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
     void DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec, const TVeyMBMGetDirectMessagesRec& r,
                              int32_t cell) const override;
     void CommentsQuery(TJebMBMicroBlogTimelineRec& rec,
                        const TVeyMBMGetCommentsRec& r) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     bool PostsReplyToNoStatus() const override { return true; }
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
     TKibMBIdPlace IdPlace(int32_t operation) const override;

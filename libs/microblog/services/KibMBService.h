@@ -155,6 +155,24 @@ private:
     TKibMBProtocolQuirks quirks_;
 };
 
+// What nearly every service declares: its cells, its links and rules, and
+// the reads of its lists.
+#define KIB_MB_SERVICE_QUERIES                                                                    \
+    std::span<const TKibMBURLCellRec> Cells() const override;                                     \
+    QString StatusPermalink(const QString& id, const TKibMicroblogUserNameInfoRec& author)        \
+        const override;                                                                           \
+    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;                   \
+    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,                                \
+                           const TVeyMBMGetPublicStatusRec& r) const override;                    \
+    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url, \
+                        QString& sinceField) const override;                                      \
+    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,                        \
+                        const TVeyMBMGetFavoritesStatusRec& r) const override;                    \
+    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,                                 \
+                        const TKibMBMUserNameInfoRec& user) const override;                       \
+    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,        \
+                      bool followers) const override;
+
 // Fills the "%s" of a cell with the values in order, in one pass: a value
 // that itself holds "%s" is not filled again. Missing values leave "%s".
 [[nodiscard]] QString FormatCell(const QString& cell, const QStringList& values);

@@ -10,31 +10,18 @@ class TKibMBSinaService final : public TKibMBTwitterLikeService {
 public:
     explicit TKibMBSinaService(int32_t type);
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
+    KIB_MB_SERVICE_QUERIES
     QString UserHomepagePath(const TKibMicroblogUserNameInfoRec& user) const override;
     bool LinksForwardToOriginal() const override { return false; }
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
     bool RepliesAsComments() const override { return true; }
     bool ReplyTargetIsComment() const override { return true; }
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
     void CommentsQuery(TJebMBMicroBlogTimelineRec& rec,
                        const TVeyMBMGetCommentsRec& r) const override;
     void RetweetedQuery(TJebMBMicroBlogTimelineRec& rec, const TVeyMBMGetRetweetedStatusRec& r,
                         int32_t cell) const override;
     void SpecUserRetweetedQuery(TJebMBMicroBlogGetSpecUserRetweetedStatusRec& rec,
                                 const TVeyMBMGetSpecUserRetweetedStatusRec& r) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     bool PostsReplyToNoStatus() const override { return true; }
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
     void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,

@@ -32,25 +32,14 @@ class TKibMBTwitterService final : public TKibMBTwitterLikeService {
 public:
     TKibMBTwitterService();
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
+    KIB_MB_SERVICE_QUERIES
     bool OfferedByEveryHost() const override { return true; }
     TKibMicroBlogHostRec CellHost(int32_t operation,
                                   const TKibMicroBlogServiceSettings& settings) const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
     QString Normalised(const QString& text) const override;
     bool LinksStatuses() const override { return true; }
     bool ReadsOwnRetweetsApart() const override { return true; }
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
     void SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                         const TVeyMBMGetSpecUserStatusRec& r) const override;
     void DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec, const TVeyMBMGetDirectMessagesRec& r,
@@ -59,8 +48,6 @@ public:
                         int32_t cell) const override;
     void SpecUserRetweetedQuery(TJebMBMicroBlogGetSpecUserRetweetedStatusRec& rec,
                                 const TVeyMBMGetSpecUserRetweetedStatusRec& r) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     bool RetweetIdInPath() const override { return true; }
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
     void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,
@@ -75,24 +62,11 @@ class TKibMBFanfouService final : public TKibMBTwitterLikeService {
 public:
     TKibMBFanfouService();
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
+    KIB_MB_SERVICE_QUERIES
     QString Normalised(const QString& text) const override;
     void JudgeFollow(TKibMBFollowOutcomeRec& outcome) const override;
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
     void SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                         const TVeyMBMGetSpecUserStatusRec& r) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
     void ShowUserQuery(TJebMBMicroBlogShowUserRec& rec, const Account& a,
                        const TKibMBMUserNameInfoRec& user) const override;
@@ -108,28 +82,15 @@ class TKibMBNetEaseService final : public TKibMBTwitterLikeService {
 public:
     TKibMBNetEaseService();
 
-    std::span<const TKibMBURLCellRec> Cells() const override;
-    QString StatusPermalink(const QString& id,
-                            const TKibMicroblogUserNameInfoRec& author) const override;
-    void FillRules(TVeyMicroBlogServerAdditionalInfoRec& rules) const override;
-    void PublicStatusQuery(TJebMBMicroBlogGetPublicStatusRec& rec,
-                           const TVeyMBMGetPublicStatusRec& r) const override;
-    void AppendTimeline(TKibMBTimeline list, const QString& sinceId, int32_t count, QString& url,
-                        QString& sinceField) const override;
+    KIB_MB_SERVICE_QUERIES
     void UserStatusQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
                          const TVeyMBMGetUserStatusRec& r) const override;
-    void FavoritesQuery(TJebMBMicroBlogTimelineRec& rec, const Account& a,
-                        const TVeyMBMGetFavoritesStatusRec& r) const override;
-    void SpecUserTarget(TJebMBMicroBlogGetSpecUserStatusRec& rec,
-                        const TKibMBMUserNameInfoRec& user) const override;
     void SpecUserPaging(TJebMBMicroBlogGetSpecUserStatusRec& rec,
                         const TVeyMBMGetSpecUserStatusRec& r) const override;
     void DirectMessagesQuery(TJebMBMicroBlogTimelineRec& rec, const TVeyMBMGetDirectMessagesRec& r,
                              int32_t cell) const override;
     void RetweetedQuery(TJebMBMicroBlogTimelineRec& rec, const TVeyMBMGetRetweetedStatusRec& r,
                         int32_t cell) const override;
-    void FriendsQuery(TJebMBMicroBlogUserListRec& rec, const TVeyMBMUserListRequestRec& r,
-                      bool followers) const override;
     bool PostsReplyToNoStatus() const override { return true; }
     bool RetweetIdInPath() const override { return true; }
     QString MessageRecipient(const TKibMBMUserNameInfoRec& to) const override;
