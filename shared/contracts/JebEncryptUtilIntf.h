@@ -15,9 +15,8 @@ class QIODevice;
 // cipher text when the cipher library fails (EncryptText3DES: empty text);
 // the decrypt operations give false and an empty plain text for anything
 // that is not their cipher text.
-struct IJebEncryptUtil : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{9AC3089A-AA80-4BA8-AE55-9751AD5627AB}");
-
+template <class Head>
+struct IJebEncryptUtilOpsOf : Head {
     virtual void GetFileDigest(const QString& FileName, uint8_t Kind, QString& Result) = 0;
     virtual void GetStreamDigest(QIODevice* Stream, uint8_t Kind, QString& Result) = 0;
     virtual void GetTextDigest(const QString& Text, uint8_t Kind, QString& Result) = 0;
@@ -37,4 +36,12 @@ struct IJebEncryptUtil : IInterface {
                                     QString& CipherText) = 0;
     virtual void EncryptText3DES(const QString& PlainText, const QString& PassPhrase,
                                  QString& CipherText) = 0;
+
+protected:
+    ~IJebEncryptUtilOpsOf() = default;
+};
+
+// The system service carries the same operations in the same order.
+struct IJebEncryptUtil : IJebEncryptUtilOpsOf<IInterface> {
+    static constexpr TGUID IID = TGUID::Literal("{9AC3089A-AA80-4BA8-AE55-9751AD5627AB}");
 };

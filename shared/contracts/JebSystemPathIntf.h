@@ -13,9 +13,9 @@
 // Exception (class name "EInOutError") to the caller. Everything else
 // reports: ForceFolder and RemoveFolder give false, CreateUniqueTempFolder
 // an empty folder.
-struct IJebSystemPath : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{784091E8-BA62-4934-A279-955DADCE4661}");
-
+template <class Head>
+struct IJebSystemPathOpsOf : Head {
+    // Raises "Master folder name is not specified" for an empty name.
     virtual void SetMasterFolder(const QString& Name) = 0;
     virtual void GetWindowsFolder(QString& Result) = 0;
     virtual void GetSystemFolder(QString& Result) = 0;
@@ -35,4 +35,12 @@ struct IJebSystemPath : IInterface {
     virtual void GetPictureCacheFolder(QString& Result) = 0;
     virtual void CreateUniqueTempFolder(const QString& BaseFolder, QString& Folder) = 0;
     virtual bool RemoveFolder(const QString& Path) = 0;
+
+protected:
+    ~IJebSystemPathOpsOf() = default;
+};
+
+// The system service carries the same operations in the same order.
+struct IJebSystemPath : IJebSystemPathOpsOf<IInterface> {
+    static constexpr TGUID IID = TGUID::Literal("{784091E8-BA62-4934-A279-955DADCE4661}");
 };

@@ -52,13 +52,11 @@ using TVeyOnNewCategoryEvent =
     virtual void name(TVeyHostRec host, Info request, Result& result) = 0
 #define VEY_CONV_NOREQ(name, Result) virtual void name(TVeyHostRec host, Result& result) = 0
 
-struct IVeyConvertBlogApi : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{AF33EB33-E0B9-474B-B084-0741FF66864D}");
-
-    // Frame: setters store and reach only clients prepared later.
-    virtual void SetProxyRec(const TVeyProxyRec& proxy) = 0;
-    virtual void SetHost(TVeyHostRec host) = 0;
-    virtual void SetOnProgress(TVeyProgressEvent handler) = 0;
+// The post events of a converter, the same slots in the same order in the
+// converter and in the custom blog API front; Head holds the slots each puts
+// before them.
+template <class Head>
+struct IVeyPostEventSettersOf : Head {
     virtual void SetOnCaptchaRequire(TVeyCaptchaRequireEvent handler) = 0;
     virtual void SetOnDeletePost(TVeyOnDeletePostEvent handler) = 0;
     virtual void SetOnEditPost(TVeyOnEditPostEvent handler) = 0;
@@ -69,6 +67,24 @@ struct IVeyConvertBlogApi : IInterface {
     virtual void SetOnNewMediaObject(TVeyOnNewMediaObjectEvent handler) = 0;
     virtual void SetOnNewPost(TVeyOnNewPostEvent handler) = 0;
     virtual void SetOnNewCategory(TVeyOnNewCategoryEvent handler) = 0;
+
+protected:
+    ~IVeyPostEventSettersOf() = default;
+};
+
+struct IVeyConvertBlogApiFrame : IInterface {
+    // Frame: setters store and reach only clients prepared later.
+    virtual void SetProxyRec(const TVeyProxyRec& proxy) = 0;
+    virtual void SetHost(TVeyHostRec host) = 0;
+    virtual void SetOnProgress(TVeyProgressEvent handler) = 0;
+
+protected:
+    ~IVeyConvertBlogApiFrame() = default;
+};
+
+struct IVeyConvertBlogApi : IVeyPostEventSettersOf<IVeyConvertBlogApiFrame> {
+    static constexpr TGUID IID = TGUID::Literal("{AF33EB33-E0B9-474B-B084-0741FF66864D}");
+
     virtual void SetCancelScope(uint8_t scope) = 0;
     virtual void SetTaskType(uint8_t taskType) = 0;
     [[nodiscard]] virtual TVeyProgressEvent GetOnProgress() = 0;

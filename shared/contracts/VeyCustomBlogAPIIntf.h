@@ -10,20 +10,15 @@
 #include "VeyConvertBlogApiIntf.h"
 #include "VeyCustomBlogAPIRecords.h"
 
-struct IVeyCustomBlogAPI : IVeyGeneral {
-    static constexpr TGUID IID = TGUID::Literal("{11F2B526-4804-4E48-A337-A014CE0C260E}");
-
+struct IVeyCustomBlogAPIHost : IVeyGeneral {
     virtual void SetHost(const TVeyCBACustomHostInfoRec& host) = 0;
-    virtual void SetOnCaptchaRequire(TVeyCaptchaRequireEvent handler) = 0;
-    virtual void SetOnDeletePost(TVeyOnDeletePostEvent handler) = 0;
-    virtual void SetOnEditPost(TVeyOnEditPostEvent handler) = 0;
-    virtual void SetOnGetCategories(TVeyOnGetCategoriesEvent handler) = 0;
-    virtual void SetOnGetPost(TVeyOnGetPostEvent handler) = 0;
-    virtual void SetOnGetRecentPosts(TVeyOnGetRecentPostsEvent handler) = 0;
-    virtual void SetOnGetUsersBlogs(TVeyOnGetUsersBlogsEvent handler) = 0;
-    virtual void SetOnNewMediaObject(TVeyOnNewMediaObjectEvent handler) = 0;
-    virtual void SetOnNewPost(TVeyOnNewPostEvent handler) = 0;
-    virtual void SetOnNewCategory(TVeyOnNewCategoryEvent handler) = 0;
+
+protected:
+    ~IVeyCustomBlogAPIHost() = default;
+};
+
+struct IVeyCustomBlogAPI : IVeyPostEventSettersOf<IVeyCustomBlogAPIHost> {
+    static constexpr TGUID IID = TGUID::Literal("{11F2B526-4804-4E48-A337-A014CE0C260E}");
 
     virtual void GetUsersBlogs(TVeyCBAGetUsersBlogsResultRec& result) = 0;
     virtual void NewPost(const TVeyCBANewPostInfoRec& request, TVeyCBANewPostResultRec& result) = 0;

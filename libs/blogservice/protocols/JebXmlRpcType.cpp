@@ -140,42 +140,14 @@ public:
     }
     QString AsUnescapedString() override { return AsString(); }
     void SetEscapedString(const QString& value) override { SetString(value); }
-    int32_t AsInteger() override {
-        Need(JebRpcInteger, "integer");
-        return int_;
-    }
-    void SetInteger(int32_t value) override {
-        Clear();
-        int_ = value;
-        type_ = JebRpcInteger;
-    }
-    double AsFloat() override {
-        Need(JebRpcDouble, "double");
-        return double_;
-    }
-    void SetFloat(double value) override {
-        Clear();
-        double_ = value;
-        type_ = JebRpcDouble;
-    }
-    bool AsBoolean() override {
-        Need(JebRpcBoolean, "boolean");
-        return bool_;
-    }
-    void SetBoolean(bool value) override {
-        Clear();
-        bool_ = value;
-        type_ = JebRpcBoolean;
-    }
-    TDateTime AsDate() override {
-        Need(JebRpcDate, "date");
-        return date_;
-    }
-    void SetDate(TDateTime value) override {
-        Clear();
-        date_ = value;
-        type_ = JebRpcDate;
-    }
+    int32_t AsInteger() override { return Read(JebRpcInteger, "integer", int_); }
+    void SetInteger(int32_t value) override { Store(JebRpcInteger, int_, value); }
+    double AsFloat() override { return Read(JebRpcDouble, "double", double_); }
+    void SetFloat(double value) override { Store(JebRpcDouble, double_, value); }
+    bool AsBoolean() override { return Read(JebRpcBoolean, "boolean", bool_); }
+    void SetBoolean(bool value) override { Store(JebRpcBoolean, bool_, value); }
+    TDateTime AsDate() override { return Read(JebRpcDate, "date", date_); }
+    void SetDate(TDateTime value) override { Store(JebRpcDate, date_, value); }
     QString AsBase64Decoded() override {
         Need(JebRpcBase64, "base64");
         return DecodeFromCodePage(QByteArray::fromBase64(base64_));
@@ -284,6 +256,19 @@ private:
     void Need(uint8_t type, const char* kind) const {
         if (type_ != type)
             RaiseTypeError(kind);
+    }
+    // The value of one type, raising for any other.
+    template <class T>
+    const T& Read(uint8_t type, const char* kind, const T& field) const {
+        Need(type, kind);
+        return field;
+    }
+    // A new value of one type; the former value of another type goes.
+    template <class T>
+    void Store(uint8_t type, T& field, T value) {
+        Clear();
+        field = value;
+        type_ = type;
     }
     QString ArrayText() {
         const int n = array_ ? array_->Count() : 0;

@@ -182,6 +182,11 @@ void TVeyBlogApi::UnsupportedOperation() {
     SetStatusNow(TVeyExecutionStatusRec{false, 128, {}, {}});
 }
 
+bool TVeyBlogApi::TrueAnswer(IJebRpcFunction* call) {
+    IPtr<IJebRpcResult> answer;
+    return Call(call, answer) && IsTrueAnswer(answer.get());
+}
+
 bool TVeyBlogApi::IsTrueAnswer(IJebRpcResult* answer) {
     if (answer->IsBoolean())
         return answer->AsBoolean();
@@ -331,9 +336,7 @@ void TVeyBlogApi::BloggerEditPost(TVeyBloggerEditPostRec request, bool& result) 
         auto call = Request("blogger.editPost", {request.AppKey, request.PostId, request.UserName,
                                                  request.Password, request.Content});
         call->AddBoolean(request.Publish);
-        IPtr<IJebRpcResult> answer;
-        if (Call(call.get(), answer))
-            result = IsTrueAnswer(answer.get());
+        result = TrueAnswer(call.get());
     });
 }
 
@@ -343,9 +346,7 @@ void TVeyBlogApi::BloggerDeletePost(TVeyBloggerDeletePostRec request, bool& resu
         auto call = Request("blogger.deletePost",
                             {request.AppKey, request.PostId, request.UserName, request.Password});
         call->AddBoolean(request.Publish);
-        IPtr<IJebRpcResult> answer;
-        if (Call(call.get(), answer))
-            result = IsTrueAnswer(answer.get());
+        result = TrueAnswer(call.get());
     });
 }
 
@@ -420,9 +421,7 @@ void TVeyBlogApi::BloggerSetTemplate(TVeyBloggerSetTemplateRec request, bool& re
         auto call = Request("blogger.setTemplate",
                             {request.AppKey, request.BlogId, request.UserName, request.Password,
                              request.Template, request.TemplateType});
-        IPtr<IJebRpcResult> answer;
-        if (Call(call.get(), answer))
-            result = IsTrueAnswer(answer.get());
+        result = TrueAnswer(call.get());
     });
 }
 
@@ -520,9 +519,7 @@ void TVeyBlogApi::MTPublishPost(TVeyMTPublishPostRec request, bool& result) {
     result = false;
     Operation([&] {
         auto call = Request("mt.publishPost", {request.PostId, request.UserName, request.Password});
-        IPtr<IJebRpcResult> answer;
-        if (Call(call.get(), answer))
-            result = IsTrueAnswer(answer.get());
+        result = TrueAnswer(call.get());
     });
 }
 
@@ -545,9 +542,7 @@ void TVeyBlogApi::MTSetPostCategories(TVeyMTSetPostCategoriesRec request, bool& 
         auto call =
             Request("mt.setPostCategories", {request.PostId, request.UserName, request.Password});
         call->AddArray(list.get());
-        IPtr<IJebRpcResult> answer;
-        if (Call(call.get(), answer))
-            result = IsTrueAnswer(answer.get());
+        result = TrueAnswer(call.get());
     });
 }
 

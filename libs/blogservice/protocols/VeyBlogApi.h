@@ -351,6 +351,8 @@ private:
     bool LJCall(const char* method, IJebRpcStruct* st, IPtr<IJebRpcResult>& answer);
     // Calls and reads a flexible Boolean: an int other than 0, or a boolean.
     bool FlexibleAnswer(IJebRpcFunction* call);
+    // The call went through and its answer is true (IsTrueAnswer).
+    bool TrueAnswer(IJebRpcFunction* call);
     void ReadPingAnswer(IJebRpcResult* answer, TVeyWeblogUpdatesPingResultRec& result);
     void CountWPComments(const TJebWPGetCommentCountRec& request,
                          TJebWPGetCommentCountResultRec& result);

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <mutex>
+#include <type_traits>
 
 class TVeyBlogApi;
 
@@ -241,6 +242,17 @@ private:
     void CallForDone(const TVeyHostRec& host, uint8_t kind, bool& done,
                      TVeyExecutionStatusRec& status,
                      const std::function<void(TVeyBlogApi&, bool&)>& send);
+    // One call of the dialect on a fresh client: fills the answer and copies
+    // the status; true when the call went through.
+    template <class Client = TVeyBlogApi, class Request, class Answer>
+    bool Ask(const TVeyHostRec& host, uint8_t kind, void (Client::*call)(Request, Answer&),
+             std::type_identity_t<Request> request, Answer& answer,
+             TVeyExecutionStatusRec& status) {
+        IPtr<Client> client = XmlRpcClientFor(host, kind);
+        ((*client).*call)(std::move(request), answer);
+        CopyExecutionStatus(*client, status);
+        return status.Success;
+    }
     void ReleaseClients();
     void CopyExecutionStatus(TVeyBlogApi& client, TVeyExecutionStatusRec& status) const;
     template <class Post>

@@ -103,10 +103,9 @@ void TVeyConvertBlogApi::RepairBloggerBlog(const TVeyHostRec& host,
 
 void TVeyConvertBlogApi::BloggerGetUsersBlogs(TVeyHostRec host,
                                               TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetUsersBlogsResultRec answer;
-    client->BloggerGetUsersBlogs({kAppKey, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger, &TVeyBlogApi::BloggerGetUsersBlogs,
+        {kAppKey, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (TVeyBloggerGetUsersBlogsItemResultRec blog : answer.Blogs) {
@@ -143,12 +142,11 @@ void TVeyConvertBlogApi::BloggerGetRecentPosts(TVeyHostRec host,
 
 void TVeyConvertBlogApi::BloggerNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                         TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerNewPostResultRec answer;
-    client->BloggerNewPost({kAppKey, request.BlogId, host.UserName, host.Password,
-                            BloggerContent(host, request), request.PostStatus == 0},
-                           answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger, &TVeyBlogApi::BloggerNewPost,
+        {kAppKey, request.BlogId, host.UserName, host.Password, BloggerContent(host, request),
+         request.PostStatus == 0},
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     result.PostId = answer.PostId;
@@ -184,10 +182,9 @@ void TVeyConvertBlogApi::BloggerDeletePost(TVeyHostRec host, TVeyUIDeletePostInf
 
 void TVeyConvertBlogApi::BloggerGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                         TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetPostResultRec answer;
-    client->BloggerGetPost({kAppKey, request.PostId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger, &TVeyBlogApi::BloggerGetPost,
+        {kAppKey, request.PostId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.UserId = answer.UserId;
@@ -200,10 +197,9 @@ void TVeyConvertBlogApi::BloggerGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec r
 }
 
 void TVeyConvertBlogApi::BloggerGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetUserInfoResultRec answer;
-    client->BloggerGetUserInfo({kAppKey, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger, &TVeyBlogApi::BloggerGetUserInfo,
+        {kAppKey, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.UserId = answer.UserId;
@@ -233,12 +229,10 @@ void TVeyConvertBlogApi::BloggerSetTemplate(TVeyHostRec host, TVeyUISetTemplateI
 
 void TVeyConvertBlogApi::BloggerGetTemplate(TVeyHostRec host, TVeyUIGetTemplateInfoRec request,
                                             TVeyUIGetTemplateResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetTemplateResultRec answer;
-    client->BloggerGetTemplate(
+    Ask(host, VeyEndPointKind::Blogger, &TVeyBlogApi::BloggerGetTemplate,
         {kAppKey, request.BlogId, host.UserName, host.Password, OrMain(request.TemplateType)},
-        answer);
-    CopyExecutionStatus(*client, result.Status);
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     TVeyBlogger2TemplateRec body;
@@ -249,10 +243,9 @@ void TVeyConvertBlogApi::BloggerGetTemplate(TVeyHostRec host, TVeyUIGetTemplateI
 // ------------------------------------------------------------ Blogger 2.0
 
 void TVeyConvertBlogApi::Blogger2GetBlogs(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetBlogsResultRec answer;
-    client->Blogger2GetBlogs({Login(host)}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger2, &TVeyBlogApi::Blogger2GetBlogs, {Login(host)}, answer,
+        result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyBlogger2BlogRec& blog : answer.Blogs) {
@@ -292,10 +285,9 @@ void TVeyConvertBlogApi::Blogger2GetPosts(TVeyHostRec host, TVeyUIGetRecentPosts
 
 void TVeyConvertBlogApi::Blogger2NewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                          TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2NewPostResultRec answer;
-    client->Blogger2NewPost({Login(host), Blogger2Post(request), request.PostStatus == 0}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger2, &TVeyBlogApi::Blogger2NewPost,
+        {Login(host), Blogger2Post(request), request.PostStatus == 0}, answer, result.Status);
     if (result.Status.Success)
         result.PostId = answer.PostId;
 }
@@ -346,11 +338,9 @@ void TVeyConvertBlogApi::Blogger2DeletePost(TVeyHostRec host, TVeyUIDeletePostIn
 
 void TVeyConvertBlogApi::Blogger2GetTemplate(TVeyHostRec host, TVeyUIGetTemplateInfoRec request,
                                              TVeyUIGetTemplateResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetTemplateResultRec answer;
-    client->Blogger2GetTemplate({Login(host), request.BlogId, request.Blogger2TemplateType},
-                                answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger2, &TVeyBlogApi::Blogger2GetTemplate,
+        {Login(host), request.BlogId, request.Blogger2TemplateType}, answer, result.Status);
     if (result.Status.Success)
         result.Templates = answer.Templates;
 }
@@ -366,19 +356,17 @@ void TVeyConvertBlogApi::Blogger2SetTemplate(TVeyHostRec host, TVeyUISetTemplate
 
 void TVeyConvertBlogApi::Blogger2GetTemplates(TVeyHostRec host, TVeyUIGetTemplatesInfoRec request,
                                               TVeyUIGetTemplatesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetTemplatesResultRec answer;
-    client->Blogger2GetTemplates({Login(host), request.BlogId}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger2, &TVeyBlogApi::Blogger2GetTemplates,
+        {Login(host), request.BlogId}, answer, result.Status);
     if (result.Status.Success)
         result.Templates = answer.Templates;
 }
 
 void TVeyConvertBlogApi::Blogger2GetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetUserInfoResultRec answer;
-    client->Blogger2GetUserInfo({Login(host)}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger2, &TVeyBlogApi::Blogger2GetUserInfo, {Login(host)}, answer,
+        result.Status);
     if (!result.Status.Success)
         return;
     result.UserId = answer.User.UserName;
@@ -403,10 +391,9 @@ void TVeyConvertBlogApi::Blogger2SetUserInfo(TVeyHostRec host, TVeyUISetUserInfo
 void TVeyConvertBlogApi::Blogger2GetBlogCategories(TVeyHostRec host,
                                                    TVeyUIGetBlogListCategoriesInfoRec request,
                                                    TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetBlogCategoriesResultRec answer;
-    client->Blogger2GetBlogCategories({Login(host), request.BlogId}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger2, &TVeyBlogApi::Blogger2GetBlogCategories,
+        {Login(host), request.BlogId}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Tags.clear();

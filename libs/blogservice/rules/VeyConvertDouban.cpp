@@ -76,10 +76,9 @@ void TVeyConvertBlogApi::DBGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRes
 
 void TVeyConvertBlogApi::DBGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                    TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibDBGetPostResultRec answer;
-    client->DBGetPost({request.PostId, host.AccessToken, host.TokenSecret}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::DBGetPost,
+        {request.PostId, host.AccessToken, host.TokenSecret}, answer, result.Status);
     if (!result.Status.Success)
         return;
     const TKibDBPostInfoRec& note = answer.Note;
@@ -93,10 +92,9 @@ void TVeyConvertBlogApi::DBGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec reques
 
 void TVeyConvertBlogApi::DBGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                           TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibDBGetRecentPostsResultRec answer;
-    client->DBGetRecentPosts({request.BlogId, host.AccessToken, host.TokenSecret}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::DBGetRecentPosts,
+        {request.BlogId, host.AccessToken, host.TokenSecret}, answer, result.Status);
     if (!result.Status.Success)
         return;
     const qsizetype count = std::clamp<qsizetype>(request.Count, 0, answer.Notes.size());
@@ -115,12 +113,11 @@ void TVeyConvertBlogApi::DBGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPosts
 
 void TVeyConvertBlogApi::DBNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                    TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibDBNewPostResultRec answer;
-    client->DBNewPost({request.BlogId, host.AccessToken, host.TokenSecret,
-                       NoteOf(request.Title, request.Content, request.PostStatus)},
-                      answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::DBNewPost,
+        {request.BlogId, host.AccessToken, host.TokenSecret,
+         NoteOf(request.Title, request.Content, request.PostStatus)},
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     result.PostId = answer.Note.NoteId;
@@ -130,12 +127,11 @@ void TVeyConvertBlogApi::DBNewPost(TVeyHostRec host, TVeyUINewPostInfoRec reques
 void TVeyConvertBlogApi::DBEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                     TVeyUIEditPostResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibDBEditPostResultRec answer;
-    client->DBEditPost({request.BlogId, request.PostId, host.AccessToken, host.TokenSecret,
-                        NoteOf(request.Title, request.Content, request.PostStatus)},
-                       answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::DBEditPost,
+        {request.BlogId, request.PostId, host.AccessToken, host.TokenSecret,
+         NoteOf(request.Title, request.Content, request.PostStatus)},
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Done = !answer.Note.NoteId.isEmpty();

@@ -32,10 +32,9 @@ void TVeyConvertBlogApi::FBPrepareLogin(TVeyHostRec host, TVeyUILoginResultRec& 
 
 void TVeyConvertBlogApi::FBLogin(TVeyHostRec host, TVeyUILoginInfoRec request,
                                  TVeyUILoginResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibFBLoginResultRec answer;
-    client->FBTokenFromURL({request.Text3}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::FBTokenFromURL, {request.Text3}, answer,
+        result.Status);
     if (!result.Status.Success)
         return;
     result.Text1.clear();
@@ -63,10 +62,9 @@ void TVeyConvertBlogApi::FBGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRes
 
 void TVeyConvertBlogApi::FBGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                    TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibFBGetPostResultRec answer;
-    client->FBGetPost({request.PostId, host.AccessToken}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::FBGetPost, {request.PostId, host.AccessToken},
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Title = answer.Note.Subject;
@@ -78,10 +76,9 @@ void TVeyConvertBlogApi::FBGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec reques
 
 void TVeyConvertBlogApi::FBGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                           TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibFBGetRecentPostsResultRec answer;
-    client->FBGetRecentPosts({request.BlogId, request.Count, host.AccessToken}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::FBGetRecentPosts,
+        {request.BlogId, request.Count, host.AccessToken}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TKibFBPostInfoRec& note : answer.Notes) {
@@ -98,13 +95,11 @@ void TVeyConvertBlogApi::FBGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPosts
 
 void TVeyConvertBlogApi::FBNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                    TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibFBNewPostResultRec answer;
-    client->FBNewPost(
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::FBNewPost,
         {request.BlogId, host.AccessToken,
          NoteOf(request.Title, request.Content, request.PostStatus, request.DateCreated)},
-        answer);
-    CopyExecutionStatus(*client, result.Status);
+        answer, result.Status);
     if (result.Status.Success)
         result.PostId = answer.NoteId;
 }
@@ -112,13 +107,11 @@ void TVeyConvertBlogApi::FBNewPost(TVeyHostRec host, TVeyUINewPostInfoRec reques
 void TVeyConvertBlogApi::FBEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                     TVeyUIEditPostResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibFBEditPostResultRec answer;
-    client->FBEditPost(
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::FBEditPost,
         {request.BlogId, request.PostId, host.AccessToken,
          NoteOf(request.Title, request.Content, request.PostStatus, request.DateCreated)},
-        answer);
-    CopyExecutionStatus(*client, result.Status);
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Done = answer.Success;
@@ -129,22 +122,20 @@ void TVeyConvertBlogApi::FBEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec requ
 void TVeyConvertBlogApi::FBDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                       TVeyUIDeletePostResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibFBDeletePostResultRec answer;
-    client->FBDeletePost({request.BlogId, request.PostId, host.AccessToken}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::FBDeletePost,
+        {request.BlogId, request.PostId, host.AccessToken}, answer, result.Status);
     if (result.Status.Success)
         result.Done = answer.Success;
 }
 
 void TVeyConvertBlogApi::FBUploadMedia(TVeyHostRec host, TVeyUIUploadMediaInfoRec request,
                                        TVeyUIUploadMediaResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::General);
     TKibFBUploadMediaResultRec answer;
-    client->FBUploadMedia({request.BlogId, host.AccessToken, request.Media.Name,
-                           request.Media.MimeType, request.Media.FilePath},
-                          answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::General, &TVeyBlogApi::FBUploadMedia,
+        {request.BlogId, host.AccessToken, request.Media.Name, request.Media.MimeType,
+         request.Media.FilePath},
+        answer, result.Status);
     if (result.Status.Success)
         result.URL = answer.URL;
 }

@@ -124,10 +124,9 @@ void TVeyConvertBlogApi::LJGetEvent(TVeyHostRec host, TVeyUIGetPostInfoRec reque
     events.ItemId = ItemId(request.PostId);
     events.SelectType = kSelectOne;
     events.HowMany = 1;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetEventsResultRec answer;
-    client->LJGetevents(events, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJGetevents, events, answer,
+        result.Status);
     if (!result.Status.Success || answer.Events.isEmpty())
         return;
     const TVeyLJXMLRPCGetEventsItemResultRec& event = answer.Events.first();
@@ -145,10 +144,9 @@ void TVeyConvertBlogApi::LJGetRecentEvents(TVeyHostRec host, TVeyUIGetRecentPost
     events.SelectType = kSelectLastN;
     events.HowMany = request.Count;
     events.LastSync = request.LastSync;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetEventsResultRec answer;
-    client->LJGetevents(events, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJGetevents, events, answer,
+        result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyLJXMLRPCGetEventsItemResultRec& event : answer.Events) {
@@ -178,10 +176,9 @@ void TVeyConvertBlogApi::LJGetChallenge(TVeyHostRec host, TVeyUIGetChallengeResu
 }
 
 void TVeyConvertBlogApi::LJLoginBlogList(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCLoginResultRec answer;
-    client->LJLogin({host.UserName, 0, host.Password, 1, QStringLiteral("windows")}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJLogin,
+        {host.UserName, 0, host.Password, 1, QStringLiteral("windows")}, answer, result.Status);
     if (!result.Status.Success)
         return;
     // A journal is the account's one blog.
@@ -198,10 +195,9 @@ void TVeyConvertBlogApi::LJCheckFriends(TVeyHostRec host, TVeyUICheckFriendsInfo
     result.New = false;
     auto call = Account<TVeyLJXMLRPCCheckFriendsRec>(host, request.Version);
     call.LastUpdate = request.LastUpdate;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCCheckFriendsResultRec answer;
-    client->LJCheckfriends(call, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJCheckfriends, call, answer,
+        result.Status);
     if (!result.Status.Success)
         return;
     result.New = answer.New != 0;
@@ -224,10 +220,9 @@ void TVeyConvertBlogApi::LJEditFriends(TVeyHostRec host, TVeyUIEditFriendsInfoRe
     auto call = Account<TVeyLJXMLRPCEditFriendsRec>(host, request.Version);
     call.FriendsToDelete = request.DeleteFriends;
     call.FriendsToAdd = request.AddFriends;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCEditFriendsResultRec answer;
-    client->LJEditfriends(call, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJEditfriends, call, answer,
+        result.Status);
     if (result.Status.Success)
         result.Added = answer.Added;
 }
@@ -237,20 +232,17 @@ void TVeyConvertBlogApi::LJFriendOf(TVeyHostRec host, int32_t friendOfLimit,
     // The number is the limit here, so the call goes without a version.
     auto call = Account<TVeyLJXMLRPCFriendOfRec>(host, 0);
     call.FriendOfLimit = friendOfLimit;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCFriendOfResultRec answer;
-    client->LJFriendof(call, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJFriendof, call, answer, result.Status);
     if (result.Status.Success)
         result.FriendOfs = answer.FriendOfs;
 }
 
 void TVeyConvertBlogApi::LJGetDayCounts(TVeyHostRec host, int32_t version,
                                         TVeyUIGetDayCountsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetDayCountsResultRec answer;
-    client->LJGetdaycounts(Account<TVeyLJXMLRPCGetDayCountsRec>(host, version), answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJGetdaycounts,
+        Account<TVeyLJXMLRPCGetDayCountsRec>(host, version), answer, result.Status);
     if (result.Status.Success)
         result.DayCounts = answer.DayCounts;
 }
@@ -261,10 +253,9 @@ void TVeyConvertBlogApi::LJGetFriends(TVeyHostRec host, TVeyUIGetFriendsInfoRec 
     call.IncludeFriendOf = request.IncludeFriendOf;
     call.IncludeGroups = request.IncludeGroups;
     call.FriendLimit = request.FriendLimit;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetFriendsResultRec answer;
-    client->LJGetfriends(call, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJGetfriends, call, answer,
+        result.Status);
     if (!result.Status.Success)
         return;
     result.FriendGroups = answer.FriendGroups;
@@ -274,10 +265,9 @@ void TVeyConvertBlogApi::LJGetFriends(TVeyHostRec host, TVeyUIGetFriendsInfoRec 
 
 void TVeyConvertBlogApi::LJGetFriendGroups(TVeyHostRec host, int32_t version,
                                            TVeyUIGetFriendGroupsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetFriendGroupsResultRec answer;
-    client->LJGetfriendgroups(Account<TVeyLJXMLRPCGetFriendGroupsRec>(host, version), answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJGetfriendgroups,
+        Account<TVeyLJXMLRPCGetFriendGroupsRec>(host, version), answer, result.Status);
     if (result.Status.Success)
         result.FriendGroups = answer.FriendGroups;
 }
@@ -286,10 +276,8 @@ void TVeyConvertBlogApi::LJSyncItems(TVeyHostRec host, TVeyUISynchronizeItemsInf
                                      TVeyUISynchronizeItemsResultRec& result) {
     auto call = Account<TVeyLJXMLRPCSyncItemsRec>(host, request.Version);
     call.LastSync = request.LastSync;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCSyncItemsResultRec answer;
-    client->LJSyncitems(call, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJSyncitems, call, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.SyncItems = answer.Items;
@@ -301,10 +289,9 @@ void TVeyConvertBlogApi::LJConsoleCommand(TVeyHostRec host, TVeyUIConsoleCommand
                                           TVeyUIConsoleCommandResultRec& result) {
     auto call = Account<TVeyLJXMLRPCConsoleCommandRec>(host, request.Version);
     call.Commands = request.Commands;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCConsoleCommandResultRec answer;
-    client->LJConsolecommand(call, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::LiveJournal, &TVeyBlogApi::LJConsolecommand, call, answer,
+        result.Status);
     if (result.Status.Success)
         result.Results = answer.Results;
 }

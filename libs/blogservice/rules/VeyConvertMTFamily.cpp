@@ -84,10 +84,9 @@ void TVeyConvertBlogApi::OBlogNewPost(TVeyHostRec host, TVeyUINewPostInfoRec req
 void TVeyConvertBlogApi::OBlogGetCategories(TVeyHostRec host,
                                             TVeyUIGetBlogListCategoriesInfoRec request,
                                             TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::OBlog);
     TVeyMetaWeblogGetCategoriesItemResultArray answer;
-    client->MetaWeblogGetCategories2({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::OBlog, &TVeyBlogApi::MetaWeblogGetCategories2,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyMetaWeblogGetCategoriesItemResultRec& c : answer)
@@ -98,10 +97,9 @@ void TVeyConvertBlogApi::OBlogGetCategories(TVeyHostRec host,
 // ------------------------------------------------- the MovableType family
 
 void TVeyConvertBlogApi::MTGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TJebMTGetUsersBlogsResultRec answer;
-    client->MTStub1({kAppKey, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger, &TVeyBlogApi::MTStub1,
+        {kAppKey, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     const QString user = CurrentHost().UserName;
@@ -114,10 +112,9 @@ void TVeyConvertBlogApi::MTGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRes
 
 void TVeyConvertBlogApi::MTGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                           TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTGetRecentPostsResultRec answer;
-    client->MTStub2({request.BlogId, host.UserName, host.Password, request.Count}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MTStub2,
+        {request.BlogId, host.UserName, host.Password, request.Count}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyMetaWeblogContentRec& post : answer.Posts) {
@@ -175,21 +172,19 @@ void TVeyConvertBlogApi::MTEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec requ
 void TVeyConvertBlogApi::MTDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                       TVeyUIDeletePostResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TJebMTDeletePostResultRec answer;
-    client->MTStub5({kAppKey, request.PostId, host.UserName, host.Password, request.Publish},
-                    answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Blogger, &TVeyBlogApi::MTStub5,
+        {kAppKey, request.PostId, host.UserName, host.Password, request.Publish}, answer,
+        result.Status);
     if (result.Status.Success)
         result.Done = answer.Result;
 }
 
 void TVeyConvertBlogApi::MTGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                    TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTGetPostResultRec answer;
-    client->MTStub6({request.PostId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MTStub6,
+        {request.PostId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Title = answer.Title;
@@ -201,10 +196,9 @@ void TVeyConvertBlogApi::MTGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec reques
 
 void TVeyConvertBlogApi::MTNewMediaObject(TVeyHostRec host, TVeyUIUploadMediaInfoRec request,
                                           TVeyUIUploadMediaResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTNewMediaObjectResultRec answer;
-    client->MTStub7({request.BlogId, host.UserName, host.Password, request.Media}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MTStub7,
+        {request.BlogId, host.UserName, host.Password, request.Media}, answer, result.Status);
     if (result.Status.Success)
         result.URL = answer.URL;
 }
@@ -212,10 +206,9 @@ void TVeyConvertBlogApi::MTNewMediaObject(TVeyHostRec host, TVeyUIUploadMediaInf
 void TVeyConvertBlogApi::MTGetCategories(TVeyHostRec host,
                                          TVeyUIGetBlogListCategoriesInfoRec request,
                                          TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTGetCategoriesResultRec answer;
-    client->MTStub8({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MTStub8,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Tags.clear();

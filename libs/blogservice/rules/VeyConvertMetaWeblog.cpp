@@ -180,10 +180,9 @@ void TVeyConvertBlogApi::RebuildPermalink(const TVeyHostRec& host, const QString
 
 void TVeyConvertBlogApi::MetaWeblogGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                            TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogGetPostResultRec answer;
-    client->MetaWeblogGetPost({request.PostId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MetaWeblogGetPost,
+        {request.PostId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     const int32_t kind = host.HostKind;
@@ -245,11 +244,9 @@ void TVeyConvertBlogApi::MetaWeblogGetPost(TVeyHostRec host, TVeyUIGetPostInfoRe
 void TVeyConvertBlogApi::MetaWeblogGetRecentPosts(TVeyHostRec host,
                                                   TVeyUIGetRecentPostsInfoRec request,
                                                   TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogGetRecentPostsResultRec answer;
-    client->MetaWeblogGetRecentPosts({request.BlogId, host.UserName, host.Password, request.Count},
-                                     answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MetaWeblogGetRecentPosts,
+        {request.BlogId, host.UserName, host.Password, request.Count}, answer, result.Status);
     if (!result.Status.Success)
         return;
     const int32_t kind = host.HostKind;
@@ -314,11 +311,9 @@ void TVeyConvertBlogApi::MetaWeblogGetRecentPosts(TVeyHostRec host,
 void TVeyConvertBlogApi::MetaWeblogNewMediaObject(TVeyHostRec host,
                                                   TVeyUIUploadMediaInfoRec request,
                                                   TVeyUIUploadMediaResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogNewMediaObjectResultRec answer;
-    client->MetaWeblogNewMediaObject({request.BlogId, host.UserName, host.Password, request.Media},
-                                     answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MetaWeblogNewMediaObject,
+        {request.BlogId, host.UserName, host.Password, request.Media}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.URL = answer.URL;
@@ -335,10 +330,9 @@ void TVeyConvertBlogApi::MetaWeblogGetCategories(TVeyHostRec host,
         result.Categories.clear();
         return;
     }
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogGetCategoriesResultRec answer;
-    client->MetaWeblogGetCategories({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MetaWeblog, &TVeyBlogApi::MetaWeblogGetCategories,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Tags.clear();
@@ -362,10 +356,9 @@ void TVeyConvertBlogApi::MetaWeblogGetCategories(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetCategoryList(TVeyHostRec host,
                                            TVeyUIGetBlogListCategoriesInfoRec request,
                                            TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetCategoryListResultRec answer;
-    client->MTGetCategoryList({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MovableType, &TVeyBlogApi::MTGetCategoryList,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Tags.clear();
@@ -380,10 +373,9 @@ void TVeyConvertBlogApi::MTGetCategoryList(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetPostCategories(TVeyHostRec host,
                                              TVeyUIGetPostCategoriesInfoRec request,
                                              TVeyUIGetPostCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetPostCategoriesResultRes answer;
-    client->MTGetPostCategories({request.PostId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MovableType, &TVeyBlogApi::MTGetPostCategories,
+        {request.PostId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyMTGetPostCategoriesItemResultRec& c : answer.Categories)
@@ -394,11 +386,9 @@ void TVeyConvertBlogApi::MTGetPostCategories(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetRecentPostTitles(TVeyHostRec host,
                                                TVeyUIGetRecentPostTitlesInfoRec request,
                                                TVeyUIGetRecentPostTitlesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetRecentPostTitlesResultRec answer;
-    client->MTGetRecentPostTitles({request.BlogId, host.UserName, host.Password, request.Count},
-                                  answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MovableType, &TVeyBlogApi::MTGetRecentPostTitles,
+        {request.BlogId, host.UserName, host.Password, request.Count}, answer, result.Status);
     if (result.Status.Success)
         result.Titles = answer.Posts;
 }
@@ -406,10 +396,9 @@ void TVeyConvertBlogApi::MTGetRecentPostTitles(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetTrackbackPings(TVeyHostRec host,
                                              TVeyUIGetTrackbackPingsInfoRec request,
                                              TVeyUIGetTrackbackPingsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetTrackBackPingsResultRec answer;
-    client->MTGetTrackbackPings({request.PostId}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::MovableType, &TVeyBlogApi::MTGetTrackbackPings, {request.PostId},
+        answer, result.Status);
     if (result.Status.Success)
         result.Pings = answer.Pings;
 }

@@ -23,10 +23,9 @@ void TVeyConvertBlogApi::SetTextDigest(std::function<QString(const QString&)> di
 
 void TVeyConvertBlogApi::LumivoGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoInfoRec,
                                            TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedA);
     TVeyLumivoGetUserInfoResultRec answer;
-    client->LumivoGetUserInfo({host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::HostedA, &TVeyBlogApi::LumivoGetUserInfo,
+        {host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.HasBlog = answer.HasBlog ? 1 : 0;
@@ -37,10 +36,9 @@ void TVeyConvertBlogApi::LumivoGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoIn
 void TVeyConvertBlogApi::LumivoGetCategories(TVeyHostRec host,
                                              TVeyUIGetBlogListCategoriesInfoRec request,
                                              TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedA);
     TVeyLumivoGetCategoriesResultRec answer;
-    client->LumivoGetCategories({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::HostedA, &TVeyBlogApi::LumivoGetCategories,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyLumivoCategoryItemRec& c : answer.Categories)
@@ -90,10 +88,9 @@ void TVeyConvertBlogApi::CreateBlog(TVeyHostRec host, TVeyUICreateBlogInfoRec re
 
 void TVeyConvertBlogApi::SorvellGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoInfoRec,
                                             TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellSNSGetUserInfoResultRec answer;
-    client->SorvellSNSGetUserInfo({kAppName, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::HostedB, &TVeyBlogApi::SorvellSNSGetUserInfo,
+        {kAppName, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.AccountText = answer.Account;
@@ -105,11 +102,10 @@ void TVeyConvertBlogApi::SorvellGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoI
 
 void TVeyConvertBlogApi::SorvellGetAlertCount(TVeyHostRec host, TVeyUIGetAlertCountInfoRec request,
                                               TVeyUIGetAlertCountResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellSNSGetAlertCountResultRec answer;
-    client->SorvellSNSGetAlert(
-        {kAppName, host.UserName, host.Password, request.Number1, request.Number2}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::HostedB, &TVeyBlogApi::SorvellSNSGetAlert,
+        {kAppName, host.UserName, host.Password, request.Number1, request.Number2}, answer,
+        result.Status);
     if (!result.Status.Success)
         return;
     result.Count = answer.AlertCount;
@@ -122,10 +118,9 @@ void TVeyConvertBlogApi::SorvellGetAlertCount(TVeyHostRec host, TVeyUIGetAlertCo
 
 void TVeyConvertBlogApi::SorvellGetFirstAlert(TVeyHostRec host,
                                               TVeyUIGetFirstAlertResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellSNSGetFirstAlertResultRec answer;
-    client->SorvellSNSGetFirstAlert({host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::HostedB, &TVeyBlogApi::SorvellSNSGetFirstAlert,
+        {host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Message = answer.Message;
@@ -134,10 +129,9 @@ void TVeyConvertBlogApi::SorvellGetFirstAlert(TVeyHostRec host,
 
 void TVeyConvertBlogApi::SorvellGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                         TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellBlogGetPostResultRec answer;
-    client->SorvellBlogGetPost({request.PostId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::HostedB, &TVeyBlogApi::SorvellBlogGetPost,
+        {request.PostId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.DateCreated = answer.DateCreated;

@@ -189,20 +189,18 @@ void TVeyConvertBlogApi::WPGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRes
 
 void TVeyConvertBlogApi::WPGetPage(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                    TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetPageResultRec answer;
-    client->WPGetPage({host.UserName, host.Password, request.BlogId, request.PostId}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPGetPage,
+        {host.UserName, host.Password, request.BlogId, request.PostId}, answer, result.Status);
     if (result.Status.Success)
         ReadWPPage(host, answer.Page, result);
 }
 
 void TVeyConvertBlogApi::WPGetPages(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                     TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetPagesResultRec answer;
-    client->WPGetPages({host.UserName, host.Password, request.BlogId, request.Count}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPGetPages,
+        {host.UserName, host.Password, request.BlogId, request.Count}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TJebWPPageInfoRec& page : answer.Pages) {
@@ -262,10 +260,9 @@ void TVeyConvertBlogApi::WPDeletePage(TVeyHostRec host, TVeyUIDeletePostInfoRec 
 
 void TVeyConvertBlogApi::WPGetAuthors(TVeyHostRec host, TVeyUIGetAuthorsInfoRec request,
                                       TVeyUIGetAuthorsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetAuthorsResultRec answer;
-    client->WPGetAuthors({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPGetAuthors,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TJebWPAuthorInfoRec& a : answer.Authors) {
@@ -280,10 +277,9 @@ void TVeyConvertBlogApi::WPGetAuthors(TVeyHostRec host, TVeyUIGetAuthorsInfoRec 
 void TVeyConvertBlogApi::WPGetCategories(TVeyHostRec host,
                                          TVeyUIGetBlogListCategoriesInfoRec request,
                                          TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCategoriesResultRec answer;
-    client->WPGetCategories({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPGetCategories,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Categories = answer.Categories;
@@ -296,25 +292,22 @@ void TVeyConvertBlogApi::WPGetCategories(TVeyHostRec host,
 
 void TVeyConvertBlogApi::WPNewCategory(TVeyHostRec host, TVeyUINewCategoryInfoRec request,
                                        TVeyUINewCategoryResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPNewCategoryResultRec answer;
-    client->WPNewCategory({request.BlogId, host.UserName, host.Password, request.Category}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPNewCategory,
+        {request.BlogId, host.UserName, host.Password, request.Category}, answer, result.Status);
     if (result.Status.Success)
         result.CategoryId = answer.CategoryId;
 }
 
 void TVeyConvertBlogApi::WPUploadFile(TVeyHostRec host, TVeyUIUploadMediaInfoRec request,
                                       TVeyUIUploadMediaResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPUploadFileResultRec answer;
-    client->WPUploadFile(
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPUploadFile,
         {request.BlogId,
          host.UserName,
          host.Password,
          {request.Media.Name, request.Media.MimeType, request.Media.FilePath, true}},
-        answer);
-    CopyExecutionStatus(*client, result.Status);
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     result.URL = answer.URL;
@@ -444,11 +437,9 @@ void AppendComments(const TJebWPCommentDetailArray& answer, TVeyCommentInfoArray
 
 void TVeyConvertBlogApi::WPGetCommentCount(TVeyHostRec host, TVeyUIGetCommentCountInfoRec request,
                                            TVeyUIGetCommentCountResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCommentCountResultRec answer;
-    client->WPGetCommentCount({host.UserName, host.Password, request.BlogId, request.PostId},
-                              answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPGetCommentCount,
+        {host.UserName, host.Password, request.BlogId, request.PostId}, answer, result.Status);
     if (result.Status.Success)
         result.Counts = answer.Counts;
 }
@@ -465,21 +456,19 @@ void TVeyConvertBlogApi::WPEditComment(TVeyHostRec host, TVeyUIEditCommentInfoRe
 
 void TVeyConvertBlogApi::WPNewComment(TVeyHostRec host, TVeyUINewCommentInfoRec request,
                                       TVeyUINewCommentResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPNewCommentResultRec answer;
-    client->WPNewComment(
-        {host.UserName, host.Password, request.BlogId, request.PostId, request.Comment}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPNewComment,
+        {host.UserName, host.Password, request.BlogId, request.PostId, request.Comment}, answer,
+        result.Status);
     if (result.Status.Success)
         result.CommentId = answer.CommentId;
 }
 
 void TVeyConvertBlogApi::WPGetComment(TVeyHostRec host, TVeyUIGetCommentInfoRec request,
                                       TVeyUIGetCommentResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCommentResultRec answer;
-    client->WPGetComment({host.UserName, host.Password, request.BlogId, request.CommentId}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPGetComment,
+        {host.UserName, host.Password, request.BlogId, request.CommentId}, answer, result.Status);
     if (result.Status.Success)
         WPCommentToComment(answer.Comment, result.Comment);
 }
@@ -495,16 +484,15 @@ void TVeyConvertBlogApi::WPGetComments(TVeyHostRec host, TVeyUIGetCommentsInfoRe
 
 void TVeyConvertBlogApi::WPGetPostComments(TVeyHostRec host, TVeyUIGetPostCommentsInfoRec request,
                                            TVeyUIGetPostCommentsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCommentsResultRec answer;
-    client->WPGetComments({host.UserName,
-                           host.Password,
-                           request.BlogId,
-                           {request.PostId, request.CommentStatus, 0, request.Count},
-                           0,
-                           0},
-                          answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::WordPress, &TVeyBlogApi::WPGetComments,
+        {host.UserName,
+         host.Password,
+         request.BlogId,
+         {request.PostId, request.CommentStatus, 0, request.Count},
+         0,
+         0},
+        answer, result.Status);
     if (result.Status.Success)
         AppendComments(answer.Comments, result.Comments);
 }

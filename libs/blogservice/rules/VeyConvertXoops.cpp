@@ -29,12 +29,11 @@ void KeepFirstCategory(const Post& post, Result& result) {
 
 void TVeyConvertBlogApi::XoopsNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                       TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsNewPostResultRec answer;
-    client->XoopsNewPost({request.BlogId, host.UserName, host.Password, XoopsContent(request),
-                          request.PostStatus == 0},
-                         answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Xoops, &TVeyBlogApi::XoopsNewPost,
+        {request.BlogId, host.UserName, host.Password, XoopsContent(request),
+         request.PostStatus == 0},
+        answer, result.Status);
     if (!result.Status.Success)
         return;
     result.PostId = answer.PostId;
@@ -58,10 +57,9 @@ void TVeyConvertBlogApi::XoopsEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec r
 
 void TVeyConvertBlogApi::XoopsGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                       TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsGetPostResultRec answer;
-    client->XoopsGetPost({request.PostId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Xoops, &TVeyBlogApi::XoopsGetPost,
+        {request.PostId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Link = answer.Link;
@@ -77,11 +75,9 @@ void TVeyConvertBlogApi::XoopsGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec req
 
 void TVeyConvertBlogApi::XoopsGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                              TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsGetRecentPostsResultRec answer;
-    client->XoopsGetRecentPosts({request.BlogId, host.UserName, host.Password, request.Count},
-                                answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Xoops, &TVeyBlogApi::XoopsGetRecentPosts,
+        {request.BlogId, host.UserName, host.Password, request.Count}, answer, result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyXoopsGetPostResultRec& post : answer.Posts) {
@@ -112,10 +108,9 @@ void TVeyConvertBlogApi::XoopsDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoR
 void TVeyConvertBlogApi::XoopsGetCategories(TVeyHostRec host,
                                             TVeyUIGetBlogListCategoriesInfoRec request,
                                             TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsGetCategoriesResultRec answer;
-    client->XoopsGetCategories({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::Xoops, &TVeyBlogApi::XoopsGetCategories,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Tags.clear();
@@ -132,10 +127,9 @@ void TVeyConvertBlogApi::XoopsGetCategories(TVeyHostRec host,
 void TVeyConvertBlogApi::B2GetCategories(TVeyHostRec host,
                                          TVeyUIGetBlogListCategoriesInfoRec request,
                                          TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::B2);
     TVeyB2GetCategoriesResultRec answer;
-    client->B2GetCategories({request.BlogId, host.UserName, host.Password}, answer);
-    CopyExecutionStatus(*client, result.Status);
+    Ask(host, VeyEndPointKind::B2, &TVeyBlogApi::B2GetCategories,
+        {request.BlogId, host.UserName, host.Password}, answer, result.Status);
     if (!result.Status.Success)
         return;
     result.Tags.clear();

@@ -725,15 +725,17 @@ QString CollapseLineBreaks(QString text) {
 
 }  // namespace
 
-QString TJebHTMLAnalysis::DesignToSourceHTML(const QString& html) {
+QString TJebHTMLAnalysis::FromDesign(const QString& html, std::optional<TForm> introTo,
+                                     const TUsePicture& usePicture) {
     if (!LoadText(html, true))
         return {};
     TElements elements = CollectElements();
     FontCleanup(elements.Fonts);
     NormalizeObjectsAndLinks(elements);
-    IntroFlagPass(FormDesign, FormSource, elements.Images);
+    if (introTo)
+        IntroFlagPass(FormDesign, *introTo, elements.Images);
     for (TJebHTMLNode* img : elements.Images) {
-        if (SkipIntroImage(*img))
+        if (introTo && SkipIntroImage(*img))
             continue;
         NormalizeImageSize(*img);
         const QString src = img->Attribute(kSrc);
@@ -743,11 +745,18 @@ QString TJebHTMLAnalysis::DesignToSourceHTML(const QString& html) {
                 img->Remove();
             continue;
         }
-        AnchorFollowUp(*img, src, r.Info.EditAddress, r.Info);
-        img->SetAttribute(kSrc, r.Info.EditAddress);
+        usePicture(*img, src, r);
     }
     RemoveZeroSizes(elements.Fonts);
     return DeleteHosts(ResultOuter(), true);
+}
+
+QString TJebHTMLAnalysis::DesignToSourceHTML(const QString& html) {
+    return FromDesign(html, FormSource,
+                      [this](TJebHTMLNode& img, const QString& src, TResolved& r) {
+                          AnchorFollowUp(img, src, r.Info.EditAddress, r.Info);
+                          img.SetAttribute(kSrc, r.Info.EditAddress);
+                      });
 }
 
 QString TJebHTMLAnalysis::SourceToDesignHTML(const QString& html) {
@@ -782,34 +791,16 @@ QString TJebHTMLAnalysis::SourceToDesignHTML(const QString& html) {
 
 QString TJebHTMLAnalysis::DesignToContentHTML(const QString& html,
                                               TJovArticlePictureArray& pictures) {
-    if (!LoadText(html, true))
-        return {};
-    TElements elements = CollectElements();
-    FontCleanup(elements.Fonts);
-    NormalizeObjectsAndLinks(elements);
-    IntroFlagPass(FormDesign, FormSaved, elements.Images);
-    for (TJebHTMLNode* img : elements.Images) {
-        if (SkipIntroImage(*img))
-            continue;
-        NormalizeImageSize(*img);
-        const QString src = img->Attribute(kSrc);
-        TResolved r = ResolveByFile(src, false);
-        if (!r.Found) {
-            if (!r.KeptByHost())
-                img->Remove();
-            continue;
-        }
+    return FromDesign(html, FormSaved, [&](TJebHTMLNode& img, const QString&, TResolved& r) {
         if (r.Info.Kind == TJebPhotoInfo::KindEmoticon) {
-            img->SetAttribute(kSrc, r.Info.EditAddress);
-            continue;
+            img.SetAttribute(kSrc, r.Info.EditAddress);
+            return;
         }
         DrawKey(r);
-        AppendRecord(*img, r.Info, pictures);
-        img->SetAttribute(
+        AppendRecord(img, r.Info, pictures);
+        img.SetAttribute(
             kSrc, IsAddressKind(r.Info.SourceKind) ? r.Info.SourceAddress : SavedAddress(r.Info));
-    }
-    RemoveZeroSizes(elements.Fonts);
-    return DeleteHosts(ResultOuter(), true);
+    });
 }
 
 QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
@@ -845,29 +836,15 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
 }
 
 QString TJebHTMLAnalysis::DesignToFileHTML(const QString& html) {
-    if (!LoadText(html, true))
-        return {};
-    TElements elements = CollectElements();
-    FontCleanup(elements.Fonts);
-    NormalizeObjectsAndLinks(elements);
-    for (TJebHTMLNode* img : elements.Images) {
-        NormalizeImageSize(*img);
-        TResolved r = ResolveByFile(img->Attribute(kSrc), false);
-        if (!r.Found) {
-            if (!r.KeptByHost())
-                img->Remove();
-            continue;
-        }
+    return FromDesign(html, std::nullopt, [this](TJebHTMLNode& img, const QString&, TResolved& r) {
         if (r.Info.Kind == TJebPhotoInfo::KindPicture)
             DrawKey(r);
-        TJebHTMLNode* a = ParentAnchor(*img);
+        TJebHTMLNode* a = ParentAnchor(img);
         if (a && !IsAddressKind(r.Info.SourceKind) &&
             ParseAddressMarker(a->Attribute(kHref)).Kind == TJebAddressMarker::Picture)
             a->SetAttribute(kHref, r.Info.LocalFile);
-        img->SetAttribute(kSrc, r.Info.LocalFile);
-    }
-    RemoveZeroSizes(elements.Fonts);
-    return DeleteHosts(ResultOuter(), true);
+        img.SetAttribute(kSrc, r.Info.LocalFile);
+    });
 }
 
 QString TJebHTMLAnalysis::SourceToFileHTML(const QString& html) {

@@ -12,7 +12,9 @@
 #include "VeyEditorAdapterIntf.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 struct TJebAddressMarker;
@@ -107,6 +109,14 @@ private:
     [[nodiscard]] QString ResultOuter() const;
     [[nodiscard]] QString ResultInnerFinished() const;
     static QString DeleteHosts(QString text, bool pictureHost);
+    // Every conversion out of the WYSIWYG form: fonts and objects cleaned,
+    // the intro marker turned to introTo's form (none: left alone), each
+    // picture's inline size dropped and its file looked up. usePicture gets
+    // the pictures that resolved; the others go unless a host keeps them.
+    // Empty when the HTML does not load.
+    using TUsePicture = std::function<void(TJebHTMLNode& img, const QString& src, TResolved& r)>;
+    QString FromDesign(const QString& html, std::optional<TForm> introTo,
+                       const TUsePicture& usePicture);
 
     TResolved FromRecord(const TJovArticlePictureRec& rec, bool found, bool called) const;
     TResolved ResolveEmoticon(int id, const QString& text);

@@ -33,6 +33,24 @@ QTextCharFormat MakeFormat(bool bold, const QColor& color = {}, bool italic = fa
     return f;
 }
 
+// How one token kind of a script language shows; kinds not listed show
+// plain.
+template <class Kind>
+struct TTokenStyle {
+    Kind Token;
+    bool Bold = false;
+    QColor Color;
+    bool Italic = false;
+};
+
+template <class Kind, std::size_t N>
+QTextCharFormat StyleFormat(const TTokenStyle<Kind> (&styles)[N], Kind kind) {
+    for (const TTokenStyle<Kind>& style : styles)
+        if (style.Token == kind)
+            return MakeFormat(style.Bold, style.Color, style.Italic);
+    return {};
+}
+
 bool IsIdentStart(QChar c) {
     return c.isLetter() || c == u'_' || c == u'$';
 }
@@ -184,42 +202,28 @@ QTextCharFormat TJebSourceHighlighter::HTMLFormat(TK kind) {
 
 QTextCharFormat TJebSourceHighlighter::CSSFormat(TJebCSSSyn::TKind kind) {
     using K = TJebCSSSyn::TKind;
-    switch (kind) {
-        case K::Comment:
-            return MakeFormat(false, QColor(128, 128, 128), true);
-        case K::Selector:
-            return MakeFormat(true, QColor(128, 0, 0));
-        case K::Property:
-            return MakeFormat(false, QColor(0, 0, 255));
-        case K::Value:
-            return MakeFormat(false, QColor(0, 128, 0));
-        case K::String:
-            return MakeFormat(false, QColor(0, 128, 128));
-        case K::Number:
-            return MakeFormat(false, QColor(255, 0, 128));
-        case K::Symbol:
-            return MakeFormat(true);
-        default:
-            return {};
-    }
+    static const TTokenStyle<K> styles[] = {
+        {K::Comment, false, QColor(128, 128, 128), true},
+        {K::Selector, true, QColor(128, 0, 0)},
+        {K::Property, false, QColor(0, 0, 255)},
+        {K::Value, false, QColor(0, 128, 0)},
+        {K::String, false, QColor(0, 128, 128)},
+        {K::Number, false, QColor(255, 0, 128)},
+        {K::Symbol, true, QColor()},
+    };
+    return StyleFormat(styles, kind);
 }
 
 QTextCharFormat TJebSourceHighlighter::JScriptFormat(TJebJScriptSyn::TKind kind) {
     using K = TJebJScriptSyn::TKind;
-    switch (kind) {
-        case K::Comment:
-            return MakeFormat(false, QColor(128, 128, 128), true);
-        case K::Key:
-            return MakeFormat(true, QColor(0, 0, 128));
-        case K::String:
-            return MakeFormat(false, QColor(0, 128, 128));
-        case K::Number:
-            return MakeFormat(false, QColor(255, 0, 255));
-        case K::Symbol:
-            return MakeFormat(false, QColor(128, 0, 0));
-        default:
-            return {};
-    }
+    static const TTokenStyle<K> styles[] = {
+        {K::Comment, false, QColor(128, 128, 128), true},
+        {K::Key, true, QColor(0, 0, 128)},
+        {K::String, false, QColor(0, 128, 128)},
+        {K::Number, false, QColor(255, 0, 255)},
+        {K::Symbol, false, QColor(128, 0, 0)},
+    };
+    return StyleFormat(styles, kind);
 }
 
 int TJebSourceHighlighter::HighlightHTML(const QString& text, int from, int to, int range) {

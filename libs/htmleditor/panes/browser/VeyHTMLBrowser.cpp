@@ -26,20 +26,6 @@ namespace {
 // from a file.
 constexpr qsizetype kInlineLimit = 2 * 1024 * 1024;
 
-class TEventFilter : public QObject {
-public:
-    explicit TEventFilter(std::function<void(QEvent::Type)> handler)
-        : handler_(std::move(handler)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FocusIn)
-            handler_(event->type());
-        return false;
-    }
-
-private:
-    std::function<void(QEvent::Type)> handler_;
-};
-
 // A page that asked for a window of its own: its first address goes to the
 // user's browser, and the page goes away.
 class TNewWindowCatcher : public QWebEnginePage {
@@ -95,9 +81,7 @@ TVeyHTMLBrowser::TVeyHTMLBrowser() {
 
 TVeyHTMLBrowser::~TVeyHTMLBrowser() {
     RestoreCursor();
-    if (container_ && filter_)
-        container_->removeEventFilter(filter_.get());
-    delete hostForm_.data();
+    host_.Release();
 }
 
 void TVeyHTMLBrowser::SetOnDocumentComplete(const TVeyBrowserDocumentCompleteEvent& value) {
@@ -146,28 +130,8 @@ void TVeyHTMLBrowser::GetOnLinkHover(TVeyBrowserLinkHoverEvent& value) {
 void TVeyHTMLBrowser::ShowInContainer(QWidget* container, uintptr_t& handle) {
     if (created_ || !container)
         return;
-    container_ = container;
-    filter_ = std::make_unique<TEventFilter>([this](QEvent::Type type) {
-        if (!created_ || !hostForm_ || !container_)
-            return;
-        if (type == QEvent::Resize) {
-            hostForm_->setGeometry(0, 0, container_->width(), container_->height());
-        } else {
-            hostForm_->activateWindow();
-            hostForm_->setFocus();
-        }
-    });
-    container->installEventFilter(filter_.get());
-
-    auto* form = new QWidget(container);
-    form->setObjectName(QStringLiteral("VeyHTMLBrowserHost"));
-    form->setAutoFillBackground(true);
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    form->setPalette(palette);
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    hostForm_ = form;
+    QVBoxLayout* layout = host_.Create(container, QStringLiteral("VeyHTMLBrowserHost"), true);
+    QWidget* form = host_.Form();
 
     auto* view = new QWebEngineView(form);
     view->setObjectName(QStringLiteral("VeyHTMLBrowserView"));
@@ -195,16 +159,12 @@ void TVeyHTMLBrowser::ShowInContainer(QWidget* container, uintptr_t& handle) {
 
     created_ = true;
     handle = reinterpret_cast<uintptr_t>(form);
-    form->setGeometry(0, 0, container->width(), container->height());
-    form->show();
+    host_.Show();
     find_.SetDocument(page_);
 }
 
 bool TVeyHTMLBrowser::IsFocused() {
-    if (!Ready() || !hostForm_)
-        return false;
-    QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == hostForm_ || hostForm_->isAncestorOf(focus));
+    return Ready() && host_.HasFocus();
 }
 
 void TVeyHTMLBrowser::FocusDocument() {

@@ -6,6 +6,7 @@
 
 #include "Interfaces.h"
 #include "JebEditorFindReplace.h"
+#include "JebWebHostForm.h"
 #include "VeyHTMLBrowserIntf.h"
 
 #include <QPointer>
@@ -79,8 +80,7 @@ private:
     void RestoreCursor();
 
     bool created_ = false;
-    QPointer<QWidget> container_;
-    QPointer<QWidget> hostForm_;
+    TJebWebHostForm host_;
     TJebEditorFindReplace find_;
     TVeyBrowserProgressEvent onProgress_;
     bool loaded_ = true;
@@ -92,7 +92,6 @@ private:
     bool refused_ = false;
     QPointer<QWebEngineView> view_;
     TVeyBrowserPage* page_ = nullptr;
-    std::unique_ptr<QObject> filter_;
     std::unique_ptr<QTemporaryDir> largeFiles_;
     TVeyBrowserLinkHoverEvent onLinkHover_;
     TVeyBrowserDocumentCompleteEvent onDocumentComplete_;

@@ -80,20 +80,6 @@ constexpr char kViewerScript[] = R"JS(
 })();
 )JS";
 
-class TEventFilter : public QObject {
-public:
-    explicit TEventFilter(std::function<void(QEvent::Type)> handler)
-        : handler_(std::move(handler)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FocusIn)
-            handler_(event->type());
-        return false;
-    }
-
-private:
-    std::function<void(QEvent::Type)> handler_;
-};
-
 QString EscapeForScriptString(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -193,9 +179,7 @@ TKibMicroBlogViewer::TKibMicroBlogViewer() {
 
 TKibMicroBlogViewer::~TKibMicroBlogViewer() {
     RestoreCursor();
-    if (container_ && filter_)
-        container_->removeEventFilter(filter_.get());
-    delete hostForm_.data();
+    host_.Release();
 }
 
 void TKibMicroBlogViewer::SetOnElementClick(const TKibMicroBlogElementClickEvent& value) {
@@ -211,26 +195,8 @@ void TKibMicroBlogViewer::SetOnSelectionChange(const TKibMicroBlogSelectionEvent
 void TKibMicroBlogViewer::ShowInContainer(QWidget* container, uintptr_t& handle) {
     if (created_ || !container)
         return;
-    container_ = container;
-    filter_ = std::make_unique<TEventFilter>([this](QEvent::Type type) {
-        if (!created_ || !hostForm_ || !container_)
-            return;
-        if (type == QEvent::Resize)
-            hostForm_->setGeometry(0, 0, container_->width(), container_->height());
-        else
-            hostForm_->setFocus();
-    });
-    container->installEventFilter(filter_.get());
-
-    auto* form = new QWidget(container);
-    form->setObjectName(QStringLiteral("KibMicroBlogViewerHost"));
-    form->setAutoFillBackground(true);
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    form->setPalette(palette);
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    hostForm_ = form;
+    QVBoxLayout* layout = host_.Create(container, QStringLiteral("KibMicroBlogViewerHost"), false);
+    QWidget* form = host_.Form();
 
     auto* view = new QWebEngineView(form);
     view->setObjectName(QStringLiteral("KibMicroBlogViewerView"));
@@ -264,17 +230,17 @@ void TKibMicroBlogViewer::ShowInContainer(QWidget* container, uintptr_t& handle)
 
     created_ = true;
     handle = reinterpret_cast<uintptr_t>(form);
-    form->setGeometry(0, 0, container->width(), container->height());
-    form->show();
+    host_.Show();
     find_.SetDocument(page_);
 }
 
 void TKibMicroBlogViewer::SetSize(int32_t height, int32_t width) {
-    if (!Ready() || !hostForm_)
+    QWidget* form = host_.Form();
+    if (!Ready() || !form)
         return;
-    hostForm_->setGeometry(0, 0, width, height);
+    form->setGeometry(0, 0, width, height);
     view_->setGeometry(0, 0, width, height);
-    hostForm_->update();
+    form->update();
 }
 
 bool TKibMicroBlogViewer::IsFocused() {

@@ -9,6 +9,7 @@
 
 #include "Interfaces.h"
 #include "JebEditorFindReplace.h"
+#include "JebWebHostForm.h"
 #include "KibMicroBlogViewerIntf.h"
 
 #include <QObject>
@@ -72,8 +73,7 @@ private:
     [[nodiscard]] QVariant Run(const QString& script);
 
     bool created_ = false;
-    QPointer<QWidget> container_;
-    QPointer<QWidget> hostForm_;
+    TJebWebHostForm host_;
     TJebEditorFindReplace find_;
     bool loaded_ = true;
     int progress_ = 0;
@@ -81,7 +81,6 @@ private:
     QPointer<QWebEngineView> view_;
     TKibMicroBlogPage* page_ = nullptr;
     QWebChannel* channel_ = nullptr;
-    std::unique_ptr<QObject> filter_;
     TKibMicroBlogContextMenuEvent onContextMenu_;
     TKibMicroBlogSelectionEvent onSelection_;
     QString clickedElement_;  // id of the element of the last callback, when it exists
