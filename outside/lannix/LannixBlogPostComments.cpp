@@ -109,10 +109,10 @@ void TLannixBlogPost::LoadComments(int32_t BlogId, uint8_t StatusKind, int16_t P
         q.SetSQL(kCommentColumns + KindCondition(StatusKind, QStringLiteral("c.")) +
                  PeriodCondition(Period, QStringLiteral("c.")) +
                  QStringLiteral(" order by c.CVKDPCM_PUBLISH_DATE desc"));
-        q.SetParam(QStringLiteral("APPROVED"), kCommentApproved);
-        q.SetParam(QStringLiteral("PENDING"), kCommentPending);
-        q.SetParam(QStringLiteral("SPAM"), kCommentSpam);
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
+        BindParams(q, {{"APPROVED", kCommentApproved},
+                       {"PENDING", kCommentPending},
+                       {"SPAM", kCommentSpam},
+                       {"BLOG", BlogId}});
         if (StoreStatusOf(StatusKind) >= 0)
             q.SetParam(QStringLiteral("STATUS"), StoreStatusOf(StatusKind));
         q.Open();

@@ -198,9 +198,9 @@ void TLannixMicroBlogAccount::LoadFriends(int32_t AccountId, uint8_t Kind, int32
                            "af.%1 = 'Y' order by upper(f.CVKDMBF_USER_NAME), f.CVKDMBF_ID "
                            "offset :OFFSET rows fetch next :COUNT rows only")
                 .arg(QLatin1String(KindColumn(Kind))));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.SetParam(QStringLiteral("OFFSET"), std::max(0, Offset));
-        q.SetParam(QStringLiteral("COUNT"), Count > 0 ? Count : 20);
+        BindParams(
+            q,
+            {{"A", AccountId}, {"OFFSET", std::max(0, Offset)}, {"COUNT", Count > 0 ? Count : 20}});
         for (q.Open(); !q.Eof(); q.Next()) {
             TVeyMicroBlogFriendInfoRec f = ReadFriend(q, AccountId);
             f.Following = q.Field(kAfterFriendColumns).toString() == QLatin1String("Y");
@@ -226,8 +226,7 @@ void TLannixMicroBlogAccount::SearchFriends(int32_t AccountId, const QString& Te
                                         "f.CVKDMBF_ABOUT_ME containing :T")
                        : QString()) +
                  QStringLiteral(") order by upper(f.CVKDMBF_USER_NAME)"));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.SetParam(QStringLiteral("T"), Text);
+        BindParams(q, {{"A", AccountId}, {"T", Text}});
         for (q.Open(); !q.Eof(); q.Next())
             read.append(ReadFriend(q, AccountId));
     });

@@ -127,10 +127,10 @@ void WriteAlbums(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
         q.SetParam(QStringLiteral("ACCOUNT"), account.Id);
         // The schema's delete trigger knows the default album by its name.
         const QString key = StoredAlbumKey(album.ServerAlbumId);
-        q.SetParam(QStringLiteral("ALBUM_ID"), key);
-        q.SetParam(QStringLiteral("NAME"), VeyIsDefaultAlbumKey(key) ? key : album.Title);
-        q.SetParam(QStringLiteral("DESCRIPTION"), NullIfEmpty(album.Description));
-        q.SetParam(QStringLiteral("PERMALINK"), NullIfEmpty(album.Permalink));
+        BindParams(q, {{"ALBUM_ID", key},
+                       {"NAME", VeyIsDefaultAlbumKey(key) ? key : album.Title},
+                       {"DESCRIPTION", NullIfEmpty(album.Description)},
+                       {"PERMALINK", NullIfEmpty(album.Permalink)}});
         q.Execute();
         if (!q.Eof())
             album.Id = q.Field(0).toInt();

@@ -12,6 +12,9 @@ class TFbQuery;
 // A statement's ":NAME" values, bound in the order given.
 using TLannixParams = std::initializer_list<std::pair<QString, QVariant>>;
 
+// Binds the values, in the order given.
+void BindParams(TFbQuery& q, TLannixParams params);
+
 // Sets the text, binds the values and runs it; a select stands on its first
 // row. Raises the engine's error.
 void RunQuery(TFbQuery& q, const QString& sql, TLannixParams params = {});
