@@ -361,8 +361,7 @@ TJovArticleImageInfoArray ChangedPictures(TFbConnection& c,
                 q,
                 QStringLiteral(
                     "select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH "
-                    "= "
-                    ":HASH or (CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY) order by CVKDP_ID"),
+                    "= :HASH or (CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY) order by CVKDP_ID"),
                 {{"HASH", picture.Key.toUpper()},
                  {"ORIGIN", static_cast<int>(kPhotoOriginWebPicture)},
                  {"KEY", picture.Key}});
@@ -437,10 +436,8 @@ void TLannixArticle::SaveImportedArticleEx(const TJovSaveImportedArticleRec& Inf
             TFbQuery q(c);
             RunQuery(q,
                      QStringLiteral("update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_TITLE = :TITLE, "
-                                    "CVKDAR_EXCERPT_TEXT = "
-                                    ":EXCERPT, CVKDAR_ARTICLE_CONTENT = :CONTENT, "
-                                    "CVKDAR_ARTICLE_TEXT = :TEXT where "
-                                    "CVKDAR_ID = :ID"),
+                                    "CVKDAR_EXCERPT_TEXT = :EXCERPT, CVKDAR_ARTICLE_CONTENT = "
+                                    ":CONTENT, CVKDAR_ARTICLE_TEXT = :TEXT where CVKDAR_ID = :ID"),
                      {{"TITLE", Info.Title},
                       {"EXCERPT", Info.Excerpt},
                       {"CONTENT", Info.Content},

@@ -144,15 +144,13 @@ void TLannixBlogPost::RefreshPostInfo(int32_t PostId, TJovBlogListCountersRec& C
         TFbQuery q(c);
         RunQuery(q,
                  QStringLiteral(
-                     "select p.CVKDPP_CVKDBL_ID, "
+                     "select p.CVKDPP_CVKDBL_ID, (select cast(count(*) as Integer) from "
+                     "JEB_VKD_POST_PROPERTY s where s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and "
+                     "s.CVKDPP_POST_ID <> '' and (s.CVKDPP_TYPE is null or s.CVKDPP_TYPE = 0)), "
                      "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
                      "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
-                     "(s.CVKDPP_TYPE is null or s.CVKDPP_TYPE = 0)), "
-                     "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
-                     "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
-                     "s.CVKDPP_TYPE = 1), "
-                     "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
-                     "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID), "
+                     "s.CVKDPP_TYPE = 1), (select cast(count(*) as Integer) from "
+                     "JEB_VKD_POST_COMMENT m where m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID), "
                      "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
                      "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and m.CVKDPCM_STATUS = :PENDING) "
                      "from JEB_VKD_POST_PROPERTY p where p.CVKDPP_ID = :ID"),

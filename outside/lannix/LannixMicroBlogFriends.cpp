@@ -176,8 +176,7 @@ bool TLannixMicroBlogAccount::DeleteFriend(int32_t AccountId, const QString& Use
                  QStringLiteral(
                      "delete from JEB_VKD_MICRO_BLOG_ACC_FRIEND where CVKDMBAF_CVKDMBA_ID = :A and "
                      "CVKDMBAF_CVKDMBF_ID in (select f.CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND f "
-                     "where "
-                     "f.CVKDMBF_USER_ID = :U)"),
+                     "where f.CVKDMBF_USER_ID = :U)"),
                  {{"A", AccountId}, {"U", UserId}});
         deleted = q.RowsAffected() > 0;
     });

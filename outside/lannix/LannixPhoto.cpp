@@ -288,15 +288,13 @@ bool TLannixPhoto::GetPhotoInfo(int32_t PhotoId, uint8_t Kind, TJovPhotoInfoRec&
     bool found = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        RunQuery(
-            q,
-            QStringLiteral(
-                "select CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, CVKDP_GUID, CVKDP_HASH, "
-                "CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_ORIGIN, cast(CVKDP_CVKDFT_ID as "
-                "Integer), "
-                "CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join JEB_VKD_FILE_TYPE on CVKDFT_ID = "
-                "CVKDP_CVKDFT_ID where CVKDP_ID = :ID"),
-            {{"ID", PhotoId}});
+        RunQuery(q,
+                 QStringLiteral(
+                     "select CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, CVKDP_GUID, CVKDP_HASH, "
+                     "CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_ORIGIN, cast(CVKDP_CVKDFT_ID as "
+                     "Integer), CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join JEB_VKD_FILE_TYPE on "
+                     "CVKDFT_ID = CVKDP_CVKDFT_ID where CVKDP_ID = :ID"),
+                 {{"ID", PhotoId}});
         if (q.Eof())
             return;
         found = true;
