@@ -59,10 +59,6 @@ TDateTime StampOf(const QVariant& value) {
     return DateTimeFromQDateTime(value.toDateTime());
 }
 
-QString YesNo(bool value) {
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 QString NewGuid() {
     return QUuid::createUuid().toString(QUuid::Id128).toUpper();
 }

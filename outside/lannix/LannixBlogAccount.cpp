@@ -10,10 +10,6 @@
 
 namespace {
 
-QString YesNo(bool value) {
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 // Secrets are kept enciphered with the store's pass key; an empty one is null.
 QVariant Secret(const QString& text, const QString& passKey) {
     if (text.isEmpty())

@@ -15,10 +15,6 @@ void TLannix::GetMicroBlogAccount(ILannixMicroBlogAccount** result) {
 
 namespace {
 
-QVariant TextOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant TimeOrNull(TDateTime value) {
     return IsNoDateTime(value) ? QVariant() : QVariant(QDateTimeFromDateTime(value));
 }
@@ -319,10 +315,6 @@ namespace {
 // The focus flags of the kinds 1 to 3, in bit order.
 const char* const kFocusColumns[] = {"CVKDMBFC_FOCUS_CMSG", "CVKDMBFC_FOCUS_DMSG",
                                      "CVKDMBFC_FOCUS_FMSG"};
-
-QString YesNo(bool on) {
-    return on ? QStringLiteral("Y") : QStringLiteral("N");
-}
 
 }  // namespace
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-QVariant TextOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant BytesOrNull(const QByteArray& bytes) {
     return bytes.isEmpty() ? QVariant() : QVariant(bytes);
 }

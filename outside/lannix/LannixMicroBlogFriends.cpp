@@ -53,10 +53,6 @@ int32_t AccountHost(TFbConnection& c, int32_t accountId) {
     return q.Field(0).toInt();
 }
 
-QVariant TextOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 }  // namespace
 
 void TLannixMicroBlogAccount::GetFocusFriends(TVeyMicroBlogFriendInfoArray& Friends,
