@@ -43,7 +43,7 @@ from xml.sax.saxutils import escape
 from oauthlib.oauth1.rfc5849 import signature, utils
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fake_serving import QuietHandler, serve_until_stdin_closes  # noqa: E402
+from fake_serving import QuietHandler, append_record, serve_until_stdin_closes  # noqa: E402
 
 ATOM = "http://www.w3.org/2005/Atom"
 
@@ -80,8 +80,7 @@ class Service:
         return note
 
     def log(self, entry):
-        with open(self.record, "a", encoding="utf-8") as out:
-            out.write(json.dumps(entry) + "\n")
+        append_record(self.record, entry)
 
 
 def fail(status, problem):

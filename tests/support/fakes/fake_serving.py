@@ -1,6 +1,8 @@
-"""What the loopback fakes share: a quiet HTTP/1.1 handler, and serving on a
-thread until the test closes the fake's standard input."""
+"""What the loopback fakes share: a quiet HTTP/1.1 handler, the record of the
+requests, and serving on a thread until the test closes the fake's standard
+input."""
 
+import json
 import sys
 import threading
 from http.server import BaseHTTPRequestHandler
@@ -19,6 +21,12 @@ class QuietHandler(BaseHTTPRequestHandler):
 
     def do_POST(self):
         self.handle_any()
+
+
+def append_record(record, entry):
+    """One JSON line a request in the file the test reads."""
+    with open(record, "a", encoding="utf-8") as out:
+        out.write(json.dumps(entry) + "\n")
 
 
 def serve_until_stdin_closes(server):

@@ -34,7 +34,7 @@ import urllib.parse
 from http.server import ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fake_serving import QuietHandler, serve_until_stdin_closes  # noqa: E402
+from fake_serving import QuietHandler, append_record, serve_until_stdin_closes  # noqa: E402
 
 
 def oauth_error(message):
@@ -67,8 +67,7 @@ class Service:
         return note
 
     def log(self, entry):
-        with open(self.record, "a", encoding="utf-8") as out:
-            out.write(json.dumps(entry) + "\n")
+        append_record(self.record, entry)
 
 
 def read_form(content_type, body):

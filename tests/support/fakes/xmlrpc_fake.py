@@ -24,7 +24,7 @@ import xmlrpc.client
 from xmlrpc.server import SimpleXMLRPCServer, SimpleXMLRPCRequestHandler
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fake_serving import serve_until_stdin_closes  # noqa: E402
+from fake_serving import append_record, serve_until_stdin_closes  # noqa: E402
 
 
 def tag(value):
@@ -75,8 +75,7 @@ class Peer:
 
     def _dispatch(self, method, params):
         with self.lock:
-            with open(self.record, "a", encoding="utf-8") as out:
-                out.write(json.dumps({"method": method, "params": [tag(p) for p in params]}) + "\n")
+            append_record(self.record, {"method": method, "params": [tag(p) for p in params]})
             if self.lj_password is not None and method.startswith("LJ.XMLRPC."):
                 if method == "LJ.XMLRPC.getchallenge":
                     challenge = "c0:" + secrets.token_hex(8)
