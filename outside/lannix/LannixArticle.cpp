@@ -156,8 +156,7 @@ void TLannixArticle::GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& 
             "cast(count(CVKDAR_ID) as Integer) as N from JEB_VKD_ARTICLE "
             "where CVKDAR_ARTICLE_DATE >= :FIRST_DAY and CVKDAR_ARTICLE_DATE < :NEXT_YEAR "
             "group by 1 order by 1"));
-        q.SetParam(QStringLiteral("FIRST_DAY"), QDate(Year, 1, 1));
-        q.SetParam(QStringLiteral("NEXT_YEAR"), QDate(Year + 1, 1, 1));
+        BindParams(q, {{"FIRST_DAY", QDate(Year, 1, 1)}, {"NEXT_YEAR", QDate(Year + 1, 1, 1)}});
         for (q.Open(); !q.Eof(); q.Next())
             Counts.append({q.Field(0).toInt(), q.Field(1).toInt()});
     });

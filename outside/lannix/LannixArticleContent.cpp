@@ -59,10 +59,6 @@ TDateTime StampOf(const QVariant& value) {
     return DateTimeFromQDateTime(value.toDateTime());
 }
 
-QString YesNo(bool value) {
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 QString NewGuid() {
     return QUuid::createUuid().toString(QUuid::Id128).toUpper();
 }
@@ -129,8 +125,7 @@ void UpgradePostPasswords(TFbConnection& c, const QString& passKey) {
     q.SetSQL(QStringLiteral(
         "update JEB_VKD_ARTICLE set CVKDAR_PASSWORD = :PASSWORD where CVKDAR_ID = :ID"));
     for (const auto& [id, password] : clear) {
-        q.SetParam(QStringLiteral("PASSWORD"), LannixCipher::Encrypt(password, passKey));
-        q.SetParam(QStringLiteral("ID"), id);
+        BindParams(q, {{"PASSWORD", LannixCipher::Encrypt(password, passKey)}, {"ID", id}});
         q.Execute();
     }
     // A refused save that follows must not take the upgrade back with it.
@@ -146,32 +141,32 @@ const QString kArticleColumns = QStringLiteral(
     "CVKDAR_LAST_PUB_DATETIME");
 
 void BindArticle(TFbQuery& q, const TJovArticleInfoRec& info, const QString& passKey) {
-    q.SetParam(QStringLiteral("TYPE"), static_cast<int>(info.ArticleType));
-    q.SetParam(QStringLiteral("DRAFT"), YesNo(info.Draft));
-    q.SetParam(QStringLiteral("LOCK"), YesNo(info.Locked));
-    q.SetParam(QStringLiteral("TITLE"), info.Title);
-    q.SetParam(QStringLiteral("TEXT"), info.PlainText);
-    q.SetParam(QStringLiteral("EXCERPT"), info.Excerpt);
-    q.SetParam(QStringLiteral("CONTENT"), info.Content);
-    q.SetParam(QStringLiteral("EXTRA"), info.ExtraContent);
-    q.SetParam(QStringLiteral("PING"), static_cast<int>(info.AllowPing));
-    q.SetParam(QStringLiteral("COMMENT"), static_cast<int>(info.AllowComment));
-    q.SetParam(QStringLiteral("ADATE"), DateParam(info.EntryDate));
-    q.SetParam(QStringLiteral("ATIME"), EntryTimeParam(info.EntryTime));
-    q.SetParam(QStringLiteral("MDATE"), DateParam(info.ModifiedDate));
-    q.SetParam(QStringLiteral("MTIME"), TimeParam(info.ModifiedTime));
-    q.SetParam(QStringLiteral("GROUP"), info.Collection.Id);
-    q.SetParam(QStringLiteral("MOOD"), info.Mood);
-    q.SetParam(QStringLiteral("WEATHER"), info.Weather);
-    q.SetParam(QStringLiteral("TEMP"), info.Temperature);
-    q.SetParam(QStringLiteral("UNIT"), info.TemperatureUnit);
-    q.SetParam(QStringLiteral("SLUG"), info.Slug);
-    q.SetParam(QStringLiteral("PASSWORD"), StoredPostPassword(info.PostPassword, passKey));
+    BindParams(q, {{"TYPE", static_cast<int>(info.ArticleType)},
+                   {"DRAFT", YesNo(info.Draft)},
+                   {"LOCK", YesNo(info.Locked)},
+                   {"TITLE", info.Title},
+                   {"TEXT", info.PlainText},
+                   {"EXCERPT", info.Excerpt},
+                   {"CONTENT", info.Content},
+                   {"EXTRA", info.ExtraContent},
+                   {"PING", static_cast<int>(info.AllowPing)},
+                   {"COMMENT", static_cast<int>(info.AllowComment)},
+                   {"ADATE", DateParam(info.EntryDate)},
+                   {"ATIME", EntryTimeParam(info.EntryTime)},
+                   {"MDATE", DateParam(info.ModifiedDate)},
+                   {"MTIME", TimeParam(info.ModifiedTime)},
+                   {"GROUP", info.Collection.Id},
+                   {"MOOD", info.Mood},
+                   {"WEATHER", info.Weather},
+                   {"TEMP", info.Temperature},
+                   {"UNIT", info.TemperatureUnit},
+                   {"SLUG", info.Slug},
+                   {"PASSWORD", StoredPostPassword(info.PostPassword, passKey)}});
     // An article published at once has no publish time of its own.
-    q.SetParam(QStringLiteral("PUB"), info.PublishTime.PublishNow != 0
-                                          ? QVariant()
-                                          : StampParam(info.PublishTime.PublishAt));
-    q.SetParam(QStringLiteral("EXTRATIME"), StampParam(info.ExtraDateTime));
+    BindParams(q,
+               {{"PUB", info.PublishTime.PublishNow != 0 ? QVariant()
+                                                         : StampParam(info.PublishTime.PublishAt)},
+                {"EXTRATIME", StampParam(info.ExtraDateTime)}});
 }
 
 const QString kArticleValues = QStringLiteral(
@@ -185,8 +180,7 @@ void InsertArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info,
     q.SetSQL(QStringLiteral("insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_GUID, ") +
              kArticleColumns + QStringLiteral(") values (:ID, :GUID, ") + kArticleValues +
              QStringLiteral(")"));
-    q.SetParam(QStringLiteral("ID"), id);
-    q.SetParam(QStringLiteral("GUID"), NewGuid());
+    BindParams(q, {{"ID", id}, {"GUID", NewGuid()}});
     BindArticle(q, info, passKey);
     q.Execute();
 }
@@ -297,13 +291,13 @@ void StorePictureKeys(TFbConnection& c, int32_t articleId,
             "update or insert into JEB_VKD_ARTICLE_OBJECT (CVKDAO_ID, CVKDAO_CVKDAR_ID, "
             "CVKDAO_OBJECT_ID, CVKDAO_OBJECT_TYPE, CVKDAO_HEIGHT, CVKDAO_WIDTH) values (:KEY, "
             ":ARTICLE, :PHOTO, :KIND, :HEIGHT, :WIDTH) matching (CVKDAO_ID)"));
-        q.SetParam(QStringLiteral("KEY"), picture.ItemId);
-        q.SetParam(QStringLiteral("ARTICLE"), articleId);
-        q.SetParam(QStringLiteral("PHOTO"), picture.Picture.PhotoId);
-        q.SetParam(QStringLiteral("KIND"), static_cast<int>(picture.Picture.PictureKind));
+        BindParams(q, {{"KEY", picture.ItemId},
+                       {"ARTICLE", articleId},
+                       {"PHOTO", picture.Picture.PhotoId},
+                       {"KIND", static_cast<int>(picture.Picture.PictureKind)}});
         // The columns hold small integers.
-        q.SetParam(QStringLiteral("HEIGHT"), std::clamp(picture.Picture.Height, 0, 32767));
-        q.SetParam(QStringLiteral("WIDTH"), std::clamp(picture.Picture.Width, 0, 32767));
+        BindParams(q, {{"HEIGHT", std::clamp(picture.Picture.Height, 0, 32767)},
+                       {"WIDTH", std::clamp(picture.Picture.Width, 0, 32767)}});
         q.Execute();
     }
 }
@@ -363,8 +357,7 @@ TJovArticleImageInfoArray ChangedPictures(TFbConnection& c,
                 q,
                 QStringLiteral(
                     "select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH "
-                    "= "
-                    ":HASH or (CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY) order by CVKDP_ID"),
+                    "= :HASH or (CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY) order by CVKDP_ID"),
                 {{"HASH", picture.Key.toUpper()},
                  {"ORIGIN", static_cast<int>(kPhotoOriginWebPicture)},
                  {"KEY", picture.Key}});
@@ -439,10 +432,8 @@ void TLannixArticle::SaveImportedArticleEx(const TJovSaveImportedArticleRec& Inf
             TFbQuery q(c);
             RunQuery(q,
                      QStringLiteral("update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_TITLE = :TITLE, "
-                                    "CVKDAR_EXCERPT_TEXT = "
-                                    ":EXCERPT, CVKDAR_ARTICLE_CONTENT = :CONTENT, "
-                                    "CVKDAR_ARTICLE_TEXT = :TEXT where "
-                                    "CVKDAR_ID = :ID"),
+                                    "CVKDAR_EXCERPT_TEXT = :EXCERPT, CVKDAR_ARTICLE_CONTENT = "
+                                    ":CONTENT, CVKDAR_ARTICLE_TEXT = :TEXT where CVKDAR_ID = :ID"),
                      {{"TITLE", Info.Title},
                       {"EXCERPT", Info.Excerpt},
                       {"CONTENT", Info.Content},

@@ -10,10 +10,6 @@
 
 namespace {
 
-QString YesNo(bool value) {
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 // Secrets are kept enciphered with the store's pass key; an empty one is null.
 QVariant Secret(const QString& text, const QString& passKey) {
     if (text.isEmpty())
@@ -46,25 +42,24 @@ void WriteAccount(TFbConnection& c, bool insert, const TJovBlogAccountInfoRec& a
             "CVKDBA_SUPPORT_ALERT = :ALERT, CVKDBA_SUPPORT_PAGE = :PAGE, CVKDBA_USERHASH = "
             ":USERHASH, CVKDBA_TOKEN = :TOKEN, CVKDBA_TOKEN_SECRET = :TOKEN_SECRET, "
             "CVKDBA_ACCOUNT_ICO = :ICO, CVKDBA_ALERT_IMAGE = :ALERT_IMAGE where CVKDBA_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), account.Id);
-    q.SetParam(QStringLiteral("NAME"), account.Name);
-    q.SetParam(QStringLiteral("USER_NAME"),
-               TLannixBlogAccount::EncipherUserName(account.Id, account.UserName));
-    q.SetParam(QStringLiteral("PASSWORD"), Secret(account.Password, passKey));
-    q.SetParam(QStringLiteral("HOST"), account.HostId);
-    q.SetParam(QStringLiteral("NEW_MEDIA"), YesNo(account.CapabilityFlags & kBlogCapNewMedia));
-    q.SetParam(QStringLiteral("SIMPLE_HTML"), YesNo(account.SimpleHTML != 0));
-    q.SetParam(QStringLiteral("URL"), account.Permalink);
-    q.SetParam(QStringLiteral("ALERT"), YesNo(account.CapabilityFlags & kBlogCapAlert));
-    q.SetParam(QStringLiteral("PAGE"), YesNo(account.CapabilityFlags & kBlogCapPage));
-    q.SetParam(QStringLiteral("USERHASH"),
-               account.UserName.isEmpty() ? QString() : LannixCipher::TextSHA1(account.UserName));
-    q.SetParam(QStringLiteral("TOKEN"), Secret(account.Token, passKey));
-    q.SetParam(QStringLiteral("TOKEN_SECRET"), Secret(account.TokenSecret, passKey));
-    q.SetParam(QStringLiteral("ICO"),
-               account.AccountIcon.isEmpty() ? QVariant() : QVariant(account.AccountIcon));
-    q.SetParam(QStringLiteral("ALERT_IMAGE"),
-               account.AlertImage.isEmpty() ? QVariant() : QVariant(account.AlertImage));
+    BindParams(q,
+               {{"ID", account.Id},
+                {"NAME", account.Name},
+                {"USER_NAME", TLannixBlogAccount::EncipherUserName(account.Id, account.UserName)},
+                {"PASSWORD", Secret(account.Password, passKey)},
+                {"HOST", account.HostId},
+                {"NEW_MEDIA", YesNo(account.CapabilityFlags & kBlogCapNewMedia)},
+                {"SIMPLE_HTML", YesNo(account.SimpleHTML != 0)},
+                {"URL", account.Permalink},
+                {"ALERT", YesNo(account.CapabilityFlags & kBlogCapAlert)},
+                {"PAGE", YesNo(account.CapabilityFlags & kBlogCapPage)},
+                {"USERHASH",
+                 account.UserName.isEmpty() ? QString() : LannixCipher::TextSHA1(account.UserName)},
+                {"TOKEN", Secret(account.Token, passKey)},
+                {"TOKEN_SECRET", Secret(account.TokenSecret, passKey)},
+                {"ICO", account.AccountIcon.isEmpty() ? QVariant() : QVariant(account.AccountIcon)},
+                {"ALERT_IMAGE",
+                 account.AlertImage.isEmpty() ? QVariant() : QVariant(account.AlertImage)}});
     q.Execute();
     if (!insert && q.RowsAffected() == 0)
         throw ELannixError(QStringLiteral("There is no blog account %1.").arg(account.Id));
@@ -96,12 +91,12 @@ void WriteBlog(TFbConnection& c, bool insert, int32_t accountId, const TVeyBlogL
             "CVKDBL_VIDEO_STORAGE_ID = :VIDEO_ID, CVKDBL_VIDEO_STORAGE_TYPE = :VIDEO_TYPE, "
             "CVKDBL_MISC_STORAGE_ID = :MISC_ID, CVKDBL_MISC_STORAGE_TYPE = :MISC_TYPE "
             "where CVKDBL_ID = :ID"));
-    q.SetParam(QStringLiteral("ID"), blog.Id);
-    q.SetParam(QStringLiteral("NAME"), blog.Name);
-    q.SetParam(QStringLiteral("URL"), blog.HomePage);
-    q.SetParam(QStringLiteral("LIST_ID"), blog.ServerBlogListId);
-    q.SetParam(QStringLiteral("ACCOUNT"), accountId);
-    q.SetParam(QStringLiteral("KIND"), static_cast<int>(blog.WebDiaryKind));
+    BindParams(q, {{"ID", blog.Id},
+                   {"NAME", blog.Name},
+                   {"URL", blog.HomePage},
+                   {"LIST_ID", blog.ServerBlogListId},
+                   {"ACCOUNT", accountId},
+                   {"KIND", static_cast<int>(blog.WebDiaryKind)}});
     BindStorage(q, "PHOTO", blog.Storage.Photo);
     BindStorage(q, "MUSIC", blog.Storage.Music);
     BindStorage(q, "VIDEO", blog.Storage.Video);
@@ -170,8 +165,7 @@ bool TLannixBlogAccount::AccountExists(const QList<int32_t>& HostIds, const QStr
             QStringLiteral("select count(*) from JEB_VKD_BLOG_ACCOUNT where "
                            "CVKDBA_CVKDBH_ID = :H and CVKDBA_USERHASH = :U"));
         for (int32_t host : HostIds) {
-            q.SetParam(QStringLiteral("H"), host);
-            q.SetParam(QStringLiteral("U"), hash);
+            BindParams(q, {{"H", host}, {"U", hash}});
             q.Open();
             exists = q.Field(0).toInt() > 0;
             q.Close();
@@ -276,14 +270,14 @@ bool TLannixBlogAccount::UpdateAccountBasicInfo(int32_t AccountId, const QString
                                              ":TOKEN_SECRET")
                             : QString()) +
                  QStringLiteral(" where CVKDBA_ID = :ID"));
-        q.SetParam(QStringLiteral("NAME"), Name);
-        q.SetParam(QStringLiteral("USER_NAME"), EncipherUserName(AccountId, UserName));
-        q.SetParam(QStringLiteral("USERHASH"),
-                   UserName.isEmpty() ? QString() : LannixCipher::TextSHA1(UserName));
-        q.SetParam(QStringLiteral("PASSWORD"), Secret(Password, passKey));
+        BindParams(q,
+                   {{"NAME", Name},
+                    {"USER_NAME", EncipherUserName(AccountId, UserName)},
+                    {"USERHASH", UserName.isEmpty() ? QString() : LannixCipher::TextSHA1(UserName)},
+                    {"PASSWORD", Secret(Password, passKey)}});
         if (withToken) {
-            q.SetParam(QStringLiteral("TOKEN"), Secret(Token, passKey));
-            q.SetParam(QStringLiteral("TOKEN_SECRET"), Secret(TokenSecret, passKey));
+            BindParams(q, {{"TOKEN", Secret(Token, passKey)},
+                           {"TOKEN_SECRET", Secret(TokenSecret, passKey)}});
         }
         q.SetParam(QStringLiteral("ID"), AccountId);
         q.Execute();

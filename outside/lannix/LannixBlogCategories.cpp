@@ -42,9 +42,7 @@ void LannixBlogRows::StoreCategories(TFbConnection& c, int32_t blogId,
                 "CVKDBC_CATEGORY_NAME) values (:BLOG, :SERVER, :NAME) returning "
                 "cast(CVKDBC_ID as Integer)"));
         }
-        q.SetParam(QStringLiteral("BLOG"), blogId);
-        q.SetParam(QStringLiteral("SERVER"), category.CategoryId);
-        q.SetParam(QStringLiteral("NAME"), category.Name);
+        BindParams(q, {{"BLOG", blogId}, {"SERVER", category.CategoryId}, {"NAME", category.Name}});
         q.Execute();
         if (q.Eof() || q.Field(0).isNull())
             throw ELannixError(QStringLiteral("The blog has no category %1.").arg(id));

@@ -38,8 +38,7 @@ void WriteBlogs(TFbConnection& c, int32_t id, const TJovIntArray& blogIds) {
         if (written.contains(blog))
             continue;
         written.append(blog);
-        q.SetParam(QStringLiteral("ID"), id);
-        q.SetParam(QStringLiteral("BLOG"), blog);
+        BindParams(q, {{"ID", id}, {"BLOG", blog}});
         q.Execute();
         q.Close();
     }
@@ -80,8 +79,7 @@ void TLannixBlogList::SaveProfile(TKibBlogListProfileRec& Profile, TJovExecResul
                 QStringLiteral("insert into JEB_VKD_BLOG_POST_PROFILE (CVKDBPP_ID, "
                                "CVKDBPP_NAME) values (:ID, :NAME)"));
         }
-        q.SetParam(QStringLiteral("ID"), id);
-        q.SetParam(QStringLiteral("NAME"), Profile.Name);
+        BindParams(q, {{"ID", id}, {"NAME", Profile.Name}});
         q.Execute();
         q.Close();
         WriteBlogs(c, id, Profile.BlogIds);

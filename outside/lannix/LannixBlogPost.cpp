@@ -1,6 +1,7 @@
 #include "LannixBlogPost.h"
 
 #include "FbDatabase.h"
+#include "LannixQuery.h"
 #include "LannixRoot.h"
 
 void TLannix::GetBlogPost(ILannixBlogPost** result) {
@@ -19,9 +20,9 @@ void TLannixBlogPost::GetCommentStatistics(TKibBlogListPostCommentStatisticArray
             "cast(sum(case when CVKDPCM_STATUS = :PENDING then 1 else 0 end) as Integer), "
             "cast(sum(case when CVKDPCM_STATUS = :SPAM then 1 else 0 end) as Integer) "
             "from JEB_VKD_POST_COMMENT group by CVKDPCM_CVKDBL_ID order by 1"));
-        q.SetParam(QStringLiteral("APPROVED"), kCommentApproved);
-        q.SetParam(QStringLiteral("PENDING"), kCommentPending);
-        q.SetParam(QStringLiteral("SPAM"), kCommentSpam);
+        BindParams(
+            q,
+            {{"APPROVED", kCommentApproved}, {"PENDING", kCommentPending}, {"SPAM", kCommentSpam}});
         for (q.Open(); !q.Eof(); q.Next()) {
             TKibBlogListPostCommentStatisticRec rec;
             rec.BlogId = q.Field(0).toInt();

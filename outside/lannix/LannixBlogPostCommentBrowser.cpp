@@ -136,14 +136,11 @@ void TLannixBlogPost::GetIncomingComments(int32_t PostId, TVeyIncomingCommentArr
             QStringLiteral(
                 "select c.CVKDPCM_ID, c.CVKDPCM_COMMENT_ID, c.CVKDPCM_COMMENT_ID_HASH, "
                 "coalesce(a.CVKDAR_ARTICLE_TITLE, ''), c.CVKDPCM_AUTHOR_NAME, "
-                "c.CVKDPCM_PUBLISH_DATE, "
-                "c.CVKDPCM_CONTENT, c.CVKDPCM_PERMALINK, c.CVKDPCM_CVKDPP_ID, "
-                "c.CVKDPCM_TEXT_CONTENT "
-                "from "
-                "JEB_VKD_POST_COMMENT c left join JEB_VKD_POST_PROPERTY p on p.CVKDPP_ID = "
-                "c.CVKDPCM_CVKDPP_ID left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = "
-                "p.CVKDPP_CVKDAR_ID "
-                "where c.CVKDPCM_CVKDPP_ID = :POST order by c.CVKDPCM_PUBLISH_DATE, c.CVKDPCM_ID"),
+                "c.CVKDPCM_PUBLISH_DATE, c.CVKDPCM_CONTENT, c.CVKDPCM_PERMALINK, "
+                "c.CVKDPCM_CVKDPP_ID, c.CVKDPCM_TEXT_CONTENT from JEB_VKD_POST_COMMENT c left join "
+                "JEB_VKD_POST_PROPERTY p on p.CVKDPP_ID = c.CVKDPCM_CVKDPP_ID left join "
+                "JEB_VKD_ARTICLE a on a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID where c.CVKDPCM_CVKDPP_ID = "
+                ":POST order by c.CVKDPCM_PUBLISH_DATE, c.CVKDPCM_ID"),
             {{"POST", PostId}});
         for (; !q.Eof(); q.Next()) {
             TVeyIncomingCommentRec rec;

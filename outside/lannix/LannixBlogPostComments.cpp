@@ -109,10 +109,10 @@ void TLannixBlogPost::LoadComments(int32_t BlogId, uint8_t StatusKind, int16_t P
         q.SetSQL(kCommentColumns + KindCondition(StatusKind, QStringLiteral("c.")) +
                  PeriodCondition(Period, QStringLiteral("c.")) +
                  QStringLiteral(" order by c.CVKDPCM_PUBLISH_DATE desc"));
-        q.SetParam(QStringLiteral("APPROVED"), kCommentApproved);
-        q.SetParam(QStringLiteral("PENDING"), kCommentPending);
-        q.SetParam(QStringLiteral("SPAM"), kCommentSpam);
-        q.SetParam(QStringLiteral("BLOG"), BlogId);
+        BindParams(q, {{"APPROVED", kCommentApproved},
+                       {"PENDING", kCommentPending},
+                       {"SPAM", kCommentSpam},
+                       {"BLOG", BlogId}});
         if (StoreStatusOf(StatusKind) >= 0)
             q.SetParam(QStringLiteral("STATUS"), StoreStatusOf(StatusKind));
         q.Open();
@@ -144,15 +144,13 @@ void TLannixBlogPost::RefreshPostInfo(int32_t PostId, TJovBlogListCountersRec& C
         TFbQuery q(c);
         RunQuery(q,
                  QStringLiteral(
-                     "select p.CVKDPP_CVKDBL_ID, "
+                     "select p.CVKDPP_CVKDBL_ID, (select cast(count(*) as Integer) from "
+                     "JEB_VKD_POST_PROPERTY s where s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and "
+                     "s.CVKDPP_POST_ID <> '' and (s.CVKDPP_TYPE is null or s.CVKDPP_TYPE = 0)), "
                      "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
                      "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
-                     "(s.CVKDPP_TYPE is null or s.CVKDPP_TYPE = 0)), "
-                     "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
-                     "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
-                     "s.CVKDPP_TYPE = 1), "
-                     "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
-                     "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID), "
+                     "s.CVKDPP_TYPE = 1), (select cast(count(*) as Integer) from "
+                     "JEB_VKD_POST_COMMENT m where m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID), "
                      "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
                      "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and m.CVKDPCM_STATUS = :PENDING) "
                      "from JEB_VKD_POST_PROPERTY p where p.CVKDPP_ID = :ID"),

@@ -167,11 +167,10 @@ void TLannixBlogPost::SaveBlogPostComment(const TVeyBlogPostCommentRec& Comment,
                 "CVKDPCM_COMMENT_PID, CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, "
                 "CVKDPCM_TEXT_CONTENT, CVKDPCM_PERMALINK, CVKDPCM_STATUS, CVKDPCM_PUBLISH_DATE, "
                 "CVKDPCM_CVKDPP_ID, CVKDPCM_SERVER_POST_ID, CVKDPCM_CVKDBL_ID, "
-                "CVKDPCM_AUTHOR_NAME, "
-                "CVKDPCM_AUTHOR_URL, CVKDPCM_AUTHOR_EMAIL, CVKDPCM_AUTHOR_IP, CVKDPCM_USER_ID, "
-                "CVKDPCM_TASK_STATUS) values (:ID, :KEY, :PID, :PKEY, :CONTENT, :CONTENT, "
-                ":LINK, :STATUS, :DATE, :POST, :SERVER_POST, :BLOG, :AUTHOR, :AURL, :AMAIL, :AIP, "
-                ":USER, 0)"),
+                "CVKDPCM_AUTHOR_NAME, CVKDPCM_AUTHOR_URL, CVKDPCM_AUTHOR_EMAIL, CVKDPCM_AUTHOR_IP, "
+                "CVKDPCM_USER_ID, CVKDPCM_TASK_STATUS) values (:ID, :KEY, :PID, :PKEY, :CONTENT, "
+                ":CONTENT, :LINK, :STATUS, :DATE, :POST, :SERVER_POST, :BLOG, :AUTHOR, :AURL, "
+                ":AMAIL, :AIP, :USER, 0)"),
             {{"ID", item.CommentId},
              {"KEY", item.Key},
              {"PID", Comment.ParentId},

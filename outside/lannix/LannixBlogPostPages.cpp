@@ -31,9 +31,8 @@ void TLannixBlogPost::GetArticlePostProperties(int32_t ArticleId, uint8_t PostKi
                 RunQuery(q,
                          QStringLiteral(
                              "select p.CVKDPP_POST_ID, a.CVKDAR_ARTICLE_TITLE from "
-                             "JEB_VKD_POST_PROPERTY p "
-                             "left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID "
-                             "where p.CVKDPP_ID = :ID"),
+                             "JEB_VKD_POST_PROPERTY p left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = "
+                             "p.CVKDPP_CVKDAR_ID where p.CVKDPP_ID = :ID"),
                          {{"ID", record.PageInfo.ParentId}});
                 if (!q.Eof()) {
                     record.PageInfo.Text1 = q.Field(0).toString();

@@ -86,8 +86,7 @@ void WritePost(TFbConnection& c, int32_t articleId, int32_t blogId,
     const auto bind = [&](TFbQuery& q) {
         for (int i = 0; i < columns.size(); ++i)
             q.SetParam(QStringLiteral("V%1").arg(i), columns[i].second);
-        q.SetParam(QStringLiteral("ARTICLE"), articleId);
-        q.SetParam(QStringLiteral("BLOG"), blogId);
+        BindParams(q, {{"ARTICLE", articleId}, {"BLOG", blogId}});
     };
     TFbQuery q(c);
     q.SetSQL(QStringLiteral("update JEB_VKD_POST_PROPERTY set ") + assignments.join(u',') +
@@ -115,8 +114,7 @@ int32_t TLannixBlogPost::VerifyPost(const TJovVerifyPostInfo& Info, TJovExecResu
         q.SetSQL(QStringLiteral("select cast(CVKDPP_ID as Integer) from JEB_VKD_POST_PROPERTY "
                                 "where CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG") +
                  (keyed ? QStringLiteral(" and CVKDPP_POST_ID = :KEY") : QString()));
-        q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
-        q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
+        BindParams(q, {{"ARTICLE", Info.ArticleId}, {"BLOG", Info.BlogId}});
         if (keyed)
             q.SetParam(QStringLiteral("KEY"), Info.PostKey);
         q.Open();

@@ -61,11 +61,10 @@ void TLannixCustomHost::FindCustomHost(const TJovAPILinkRec& Link, int32_t& Cust
             q,
             QStringLiteral(
                 "select first 1 h.CVKDBCH_ID, h.CVKDBCH_CVKDBRS_ID from "
-                "JEB_VKD_BLOG_CUSTOM_APILINK a "
-                "join JEB_VKD_BLOG_CUSTOM_HOST h on h.CVKDBCH_ID = a.CVKDBCA_CVKDBCH_ID "
-                "where upper(a.CVKDBCA_HOST_NAME) = upper(:HOST) and upper(a.CVKDBCA_END_POINT) = "
-                "upper(:PATH) and a.CVKDBCA_HOST_PORT = :PORT and a.CVKDBCA_SSL_ENABLED = :SSL "
-                "order by h.CVKDBCH_ID desc"),
+                "JEB_VKD_BLOG_CUSTOM_APILINK a join JEB_VKD_BLOG_CUSTOM_HOST h on h.CVKDBCH_ID = "
+                "a.CVKDBCA_CVKDBCH_ID where upper(a.CVKDBCA_HOST_NAME) = upper(:HOST) and "
+                "upper(a.CVKDBCA_END_POINT) = upper(:PATH) and a.CVKDBCA_HOST_PORT = :PORT and "
+                "a.CVKDBCA_SSL_ENABLED = :SSL order by h.CVKDBCH_ID desc"),
             {{"HOST", Link.Host},
              {"PATH", Link.Path},
              {"PORT", PortToColumn(Link.Port)},
@@ -95,9 +94,8 @@ void TLannixCustomHost::GetCustomHostLink(int32_t CustomHostId, TJovCustomHostAP
         TFbQuery links(c);
         RunQuery(links,
                  QStringLiteral("select CVKDBCA_HOST_NAME, CVKDBCA_END_POINT, CVKDBCA_HOST_PORT, "
-                                "CVKDBCA_SSL_ENABLED "
-                                "from JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_CVKDBCH_ID = :ID "
-                                "order by CVKDBCA_ID desc"),
+                                "CVKDBCA_SSL_ENABLED from JEB_VKD_BLOG_CUSTOM_APILINK where "
+                                "CVKDBCA_CVKDBCH_ID = :ID order by CVKDBCA_ID desc"),
                  {{"ID", CustomHostId}});
         for (int32_t ordinal = 1; !links.Eof(); links.Next(), ++ordinal)
             Host.APILinks.append({ordinal, links.Field(0).toString(), links.Field(1).toString(),
@@ -123,8 +121,7 @@ int32_t TLannixCustomHost::SaveCustomHost(const TJovCustomHostAPILinkRec& Host,
             TFbQuery q(c);
             RunQuery(q,
                      QStringLiteral("update JEB_VKD_BLOG_CUSTOM_HOST set CVKDBCH_CVKDBRS_ID = "
-                                    ":TYPE, CVKDBCH_CUPID = "
-                                    ":ENGINE where CVKDBCH_ID = :ID"),
+                                    ":TYPE, CVKDBCH_CUPID = :ENGINE where CVKDBCH_ID = :ID"),
                      {{"TYPE", Host.BlogType}, {"ENGINE", Host.EngineId}, {"ID", stored}});
             TFbQuery drop(c);
             RunQuery(drop,
@@ -147,8 +144,7 @@ void TLannixCustomRules::GetRuleSet(int32_t BlogType, TJovBlogRuleArray& Rules,
         TFbQuery q(c);
         RunQuery(q,
                  QStringLiteral("select CVKDBR_CID, CVKDBR_FID from JEB_VKD_BLOG_RULE where "
-                                "CVKDBR_CVKDBRS_ID = :ID "
-                                "order by CVKDBR_ID desc"),
+                                "CVKDBR_CVKDBRS_ID = :ID order by CVKDBR_ID desc"),
                  {{"ID", BlogType}});
         for (; !q.Eof(); q.Next())
             Rules.append({q.Field(0).toInt(), q.Field(1).toInt()});

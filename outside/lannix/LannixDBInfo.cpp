@@ -181,8 +181,7 @@ public:
             TFbQuery q(c);
             RunQuery(q,
                      QStringLiteral("update JEB_VKD_ROTASK_JOB set CVKDNJ_STATUS = :STATUS, "
-                                    "CVKDNJ_ADDTIONAL_INFO = "
-                                    ":INFO where CVKDNJ_ID = :ID"),
+                                    "CVKDNJ_ADDTIONAL_INFO = :INFO where CVKDNJ_ID = :ID"),
                      {{"STATUS", static_cast<int32_t>(Job.Status)},
                       {"INFO", Job.AdditionalInfo},
                       {"ID", Job.JobId}});
@@ -258,9 +257,8 @@ public:
                 q,
                 QStringLiteral(
                     "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, "
-                    "CVKDST_TASK_TYPE, "
-                    "CVKDST_DATETIME) values (:ID, :KIND, :TIME) matching (CVKDST_TASK_ID, "
-                    "CVKDST_TASK_TYPE)"),
+                    "CVKDST_TASK_TYPE, CVKDST_DATETIME) values (:ID, :KIND, :TIME) matching "
+                    "(CVKDST_TASK_ID, CVKDST_TASK_TYPE)"),
                 {{"ID", JobId}, {"KIND", static_cast<int32_t>(Kind)}, {"TIME", TimeParam(Time)}});
         });
     }
@@ -280,18 +278,16 @@ public:
         int32_t id = 0;
         Run(Result, [&](TFbConnection& c) {
             TFbQuery q(c);
-            RunQuery(
-                q,
-                QStringLiteral(
-                    "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, "
-                    "CVKDST_TASK_TYPE, "
-                    "CVKDST_DATETIME, CVKDST_DATETIME_CREATED, CVKDST_DATETIME_MODIFIED) values "
-                    "(:ID, "
-                    ":KIND, :TIME, current_timestamp, current_timestamp) matching (CVKDST_TASK_ID, "
-                    "CVKDST_TASK_TYPE) returning CVKDST_ID"),
-                {{"ID", TaskId},
-                 {"KIND", static_cast<int32_t>(TaskType)},
-                 {"TIME", TimeParam(Time)}});
+            RunQuery(q,
+                     QStringLiteral(
+                         "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, "
+                         "CVKDST_TASK_TYPE, CVKDST_DATETIME, CVKDST_DATETIME_CREATED, "
+                         "CVKDST_DATETIME_MODIFIED) values (:ID, :KIND, :TIME, current_timestamp, "
+                         "current_timestamp) matching (CVKDST_TASK_ID, CVKDST_TASK_TYPE) returning "
+                         "CVKDST_ID"),
+                     {{"ID", TaskId},
+                      {"KIND", static_cast<int32_t>(TaskType)},
+                      {"TIME", TimeParam(Time)}});
             if (!q.Eof())
                 id = q.Field(0).toInt();
         });
@@ -332,8 +328,7 @@ public:
                 q, QStringLiteral(
                        "select cast(CVKDST_ID as integer), CVKDST_DATETIME, cast(CVKDST_TASK_ID as "
                        "integer), CVKDST_TASK_TYPE from JEB_VKD_SCHEDULED_TASK where "
-                       "CVKDST_DATETIME is "
-                       "not null order by CVKDST_DATETIME"));
+                       "CVKDST_DATETIME is not null order by CVKDST_DATETIME"));
             for (; !q.Eof(); q.Next()) {
                 DataSet.Append();
                 DataSet.SetFieldValue(0, q.Field(0).toInt());

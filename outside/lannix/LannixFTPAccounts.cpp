@@ -8,10 +8,6 @@
 
 namespace {
 
-QString YesNo(bool value) {
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 // The default folder's name as the schema's triggers and the storage lists
 // read it; older saves wrote one of the other two spellings.
 const QString kDefaultFolderName = QStringLiteral("VEY_DEFAULT_ALBUM");

@@ -15,10 +15,6 @@ void TLannix::GetMicroBlogAccount(ILannixMicroBlogAccount** result) {
 
 namespace {
 
-QVariant TextOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant TimeOrNull(TDateTime value) {
     return IsNoDateTime(value) ? QVariant() : QVariant(QDateTimeFromDateTime(value));
 }
@@ -133,20 +129,19 @@ void WriteMicroBlogPost(TFbConnection& c, TVeyMicroBlogPostRec& post, bool& newA
         "CVKDMBP_CVKDMBS_ID, CVKDMBP_HTML) values (:ID, :POST_ID, :NOTE, :ACCOUNT, :TIME, "
         ":KIND, :SENDER, :RECEIVER, :REPLY_USER, :REPLY_POST, :FAVOURITE, :SOURCE, :HTML) "
         "returning CVKDMBP_ID"));
-    q.SetParam(QStringLiteral("ID"), post.PostId);
-    q.SetParam(QStringLiteral("POST_ID"), post.ServerId);
-    q.SetParam(QStringLiteral("NOTE"), post.NoteId);
-    q.SetParam(QStringLiteral("ACCOUNT"), post.AccountId);
-    q.SetParam(QStringLiteral("TIME"), PostTime(post.PostTime));
-    q.SetParam(QStringLiteral("KIND"), static_cast<int>(post.Category));
-    q.SetParam(QStringLiteral("SENDER"), sender);
-    q.SetParam(QStringLiteral("RECEIVER"), receiver);
-    q.SetParam(QStringLiteral("REPLY_USER"), TextOrNull(post.ReplyToUserId.left(50)));
-    q.SetParam(QStringLiteral("REPLY_POST"), TextOrNull(post.ReplyToStatusId.left(100)));
-    q.SetParam(QStringLiteral("FAVOURITE"),
-               post.Favourite ? QStringLiteral("Y") : QStringLiteral("N"));
-    q.SetParam(QStringLiteral("SOURCE"), SourceRow(c, post.SourceName, post.SourceLink));
-    q.SetParam(QStringLiteral("HTML"), TextOrNull(post.Html));
+    BindParams(q, {{"ID", post.PostId},
+                   {"POST_ID", post.ServerId},
+                   {"NOTE", post.NoteId},
+                   {"ACCOUNT", post.AccountId},
+                   {"TIME", PostTime(post.PostTime)},
+                   {"KIND", static_cast<int>(post.Category)},
+                   {"SENDER", sender},
+                   {"RECEIVER", receiver},
+                   {"REPLY_USER", TextOrNull(post.ReplyToUserId.left(50))},
+                   {"REPLY_POST", TextOrNull(post.ReplyToStatusId.left(100))},
+                   {"FAVOURITE", post.Favourite ? QStringLiteral("Y") : QStringLiteral("N")},
+                   {"SOURCE", SourceRow(c, post.SourceName, post.SourceLink)},
+                   {"HTML", TextOrNull(post.Html)}});
     q.Execute();
     if (!q.Eof())
         post.PostId = q.Field(0).toInt();
@@ -160,16 +155,15 @@ void WriteMicroBlogPost(TFbConnection& c, TVeyMicroBlogPostRec& post, bool& newA
         "CVKDMBPRT_HTML, CVKDMBPRT_CVKDMBP_ID, CVKDMBPRT_POST_TIME, CVKDMBPRT_SENDER_ID, "
         "CVKDMBPRT_FAVOURITE, CVKDMBPRT_CVKDMBS_ID) values (:POST_ID, :TEXT, :HTML, :POST, "
         ":TIME, :SENDER, :FAVOURITE, :SOURCE)"));
-    rt.SetParam(QStringLiteral("POST_ID"), TextOrNull(post.Retweet.ServerId.left(100)));
-    rt.SetParam(QStringLiteral("TEXT"), TextOrNull(post.Retweet.Text));
-    rt.SetParam(QStringLiteral("HTML"), TextOrNull(post.Retweet.Html));
-    rt.SetParam(QStringLiteral("POST"), post.PostId);
-    rt.SetParam(QStringLiteral("TIME"), PostTime(post.Retweet.PostTime));
-    rt.SetParam(QStringLiteral("SENDER"), retweeted);
-    rt.SetParam(QStringLiteral("FAVOURITE"),
-                post.Retweet.Favourite ? QStringLiteral("Y") : QStringLiteral("N"));
-    rt.SetParam(QStringLiteral("SOURCE"),
-                SourceRow(c, post.Retweet.SourceName, post.Retweet.SourceLink));
+    BindParams(rt,
+               {{"POST_ID", TextOrNull(post.Retweet.ServerId.left(100))},
+                {"TEXT", TextOrNull(post.Retweet.Text)},
+                {"HTML", TextOrNull(post.Retweet.Html)},
+                {"POST", post.PostId},
+                {"TIME", PostTime(post.Retweet.PostTime)},
+                {"SENDER", retweeted},
+                {"FAVOURITE", post.Retweet.Favourite ? QStringLiteral("Y") : QStringLiteral("N")},
+                {"SOURCE", SourceRow(c, post.Retweet.SourceName, post.Retweet.SourceLink)}});
     rt.Execute();
 }
 
@@ -321,10 +315,6 @@ namespace {
 // The focus flags of the kinds 1 to 3, in bit order.
 const char* const kFocusColumns[] = {"CVKDMBFC_FOCUS_CMSG", "CVKDMBFC_FOCUS_DMSG",
                                      "CVKDMBFC_FOCUS_FMSG"};
-
-QString YesNo(bool on) {
-    return on ? QStringLiteral("Y") : QStringLiteral("N");
-}
 
 }  // namespace
 

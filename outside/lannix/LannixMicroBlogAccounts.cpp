@@ -7,10 +7,6 @@
 
 namespace {
 
-QVariant TextOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant BytesOrNull(const QByteArray& bytes) {
     return bytes.isEmpty() ? QVariant() : QVariant(bytes);
 }
@@ -103,26 +99,26 @@ void TLannixMicroBlogAccount::SaveAccount(TVeyMicroBlogAccountRec& Account,
                 "CVKDMBA_ID = :ID"));
         }
         const QString& key = PassKey();
-        q.SetParam(QStringLiteral("ID"), id);
-        q.SetParam(QStringLiteral("NAME"), Account.AccountName);
-        q.SetParam(QStringLiteral("HOST"), Account.ServiceProvider);
-        q.SetParam(QStringLiteral("USER_ID"), TextOrNull(Account.AccountUserId));
-        q.SetParam(QStringLiteral("USER_NAME"), TextOrNull(Account.Username));
-        q.SetParam(QStringLiteral("DISPLAY_NAME"), TextOrNull(Account.DisplayName.left(50)));
-        q.SetParam(QStringLiteral("PASSWORD"), Secret(Account.Password, key));
-        q.SetParam(QStringLiteral("TOKEN"), Secret(Account.Token, key));
-        q.SetParam(QStringLiteral("TOKEN_SECRET"), Secret(Account.TokenSecret, key));
-        q.SetParam(QStringLiteral("APP_KEY"), TextOrNull(Account.AppKey));
-        q.SetParam(QStringLiteral("APP_SECRET"), Secret(Account.PrivateKey, key));
-        q.SetParam(QStringLiteral("HOMEPAGE"), TextOrNull(Account.Homepage));
-        q.SetParam(QStringLiteral("LOCATION"), TextOrNull(Account.Location.left(100)));
-        q.SetParam(QStringLiteral("ABOUT_ME"), TextOrNull(Account.AboutMe));
-        q.SetParam(QStringLiteral("PICTURE_URL"), TextOrNull(Account.PictureURL));
-        q.SetParam(QStringLiteral("PROTECT"),
-                   Account.ProtectUpdate ? QStringLiteral("Y") : QStringLiteral("N"));
-        q.SetParam(QStringLiteral("FOLLOWERS"), Account.FollowerCount);
-        q.SetParam(QStringLiteral("PICTURE"), BytesOrNull(Account.Picture));
-        q.SetParam(QStringLiteral("PICTURE_16"), BytesOrNull(Account.Picture16));
+        BindParams(q,
+                   {{"ID", id},
+                    {"NAME", Account.AccountName},
+                    {"HOST", Account.ServiceProvider},
+                    {"USER_ID", TextOrNull(Account.AccountUserId)},
+                    {"USER_NAME", TextOrNull(Account.Username)},
+                    {"DISPLAY_NAME", TextOrNull(Account.DisplayName.left(50))},
+                    {"PASSWORD", Secret(Account.Password, key)},
+                    {"TOKEN", Secret(Account.Token, key)},
+                    {"TOKEN_SECRET", Secret(Account.TokenSecret, key)},
+                    {"APP_KEY", TextOrNull(Account.AppKey)},
+                    {"APP_SECRET", Secret(Account.PrivateKey, key)},
+                    {"HOMEPAGE", TextOrNull(Account.Homepage)},
+                    {"LOCATION", TextOrNull(Account.Location.left(100))},
+                    {"ABOUT_ME", TextOrNull(Account.AboutMe)},
+                    {"PICTURE_URL", TextOrNull(Account.PictureURL)},
+                    {"PROTECT", Account.ProtectUpdate ? QStringLiteral("Y") : QStringLiteral("N")},
+                    {"FOLLOWERS", Account.FollowerCount},
+                    {"PICTURE", BytesOrNull(Account.Picture)},
+                    {"PICTURE_16", BytesOrNull(Account.Picture16)}});
         q.Execute();
         if (!insert && q.RowsAffected() == 0)
             throw ELannixError(QStringLiteral("Microblog account not found."));

@@ -53,10 +53,6 @@ int32_t AccountHost(TFbConnection& c, int32_t accountId) {
     return q.Field(0).toInt();
 }
 
-QVariant TextOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 }  // namespace
 
 void TLannixMicroBlogAccount::GetFocusFriends(TVeyMicroBlogFriendInfoArray& Friends,
@@ -176,8 +172,7 @@ bool TLannixMicroBlogAccount::DeleteFriend(int32_t AccountId, const QString& Use
                  QStringLiteral(
                      "delete from JEB_VKD_MICRO_BLOG_ACC_FRIEND where CVKDMBAF_CVKDMBA_ID = :A and "
                      "CVKDMBAF_CVKDMBF_ID in (select f.CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND f "
-                     "where "
-                     "f.CVKDMBF_USER_ID = :U)"),
+                     "where f.CVKDMBF_USER_ID = :U)"),
                  {{"A", AccountId}, {"U", UserId}});
         deleted = q.RowsAffected() > 0;
     });
@@ -198,9 +193,9 @@ void TLannixMicroBlogAccount::LoadFriends(int32_t AccountId, uint8_t Kind, int32
                            "af.%1 = 'Y' order by upper(f.CVKDMBF_USER_NAME), f.CVKDMBF_ID "
                            "offset :OFFSET rows fetch next :COUNT rows only")
                 .arg(QLatin1String(KindColumn(Kind))));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.SetParam(QStringLiteral("OFFSET"), std::max(0, Offset));
-        q.SetParam(QStringLiteral("COUNT"), Count > 0 ? Count : 20);
+        BindParams(
+            q,
+            {{"A", AccountId}, {"OFFSET", std::max(0, Offset)}, {"COUNT", Count > 0 ? Count : 20}});
         for (q.Open(); !q.Eof(); q.Next()) {
             TVeyMicroBlogFriendInfoRec f = ReadFriend(q, AccountId);
             f.Following = q.Field(kAfterFriendColumns).toString() == QLatin1String("Y");
@@ -226,8 +221,7 @@ void TLannixMicroBlogAccount::SearchFriends(int32_t AccountId, const QString& Te
                                         "f.CVKDMBF_ABOUT_ME containing :T")
                        : QString()) +
                  QStringLiteral(") order by upper(f.CVKDMBF_USER_NAME)"));
-        q.SetParam(QStringLiteral("A"), AccountId);
-        q.SetParam(QStringLiteral("T"), Text);
+        BindParams(q, {{"A", AccountId}, {"T", Text}});
         for (q.Open(); !q.Eof(); q.Next())
             read.append(ReadFriend(q, AccountId));
     });

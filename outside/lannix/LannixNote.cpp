@@ -17,10 +17,10 @@ namespace {
 // A note keeps one text: the content, or the title when it has none.
 void BindNote(TFbQuery& q, const TJovNoteInfoRec& note) {
     const QString content = note.Content.isEmpty() ? note.Title : note.Content;
-    q.SetParam(QStringLiteral("CONTENT"), content.isEmpty() ? QVariant() : QVariant(content));
-    q.SetParam(QStringLiteral("HASH"),
-               content.isEmpty() ? QVariant() : QVariant(LannixCipher::TextSHA1(content)));
-    q.SetParam(QStringLiteral("OWN"), note.OwnNote ? QStringLiteral("Y") : QStringLiteral("N"));
+    BindParams(
+        q, {{"CONTENT", content.isEmpty() ? QVariant() : QVariant(content)},
+            {"HASH", content.isEmpty() ? QVariant() : QVariant(LannixCipher::TextSHA1(content))},
+            {"OWN", note.OwnNote ? QStringLiteral("Y") : QStringLiteral("N")}});
 }
 
 // The new note's id; 0 when the store gave none.
@@ -95,8 +95,7 @@ void TLannixNote::UpdateNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Res
             "update JEB_VKD_NOTE set CVKDN_CONTENT = :CONTENT, CVKDN_CONTENT_HASH = :HASH, "
             "CVKDN_OWN_NOTE = :OWN, CVKDN_PRIORITY = :PRIORITY where CVKDN_ID = :ID"));
         BindNote(q, Note);
-        q.SetParam(QStringLiteral("PRIORITY"), int(Note.Priority));
-        q.SetParam(QStringLiteral("ID"), Note.NoteId);
+        BindParams(q, {{"PRIORITY", int(Note.Priority)}, {"ID", Note.NoteId}});
         q.Execute();
         if (q.RowsAffected() == 0)
             throw ELannixError(QStringLiteral("The note %1 does not exist.").arg(Note.NoteId));

@@ -286,8 +286,7 @@ void TLannixNote::LoadMessages(bool Archive, int32_t AccountId, int32_t UserId, 
         q.SetParam(QStringLiteral("ACCOUNT"), AccountId);
         if (UserId != 0)
             q.SetParam(QStringLiteral("USER"), UserId);
-        q.SetParam(QStringLiteral("OFFSET"), std::max(0, Offset));
-        q.SetParam(QStringLiteral("COUNT"), Count > 0 ? Count : 20);
+        BindParams(q, {{"OFFSET", std::max(0, Offset)}, {"COUNT", Count > 0 ? Count : 20}});
         for (q.Open(); !q.Eof(); q.Next())
             Notes.append(ReadMessage(q));
     });

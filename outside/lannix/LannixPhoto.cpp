@@ -99,29 +99,28 @@ void InsertPhoto(TFbConnection& c, TJovPhotoInfoRec& photo) {
         "CVKDP_IMAGE_TYPE, CVKDP_LICENSE, CVKDP_ORIGIN) values (:ID, :NAME, :DESCRIPTION, "
         ":COMMENT, :ORIGINAL, :THUMBNAIL, :LOCATION, :FILE_TYPE, :THUMBNAIL_TYPE, "
         ":DATE_TAKEN, :GUID, :HASH, :LINK, :IMAGE_TYPE, :LICENSE, :ORIGIN)"));
-    q.SetParam(QStringLiteral("ID"), id);
-    q.SetParam(QStringLiteral("NAME"), photo.Name);
-    q.SetParam(QStringLiteral("DESCRIPTION"), photo.Description);
-    q.SetParam(QStringLiteral("COMMENT"), photo.Comment);
+    BindParams(q, {{"ID", id},
+                   {"NAME", photo.Name},
+                   {"DESCRIPTION", photo.Description},
+                   {"COMMENT", photo.Comment}});
     // Other image types keep only the thumbnail and the link.
     const bool stored = photo.ImageType == 0 && !photo.Photo.isEmpty();
-    q.SetParam(QStringLiteral("ORIGINAL"), stored ? QVariant(photo.Photo) : QVariant());
-    q.SetParam(QStringLiteral("THUMBNAIL"),
-               photo.Thumbnail.isEmpty() ? QVariant() : QVariant(photo.Thumbnail));
-    q.SetParam(QStringLiteral("LOCATION"), NullForZero(photo.LocationId));
-    q.SetParam(QStringLiteral("FILE_TYPE"),
-               RequiredFileTypeId(c, photo.PhotoFileTypeId, photo.Format));
-    q.SetParam(
-        QStringLiteral("THUMBNAIL_TYPE"),
-        RequiredFileTypeId(c, photo.ThumbnailFileTypeId,
-                           photo.ThumbnailFormat.isEmpty() ? photo.Format : photo.ThumbnailFormat));
-    q.SetParam(QStringLiteral("DATE_TAKEN"), DateOrToday(photo.DateTaken));
-    q.SetParam(QStringLiteral("GUID"), guid);
-    q.SetParam(QStringLiteral("HASH"), photo.Hash.isEmpty() ? QVariant() : QVariant(photo.Hash));
-    q.SetParam(QStringLiteral("LINK"), photo.ImageLink);
-    q.SetParam(QStringLiteral("IMAGE_TYPE"), static_cast<int>(photo.ImageType));
-    q.SetParam(QStringLiteral("LICENSE"), static_cast<int>(photo.Licence));
-    q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(photo.Origin));
+    BindParams(q,
+               {{"ORIGINAL", stored ? QVariant(photo.Photo) : QVariant()},
+                {"THUMBNAIL", photo.Thumbnail.isEmpty() ? QVariant() : QVariant(photo.Thumbnail)},
+                {"LOCATION", NullForZero(photo.LocationId)},
+                {"FILE_TYPE", RequiredFileTypeId(c, photo.PhotoFileTypeId, photo.Format)},
+                {"THUMBNAIL_TYPE",
+                 RequiredFileTypeId(
+                     c, photo.ThumbnailFileTypeId,
+                     photo.ThumbnailFormat.isEmpty() ? photo.Format : photo.ThumbnailFormat)},
+                {"DATE_TAKEN", DateOrToday(photo.DateTaken)},
+                {"GUID", guid},
+                {"HASH", photo.Hash.isEmpty() ? QVariant() : QVariant(photo.Hash)},
+                {"LINK", photo.ImageLink},
+                {"IMAGE_TYPE", static_cast<int>(photo.ImageType)},
+                {"LICENSE", static_cast<int>(photo.Licence)},
+                {"ORIGIN", static_cast<int>(photo.Origin)}});
     q.Execute();
     ReplaceTags(c, id, photo.Tags);
     photo.PhotoId = id;
@@ -289,15 +288,13 @@ bool TLannixPhoto::GetPhotoInfo(int32_t PhotoId, uint8_t Kind, TJovPhotoInfoRec&
     bool found = false;
     const bool ok = Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        RunQuery(
-            q,
-            QStringLiteral(
-                "select CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, CVKDP_GUID, CVKDP_HASH, "
-                "CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_ORIGIN, cast(CVKDP_CVKDFT_ID as "
-                "Integer), "
-                "CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join JEB_VKD_FILE_TYPE on CVKDFT_ID = "
-                "CVKDP_CVKDFT_ID where CVKDP_ID = :ID"),
-            {{"ID", PhotoId}});
+        RunQuery(q,
+                 QStringLiteral(
+                     "select CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, CVKDP_GUID, CVKDP_HASH, "
+                     "CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_ORIGIN, cast(CVKDP_CVKDFT_ID as "
+                     "Integer), CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join JEB_VKD_FILE_TYPE on "
+                     "CVKDFT_ID = CVKDP_CVKDFT_ID where CVKDP_ID = :ID"),
+                 {{"ID", PhotoId}});
         if (q.Eof())
             return;
         found = true;

@@ -15,8 +15,7 @@ void TLannixOnlineStorage::ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceA
             q,
             QStringLiteral("select CVKDWPA_ID, CVKDWPA_NAME, CVKDWPA_HOST_ID, CVKDWPA_AUTH_METHOD, "
                            "CVKDWPA_USERID, CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_TOKEN, "
-                           "CVKDWPA_HOMEPAGE "
-                           "from JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_ID = :ID"),
+                           "CVKDWPA_HOMEPAGE from JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_ID = :ID"),
             {{"ID", Id}});
         if (q.Eof())
             return;
@@ -79,24 +78,22 @@ void WriteAccount(TFbConnection& c, TVeyPhotoServiceAccountRec& account, const Q
         return text.isEmpty() ? QVariant() : QVariant(LannixCipher::Encrypt(text, passKey));
     };
     TFbQuery q(c);
-    RunQuery(
-        q,
-        QStringLiteral(
-            "update or insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
-            "CVKDWPA_HOST_ID, "
-            "CVKDWPA_AUTH_METHOD, CVKDWPA_USERID, CVKDWPA_USERNAME, CVKDWPA_PASSWORD, "
-            "CVKDWPA_TOKEN, "
-            "CVKDWPA_HOMEPAGE) values (:ID, :NAME, :HOST, :METHOD, :USERID, :USERNAME, :PASSWORD, "
-            ":TOKEN, :HOMEPAGE) matching (CVKDWPA_ID) returning CVKDWPA_ID"),
-        {{"ID", account.Id},
-         {"NAME", account.Name},
-         {"HOST", account.HostId},
-         {"METHOD", static_cast<int>(account.AuthMethod)},
-         {"USERID", NullIfEmpty(account.UserId)},
-         {"USERNAME", NullIfEmpty(account.UserName)},
-         {"PASSWORD", secret(account.Password)},
-         {"TOKEN", secret(account.Token)},
-         {"HOMEPAGE", NullIfEmpty(account.Homepage)}});
+    RunQuery(q,
+             QStringLiteral(
+                 "update or insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
+                 "CVKDWPA_HOST_ID, CVKDWPA_AUTH_METHOD, CVKDWPA_USERID, CVKDWPA_USERNAME, "
+                 "CVKDWPA_PASSWORD, CVKDWPA_TOKEN, CVKDWPA_HOMEPAGE) values (:ID, :NAME, :HOST, "
+                 ":METHOD, :USERID, :USERNAME, :PASSWORD, :TOKEN, :HOMEPAGE) matching (CVKDWPA_ID) "
+                 "returning CVKDWPA_ID"),
+             {{"ID", account.Id},
+              {"NAME", account.Name},
+              {"HOST", account.HostId},
+              {"METHOD", static_cast<int>(account.AuthMethod)},
+              {"USERID", NullIfEmpty(account.UserId)},
+              {"USERNAME", NullIfEmpty(account.UserName)},
+              {"PASSWORD", secret(account.Password)},
+              {"TOKEN", secret(account.Token)},
+              {"HOMEPAGE", NullIfEmpty(account.Homepage)}});
     if (!q.Eof())
         account.Id = q.Field(0).toInt();
 }
@@ -127,10 +124,10 @@ void WriteAlbums(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
         q.SetParam(QStringLiteral("ACCOUNT"), account.Id);
         // The schema's delete trigger knows the default album by its name.
         const QString key = StoredAlbumKey(album.ServerAlbumId);
-        q.SetParam(QStringLiteral("ALBUM_ID"), key);
-        q.SetParam(QStringLiteral("NAME"), VeyIsDefaultAlbumKey(key) ? key : album.Title);
-        q.SetParam(QStringLiteral("DESCRIPTION"), NullIfEmpty(album.Description));
-        q.SetParam(QStringLiteral("PERMALINK"), NullIfEmpty(album.Permalink));
+        BindParams(q, {{"ALBUM_ID", key},
+                       {"NAME", VeyIsDefaultAlbumKey(key) ? key : album.Title},
+                       {"DESCRIPTION", NullIfEmpty(album.Description)},
+                       {"PERMALINK", NullIfEmpty(album.Permalink)}});
         q.Execute();
         if (!q.Eof())
             album.Id = q.Field(0).toInt();
@@ -149,10 +146,9 @@ void WriteGroups(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
         RunQuery(
             q,
             QStringLiteral("update or insert into JEB_VKD_WEB_PHOTO_GROUP (CVKDWPG_CVKDWPA_ID, "
-                           "CVKDWPG_GROUP_ID, "
-                           "CVKDWPG_NAME, CVKDWPG_DESCRIPTION) values (:ACCOUNT, :GROUP_ID, :NAME, "
-                           ":DESCRIPTION) matching (CVKDWPG_CVKDWPA_ID, CVKDWPG_GROUP_ID) "
-                           "returning CVKDWPG_ID"),
+                           "CVKDWPG_GROUP_ID, CVKDWPG_NAME, CVKDWPG_DESCRIPTION) values (:ACCOUNT, "
+                           ":GROUP_ID, :NAME, :DESCRIPTION) matching (CVKDWPG_CVKDWPA_ID, "
+                           "CVKDWPG_GROUP_ID) returning CVKDWPG_ID"),
             {{"ACCOUNT", account.Id},
              {"GROUP_ID", group.GroupId.left(50)},
              {"NAME", group.Name},

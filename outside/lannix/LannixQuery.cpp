@@ -2,10 +2,14 @@
 
 #include "FbDatabase.h"
 
-void RunQuery(TFbQuery& q, const QString& sql, TLannixParams params) {
-    q.SetSQL(sql);
+void BindParams(TFbQuery& q, TLannixParams params) {
     for (const auto& [name, value] : params)
         q.SetParam(name, value);
+}
+
+void RunQuery(TFbQuery& q, const QString& sql, TLannixParams params) {
+    q.SetSQL(sql);
+    BindParams(q, params);
     q.Execute();
 }
 

@@ -9,8 +9,21 @@
 class TFbConnection;
 class TFbQuery;
 
+// The store's flags are 'Y' and 'N'.
+[[nodiscard]] inline QString YesNo(bool value) {
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// An empty text is stored as null.
+[[nodiscard]] inline QVariant TextOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 // A statement's ":NAME" values, bound in the order given.
 using TLannixParams = std::initializer_list<std::pair<QString, QVariant>>;
+
+// Binds the values, in the order given.
+void BindParams(TFbQuery& q, TLannixParams params);
 
 // Sets the text, binds the values and runs it; a select stands on its first
 // row. Raises the engine's error.

@@ -47,26 +47,25 @@ int32_t FirstCalendar(TFbConnection& c, const QString& ids) {
 }
 
 void BindEvent(TFbQuery& q, const TKibSchedulerEventInfoRec& e, int32_t calendar) {
-    q.SetParam(QStringLiteral("PID"), e.ParentId > 0 ? QVariant(e.ParentId) : QVariant());
-    q.SetParam(QStringLiteral("TYPE"), e.EventType);
-    q.SetParam(QStringLiteral("START"), QDateTimeFromDateTime(e.Start));
-    q.SetParam(QStringLiteral("FINISH"), QDateTimeFromDateTime(e.Finish));
+    BindParams(q, {{"PID", e.ParentId > 0 ? QVariant(e.ParentId) : QVariant()},
+                   {"TYPE", e.EventType},
+                   {"START", QDateTimeFromDateTime(e.Start)},
+                   {"FINISH", QDateTimeFromDateTime(e.Finish)}});
     // The all-day flag lives in bit 0 of the options.
-    q.SetParam(QStringLiteral("OPTIONS"), (e.Options & ~1) | (e.AllDay ? 1 : 0));
-    q.SetParam(QStringLiteral("CAPTION"), e.Caption.left(255));
-    q.SetParam(QStringLiteral("RINDEX"), e.RecurrenceIndex);
-    q.SetParam(QStringLiteral("RINFO"),
-               e.RecurrenceInfo.isEmpty() ? QVariant() : QVariant(e.RecurrenceInfo));
-    q.SetParam(QStringLiteral("RES"), e.ResourceId);
-    q.SetParam(QStringLiteral("LOCATION"), e.Location);
-    q.SetParam(QStringLiteral("MESSAGE"), e.Message);
-    q.SetParam(QStringLiteral("COLOR"), e.LabelColor);
-    q.SetParam(QStringLiteral("RDATE"), Stamp(e.ReminderDate));
-    q.SetParam(QStringLiteral("RMIN"), e.ReminderMinutes);
-    q.SetParam(QStringLiteral("STATE"), e.State);
-    q.SetParam(QStringLiteral("ASTART"), Stamp(e.ActualStart));
-    q.SetParam(QStringLiteral("AFINISH"), Stamp(e.ActualFinish));
-    q.SetParam(QStringLiteral("CAL"), calendar);
+    BindParams(q, {{"OPTIONS", (e.Options & ~1) | (e.AllDay ? 1 : 0)},
+                   {"CAPTION", e.Caption.left(255)},
+                   {"RINDEX", e.RecurrenceIndex},
+                   {"RINFO", e.RecurrenceInfo.isEmpty() ? QVariant() : QVariant(e.RecurrenceInfo)},
+                   {"RES", e.ResourceId},
+                   {"LOCATION", e.Location},
+                   {"MESSAGE", e.Message},
+                   {"COLOR", e.LabelColor},
+                   {"RDATE", Stamp(e.ReminderDate)},
+                   {"RMIN", e.ReminderMinutes},
+                   {"STATE", e.State},
+                   {"ASTART", Stamp(e.ActualStart)},
+                   {"AFINISH", Stamp(e.ActualFinish)},
+                   {"CAL", calendar}});
 }
 
 const QString kEventColumns = QStringLiteral(
@@ -87,8 +86,7 @@ void AddDefaultCalendars(TFbConnection& c) {
         ":COLOR, :NAME)"));
     for (const auto& [name, color] : {std::pair{QStringLiteral("Personal"), kPersonalColor},
                                       std::pair{QStringLiteral("Work"), kWorkColor}}) {
-        q.SetParam(QStringLiteral("COLOR"), color);
-        q.SetParam(QStringLiteral("NAME"), name);
+        BindParams(q, {{"COLOR", color}, {"NAME", name}});
         q.Execute();
     }
 }
@@ -246,10 +244,9 @@ int32_t TLannixScheduler::SaveResource(const TKibSchedulerResourceInfoRec& Resou
                 "insert into JEB_VKD_SCHEDULER_RES (CVKDSR_ID, CVKDSR_COLOR, CVKDSR_NAME, "
                 "CVKDSR_SHOW) values (0, :COLOR, :NAME, :SHOW) returning CVKDSR_ID"));
         }
-        q.SetParam(QStringLiteral("COLOR"), Resource.Color);
-        q.SetParam(QStringLiteral("NAME"), Resource.Name.left(254));
-        q.SetParam(QStringLiteral("SHOW"),
-                   Resource.Selected ? QStringLiteral("Y") : QStringLiteral("N"));
+        BindParams(q, {{"COLOR", Resource.Color},
+                       {"NAME", Resource.Name.left(254)},
+                       {"SHOW", Resource.Selected ? QStringLiteral("Y") : QStringLiteral("N")}});
         q.Execute();
         if (Resource.Id > 0)
             id = q.RowsAffected() > 0 ? Resource.Id : 0;

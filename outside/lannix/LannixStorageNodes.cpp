@@ -1,6 +1,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixOnlineStorage.h"
+#include "LannixQuery.h"
 
 // The storage nodes of the upload targets. Accounts, albums, folders and
 // blogs share one generator, so their ids never meet.
@@ -80,8 +81,7 @@ void TLannixOnlineStorage::SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool F
         else
             throw ELannixError(
                 QStringLiteral("A node of type %1 has no web-album flag.").arg(AlbumType));
-        q.SetParam(QStringLiteral("V"), Flag ? QStringLiteral("Y") : QStringLiteral("N"));
-        q.SetParam(QStringLiteral("ID"), Id);
+        BindParams(q, {{"V", Flag ? QStringLiteral("Y") : QStringLiteral("N")}, {"ID", Id}});
         q.Execute();
         if (q.Eof() || q.Field(0).isNull())
             throw ELannixError(QStringLiteral("There is no storage node %1.").arg(Id));

@@ -153,14 +153,14 @@ void EncipherClearPhotoTokens(TFbConnection& connection, const QString& passKey)
         "CVKDWPA_TOKEN_SECRET = coalesce(:TOKEN_SECRET, CVKDWPA_TOKEN_SECRET) where "
         "CVKDWPA_ID = :ID"));
     for (const TClearRow& row : rows) {
-        q.SetParam(
-            QStringLiteral("TOKEN"),
-            row.Token.isEmpty() ? QVariant() : QVariant(LannixCipher::Encrypt(row.Token, passKey)));
-        q.SetParam(QStringLiteral("TOKEN_SECRET"),
-                   row.TokenSecret.isEmpty()
-                       ? QVariant()
-                       : QVariant(LannixCipher::Encrypt(row.TokenSecret, passKey)));
-        q.SetParam(QStringLiteral("ID"), row.Id);
+        BindParams(
+            q,
+            {{"TOKEN", row.Token.isEmpty() ? QVariant()
+                                           : QVariant(LannixCipher::Encrypt(row.Token, passKey))},
+             {"TOKEN_SECRET", row.TokenSecret.isEmpty()
+                                  ? QVariant()
+                                  : QVariant(LannixCipher::Encrypt(row.TokenSecret, passKey))},
+             {"ID", row.Id}});
         q.Execute();
     }
     connection.Transaction().CommitRetaining();

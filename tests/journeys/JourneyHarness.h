@@ -114,9 +114,9 @@ struct TRejectOnExit {
 // A wizard page's main title.
 [[nodiscard]] QString WizardTitle(QWidget& wizard);
 
-// The blog account wizard
+// The blog account wizard's shown page.
 [[nodiscard]] int WizardPage(TfrmKibWizardBlogAccount& wizard);
-// Its task done and a page other than the progress page shown.
+// The wizard's task done and a page other than the progress page shown.
 [[nodiscard]] bool WizardSettled(TfrmKibWizardBlogAccount& wizard);
 // From its first page to the blog's address typed in.
 void TypeBlogAddress(TfrmKibWizardBlogAccount& wizard, const QString& homepage);

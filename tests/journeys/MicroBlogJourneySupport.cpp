@@ -47,17 +47,23 @@ QJsonObject SignedInOAuth(const char* user, const char* token, const char* secre
                        {"tokens", QJsonObject{{token, QJsonArray{secret, user}}}}};
 }
 
+void SetSignedInUser(TVeyMicroBlogAccountRec& account, const char* screen, const char* display,
+                     const char* token, const char* secret) {
+    account.ServiceProvider = 1;
+    account.AccountUserId = QString::fromUtf8(screen);
+    account.Username = QString::fromUtf8(screen);
+    if (display)
+        account.DisplayName = QString::fromUtf8(display);
+    account.Token = QString::fromUtf8(token);
+    account.TokenSecret = QString::fromUtf8(secret);
+}
+
 int32_t StoreAliceAccount(const QString& name) {
     TVeyMicroBlogAccountRec account;
     if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(name, id))
         (void)dmMicroBlogAccount()->GetAccount(id, false, account);
     account.AccountName = name;
-    account.ServiceProvider = 1;
-    account.AccountUserId = QStringLiteral("alice");
-    account.Username = QStringLiteral("alice");
-    account.DisplayName = QStringLiteral("Alice");
-    account.Token = QStringLiteral("at0");
-    account.TokenSecret = QStringLiteral("ats0");
+    SetSignedInUser(account, "alice", "Alice", "at0", "ats0");
     QString error;
     EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
     return account.AccountId;

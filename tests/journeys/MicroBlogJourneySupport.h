@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class TFakeMicroBlogService;
+struct TVeyMicroBlogAccountRec;
 class TfrmKibNoteEditor;
 class TfrmKibWizardMicroBlogAccount;
 
@@ -28,8 +29,11 @@ namespace journey {
 [[nodiscard]] QJsonObject ScriptUser(const char* screen, const char* name);
 [[nodiscard]] QJsonObject SignedInOAuth(const char* user, const char* token, const char* secret);
 
-// alice's account on the service as the account wizard leaves it after the
-// sign-in, under that name; its id. The account journey may have added it in
+// A user's Twitter account on the service as the account wizard leaves it
+// after the sign-in (its display name left alone when none is given).
+void SetSignedInUser(TVeyMicroBlogAccountRec& account, const char* screen, const char* display,
+                     const char* token, const char* secret);
+// alice's, under that name; its id. The account journey may have added it in
 // this run: its tokens are this service's then.
 int32_t StoreAliceAccount(const QString& name);
 

@@ -63,11 +63,7 @@ TEST_F(MicroBlogListRootJourney, AnAccountListsItsListsAndADoubleClickOpensOne) 
     ASSERT_TRUE(dmMicroBlogAccount());
     TVeyMicroBlogAccountRec account;
     account.AccountName = QStringLiteral("Lists of Dora");
-    account.ServiceProvider = 1;
-    account.AccountUserId = QStringLiteral("dora");
-    account.Username = QStringLiteral("dora");
-    account.Token = QStringLiteral("dt0");
-    account.TokenSecret = QStringLiteral("dts0");
+    SetSignedInUser(account, "dora", nullptr, "dt0", "dts0");
     QString error;
     ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
     account_ = account.AccountId;

@@ -67,12 +67,7 @@ protected:
     void StoreAccount() {
         TVeyMicroBlogAccountRec account;
         account.AccountName = QStringLiteral("Carol on Twitter");
-        account.ServiceProvider = 1;
-        account.AccountUserId = QStringLiteral("carol");
-        account.Username = QStringLiteral("carol");
-        account.DisplayName = QStringLiteral("Carol");
-        account.Token = QStringLiteral("ct0");
-        account.TokenSecret = QStringLiteral("cts0");
+        SetSignedInUser(account, "carol", "Carol", "ct0", "cts0");
         QString error;
         ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
         account_ = account.AccountId;

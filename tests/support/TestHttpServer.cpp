@@ -192,8 +192,7 @@ void TTestHttpServer::ClearRequests() {
     impl_->requests.clear();
 }
 
-namespace {
-int ListenOnLoopback(int& port) {
+int ListenOnLoopback(int& port, const char* failure) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -202,11 +201,10 @@ int ListenOnLoopback(int& port) {
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         ::listen(fd, 16) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("loopback listener failed");
+        throw std::runtime_error(failure);
     port = ntohs(address.sin_port);
     return fd;
 }
-}  // namespace
 
 struct TTestSilentServer::TThread {
     std::atomic<bool> stop{false};
@@ -214,7 +212,7 @@ struct TTestSilentServer::TThread {
 };
 
 TTestSilentServer::TTestSilentServer() : thread_(std::make_unique<TThread>()) {
-    listener_ = ListenOnLoopback(port_);
+    listener_ = ListenOnLoopback(port_, "loopback listener failed");
     thread_->thread = std::thread([fd = listener_, t = thread_.get()] {
         while (!t->stop) {
             pollfd p{fd, POLLIN, 0};
@@ -348,7 +346,7 @@ bool TTestRawServer::TConnection::ReadRequest() {
 }
 
 TTestRawServer::TTestRawServer(TScript script) : script_(std::move(script)) {
-    listener_ = ListenOnLoopback(port_);
+    listener_ = ListenOnLoopback(port_, "loopback listener failed");
     acceptor_ = std::thread([this] { Accept(); });
 }
 

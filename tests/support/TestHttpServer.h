@@ -147,6 +147,10 @@ private:
     std::thread acceptor_;
 };
 
+// A socket listening on 127.0.0.1 at a port of the system's choosing (in `port`);
+// raises std::runtime_error with `failure` when there is none.
+[[nodiscard]] int ListenOnLoopback(int& port, const char* failure);
+
 // A port on 127.0.0.1 that nothing listens on (connections are refused); it stays taken
 // until the process ends.
 [[nodiscard]] int UnusedLoopbackPort();

@@ -198,17 +198,7 @@ struct TTestSocksProxy::TState {
 };
 
 TTestSocksProxy::TTestSocksProxy() : state_(std::make_shared<TState>()) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("SOCKS listener failed");
-    port_ = ntohs(address.sin_port);
-    state_->listener = fd;
+    state_->listener = ListenOnLoopback(port_, "SOCKS listener failed");
     state_->acceptor = std::thread([state = state_] {
         while (!state->stop) {
             pollfd p{state->listener, POLLIN, 0};

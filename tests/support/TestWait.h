@@ -12,8 +12,9 @@
 // there): it only ends a wait for something that never comes.
 inline constexpr std::chrono::milliseconds kTestWaitLimit{180000};
 
-template <class Pred>
-bool WaitUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
+// Asks pred until it holds or the limit passes, pausing between the asks.
+template <class Pred, class Pause>
+bool PollUntil(Pred& pred, std::chrono::milliseconds limit, Pause pause) {
     const QDeadlineTimer deadline(limit);
     for (;;) {
         // What was seen is the answer: asked again, a state that holds only
@@ -22,19 +23,19 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
             return true;
         if (deadline.hasExpired())
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pause();
     }
+}
+
+template <class Pred>
+bool WaitUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
+    return PollUntil(pred, limit,
+                     [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
 }
 
 // The same on the thread that runs the event loop, which keeps handling events.
 template <class Pred>
 bool ProcessEventsUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
-    const QDeadlineTimer deadline(limit);
-    for (;;) {
-        if (pred())
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    return PollUntil(pred, limit,
+                     [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
 }

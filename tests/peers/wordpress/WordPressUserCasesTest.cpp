@@ -2,6 +2,7 @@
 // administrators, machines and blogs off UTC, pasted control characters and
 // one client for several calls.
 
+#include "../../support/ScopedTimeZone.h"
 #include "JebXmlRpcCommon.h"
 #include "VeyBlogApi.h"
 #include "WordPressPeer.h"
@@ -20,30 +21,6 @@ TVeyExecutionStatusRec StatusOf(const TVeyGeneral& client) {
     client.GetExecutionStatus(status);
     return status;
 }
-
-// The process's local time zone for one scope.
-class TScopedTimeZone {
-public:
-    explicit TScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TScopedTimeZone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
 
 class WordPressUserCases : public ::testing::Test {
 protected:

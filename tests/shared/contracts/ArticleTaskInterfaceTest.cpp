@@ -1,6 +1,6 @@
+#include "../../support/VtableIndex.h"
 #include "JovArticleTaskIntf.h"
 #include "TestPaths.h"
-#include "VtableIndex.h"
 
 #include <gtest/gtest.h>
 

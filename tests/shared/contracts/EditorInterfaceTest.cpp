@@ -1,6 +1,6 @@
+#include "../../support/VtableIndex.h"
 #include "JovEditorIntf.h"
 #include "TestPaths.h"
-#include "VtableIndex.h"
 
 #include <gtest/gtest.h>
 #include <QIODevice>

@@ -31,15 +31,19 @@ reject) stands for the user's choice in the browser.
 """
 import itertools
 import json
+import os
 import sys
 import threading
 import time
 import urllib.parse
 import xml.etree.ElementTree as ET
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import ThreadingHTTPServer
 from xml.sax.saxutils import escape
 
 from oauthlib.oauth1.rfc5849 import signature, utils
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fake_serving import QuietHandler, append_record, serve_until_stdin_closes  # noqa: E402
 
 ATOM = "http://www.w3.org/2005/Atom"
 
@@ -76,25 +80,14 @@ class Service:
         return note
 
     def log(self, entry):
-        with open(self.record, "a", encoding="utf-8") as out:
-            out.write(json.dumps(entry) + "\n")
+        append_record(self.record, entry)
 
 
 def fail(status, problem):
     return status, "text/plain", "oauth_problem=" + problem
 
 
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        self.handle_any()
-
-    def do_POST(self):
-        self.handle_any()
+class Handler(QuietHandler):
 
     def do_PUT(self):
         self.handle_any()
@@ -282,12 +275,7 @@ def main():
     server.daemon_threads = True
     server.block_on_close = False
     server.service = Service(script, sys.argv[2])
-    print(server.server_address[1], flush=True)
-    # A short poll: shutdown() waits for it at the end of every test.
-    threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05},
-                     daemon=True).start()
-    sys.stdin.read()
-    server.shutdown()
+    serve_until_stdin_closes(server)
 
 
 if __name__ == "__main__":

@@ -25,12 +25,16 @@ import email.parser
 import email.policy
 import itertools
 import json
+import os
 import ssl
 import sys
 import threading
 import time
 import urllib.parse
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import ThreadingHTTPServer
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fake_serving import QuietHandler, append_record, serve_until_stdin_closes  # noqa: E402
 
 
 def oauth_error(message):
@@ -63,8 +67,7 @@ class Service:
         return note
 
     def log(self, entry):
-        with open(self.record, "a", encoding="utf-8") as out:
-            out.write(json.dumps(entry) + "\n")
+        append_record(self.record, entry)
 
 
 def read_form(content_type, body):
@@ -81,17 +84,7 @@ def read_form(content_type, body):
     return fields
 
 
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        self.handle_any()
-
-    def do_POST(self):
-        self.handle_any()
+class Handler(QuietHandler):
 
     def do_DELETE(self):
         self.handle_any()
@@ -184,12 +177,7 @@ def main():
     context.load_cert_chain(sys.argv[3], sys.argv[4])
     server.socket = context.wrap_socket(server.socket, server_side=True)
     server.service = Service(script, sys.argv[2])
-    print(server.server_address[1], flush=True)
-    # A short poll: shutdown() waits for it at the end of every test.
-    threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05},
-                     daemon=True).start()
-    sys.stdin.read()
-    server.shutdown()
+    serve_until_stdin_closes(server)
 
 
 if __name__ == "__main__":

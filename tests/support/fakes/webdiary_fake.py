@@ -28,6 +28,7 @@ import threading
 import xmlrpc.client
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fake_serving import append_record  # noqa: E402
 from xmlrpc_fake import serve, tag, untag  # noqa: E402
 
 
@@ -50,8 +51,7 @@ class Service:
 
     def _dispatch(self, method, params):
         with self.lock:
-            with open(self.record, "a", encoding="utf-8") as out:
-                out.write(json.dumps({"method": method, "params": [tag(p) for p in params]}) + "\n")
+            append_record(self.record, {"method": method, "params": [tag(p) for p in params]})
             replies = self.answers.get(method)
             if replies:
                 n = self.used.get(method, 0)

@@ -16,11 +16,15 @@ md5hex(challenge + md5hex(password)), or the clear password.
 """
 import hashlib
 import json
+import os
 import secrets
 import sys
 import threading
 import xmlrpc.client
 from xmlrpc.server import SimpleXMLRPCServer, SimpleXMLRPCRequestHandler
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fake_serving import append_record, serve_until_stdin_closes  # noqa: E402
 
 
 def tag(value):
@@ -71,8 +75,7 @@ class Peer:
 
     def _dispatch(self, method, params):
         with self.lock:
-            with open(self.record, "a", encoding="utf-8") as out:
-                out.write(json.dumps({"method": method, "params": [tag(p) for p in params]}) + "\n")
+            append_record(self.record, {"method": method, "params": [tag(p) for p in params]})
             if self.lj_password is not None and method.startswith("LJ.XMLRPC."):
                 if method == "LJ.XMLRPC.getchallenge":
                     challenge = "c0:" + secrets.token_hex(8)
@@ -120,12 +123,7 @@ def serve(make_service):
     server = SimpleXMLRPCServer(("127.0.0.1", 0), requestHandler=Handler, logRequests=False,
                                 allow_none=False, encoding="utf-8")
     server.register_instance(make_service(script, sys.argv[2]))
-    print(server.server_address[1], flush=True)
-    # A short poll: shutdown() waits for it at the end of every test.
-    threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05},
-                     daemon=True).start()
-    sys.stdin.read()
-    server.shutdown()
+    serve_until_stdin_closes(server)
 
 
 if __name__ == "__main__":
