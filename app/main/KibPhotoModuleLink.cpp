@@ -138,7 +138,6 @@ void LinkKibPhotoModule() {
     RegisterKibGlobalObject(std::move(photos));
     InstallKibEmptyProviderHints();
     TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);
-    TfrmKibWizardImportPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
     // The Setup button of an empty web album or storage view.
     TframOnlineAlbum::SetupHook() = [](QWidget*, uint8_t mode) {
         TdmMainFunction* functions = dmMainFunction();
