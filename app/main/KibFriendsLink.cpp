@@ -235,6 +235,16 @@ void TKibNoteViewHost::RunFriendCommand(int tag, TJovMicroBlogListViewController
     ::RunFriendCommand(tag, view);
 }
 
+bool TKibNoteViewHost::ShowCardMenu(TKibFriendViews&, int side, const QPoint& at) {
+    ::ShowCardMenu(side, at);
+    return true;
+}
+
+void TKibNoteViewHost::ArchivePurged(int32_t accountId) {
+    if (TdmRoTaskManager* manager = dmRoTaskManager())
+        manager->AlertPurgeArchive(accountId);
+}
+
 void TKibMainWindowHost::MicroBlogListUpdate(int32_t accountId, const QString* username) {
     const QString name = username ? *username : QString();
     for (TKibFriendViews* views : TKibFriendViews::All())
@@ -249,8 +259,6 @@ bool TKibMainWindowHost::PurgingMicroBlogArchive() {
 }
 
 void LinkKibFriendViews() {
-    TKibFriendViews::SetCardMenu(
-        [](TKibFriendViews&, int side, const QPoint& at) { ShowCardMenu(side, at); });
     SetKibFriendTasksFactory([]() -> std::unique_ptr<IKibFriendTasks> {
         TdmRoTaskManager* manager = dmRoTaskManager();
         if (!manager)
@@ -264,9 +272,5 @@ void LinkKibFriendViews() {
             KibProgramMainWindowHost().MicroBlogListReload();
         else
             KibProgramMainWindowHost().MicroBlogListUpdate(accountId, &username);
-    });
-    TKibFriendViews::SetPurgeAlert([](int32_t accountId) {
-        if (TdmRoTaskManager* manager = dmRoTaskManager())
-            manager->AlertPurgeArchive(accountId);
     });
 }

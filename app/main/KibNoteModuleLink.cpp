@@ -255,6 +255,10 @@ private:
     TframTaskManager* frame_;
 };
 
+std::unique_ptr<IKibNoteTaskList> MakeNoteTaskList(QWidget* parent) {
+    return std::make_unique<TKibNoteTaskList>(parent);
+}
+
 // The two are made one after the other in either order; the second joins
 // them.
 QPointer<TframNoteList> gMessageList;
@@ -273,17 +277,17 @@ void TKibMainWindowHost::NewNote() {
 }
 
 QWidget* TKibMainWindowHost::MakeNoteFrame(QWidget* parent) {
-    auto* list = new TframNoteList(parent);
+    auto* list = new TframNoteList(parent, true, MakeNoteTaskList);
     list->SetPublisher(&gNoteEditorHost);
-    AttachFriendViews(*list);
+    AttachFriendViews(*list, KibProgramNoteViewHost());
     KibProgramNoteViewHost().SetNoteListFrame(list);
     return list;
 }
 
 std::unique_ptr<IKibNoteListFrame> TKibMainWindowHost::MakeNoteListFrame() {
-    auto* list = new TframNoteList();
+    auto* list = new TframNoteList(nullptr, true, MakeNoteTaskList);
     list->SetPublisher(&gNoteEditorHost);
-    AttachFriendViews(*list);
+    AttachFriendViews(*list, KibProgramNoteViewHost());
     KibProgramNoteViewHost().SetNoteListFrame(list);
     gMessageList = list;
     JoinListAndBrowser();
@@ -346,8 +350,6 @@ void LinkKibNoteModule() {
     };
     notes.Free = [] { SetJovMyNotes(nullptr); };
     RegisterKibGlobalObject(std::move(notes));
-    TframNoteList::SetTaskListFactory(
-        [](QWidget* parent) { return std::make_unique<TKibNoteTaskList>(parent); });
     SetKibRecipientAccountListFactory(
         [](QWidget* parent) { return std::make_unique<TKibRecipientAccountList>(parent); });
 }

@@ -4,6 +4,7 @@
 #include "KibDataMainFunction.h"
 #include "KibDataPhotoTag.h"
 #include "KibFrameOnlineAlbum.h"
+#include "KibMainMessageWindow.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPhotoBackup.h"
 #include "KibWizardImportPhoto.h"
@@ -43,6 +44,7 @@ public:
     }
 
     QWidget* AlbumList() override { return frame_; }
+    HWND MainMessageWindow() override { return KibMainMessageWindow(); }
 
     QList<TKibBackupAccountRec> SelectedAccounts() override {
         TVeyPhotoAccountAlbumArray ticked;

@@ -17,7 +17,9 @@
 #include "KibFrameOnlineAlbum.h"
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
+#include "KibMainMessageWindow.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskNoteRecords.h"
 #include "KibWizardFTPAccountSetup.h"
 #include "KibWizardInsertAlbumPicture.h"
@@ -271,6 +273,19 @@ void TKibPhotoHost::EditLocations(QWidget* owner) {
 void TKibPhotoHost::AddPhoto() {
     if (dmMainFormControl())
         dmMainFormControl()->acNewPhotoExecute();
+}
+
+HWND TKibPhotoHost::MainMessageWindow() {
+    return KibMainMessageWindow();
+}
+
+IPtr<IKibRoTaskDownloadManager> TKibPhotoHost::NewDownloads() {
+    try {
+        return MakeInterfaced<TKibRoTaskDownloadManager>();
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "No downloads for web pictures:" << e.what();
+    }
+    return nullptr;
 }
 
 TKibPhotoHost& KibProgramPhotoHost() {

@@ -27,6 +27,8 @@ public:
     void EditLocations(QWidget* owner) override;
     std::unique_ptr<IKibResourceLinks> MakeResourceLinks() override;
     bool InsertPhotos(QList<int32_t>& photoIds, QWidget* owner) override;
+    HWND MainMessageWindow() override;
+    IPtr<IKibRoTaskDownloadManager> NewDownloads() override;
 };
 
 // The program's photo host, which the photo module's windows are handed.

@@ -138,11 +138,6 @@ void LinkKibPhotoModule() {
     RegisterKibGlobalObject(std::move(photos));
     InstallKibEmptyProviderHints();
     TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);
-    TfrmKibWizardAddPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
-    TfrmKibWizardImportPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
-    TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
-        return MakeInterfaced<TKibRoTaskDownloadManager>();
-    });
     // The Setup button of an empty web album or storage view.
     TframOnlineAlbum::SetupHook() = [](QWidget*, uint8_t mode) {
         TdmMainFunction* functions = dmMainFunction();

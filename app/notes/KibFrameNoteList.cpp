@@ -51,11 +51,6 @@ namespace {
 
 const QString kId = QStringLiteral("CVKDN_ID");
 
-TKibNoteTaskListFactory& TaskListFactory() {
-    static TKibNoteTaskListFactory factory;
-    return factory;
-}
-
 // A message's page on its service; a reply's is the page of the message it
 // answers.
 QString MessageLink(const TVeyMicroBlogPostRec& post) {
@@ -98,11 +93,8 @@ TVeyRoTaskPublisMicroBlogStatusArray KibRecordsForNotes(
     return records;
 }
 
-void TframNoteList::SetTaskListFactory(TKibNoteTaskListFactory factory) {
-    TaskListFactory() = std::move(factory);
-}
-
-TframNoteList::TframNoteList(QWidget* parent, bool full) : QWidget(parent), full_(full) {
+TframNoteList::TframNoteList(QWidget* parent, bool full, const TKibNoteTaskListFactory& tasks)
+    : QWidget(parent), full_(full) {
     setObjectName(QStringLiteral("framNoteList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,8 +117,8 @@ TframNoteList::TframNoteList(QWidget* parent, bool full) : QWidget(parent), full
         pages_->addWidget(panel);
         BindPanel(panel);
     }
-    if (full && TaskListFactory())
-        tasks_ = TaskListFactory()(pages_);
+    if (full && tasks)
+        tasks_ = tasks(pages_);
     if (tasks_) {
         pages_->addWidget(tasks_->Widget());
         tasks_->OnCountChanged = [this](int count) {

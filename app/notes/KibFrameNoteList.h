@@ -56,7 +56,9 @@ class TframNoteList : public QWidget {
 public:
     // A light frame (not full) leaves the notes module's new-message counts
     // and the scheduled jobs to the full one.
-    explicit TframNoteList(QWidget* parent = nullptr, bool full = true);
+    // A full list makes its task list page with tasks; without it, none.
+    explicit TframNoteList(QWidget* parent = nullptr, bool full = true,
+                           const TKibNoteTaskListFactory& tasks = {});
     ~TframNoteList() override;
 
     // A fixed tag shows a note state (type 10 every note, 1 important, 5 not
@@ -121,7 +123,6 @@ public:
     void CancelSelectedTasks();
     void CancelAllTasks();
     [[nodiscard]] IKibNoteTaskList* TaskList() const { return tasks_.get(); }
-    static void SetTaskListFactory(TKibNoteTaskListFactory factory);
     // Where the selected notes are published; without one they stay.
     void SetPublisher(IKibNoteStatusPublisher* publisher) { publisher_ = publisher; }
 

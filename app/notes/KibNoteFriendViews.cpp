@@ -28,16 +28,6 @@ QList<QPointer<TKibFriendViews>>& LiveViews() {
     return views;
 }
 
-std::function<void(int32_t)>& PurgeAlert() {
-    static std::function<void(int32_t)> alert;
-    return alert;
-}
-
-TKibFriendViews::TCardMenu& CardMenu() {
-    static TKibFriendViews::TCardMenu menu;
-    return menu;
-}
-
 // The account module runs the friends' wizards; it may come after the list.
 void EnsureAccountRunners() {
     TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
@@ -51,9 +41,10 @@ void EnsureAccountRunners() {
 
 }  // namespace
 
-TKibFriendViews::TKibFriendViews(TframNoteList& list)
+TKibFriendViews::TKibFriendViews(TframNoteList& list, IKibFriendViewHost& host)
     : QObject(&list),
       list_(list),
+      host_(host),
       friends_(std::make_unique<TdmMicroBlogFriends>()),
       followers_(std::make_unique<TdmMicroBlogFriends>()) {
     setObjectName(QStringLiteral("KibFriendViews"));
@@ -100,9 +91,7 @@ void TKibFriendViews::Hook() {
     c.OnPanelMoreActions = [this](int side, int x, int y) { MoreActions(side, x, y); };
     c.OnCardRightClick = [this](int side, bool) {
         const QPoint at = QCursor::pos();
-        if (CardMenu())
-            CardMenu()(*this, side, at);
-        else
+        if (!host_.ShowCardMenu(*this, side, at))
             MoreActions(side, at.x(), at.y());
     };
     list_.OnShowOtherList = [this](const TVeyNoteMicroBlogListInfoRec& list) {
@@ -304,20 +293,11 @@ void TKibFriendViews::PurgeFinished(const TKibStatusPurgeResultRec& result) {
                          &list_);
         return;
     }
-    if (PurgeAlert())
-        PurgeAlert()(result.Request.AccountId);
+    host_.ArchivePurged(result.Request.AccountId);
 }
 
-void TKibFriendViews::SetCardMenu(TCardMenu menu) {
-    CardMenu() = std::move(menu);
-}
-
-void TKibFriendViews::SetPurgeAlert(std::function<void(int32_t accountId)> alert) {
-    PurgeAlert() = std::move(alert);
-}
-
-void AttachFriendViews(TframNoteList& list) {
+void AttachFriendViews(TframNoteList& list, IKibFriendViewHost& host) {
     EnsureAccountRunners();
     if (!TKibFriendViews::Of(list))
-        (void)new TKibFriendViews(list);
+        (void)new TKibFriendViews(list, host);
 }

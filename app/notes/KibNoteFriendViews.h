@@ -19,10 +19,26 @@ class TKibMicroblogStatusManagementThread;
 struct TKibStatusPurgeResultRec;
 struct TVeyMicroBlogFriendRec;
 struct TVeyNoteMicroBlogListInfoRec;
+class TKibFriendViews;
+
+// What the friend views ask of the parts above the notes area. UI thread
+// only; none raises.
+class IKibFriendViewHost {
+public:
+    // The menu of a right click on a card, where the program keeps the
+    // commands; false leaves the side's "..." menu to open.
+    virtual bool ShowCardMenu(TKibFriendViews& views, int side, const QPoint& at) = 0;
+    // The account's archive was purged: the network's alert; nothing while
+    // no task manager runs.
+    virtual void ArchivePurged(int32_t accountId) = 0;
+
+protected:
+    ~IKibFriendViewHost() = default;
+};
 
 class TKibFriendViews : public QObject {
 public:
-    explicit TKibFriendViews(TframNoteList& list);
+    TKibFriendViews(TframNoteList& list, IKibFriendViewHost& host);
     ~TKibFriendViews() override;
 
     // Shows the connections of the list's account (a list of kind 15).
@@ -58,12 +74,6 @@ public:
     [[nodiscard]] TdmMicroBlogFriends& Followers() const { return *followers_; }
     [[nodiscard]] TKibMicroblogStatusManagementThread* PurgeThread() const { return purge_.get(); }
 
-    // The network's alert of a purged archive (set by the program).
-    static void SetPurgeAlert(std::function<void(int32_t accountId)> alert);
-    // The menu of a right click on a card (set by the program, which owns the
-    // commands); unset, the side's "..." menu opens.
-    using TCardMenu = std::function<void(TKibFriendViews& views, int side, const QPoint& at)>;
-    static void SetCardMenu(TCardMenu menu);
     // Every live note list's views.
     [[nodiscard]] static QList<TKibFriendViews*> All();
     // The views of a note list; nil before AttachFriendViews.
@@ -79,6 +89,7 @@ private:
     void PurgeFinished(const TKibStatusPurgeResultRec& result);
 
     TframNoteList& list_;
+    IKibFriendViewHost& host_;
     std::unique_ptr<TdmMicroBlogFriends> friends_;
     std::unique_ptr<TdmMicroBlogFriends> followers_;
     QPointer<TfrmMicroblogConnections> connections_;  // a page of the list
@@ -88,4 +99,4 @@ private:
     bool directMessageHidden_ = false;
 };
 
-void AttachFriendViews(TframNoteList& list);
+void AttachFriendViews(TframNoteList& list, IKibFriendViewHost& host);

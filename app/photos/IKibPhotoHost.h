@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Interfaces.h"
 #include "LannixPhotoIntf.h"
+#include "MessageWindow.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <memory>
 
 class IKibResourceLinks;
+struct IKibRoTaskDownloadManager;
 class QMimeData;
 class QWidget;
 
@@ -118,6 +121,12 @@ public:
     [[nodiscard]] virtual std::unique_ptr<IKibResourceLinks> MakeResourceLinks() = 0;
     // The insert-photo wizard's choice; false when cancelled.
     [[nodiscard]] virtual bool InsertPhotos(QList<int32_t>& photoIds, QWidget* owner) = 0;
+    // The main window's message window, which shows an added photo; 0
+    // without one.
+    [[nodiscard]] virtual HWND MainMessageWindow() = 0;
+    // A download manager for web pictures; nil without one (logged), and
+    // every web picture then fails.
+    [[nodiscard]] virtual IPtr<IKibRoTaskDownloadManager> NewDownloads() = 0;
 
 protected:
     ~IKibPhotoHost() = default;

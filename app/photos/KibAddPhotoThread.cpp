@@ -20,36 +20,15 @@
 
 Q_LOGGING_CATEGORY(lcAddPhoto, "tarnwick.photos.add")
 
-namespace {
-
-std::function<IPtr<IKibRoTaskDownloadManager>()>& DownloadsSource() {
-    static std::function<IPtr<IKibRoTaskDownloadManager>()> source;
-    return source;
-}
-
-}  // namespace
-
-void TKibAddPhotoThread::SetDownloadsSource(
-    std::function<IPtr<IKibRoTaskDownloadManager>()> source) {
-    DownloadsSource() = std::move(source);
-}
-
-IPtr<IKibRoTaskDownloadManager> TKibAddPhotoThread::NewDownloads() {
-    try {
-        if (DownloadsSource())
-            return DownloadsSource()();
-    } catch (const std::exception& e) {
-        qCWarning(lcAddPhoto) << "No downloads for web pictures:" << e.what();
-    }
-    return nullptr;
-}
 
 QString AddPhotoNameOf(const QString& fileName) {
     const qsizetype point = fileName.indexOf(u'.');
     return point < 0 ? fileName : fileName.left(point);
 }
 
-TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
+TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token,
+                                       IPtr<IKibRoTaskDownloadManager> downloads)
+    : downloads_(std::move(downloads)) {
     IPtr<IEskrow> eskrow;
     GetPhotoEditorTask(eskrow);
     if (eskrow)
@@ -61,8 +40,6 @@ TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
     if (root_)
         root_->GetPhoto(photo_.put());
     GetSystemService(system_);
-    // Without a library the photos it serves fail; the wizard still opens.
-    downloads_ = NewDownloads();
     try {
         utils_ = std::make_unique<TKibSystemUtils>();
     } catch (const std::exception& e) {

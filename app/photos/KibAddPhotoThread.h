@@ -64,17 +64,13 @@ struct TKibReadPhotoResult {
 // session of its own. Every event runs on the worker; the owner sends them on.
 class TKibAddPhotoThread : public TThread {
 public:
-    // Created suspended; binds the picture library, the downloads and a
-    // store root that takes a copy of the token.
-    explicit TKibAddPhotoThread(const TJovDBAuthenticateToken& token);
+    // Created suspended; binds the picture library, the downloads (none:
+    // every web photo fails) and a store root that takes a copy of the token.
+    explicit TKibAddPhotoThread(const TJovDBAuthenticateToken& token,
+                                IPtr<IKibRoTaskDownloadManager> downloads = nullptr);
     // Waits for a run under way to end, for web photos until the last
     // download has reported.
     ~TKibAddPhotoThread() override;
-
-    // The downloads of web photos; none: every web photo fails.
-    static void SetDownloadsSource(std::function<IPtr<IKibRoTaskDownloadManager>()> source);
-    // A download manager from that source; null without one.
-    [[nodiscard]] static IPtr<IKibRoTaskDownloadManager> NewDownloads();
 
     // Once per thread.
     void Start(const TJovSavePhotoRec& request);

@@ -14,10 +14,10 @@ const QString kProgress = QStringLiteral("Progress");
 
 }  // namespace
 
-TdmAddPhoto::TdmAddPhoto()
+TdmAddPhoto::TdmAddPhoto(IPtr<IKibRoTaskDownloadManager> downloads)
     : window_(std::make_unique<TMessageWindow>(
           [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); })),
-      thread_(std::make_unique<TKibAddPhotoThread>(DatabaseToken())) {
+      thread_(std::make_unique<TKibAddPhotoThread>(DatabaseToken(), std::move(downloads))) {
     cdsSelectedPhoto.AddField(kPhotoId, TFieldType::AutoInc);
     cdsSelectedPhoto.AddField(kStatus, TFieldType::Integer);
     cdsSelectedPhoto.AddField(kPhotoLink, TFieldType::String);

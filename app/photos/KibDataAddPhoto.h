@@ -30,7 +30,8 @@ enum : int {
 // through a hidden window.
 class TdmAddPhoto {
 public:
-    TdmAddPhoto();
+    // Web photos come through downloads; without it, each fails.
+    explicit TdmAddPhoto(IPtr<IKibRoTaskDownloadManager> downloads);
     // Releases the window, then waits for a run under way.
     ~TdmAddPhoto();
     TdmAddPhoto(const TdmAddPhoto&) = delete;

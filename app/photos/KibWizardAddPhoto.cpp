@@ -35,11 +35,6 @@ enum : int { kLinkColumn = 0, kStatusColumn, kProgressColumn };
 
 constexpr UINT WM_KIB_MAIN_PHOTO_SHOW_ITEM = 3424;
 
-std::function<HWND()>& MainWindowSource() {
-    static std::function<HWND()> source;
-    return source;
-}
-
 std::function<QStringList(QWidget*)>& PictureChooser() {
     static std::function<QStringList(QWidget*)> chooser;
     return chooser;
@@ -113,10 +108,6 @@ QLabel* Explanation(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-void TfrmKibWizardAddPhoto::SetMainWindowSource(std::function<HWND()> source) {
-    MainWindowSource() = std::move(source);
-}
-
 void TfrmKibWizardAddPhoto::SetPictureChooser(std::function<QStringList(QWidget*)> chooser) {
     PictureChooser() = std::move(chooser);
 }
@@ -143,7 +134,7 @@ QStringList TfrmKibWizardAddPhoto::PicturesInFolder(const QString& folder, bool 
 }
 
 TfrmKibWizardAddPhoto::TfrmKibWizardAddPhoto(IKibPhotoHost& host, QWidget* parent)
-    : TfrmJovWizard(parent), host_(host), data_(std::make_unique<TdmAddPhoto>()) {
+    : TfrmJovWizard(parent), host_(host), data_(std::make_unique<TdmAddPhoto>(host.NewDownloads())) {
     setObjectName(QStringLiteral("frmKibWizardAddPhoto"));
     setWindowTitle(QStringLiteral("Add Photo"));
     SetFreeOnClose(false);
@@ -647,7 +638,6 @@ void TfrmKibWizardAddPhoto::Finished(int32_t added, int32_t failed, int32_t skip
     if (failed > 0 && !data_->Failures().isEmpty())
         shown += QStringLiteral("\r\n\r\n") + data_->Failures().join(QStringLiteral("\r\n"));
     ShowInfoMessage(shown, this);
-    if (MainWindowSource())
-        if (const HWND main = MainWindowSource()())
+    if (const HWND main = host_.MainMessageWindow())
             (void)SendMessage(main, WM_KIB_MAIN_PHOTO_SHOW_ITEM, static_cast<WPARAM>(photoId), 0);
 }

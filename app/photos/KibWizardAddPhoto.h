@@ -51,8 +51,6 @@ public:
     // when asked.
     [[nodiscard]] static QStringList PicturesInFolder(const QString& folder, bool subFolders);
 
-    // The main window's message window, for showing the photo added last.
-    static void SetMainWindowSource(std::function<HWND()> source);
     // The picture dialog; tests answer it themselves.
     static void SetPictureChooser(std::function<QStringList(QWidget* owner)> chooser);
     // The folder dialog; an empty answer is a cancel.

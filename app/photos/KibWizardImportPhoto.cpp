@@ -19,11 +19,6 @@ constexpr UINT WM_KIB_MAIN_WEB_ALBUM = 2323;
 constexpr int kStatusTopAlone = 130;
 constexpr int kStatusTopWithBars = 197;
 
-std::function<HWND()>& BackupMainWindow() {
-    static std::function<HWND()> source;
-    return source;
-}
-
 QString Bs(const char* text) {
     return QString::fromLatin1(text);
 }
@@ -34,10 +29,6 @@ void RepaintBar(QProgressBar* bar, int value) {
 }
 
 }  // namespace
-
-void TfrmKibWizardImportPhoto::SetMainWindowSource(std::function<HWND()> source) {
-    BackupMainWindow() = std::move(source);
-}
 
 TfrmKibWizardImportPhoto::TfrmKibWizardImportPhoto(std::unique_ptr<IKibPhotoBackupParts> parts,
                                                    QWidget* parent)
@@ -150,9 +141,8 @@ void TfrmKibWizardImportPhoto::HookEvents() {
         WritePhotoCount();
     };
     p.OnPhotoComplete = [this] {
-        if (BackupMainWindow())
-            if (const HWND main = BackupMainWindow()())
-                (void)SendMessage(main, WM_KIB_MAIN_WEB_ALBUM, 0, 0);
+        if (const HWND main = parts_->MainMessageWindow())
+            (void)SendMessage(main, WM_KIB_MAIN_WEB_ALBUM, 0, 0);
         ++imported_;
         RepaintBar(pbPhoto, pbPhoto->value() + 1);
         WritePhotoCount();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JovForms.h"
+#include "MessageWindow.h"
 
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,9 @@ public:
                                  bool thumbnailOnly) = 0;
     virtual void CancelPhotoServiceTask(const QString& key) = 0;
     virtual void ReloadPhotoTags() = 0;
+    // The main window's message window, told after each photo; 0 without
+    // one.
+    [[nodiscard]] virtual HWND MainMessageWindow() = 0;
 
     std::function<void(int32_t accountKey)> OnAccountBegin;
     std::function<void(int32_t photoCount, int32_t albumId)> OnAlbumBegin;
@@ -56,9 +60,6 @@ public:
     void acNextExecute();
     void acBackExecute();
     void acCancelExecute();
-
-    // The main window's message window, told after each photo.
-    static void SetMainWindowSource(std::function<HWND()> source);
 
     [[nodiscard]] QString TaskKey() const { return taskKey_; }
     [[nodiscard]] IKibPhotoBackupParts& Parts() const { return *parts_; }

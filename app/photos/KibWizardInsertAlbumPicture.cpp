@@ -798,7 +798,7 @@ void TfrmKibWizardInsertAlbumPicture::Preview() {
         return;
     }
     if (!downloads_)
-        downloads_ = TKibAddPhotoThread::NewDownloads();
+        downloads_ = host_.NewDownloads();
     if (!downloads_) {
         ShowErrorMessage(Is("An unhandled error has occurred."), this);
         return;

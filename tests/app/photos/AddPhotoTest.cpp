@@ -113,13 +113,9 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{IDOK, false};
         });
-        // Other cases link the photo module, which sets these.
-        TKibAddPhotoThread::SetDownloadsSource({});
-        TfrmKibWizardAddPhoto::SetMainWindowSource({});
     }
     void TearDown() override {
         TfrmKibWizardAddPhoto::SetPictureChooser({});
-        TKibAddPhotoThread::SetDownloadsSource({});
         SetKibMessageAnswerHook({});
         store_.Close();
         ResetProgramState();
@@ -192,7 +188,7 @@ TEST_F(AddPhoto, LocalFilesAreStoredOrLinkedAndAnUnreadableOneFailsAlone) {
         const QString gonePath = Write(QStringLiteral("gone.jpg"), dated);
         const QString datedPath = Write(QStringLiteral("2024.06.01 beach.jpg"), dated);
 
-        TdmAddPhoto data;
+        TdmAddPhoto data(host_.NewDownloads());
         for (const QString& path : {sidewaysPath, pngPath, gonePath, datedPath})
             data.AddLink(path);
         ASSERT_TRUE(QFile::remove(gonePath));
@@ -258,7 +254,7 @@ TEST_F(AddPhoto, LocalFilesAreStoredOrLinkedAndAnUnreadableOneFailsAlone) {
 
 // The photo in hand when Cancel comes is saved; the ones after it are not.
 TEST_F(AddPhoto, CancelDuringTheThirdOfFive) {
-    TdmAddPhoto data;
+    TdmAddPhoto data(host_.NewDownloads());
     for (const QString& path : FivePictures())
         data.AddLink(path);
     TRunResult run;
@@ -281,7 +277,7 @@ TEST_F(AddPhoto, CancelDuringTheThirdOfFive) {
 }
 
 TEST_F(AddPhoto, TheListKeepsOneRowPerSourceWhateverItsCase) {
-    TdmAddPhoto data;
+    TdmAddPhoto data(host_.NewDownloads());
     data.AddLink(QStringLiteral("/tmp/A.jpg"));
     data.AddLink(QStringLiteral("/tmp/a.JPG"));
     data.AddLink(QStringLiteral("   "));
@@ -446,9 +442,9 @@ protected:
     void SetUp() override {
         AddPhoto::SetUp();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
-        TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
+        host_.NewDownloadsCall = []() -> IPtr<IKibRoTaskDownloadManager> {
             return MakeInterfaced<TKibRoTaskDownloadManager>();
-        });
+        };
         picture_ = Encode(HalvesImage(64, 32), "JPG");
         server_.On("GET", "/a.jpg", TTestReply::Of(200, picture_.toStdString(), "image/jpeg"));
         server_.On("GET", "/page.html",
@@ -472,7 +468,7 @@ protected:
 // A picture is saved with its address as link; a missing one and a page
 // that is no picture fail and are counted.
 TEST_F(AddWebPhoto, PictureSavedMissingAndPageFailedAndCounted) {
-    TdmAddPhoto data;
+    TdmAddPhoto data(host_.NewDownloads());
     data.AddLink(Url(server_, "/a.jpg"));
     data.AddLink(Url(server_, "/missing.jpg"));
     data.AddLink(Url(server_, "/page.html"));
@@ -508,7 +504,7 @@ TEST_F(AddWebPhoto, PictureSavedMissingAndPageFailedAndCounted) {
 // Cancel while the first of four downloads: it ends aborted and the other
 // three are aborted without a request.
 TEST_F(AddWebPhoto, CancelDuringASlowDownloadSendsNothingMore) {
-    TdmAddPhoto data;
+    TdmAddPhoto data(host_.NewDownloads());
     data.AddLink(Url(server_, "/slow.jpg"));
     data.AddLink(Url(server_, "/a.jpg"));
     data.AddLink(Url(server_, "/page.html"));

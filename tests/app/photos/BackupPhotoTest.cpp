@@ -119,8 +119,9 @@ public:
 // list of the test's choice.
 class TTestParts final : public IKibPhotoBackupParts {
 public:
-    TTestParts(TdmRoTaskManager& manager, QList<TKibBackupAccountRec> selected, int& reloads)
-        : backup_(manager), selected_(std::move(selected)), reloads_(reloads) {
+    TTestParts(TdmRoTaskManager& manager, QList<TKibBackupAccountRec> selected, int& reloads,
+               HWND main)
+        : backup_(manager), selected_(std::move(selected)), reloads_(reloads), main_(main) {
         ForwardKibPhotoBackupEvents(backup_.Events(), *this);
     }
     QWidget* AlbumList() override { return nullptr; }
@@ -148,11 +149,13 @@ public:
         backup_.CancelPhotoServiceTask(key);
     }
     void ReloadPhotoTags() override { ++reloads_; }
+    HWND MainMessageWindow() override { return main_; }
 
 private:
     TKibRoTaskPhotoBackup backup_;
     QList<TKibBackupAccountRec> selected_;
     int& reloads_;
+    HWND main_;
 };
 
 class BackupPhoto : public ::testing::Test {
@@ -169,10 +172,8 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{IDOK, false};
         });
-        TfrmKibWizardImportPhoto::SetMainWindowSource([this] { return main_.Handle(); });
     }
     void TearDown() override {
-        TfrmKibWizardImportPhoto::SetMainWindowSource({});
         SetKibMessageAnswerHook({});
         module_.reset();
         photos_ = nullptr;
@@ -180,7 +181,7 @@ protected:
     }
     std::unique_ptr<TfrmKibWizardImportPhoto> Wizard(QList<TKibBackupAccountRec> selected) {
         return std::make_unique<TfrmKibWizardImportPhoto>(
-            std::make_unique<TTestParts>(*module_, std::move(selected), reloads_));
+            std::make_unique<TTestParts>(*module_, std::move(selected), reloads_, main_.Handle()));
     }
     static QList<TKibBackupAccountRec> TwoAlbums() {
         return {{900, {{501, QStringLiteral("Trip")}, {502, QStringLiteral("Home")}}}};
@@ -362,7 +363,7 @@ TEST_F(BackupPhoto, WithoutThePhotoLibraryTheRunSaysItDidNotStart) {
     TdmRoTaskManager bare(NoLibraryBinders());
     ASSERT_FALSE(bare.PhotoManager());
     auto wizard = std::make_unique<TfrmKibWizardImportPhoto>(
-        std::make_unique<TTestParts>(bare, TwoAlbums(), reloads_));
+        std::make_unique<TTestParts>(bare, TwoAlbums(), reloads_, main_.Handle()));
     wizard->acNextExecute();
     wizard->acNextExecute();
     EXPECT_TRUE(wizard->TaskKey().isEmpty());

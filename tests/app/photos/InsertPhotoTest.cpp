@@ -106,7 +106,6 @@ protected:
     }
     void TearDown() override {
         SetKibFileDialogHook({});
-        TKibAddPhotoThread::SetDownloadsSource({});
         SetKibMessageAnswerHook({});
         SetdmPhotoTag(nullptr);
         SetdmApplicationMain(nullptr);
@@ -264,9 +263,9 @@ protected:
     void SetUp() override {
         InsertPhoto::SetUp();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
-        TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
+        host_.NewDownloadsCall = []() -> IPtr<IKibRoTaskDownloadManager> {
             return MakeInterfaced<TKibRoTaskDownloadManager>();
-        });
+        };
         QImage image(40, 20, QImage::Format_RGB32);
         image.fill(Qt::red);
         QByteArray bytes;

@@ -2,6 +2,7 @@
 
 #include "IKibPhotoHost.h"
 #include "KibFramePhotoReferee.h"
+#include "KibRoTaskManagerIntf.h"
 
 #include <QMimeData>
 #include <functional>
@@ -25,6 +26,7 @@ public:
     std::function<QList<QPair<QString, int>>(int)> TagsOfCall;
     std::function<std::unique_ptr<IKibPhotoEffects>()> MakeEffectsCall;
     std::function<bool(QList<int32_t>&, QWidget*)> InsertPhotosCall;
+    std::function<IPtr<IKibRoTaskDownloadManager>()> NewDownloadsCall;
 
     bool HasConfiguredWebAlbum() override {
         return HasConfiguredWebAlbumCall ? HasConfiguredWebAlbumCall()
@@ -110,6 +112,13 @@ public:
         if (InsertPhotosCall)
             return InsertPhotosCall(photoIds, owner);
         return program_ && program_->InsertPhotos(photoIds, owner);
+    }
+
+    HWND MainMessageWindow() override { return program_ ? program_->MainMessageWindow() : 0; }
+    IPtr<IKibRoTaskDownloadManager> NewDownloads() override {
+        if (NewDownloadsCall)
+            return NewDownloadsCall();
+        return program_ ? program_->NewDownloads() : nullptr;
     }
 
 private:
