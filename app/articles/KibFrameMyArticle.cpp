@@ -180,7 +180,9 @@ void TframMyArticle::SetOutboxFrameFactory(TOutboxFrameFactory Factory) {
     MakeOutboxJobs();
 }
 
-TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
+TframMyArticle::TframMyArticle(QWidget* parent, const IKibPublishing* Publishing,
+                               IKibEditorWindows* Windows)
+    : QWidget(parent), publishing_(Publishing), editorWindows_(Windows) {
     setObjectName(QStringLiteral("framMyArticle"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

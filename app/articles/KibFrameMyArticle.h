@@ -48,7 +48,10 @@ struct TKibMyArticleActiveViewInfoRec {
 // comments of a blog and the outbox, with the commands over them.
 class TframMyArticle : public QWidget {
 public:
-    explicit TframMyArticle(QWidget* parent = nullptr);
+    // Publishing: where Share, Delete Post and the outbox count go; Windows:
+    // where Change Collection asks. Null: not available.
+    explicit TframMyArticle(QWidget* parent = nullptr, const IKibPublishing* Publishing = nullptr,
+                            IKibEditorWindows* Windows = nullptr);
     ~TframMyArticle() override;
 
     // The job grid of the outbox page comes from the job list's owner, which
@@ -152,10 +155,7 @@ public:
     // Whether the host of a blog deletes posts (the network task manager's
     // support information); Delete Post is offered only once it is set.
     std::function<bool(int32_t BlogId)> HostSupportsDeletePost;
-    // Where Share, Delete Post and the outbox count go; null: not available.
     void SetPublishing(const IKibPublishing* Publishing) { publishing_ = Publishing; }
-    // Where Change Collection asks; null: the command is off.
-    void SetEditorWindows(IKibEditorWindows* Windows) { editorWindows_ = Windows; }
 
     [[nodiscard]] const TKibArticleTitleInfoArray& LastDeleteList() const { return lastDelete_; }
     [[nodiscard]] const TKibArticleTitleInfoArray& LastPostDeleteList() const {

@@ -47,12 +47,11 @@ namespace {
 // The main window's article module over the library pane.
 class TKibArticlePane final : public TJovArticleDataPane {
 public:
-    explicit TKibArticlePane(QWidget* parent) : frame_(new TframMyArticle(parent)) {
+    explicit TKibArticlePane(QWidget* parent)
+        : frame_(new TframMyArticle(parent, &KibProgramPublishing(), &KibEditorWindows())) {
         frame_->setObjectName(QStringLiteral("framMyArticle"));
         ArticleFrame() = frame_;
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
-        frame_->SetPublishing(&KibProgramPublishing());
-        frame_->SetEditorWindows(&KibEditorWindows());
         frame_->SetOutboxFrameFactory(MakeRoTaskOutboxJobs);
         // Delete Post asks the blog-service support information of the
         // shown blog's host.

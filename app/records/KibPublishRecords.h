@@ -70,7 +70,6 @@ struct TKibUploadWizardArgs {
     uint8_t DraftState = 0;
     TKibPublishBlogListInfoArray Settings;
 };
-using TKibUploadWizardRunner = std::function<bool(QWidget* Owner, TKibUploadWizardArgs& Args)>;
 
 // Publishing as the windows and modules below it call it: the blog task
 // controller's publish runs, the network task manager's post deletions and

@@ -5,6 +5,7 @@
 #include "KibDataArticleManagerUtils.h"
 #include "KibDlgFindReplace.h"
 #include "KibFrameArticleList.h"
+#include "KibFrameMyArticle.h"
 #include "KibFrmArticleBrowser.h"
 #include "KibProgram.h"
 #include "KibThreadPrint.h"
@@ -101,6 +102,28 @@ TEST_F(ManagerUtils, OpenArticleBringsAnOpenEditorForward) {
 
 // A new dated entry is on the day given, or today for the no-date value,
 // never on the no-date value itself; the time of day is not part of its date.
+// The library pane's Change Collection is there from the pane's first
+// commands on when it is made with the editor windows, and asks them.
+TEST_F(ManagerUtils, TheLibraryPaneOffersChangeCollectionWithTheWindowsItWasMadeWith) {
+    struct TCollections final : IKibEditorWindows {
+        void OpenEditor(IJovArticleTaskUI*, int32_t, const QString&) override {}
+        int ChangeCollection(TClientDataSet&, int32_t, int32_t&, QWidget* owner) override {
+            owners.push_back(owner);
+            return 0;
+        }
+        std::vector<QWidget*> owners;
+    } windows;
+    const TframMyArticle without;
+    EXPECT_FALSE(without.Action(QStringLiteral("acChangeArticleCollection"))->isEnabled());
+    TframMyArticle with(nullptr, nullptr, &windows);
+    QAction* change = with.Action(QStringLiteral("acChangeArticleCollection"));
+    ASSERT_TRUE(change->isEnabled());
+    SetdmArticle(std::make_unique<TdmArticle>());  // the collections it offers
+    change->trigger();
+    EXPECT_EQ(windows.owners, std::vector<QWidget*>{&with});
+    SetdmArticle(nullptr);
+}
+
 TEST_F(ManagerUtils, ANewDatedEntryIsOnTheGivenDayOrToday) {
     TdmArticleManagerUtils& utils = *dmArticleManagerUtils();
     const struct {
