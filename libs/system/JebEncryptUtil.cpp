@@ -7,13 +7,9 @@
 #include <QFile>
 #include <QIODevice>
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
-#include <algorithm>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -164,75 +160,6 @@ QByteArray DerivationId(const QByteArray& phrase, const QByteArray& salt, int ke
     return id;
 }
 
-// PBKDF2-HMAC-SHA256 with the pads' states computed once: a round is two
-// compressions and a copy of a plain struct, where the EVP layer makes and
-// frees a context per round (2.5 times the time). Same function, same key.
-// The plain SHA-256 calls are marked deprecated, not going away.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-void Pbkdf2Sha256(const QByteArray& phrase, const QByteArray& salt, int iterations,
-                  QByteArray& key) {
-    unsigned char block[SHA256_CBLOCK] = {};
-    const auto* phraseData = reinterpret_cast<const unsigned char*>(phrase.constData());
-    if (phrase.size() > SHA256_CBLOCK)
-        SHA256(phraseData, static_cast<size_t>(phrase.size()), block);
-    else if (!phrase.isEmpty())
-        std::memcpy(block, phraseData, static_cast<size_t>(phrase.size()));
-    SHA256_CTX inner;
-    SHA256_CTX outer;
-    unsigned char pad[SHA256_CBLOCK];
-    for (size_t i = 0; i < SHA256_CBLOCK; ++i)
-        pad[i] = block[i] ^ 0x36;
-    SHA256_Init(&inner);
-    SHA256_Update(&inner, pad, sizeof pad);
-    for (size_t i = 0; i < SHA256_CBLOCK; ++i)
-        pad[i] = block[i] ^ 0x5c;
-    SHA256_Init(&outer);
-    SHA256_Update(&outer, pad, sizeof pad);
-    OPENSSL_cleanse(block, sizeof block);
-    OPENSSL_cleanse(pad, sizeof pad);
-
-    SHA256_CTX ctx;
-    const auto mac = [&](const unsigned char* data, size_t size, const unsigned char* more,
-                         size_t moreSize, unsigned char* result) {
-        ctx = inner;
-        SHA256_Update(&ctx, data, size);
-        if (moreSize > 0)
-            SHA256_Update(&ctx, more, moreSize);
-        SHA256_Final(result, &ctx);
-        ctx = outer;
-        SHA256_Update(&ctx, result, SHA256_DIGEST_LENGTH);
-        SHA256_Final(result, &ctx);
-    };
-    unsigned char u[SHA256_DIGEST_LENGTH];
-    unsigned char t[SHA256_DIGEST_LENGTH];
-    auto* out = reinterpret_cast<unsigned char*>(key.data());
-    size_t left = static_cast<size_t>(key.size());
-    for (uint32_t index = 1; left > 0; ++index) {
-        const unsigned char counter[4] = {
-            static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
-            static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
-        mac(reinterpret_cast<const unsigned char*>(salt.constData()),
-            static_cast<size_t>(salt.size()), counter, sizeof counter, u);
-        std::memcpy(t, u, sizeof t);
-        for (int round = 1; round < iterations; ++round) {
-            mac(u, sizeof u, nullptr, 0, u);
-            for (size_t i = 0; i < sizeof t; ++i)
-                t[i] ^= u[i];
-        }
-        const size_t taken = std::min(left, sizeof t);
-        std::memcpy(out, t, taken);
-        out += taken;
-        left -= taken;
-    }
-    OPENSSL_cleanse(u, sizeof u);
-    OPENSSL_cleanse(t, sizeof t);
-    OPENSSL_cleanse(&ctx, sizeof ctx);
-    OPENSSL_cleanse(&inner, sizeof inner);
-    OPENSSL_cleanse(&outer, sizeof outer);
-}
-#pragma GCC diagnostic pop
-
 bool DeriveKey(const QString& passPhrase, const QByteArray& salt, const EVP_CIPHER* cipher,
                QByteArray& key) {
     QByteArray phrase = passPhrase.toUtf8();
@@ -243,9 +170,11 @@ bool DeriveKey(const QString& passPhrase, const QByteArray& salt, const EVP_CIPH
         return true;
     }
     key.resize(keyLength);
-    const bool derived = keyLength > 0;
-    if (derived)
-        Pbkdf2Sha256(phrase, salt, KdfIterations, key);
+    const bool derived = PKCS5_PBKDF2_HMAC(phrase.constData(), static_cast<int>(phrase.size()),
+                                           reinterpret_cast<const unsigned char*>(salt.constData()),
+                                           static_cast<int>(salt.size()), KdfIterations,
+                                           EVP_sha256(), static_cast<int>(key.size()),
+                                           reinterpret_cast<unsigned char*>(key.data())) == 1;
     phrase.fill(0);
     if (derived && !id.isEmpty())
         DerivedKeys().Keep(id, key);
