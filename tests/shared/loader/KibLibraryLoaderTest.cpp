@@ -1,6 +1,7 @@
 #include "KibLibraryLoader.h"
 
 #include "Exception.h"
+#include "LibraryOnDemand.h"
 #include "fixtures/LoaderTestIntf.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,42 @@ TEST_F(LibraryLoader, ExportResultsAreCheckedAndCast) {
     // The uncast reference is the only one: releasing it frees the object.
     EXPECT_EQ(raw->_AddRef(), 2);
     EXPECT_EQ(raw->_Release(), 1);
+}
+
+// A library named at start opens when a getter first asks for it, answers as
+// one loaded at start, and is freed with the others, after them in order.
+TEST_F(LibraryLoader, LibraryNamedForDemandOpensOnFirstUse) {
+    const HMODULE atStart = LoadServiceLibrary(QStringLiteral("LoaderTestC.so"));
+    EXPECT_FALSE(LoadLibraryOnDemand(QStringLiteral("NoSuchLibrary.dll")));
+    ASSERT_TRUE(LoadLibraryOnDemand(QStringLiteral("LoaderTestB.dll")));
+    EXPECT_TRUE(LibraryWaitsForDemand(QStringLiteral("LoaderTestB.so")));
+    EXPECT_EQ(LoadedServiceLibraries().size(), 1);
+
+    IPtr<ILoaderGadget> gadget;
+    BindLibraryInterface(gadget, QStringLiteral("LoaderTestB.dll"), QStringLiteral("GetGadget"),
+                         ILoaderGadget::IID);
+    ASSERT_TRUE(gadget);
+    EXPECT_EQ(gadget->Answer(), 42);
+    gadget = nullptr;
+    EXPECT_FALSE(LibraryWaitsForDemand(QStringLiteral("LoaderTestB.dll")));
+    EXPECT_NE(GetModuleHandleW(QStringLiteral("LoaderTestB.dll")), 0u);
+    // Names not given stay unknown to getters.
+    EXPECT_EQ(MessageOf([&] {
+                  BindLibraryInterface(gadget, QStringLiteral("LoaderTestA.dll"),
+                                       QStringLiteral("GetGadget"), ILoaderGadget::IID);
+              }),
+              QStringLiteral("LoaderTestA.dll cannot be loaded."));
+
+    unloaded.clear();
+    for (const HMODULE module : {atStart, GetModuleHandleW(QStringLiteral("LoaderTestB.so"))}) {
+        auto setLog =
+            reinterpret_cast<void (*)(TLoaderUnloadLog)>(GetProcAddress(module, "SetUnloadLog"));
+        ASSERT_NE(setLog, nullptr);
+        setLog(&RecordUnload);
+    }
+    FreeServiceLibraries();
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"LoaderTestB", "LoaderTestC"}));
+    EXPECT_EQ(GetModuleHandleW(QStringLiteral("LoaderTestB.dll")), 0u);
 }
 
 TEST_F(LibraryLoader, LibrariesAreFreedLastLoadedFirst) {
