@@ -323,9 +323,8 @@ bool TVeyCovertMicroBlogApi::ListStatus(IJebMicroBlogApi& api, bool listEmpty) {
     return Succeeded();
 }
 
-template <class Request, class Answer, class Build, class Take>
-void TVeyCovertMicroBlogApi::Single(const Account& a,
-                                    void (IJebMicroBlogApi::*op)(const Request&, Answer&),
+template <class Api, class Request, class Answer, class Build, class Take>
+void TVeyCovertMicroBlogApi::Single(const Account& a, void (Api::*op)(const Request&, Answer&),
                                     const Build& build, const Take& take) {
     auto api = Bind(a);
     Answer answer;
@@ -334,9 +333,8 @@ void TVeyCovertMicroBlogApi::Single(const Account& a,
         take(std::as_const(answer));
 }
 
-template <class Request, class Answer, class Build, class Result>
-void TVeyCovertMicroBlogApi::StatusList(const Account& a,
-                                        void (IJebMicroBlogApi::*op)(const Request&, Answer&),
+template <class Api, class Request, class Answer, class Build, class Result>
+void TVeyCovertMicroBlogApi::StatusList(const Account& a, void (Api::*op)(const Request&, Answer&),
                                         const Build& build, Result& result, bool newestLast) {
     auto api = Bind(a);
     Answer answer;

@@ -107,12 +107,13 @@ private:
     bool ListStatus(IJebMicroBlogApi& api, bool listEmpty);
     // One request on a fresh facade, built once the facade is bound (binding
     // reads the hosts the request goes to); take reads a successful answer.
-    template <class Request, class Answer, class Build, class Take>
-    void Single(const Account& a, void (IJebMicroBlogApi::*op)(const Request&, Answer&),
+    // Api: the facade or the base that declares the operation.
+    template <class Api, class Request, class Answer, class Build, class Take>
+    void Single(const Account& a, void (Api::*op)(const Request&, Answer&),
                 const Build& build, const Take& take);
     // One status list under the list rule, its newest entry taken.
-    template <class Request, class Answer, class Build, class Result>
-    void StatusList(const Account& a, void (IJebMicroBlogApi::*op)(const Request&, Answer&),
+    template <class Api, class Request, class Answer, class Build, class Result>
+    void StatusList(const Account& a, void (Api::*op)(const Request&, Answer&),
                     const Build& build, Result& result, bool newestLast);
     void SetStatus(const TVeyExecutionStatusRec& status);
     [[nodiscard]] bool Succeeded();
