@@ -6,6 +6,7 @@
 #include "../support/LoopbackUpdateCheck.h"
 
 #include "FbDatabase.h"
+#include "JebDBTreeList.h"
 #include "JebGlimmora.h"
 #include "JebNavBar.h"
 #include "JovArticleTaskFactory.h"
@@ -641,6 +642,27 @@ TframBlogCategories* VisibleCategories(QWidget& window) {
 QModelIndexList TreeMatch(QAbstractItemView* tree, const QString& text) {
     return tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1,
                                 Qt::MatchRecursive);
+}
+
+QString FindCategoryRow(QWidget& window, const QString& text, const QString& missing,
+                        QAbstractItemView*& tree, QModelIndex& row) {
+    TframBlogCategories* categories = nullptr;
+    (void)WaitFor([&] { return (categories = VisibleCategories(window)) != nullptr; },
+                  std::chrono::seconds(5));
+    tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
+    if (!tree)
+        return QStringLiteral("the Category page shows no blog categories");
+    QModelIndexList found;
+    (void)WaitFor(
+        [&] {
+            found = TreeMatch(tree, text);
+            return found.size() == 1;
+        },
+        std::chrono::seconds(10));
+    if (found.size() != 1)
+        return missing;
+    row = found.first();
+    return {};
 }
 
 QModelIndex TickBoxOf(QAbstractItemView* tree, const QModelIndex& row) {

@@ -192,6 +192,10 @@ void CloseEditors();
 [[nodiscard]] TframBlogCategories* VisibleCategories(QWidget& window);
 // The first row at any depth of the tree showing the text, listed once.
 [[nodiscard]] QModelIndexList TreeMatch(QAbstractItemView* tree, const QString& text);
+// The Category page's tree and its one row showing the text, awaited: empty,
+// or what failed (`missing` when the row does not come).
+[[nodiscard]] QString FindCategoryRow(QWidget& window, const QString& text, const QString& missing,
+                                      QAbstractItemView*& tree, QModelIndex& row);
 // The row's tick box: its last column that has a check state, else the row.
 [[nodiscard]] QModelIndex TickBoxOf(QAbstractItemView* tree, const QModelIndex& row);
 

@@ -203,24 +203,14 @@ QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
     for (int i : pane->GroupOrder())
         if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
             pane->SetActiveGroup(i);
-    TframBlogCategories* categories = nullptr;
-    (void)WaitFor([&] { return (categories = VisibleCategories(window)) != nullptr; },
-                  std::chrono::seconds(5));
-    QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
-    if (!tree)
-        return QStringLiteral("the Category page shows no blog categories");
-    QModelIndexList found;
-    (void)WaitFor(
-        [&] {
-            found = TreeMatch(tree, blogName);
-            return found.size() == 1;
-        },
-        std::chrono::seconds(10));
-    if (found.size() != 1)
-        return QStringLiteral("the blog is not in the Category page");
-    tree->scrollTo(found.first());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                      tree->visualRect(found.first()).center());
+    QAbstractItemView* tree = nullptr;
+    QModelIndex blog;
+    if (const QString failed = FindCategoryRow(
+            window, blogName, QStringLiteral("the blog is not in the Category page"), tree, blog);
+        !failed.isEmpty())
+        return failed;
+    tree->scrollTo(blog);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(blog).center());
     QApplication::processEvents();
     auto* add = window.findChild<QPushButton*>(QStringLiteral("btnAddBlogCategory"));
     if (!add || !add->isEnabled())

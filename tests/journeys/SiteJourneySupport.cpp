@@ -381,22 +381,12 @@ QString TickCategory(TfrmKibRichTextEditor& window, const QString& name) {
     if (page < 0)
         return QStringLiteral("the editor has no Category page");
     pane->SetActiveGroup(page);
-    TframBlogCategories* categories = nullptr;
-    (void)WaitFor([&] { return (categories = VisibleCategories(window)) != nullptr; },
-                  std::chrono::seconds(5));
-    QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
-    if (!tree)
-        return QStringLiteral("the Category page shows no blog categories");
-    QModelIndexList found;
-    (void)WaitFor(
-        [&] {
-            found = TreeMatch(tree, name);
-            return found.size() == 1;
-        },
-        std::chrono::seconds(10));
-    if (found.size() != 1)
-        return QStringLiteral("the category is not listed");
-    const QModelIndex row = found.first();
+    QAbstractItemView* tree = nullptr;
+    QModelIndex row;
+    if (const QString failed =
+            FindCategoryRow(window, name, QStringLiteral("the category is not listed"), tree, row);
+        !failed.isEmpty())
+        return failed;
     const QModelIndex box = TickBoxOf(tree, row);
     tree->scrollTo(box);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(box).center());
