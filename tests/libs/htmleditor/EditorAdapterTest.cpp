@@ -2,6 +2,7 @@
 // recording view that later views are tried against.
 #include "FakeEditorView.h"
 #include "TestPaths.h"
+#include "../../support/VtableIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,6 @@
 
 namespace {
 
-// Vtable index of a virtual member function (Itanium C++ ABI: the pointer
-// holds one plus the byte offset into the vtable).
-template <class F>
-std::ptrdiff_t VtableSlot(F IVeyEditorAdapter::*method) {
-    struct Raw {
-        std::uintptr_t Ptr;
-        std::ptrdiff_t Adjust;
-    };
-    static_assert(sizeof(method) == sizeof(Raw));
-    Raw raw{};
-    std::memcpy(&raw, &method, sizeof(raw));
-    if ((raw.Ptr & 1u) == 0)
-        return -1;
-    return static_cast<std::ptrdiff_t>((raw.Ptr - 1) / sizeof(void*));
-}
-
 struct TSlotEntry {
     std::ptrdiff_t VtableSlot;
     std::function<void(IVeyEditorAdapter&)> Call;
@@ -37,7 +22,7 @@ struct TSlotEntry {
 
 template <class R, class... Args>
 TSlotEntry Entry(R (IVeyEditorAdapter::*method)(Args...)) {
-    return {VtableSlot(method), [method](IVeyEditorAdapter& view) {
+    return {VtableIndex(method), [method](IVeyEditorAdapter& view) {
                 std::tuple<std::remove_cvref_t<Args>...> args{};
                 std::apply([&](auto&... a) { static_cast<void>((view.*method)(a...)); }, args);
             }};
