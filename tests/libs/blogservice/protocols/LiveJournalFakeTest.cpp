@@ -200,4 +200,27 @@ TEST_F(LiveJournal, EventsReadTheirSecurityAndProps) {
               Str({}));
 }
 
+// The dialect's words for our codes, at both ends of each table and past them.
+TEST(LiveJournalWords, CodesMapToTheDialectsWords) {
+    struct TCase {
+        const char* name;
+        QString word;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {"first line ending", TVeyBlogApi::LJLineEndingsText(0), "pc"},
+        {"last line ending", TVeyBlogApi::LJLineEndingsText(2), "mac"},
+        {"line ending past the end", TVeyBlogApi::LJLineEndingsText(3), ""},
+        {"first select type", TVeyBlogApi::LJSelectTypeText(0), "day"},
+        {"last select type", TVeyBlogApi::LJSelectTypeText(3), "syncitems"},
+        {"select type past the end", TVeyBlogApi::LJSelectTypeText(4), ""},
+        {"public", TVeyBlogApi::LJSecurityText(0), "public"},
+        {"usemask", TVeyBlogApi::LJSecurityText(2), "usemask"},
+        {"security past the end", TVeyBlogApi::LJSecurityText(3), ""},
+        {"negative security", TVeyBlogApi::LJSecurityText(-1), ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.word, QString::fromLatin1(c.expected)) << c.name;
+}
+
 }  // namespace
