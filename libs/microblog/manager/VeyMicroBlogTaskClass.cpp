@@ -5,6 +5,7 @@
 #include "KibMBServices.h"
 #include "KibMicroBlogSettings.h"
 #include "QuissetLog.h"
+#include "VeyMBUserCounts.h"
 #include "VeyMicroBlogMapperClass.h"
 
 #include <QDir>
@@ -396,10 +397,7 @@ TVeyMBTaskUserRec TVeyMicroBlogTaskClass::UserOf(const TVeyMBMUserRec& user) {
     to.Description = user.Description;
     to.PictureURL = user.ProfileImageUrl;
     to.Homepage = user.Url;
-    to.Protected = user.Protected;
-    to.FollowersCount = user.FollowersCount;
-    to.FriendsCount = user.FriendsCount;
-    to.StatusesCount = user.StatusesCount;
+    CopyUserCounts(to, user);
     return to;
 }
 
