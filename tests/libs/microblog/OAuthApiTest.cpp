@@ -111,7 +111,7 @@ TEST_F(OAuthApi, SignsInByVerifierOnEveryService) {
 
 TEST_F(OAuthApi, SignInFailuresAnswerCode107) {
     {
-        TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter));
+        TOAuthFake fake(kKibMBTwitter);
         const TSignIn wrong = SignIn(kKibMBTwitter, QStringLiteral("0000"));
         EXPECT_TRUE(wrong.prepare.Success);
         EXPECT_FALSE(wrong.login.Success);
@@ -133,7 +133,7 @@ TEST_F(OAuthApi, SignInFailuresAnswerCode107) {
 // Plurk with nothing typed: the access step still posts, with an empty body
 // and an empty verifier item in its header.
 TEST_F(OAuthApi, PlurkWithAnEmptyVerifierStillPosts) {
-    TOAuthFake fake(kKibMBPlurk, OAuthScript(kKibMBPlurk));
+    TOAuthFake fake(kKibMBPlurk);
     const TSignIn run = SignIn(kKibMBPlurk, {}, false);
     EXPECT_TRUE(run.prepare.Success) << Text(run.prepare);
     EXPECT_FALSE(run.login.Success);
@@ -161,7 +161,7 @@ TEST_F(OAuthApi, OwnConsumerKeyWithTheDefaultSecret) {
 }
 
 TEST_F(OAuthApi, TimelinesPageAndStopWhereAsked) {
-    TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     const auto read = [&](int32_t maxCount, const QString& sinceId) {
         auto facade = SignedFacade(kKibMBTwitter);
         TJebMBMicroBlogGetFriendsStatusRec request;
@@ -193,7 +193,7 @@ TEST_F(OAuthApi, TimelinesPageAndStopWhereAsked) {
 }
 
 TEST_F(OAuthApi, UnsignedOrUnknownTokenIsRefused) {
-    TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     auto facade = MakeInterfaced<TJebMicroBlogApi>();
     facade->SetServiceType(kKibMBTwitter);
     facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("wrong")});
@@ -265,7 +265,7 @@ TEST_F(OAuthApi, StatusBodiesPerService) {
 }
 
 TEST_F(OAuthApi, CancelEndsThePauseAndNothingIsSent) {
-    TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     TKibMicroBlogOAuthApi::SetRequestPauseMs(5000);
     auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogGetFriendsStatusRec request;
@@ -334,7 +334,7 @@ TEST_F(OAuthApi, VerifyCredentialsAnswers) {
 }
 
 TEST_F(OAuthApi, QQSignsItsPostInTheSortedQueryAndTheHeader) {
-    TOAuthFake fake(kKibMBQQ, OAuthScript(kKibMBQQ));
+    TOAuthFake fake(kKibMBQQ);
     auto facade = SignedFacade(kKibMBQQ);
     TJebMBMicroBlogDestroyStatusRec request;
     request.Url = fake.Url("/api/t/del");
@@ -359,7 +359,7 @@ TEST_F(OAuthApi, QQSignsItsPostInTheSortedQueryAndTheHeader) {
 }
 
 TEST_F(OAuthApi, SohuHeaderHasNoRealmAndStartsWithTheNonce) {
-    TOAuthFake fake(kKibMBSohu, OAuthScript(kKibMBSohu));
+    TOAuthFake fake(kKibMBSohu);
     auto facade = SignedFacade(kKibMBSohu);
     TJebMBMicroBlogUpdateStatusRec request;
     request.Url = fake.Url("/statuses/update.json");
@@ -380,7 +380,7 @@ TEST_F(OAuthApi, TwitterUploadIsSignedOnTheUploadHostWithoutRealm) {
     QTemporaryDir folder;
     const QString png = folder.filePath("tiny.png");
     ASSERT_TRUE(WriteTinyPng(png));
-    TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogUpdateStatusWithPicRec request;
     request.Url = fake.Url("/1/statuses/update_with_media.xml", "upload");
@@ -472,7 +472,7 @@ namespace OAuthApiTests {
 TEST_F(OAuthApi, PagesByQQPageTimePlurkOffsetAndNetEaseCursor) {
     {
         // QQ's first page, with no date given, starts at 1999-12-06 00:00.
-        TOAuthFake fake(kKibMBQQ, OAuthScript(kKibMBQQ));
+        TOAuthFake fake(kKibMBQQ);
         auto facade = SignedFacade(kKibMBQQ);
         TJebMBMicroBlogGetUserStatusRec request;
         request.Url = fake.Url(
@@ -492,7 +492,7 @@ TEST_F(OAuthApi, PagesByQQPageTimePlurkOffsetAndNetEaseCursor) {
     }
     {
         // Plurk reads one page, older than the date given.
-        TOAuthFake fake(kKibMBPlurk, OAuthScript(kKibMBPlurk));
+        TOAuthFake fake(kKibMBPlurk);
         auto facade = SignedFacade(kKibMBPlurk);
         TJebMBMicroBlogGetUserStatusRec request;
         request.Url = fake.Url("/APP/Timeline/getPlurks?limit=20");
@@ -643,7 +643,7 @@ TEST_F(OAuthApi, SohuSignsItsUploadTextPart) {
     QTemporaryDir folder;
     const QString png = folder.filePath("tiny.png");
     ASSERT_TRUE(WriteTinyPng(png));
-    TOAuthFake fake(kKibMBSohu, OAuthScript(kKibMBSohu));
+    TOAuthFake fake(kKibMBSohu);
     auto facade = SignedFacade(kKibMBSohu);
     TJebMBMicroBlogUpdateStatusWithPicRec pic;
     pic.Url = fake.Url("/statuses/upload.json");

@@ -101,7 +101,7 @@ TEST_F(OAuthApi, ShowUserAnswers) {
          "<?xml version=\"1.0\"?><nobody/>"},
         {"server error", {{"path", "users/show"}, {"status", 500}}, false, false, 0, ""},
     };
-    TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject script = OAuthScript(kKibMBTwitter);
@@ -180,7 +180,7 @@ TEST_F(OAuthApi, FriendShipExistsReadsEachServicesAnswer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        TOAuthFake fake(c.type, OAuthScript(c.type));
+        TOAuthFake fake(c.type);
         auto facade = SignedFacade(c.type);
         for (const auto& [name, exists] : {std::pair{"bob", true}, std::pair{"carol", false}}) {
             TJebMBMicroBlogFriendShipExistsRec request;
@@ -197,7 +197,7 @@ TEST_F(OAuthApi, FriendShipExistsReadsEachServicesAnswer) {
 
 TEST_F(OAuthApi, NetEaseAndPlurkChangeRelationsByTheirBodies) {
     {
-        TOAuthFake fake(kKibMB163, OAuthScript(kKibMB163));
+        TOAuthFake fake(kKibMB163);
         auto facade = SignedFacade(kKibMB163);
         TJebMBMicroBlogFriendShipCreateRec follow;
         follow.Url = fake.Url("/friendships/create.json");
@@ -229,7 +229,7 @@ TEST_F(OAuthApi, NetEaseAndPlurkChangeRelationsByTheirBodies) {
         ExpectAllSigned(fake);
     }
     {
-        TOAuthFake fake(kKibMBPlurk, OAuthScript(kKibMBPlurk));
+        TOAuthFake fake(kKibMBPlurk);
         auto facade = SignedFacade(kKibMBPlurk);
         TJebMBMicroBlogFavoritesCreateRec favorite;
         favorite.Url = fake.Url("/APP/Timeline/favoritePlurks");

@@ -78,6 +78,7 @@ class TOAuthFake : public TFakeMicroBlogService {
 public:
     TOAuthFake(int service, const QJsonObject& script)
         : TFakeMicroBlogService(script), scoped_(service, OAuthSettings(*this, service)) {}
+    explicit TOAuthFake(int service) : TOAuthFake(service, OAuthScript(service)) {}
 
 private:
     TScopedServiceSettings scoped_;
