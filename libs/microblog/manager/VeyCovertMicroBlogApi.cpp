@@ -8,6 +8,7 @@
 #include "QuissetLog.h"
 #include "VeyMBRequestBuilder.h"
 #include "VeyMBServiceURLTable.h"
+#include "VeyMBUserCounts.h"
 
 #include <utility>
 
@@ -49,10 +50,7 @@ TVeyMBMUserRec User(int32_t type, const TJebMBMicroBlogUserRec& u) {
     out.Description = Normalised(type, u.Description);
     out.ProfileImageUrl = u.ProfileImageUrl;
     out.Url = u.Url;
-    out.Protected = u.Protected;
-    out.FollowersCount = u.FollowersCount;
-    out.FriendsCount = u.FriendsCount;
-    out.StatusesCount = u.StatusesCount;
+    CopyUserCounts(out, u);
     return out;
 }
 

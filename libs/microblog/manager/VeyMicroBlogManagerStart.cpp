@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "KibMBServices.h"
 #include "QuissetLog.h"
+#include "VeyMBUserCounts.h"
 #include "VeyMicroBlogManager.h"
 #include "VeyMicroBlogManagerEvents.h"
 #include "VeyMicroBlogTaskClass.h"
@@ -29,10 +30,7 @@ To SameUser(const From& u) {
     to.Location = u.Location;
     to.Description = u.Description;
     to.Homepage = u.Homepage;
-    to.Protected = u.Protected;
-    to.FollowersCount = u.FollowersCount;
-    to.FriendsCount = u.FriendsCount;
-    to.StatusesCount = u.StatusesCount;
+    CopyUserCounts(to, u);
     to.PictureURL = u.PictureURL;
     return to;
 }

@@ -5,6 +5,7 @@
 #include "KibMBServices.h"
 #include "KibMicroBlogSettings.h"
 #include "QuissetLog.h"
+#include "VeyMBUserCounts.h"
 #include "VeyMicroBlogMapperClass.h"
 
 #include <QDir>
@@ -139,6 +140,14 @@ TVeyMBTaskUserRec Recipient(const TVeyMBMDirectMessageInfoRec& message) {
     if (user.DisplayName.isEmpty())
         user.DisplayName = message.RecipientName;
     return user;
+}
+
+// Where a backup's list read starts and how much it takes.
+template <class Ask>
+void CopyPage(Ask& ask, const TVeyMBTaskBackupStatusGroupRec& r) {
+    ask.SinceId = r.SinceId;
+    ask.SinceTime = r.SinceTime;
+    ask.Count = r.Count;
 }
 
 QString FaviconUrl(int32_t serviceType) {
@@ -396,10 +405,7 @@ TVeyMBTaskUserRec TVeyMicroBlogTaskClass::UserOf(const TVeyMBMUserRec& user) {
     to.Description = user.Description;
     to.PictureURL = user.ProfileImageUrl;
     to.Homepage = user.Url;
-    to.Protected = user.Protected;
-    to.FollowersCount = user.FollowersCount;
-    to.FriendsCount = user.FriendsCount;
-    to.StatusesCount = user.StatusesCount;
+    CopyUserCounts(to, user);
     return to;
 }
 
@@ -602,9 +608,7 @@ void TVeyMicroBlogTaskClass::RunStatusGroup(const TVeyMBTaskBackupStatusGroupRec
     c.Group = r.Group;
     const TProgressRelay relay = RelayGroupProgress(r.Account.AccountId, r.Group);
     TVeyMBMListRequestRec ask;
-    ask.SinceId = r.SinceId;
-    ask.SinceTime = r.SinceTime;
-    ask.Count = r.Count;
+    CopyPage(ask, r);
     ask.Reserved1 = r.Extra1;
     ask.Reserved2 = r.Extra2;
     ask.Reserved3 = r.Extra3;
@@ -651,9 +655,7 @@ void TVeyMicroBlogTaskClass::RunStatusGroup(const TVeyMBTaskBackupStatusGroupRec
                             : TKibMBMUserNameInfoRec{r.Account.UserName.UserId,
                                                      r.Account.UserName.ScreenName,
                                                      r.Account.UserName.DisplayName};
-            spec.SinceId = r.SinceId;
-            spec.SinceTime = r.SinceTime;
-            spec.Count = r.Count;
+            CopyPage(spec, r);
             spec.Reserved2 = r.Extra1;
             spec.Reserved3 = r.Extra2;
             spec.Reserved4 = r.Extra3;
@@ -665,9 +667,7 @@ void TVeyMicroBlogTaskClass::RunStatusGroup(const TVeyMBTaskBackupStatusGroupRec
         }
         case kVeyStatusGroupFavourites: {
             TVeyMBMGetFavoritesStatusRec fav;
-            fav.Count = r.Count;
-            fav.SinceId = r.SinceId;
-            fav.SinceTime = r.SinceTime;
+            CopyPage(fav, r);
             fav.Reserved1 = r.Extra1;
             fav.Reserved2 = r.Extra2;
             fav.Reserved3 = r.Extra3;
@@ -682,9 +682,7 @@ void TVeyMicroBlogTaskClass::RunStatusGroup(const TVeyMBTaskBackupStatusGroupRec
         }
         case kVeyStatusGroupComments: {
             TVeyMBMGetCommentsRec comments;
-            comments.SinceId = r.SinceId;
-            comments.SinceTime = r.SinceTime;
-            comments.Count = r.Count;
+            CopyPage(comments, r);
             TVeyMBMGetCommentsResultRec answer;
             mapper_->GetComments(comments, answer);
             if (Failed())

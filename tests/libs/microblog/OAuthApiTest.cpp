@@ -111,8 +111,7 @@ TEST_F(OAuthApi, SignsInByVerifierOnEveryService) {
 
 TEST_F(OAuthApi, SignInFailuresAnswerCode107) {
     {
-        TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
-        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+        TOAuthFake fake(kKibMBTwitter);
         const TSignIn wrong = SignIn(kKibMBTwitter, QStringLiteral("0000"));
         EXPECT_TRUE(wrong.prepare.Success);
         EXPECT_FALSE(wrong.login.Success);
@@ -121,9 +120,8 @@ TEST_F(OAuthApi, SignInFailuresAnswerCode107) {
     }
     {
         // A request-token answer without a token: no page to open.
-        TFakeMicroBlogService fake(
-            OAuthScript(kKibMBSina, {{"request_answer", "oauth_token_secret=only"}}));
-        const TScopedServiceSettings scoped(kKibMBSina, OAuthSettings(fake, kKibMBSina));
+        TOAuthFake fake(kKibMBSina,
+                        OAuthScript(kKibMBSina, {{"request_answer", "oauth_token_secret=only"}}));
         const TSignIn none = SignIn(kKibMBSina);
         EXPECT_FALSE(none.prepare.Success);
         EXPECT_EQ(none.prepare.ErrorCode, 107);
@@ -135,8 +133,7 @@ TEST_F(OAuthApi, SignInFailuresAnswerCode107) {
 // Plurk with nothing typed: the access step still posts, with an empty body
 // and an empty verifier item in its header.
 TEST_F(OAuthApi, PlurkWithAnEmptyVerifierStillPosts) {
-    TFakeMicroBlogService fake(OAuthScript(kKibMBPlurk));
-    const TScopedServiceSettings scoped(kKibMBPlurk, OAuthSettings(fake, kKibMBPlurk));
+    TOAuthFake fake(kKibMBPlurk);
     const TSignIn run = SignIn(kKibMBPlurk, {}, false);
     EXPECT_TRUE(run.prepare.Success) << Text(run.prepare);
     EXPECT_FALSE(run.login.Success);
@@ -152,8 +149,7 @@ TEST_F(OAuthApi, PlurkWithAnEmptyVerifierStillPosts) {
 }
 
 TEST_F(OAuthApi, OwnConsumerKeyWithTheDefaultSecret) {
-    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter, {{"consumer_key", "own-key"}}));
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter, {{"consumer_key", "own-key"}}));
     auto facade = MakeInterfaced<TJebMicroBlogApi>();
     facade->SetServiceType(kKibMBTwitter);
     facade->SetCustomUserInfo({QStringLiteral("own-key"), {}});
@@ -165,12 +161,9 @@ TEST_F(OAuthApi, OwnConsumerKeyWithTheDefaultSecret) {
 }
 
 TEST_F(OAuthApi, TimelinesPageAndStopWhereAsked) {
-    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     const auto read = [&](int32_t maxCount, const QString& sinceId) {
-        auto facade = MakeInterfaced<TJebMicroBlogApi>();
-        facade->SetServiceType(kKibMBTwitter);
-        facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+        auto facade = SignedFacade(kKibMBTwitter);
         TJebMBMicroBlogGetFriendsStatusRec request;
         request.Url = fake.Url("/1/statuses/home_timeline.xml?count=5&page=%d");
         request.MaxCount = maxCount;
@@ -200,8 +193,7 @@ TEST_F(OAuthApi, TimelinesPageAndStopWhereAsked) {
 }
 
 TEST_F(OAuthApi, UnsignedOrUnknownTokenIsRefused) {
-    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     auto facade = MakeInterfaced<TJebMicroBlogApi>();
     facade->SetServiceType(kKibMBTwitter);
     facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("wrong")});
@@ -218,11 +210,8 @@ TEST_F(OAuthApi, AwkwardTextIsSignedAsSentAndReadBackUnchanged) {
     const QString text = QStringLiteral("中文 a&b=c 100% 1+1 \U0001F600");
     for (bool literal : {false, true}) {
         SCOPED_TRACE(literal);
-        TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter, {{"raw", literal}}));
-        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
-        auto facade = MakeInterfaced<TJebMicroBlogApi>();
-        facade->SetServiceType(kKibMBTwitter);
-        facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+        TOAuthFake fake(kKibMBTwitter, OAuthScript(kKibMBTwitter, {{"raw", literal}}));
+        auto facade = SignedFacade(kKibMBTwitter);
         TJebMBMicroBlogUpdateStatusRec request;
         request.Url = fake.Url("/1/statuses/update.xml");
         request.Status = text;
@@ -233,7 +222,7 @@ TEST_F(OAuthApi, AwkwardTextIsSignedAsSentAndReadBackUnchanged) {
         const QJsonObject sent = fake.LastRequest();
         EXPECT_EQ(sent.value("body").toString(),
                   "status=%E4%B8%AD%E6%96%87%20a%26b%3Dc%20100%25%201%2B1%20%F0%9F%98%80");
-        const QString line = sent.value("headers").toObject().value("Authorization").toString();
+        const QString line = AuthorizationOf(sent);
         EXPECT_TRUE(line.startsWith("OAuth realm=\"127.0.0.1:")) << line.toStdString();
         ExpectAllSigned(fake);
         const QJsonArray stored = fake.State().value("statuses").toArray();
@@ -276,12 +265,9 @@ TEST_F(OAuthApi, StatusBodiesPerService) {
 }
 
 TEST_F(OAuthApi, CancelEndsThePauseAndNothingIsSent) {
-    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     TKibMicroBlogOAuthApi::SetRequestPauseMs(5000);
-    auto facade = MakeInterfaced<TJebMicroBlogApi>();
-    facade->SetServiceType(kKibMBTwitter);
-    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogGetFriendsStatusRec request;
     request.Url = fake.Url("/1/statuses/home_timeline.xml?page=%d");
     TJebMBMicroBlogGetFriendsStatusResultRec result;
@@ -331,11 +317,8 @@ TEST_F(OAuthApi, VerifyCredentialsAnswers) {
         QJsonObject script = OAuthScript(kKibMBTwitter);
         if (!c.fault.isEmpty())
             script["faults"] = QJsonArray{c.fault};
-        TFakeMicroBlogService fake(script);
-        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
-        auto facade = MakeInterfaced<TJebMicroBlogApi>();
-        facade->SetServiceType(kKibMBTwitter);
-        facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+        TOAuthFake fake(kKibMBTwitter, script);
+        auto facade = SignedFacade(kKibMBTwitter);
         TJebMBMicroBlogVerifyCredentialsRec request;
         request.Url = fake.Url("/1/account/verify_credentials.xml");
         TJebMBMicroBlogVerifyCredentialsResultRec result;
@@ -351,11 +334,8 @@ TEST_F(OAuthApi, VerifyCredentialsAnswers) {
 }
 
 TEST_F(OAuthApi, QQSignsItsPostInTheSortedQueryAndTheHeader) {
-    TFakeMicroBlogService fake(OAuthScript(kKibMBQQ));
-    const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
-    auto facade = MakeInterfaced<TJebMicroBlogApi>();
-    facade->SetServiceType(kKibMBQQ);
-    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    TOAuthFake fake(kKibMBQQ);
+    auto facade = SignedFacade(kKibMBQQ);
     TJebMBMicroBlogDestroyStatusRec request;
     request.Url = fake.Url("/api/t/del");
     request.Id = QStringLiteral("7");
@@ -374,31 +354,20 @@ TEST_F(OAuthApi, QQSignsItsPostInTheSortedQueryAndTheHeader) {
     EXPECT_EQ(names, sorted);
     EXPECT_TRUE(names.contains("oauth_signature"));
     EXPECT_TRUE(names.contains("format") && names.contains("id"));
-    EXPECT_TRUE(sent.value("headers")
-                    .toObject()
-                    .value("Authorization")
-                    .toString()
-                    .startsWith("OAuth realm="));
+    EXPECT_TRUE(AuthorizationOf(sent).startsWith("OAuth realm="));
     ExpectAllSigned(fake);
 }
 
 TEST_F(OAuthApi, SohuHeaderHasNoRealmAndStartsWithTheNonce) {
-    TFakeMicroBlogService fake(OAuthScript(kKibMBSohu));
-    const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
-    auto facade = MakeInterfaced<TJebMicroBlogApi>();
-    facade->SetServiceType(kKibMBSohu);
-    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    TOAuthFake fake(kKibMBSohu);
+    auto facade = SignedFacade(kKibMBSohu);
     TJebMBMicroBlogUpdateStatusRec request;
     request.Url = fake.Url("/statuses/update.json");
     request.Status = QStringLiteral("搜狐 a+b");
     TJebMBMicroBlogUpdateStatusResultRec result;
     facade->UpdateStatus(request, result);
     const QJsonObject sent = fake.LastRequest();
-    EXPECT_TRUE(sent.value("headers")
-                    .toObject()
-                    .value("Authorization")
-                    .toString()
-                    .startsWith("OAuth oauth_nonce=\""));
+    EXPECT_TRUE(AuthorizationOf(sent).startsWith("OAuth oauth_nonce=\""));
     EXPECT_EQ(sent.value("body").toString(), "status=%E6%90%9C%E7%8B%90%20a%2Bb");
     ExpectAllSigned(fake);
 }
@@ -410,15 +379,8 @@ namespace OAuthApiTests {
 TEST_F(OAuthApi, TwitterUploadIsSignedOnTheUploadHostWithoutRealm) {
     QTemporaryDir folder;
     const QString png = folder.filePath("tiny.png");
-    {
-        QFile file(png);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGB"
-                                   "gAAAABQABpfZFQAAAAABJRU5ErkJggg=="));
-    }
-    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    ASSERT_TRUE(WriteTinyPng(png));
+    TOAuthFake fake(kKibMBTwitter);
     auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogUpdateStatusWithPicRec request;
     request.Url = fake.Url("/1/statuses/update_with_media.xml", "upload");
@@ -432,7 +394,7 @@ TEST_F(OAuthApi, TwitterUploadIsSignedOnTheUploadHostWithoutRealm) {
     EXPECT_EQ(result.Status.Text, request.Status);
     const QJsonObject sent = fake.LastRequest();
     EXPECT_EQ(sent.value("role").toString(), "upload");
-    const QString line = sent.value("headers").toObject().value("Authorization").toString();
+    const QString line = AuthorizationOf(sent);
     EXPECT_TRUE(line.startsWith("OAuth oauth_nonce=")) << line.toStdString();
     EXPECT_TRUE(line.contains("oauth_token=\"at0\""));
     const QJsonArray parts = sent.value("parts").toArray();
@@ -458,19 +420,11 @@ TEST_F(OAuthApi, FriendsByCursorAndMessagesByPage) {
     }
     script["users"] = users;
     script["friends"] = QJsonObject{{"alice", friends}};
-    script["messages"] = QJsonArray{QJsonObject{{"id", "m2"},
-                                                {"sender", "bob"},
-                                                {"recipient", "alice"},
-                                                {"text", "二"},
-                                                {"created", 1300000002}},
-                                    QJsonObject{{"id", "m1"},
-                                                {"sender", "bob"},
-                                                {"recipient", "alice"},
-                                                {"text", "one"},
-                                                {"created", 1300000001}}};
+    script["messages"] =
+        QJsonArray{ScriptMessage("m2", "bob", "alice", QStringLiteral("二"), 1300000002),
+                   ScriptMessage("m1", "bob", "alice", QStringLiteral("one"), 1300000001)};
     script["page_size"] = 10;
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter, script);
     auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogGetFriendsRec request;
     request.Url = fake.Url("/1/statuses/friends.xml?cursor=%s");
@@ -500,8 +454,7 @@ TEST_F(OAuthApi, PublicTimelineOnAnErrorDocumentIsAFailure) {
     QJsonObject script = OAuthScript(kKibMBTwitter);
     script["faults"] = QJsonArray{QJsonObject{
         {"path", "public_timeline"}, {"form", "hash"}, {"message", "Rate limit exceeded"}}};
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter, script);
     auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogGetPublicStatusRec request;
     request.Url = fake.Url("/1/statuses/public_timeline.xml");
@@ -519,8 +472,7 @@ namespace OAuthApiTests {
 TEST_F(OAuthApi, PagesByQQPageTimePlurkOffsetAndNetEaseCursor) {
     {
         // QQ's first page, with no date given, starts at 1999-12-06 00:00.
-        TFakeMicroBlogService fake(OAuthScript(kKibMBQQ));
-        const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
+        TOAuthFake fake(kKibMBQQ);
         auto facade = SignedFacade(kKibMBQQ);
         TJebMBMicroBlogGetUserStatusRec request;
         request.Url = fake.Url(
@@ -540,8 +492,7 @@ TEST_F(OAuthApi, PagesByQQPageTimePlurkOffsetAndNetEaseCursor) {
     }
     {
         // Plurk reads one page, older than the date given.
-        TFakeMicroBlogService fake(OAuthScript(kKibMBPlurk));
-        const TScopedServiceSettings scoped(kKibMBPlurk, OAuthSettings(fake, kKibMBPlurk));
+        TOAuthFake fake(kKibMBPlurk);
         auto facade = SignedFacade(kKibMBPlurk);
         TJebMBMicroBlogGetUserStatusRec request;
         request.Url = fake.Url("/APP/Timeline/getPlurks?limit=20");
@@ -563,8 +514,7 @@ TEST_F(OAuthApi, PagesByQQPageTimePlurkOffsetAndNetEaseCursor) {
         // NetEase goes on from the cursor of the last status it holds.
         QJsonObject script = OAuthScript(kKibMB163);
         script["page_size"] = 5;
-        TFakeMicroBlogService fake(script);
-        const TScopedServiceSettings scoped(kKibMB163, OAuthSettings(fake, kKibMB163));
+        TOAuthFake fake(kKibMB163, script);
         auto facade = SignedFacade(kKibMB163);
         TJebMBMicroBlogGetFriendsStatusRec request;
         request.Url = fake.Url("/statuses/home_timeline.json?count=5");
@@ -591,8 +541,7 @@ TEST_F(OAuthApi, TheGuardEndsThe501stPassAndKeepsWhatWasRead) {
                                     {"created", 1300000000 + i}});
     script["statuses"] = statuses;
     script["page_size"] = 1;
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter, script);
     auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogGetFriendsStatusRec request;
     request.Url = fake.Url("/1/statuses/home_timeline.xml?page=%d");
@@ -608,8 +557,7 @@ TEST_F(OAuthApi, TheGuardEndsThe501stPassAndKeepsWhatWasRead) {
 TEST_F(OAuthApi, ACancelEndsAHeldPageAtOnceAndNothingFollows) {
     QJsonObject script = OAuthScript(kKibMBTwitter);
     script["faults"] = QJsonArray{QJsonObject{{"path", "home_timeline"}, {"stall_ms", 5000}}};
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter, script);
     auto facade = SignedFacade(kKibMBTwitter);
     TJebMBMicroBlogGetFriendsStatusRec request;
     request.Url = fake.Url("/1/statuses/home_timeline.xml?page=%d");
@@ -638,8 +586,7 @@ TEST_F(OAuthApi, QQReadsANewStatusBackAndSaysWhenItIsHidden) {
     ASSERT_TRUE(WriteTinyPng(png));
     QJsonObject script = OAuthScript(kKibMBQQ);
     script["sensitive"] = QJsonArray{"敏感"};
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
+    TOAuthFake fake(kKibMBQQ, script);
     auto facade = SignedFacade(kKibMBQQ);
     TJebMBMicroBlogUpdateStatusRec request;
     request.Url = fake.Url("/api/t/add");
@@ -696,8 +643,7 @@ TEST_F(OAuthApi, SohuSignsItsUploadTextPart) {
     QTemporaryDir folder;
     const QString png = folder.filePath("tiny.png");
     ASSERT_TRUE(WriteTinyPng(png));
-    TFakeMicroBlogService fake(OAuthScript(kKibMBSohu));
-    const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
+    TOAuthFake fake(kKibMBSohu);
     auto facade = SignedFacade(kKibMBSohu);
     TJebMBMicroBlogUpdateStatusWithPicRec pic;
     pic.Url = fake.Url("/statuses/upload.json");
@@ -719,8 +665,7 @@ TEST_F(OAuthApi, SohuSignsItsUploadTextPart) {
 TEST_F(OAuthApi, FanfouReadsAnEmptyAnswerAsARepeatedStatus) {
     QJsonObject script = OAuthScript(kKibMBFanfou);
     script["faults"] = QJsonArray{QJsonObject{{"path", "update"}, {"form", "empty"}}};
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBFanfou, OAuthSettings(fake, kKibMBFanfou));
+    TOAuthFake fake(kKibMBFanfou, script);
     auto facade = SignedFacade(kKibMBFanfou);
     TJebMBMicroBlogUpdateStatusRec request;
     request.Url = fake.Url("/statuses/update.xml");
@@ -741,8 +686,7 @@ TEST_F(OAuthApi, TwitterSaysADuplicateInItsOwnWords) {
                                                   {"form", "hash"},
                                                   {"code", "187"},
                                                   {"message", "Status is a duplicate."}}};
-        TFakeMicroBlogService fake(script);
-        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+        TOAuthFake fake(kKibMBTwitter, script);
         auto facade = SignedFacade(kKibMBTwitter);
         if (QLatin1String(where) == QLatin1String("update.xml")) {
             TJebMBMicroBlogUpdateStatusRec request;

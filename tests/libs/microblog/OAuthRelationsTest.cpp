@@ -101,8 +101,7 @@ TEST_F(OAuthApi, ShowUserAnswers) {
          "<?xml version=\"1.0\"?><nobody/>"},
         {"server error", {{"path", "users/show"}, {"status", 500}}, false, false, 0, ""},
     };
-    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
-    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TOAuthFake fake(kKibMBTwitter);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject script = OAuthScript(kKibMBTwitter);
@@ -148,8 +147,7 @@ TEST_F(OAuthApi, FollowingSomeoneAlreadyFollowedIsTheRelationAsked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         QJsonObject script = OAuthScript(c.type);
-        TFakeMicroBlogService fake(script);
-        const TScopedServiceSettings scoped(c.type, OAuthSettings(fake, c.type));
+        TOAuthFake fake(c.type, script);
         auto facade = SignedFacade(c.type);
         TJebMBMicroBlogFriendShipCreateRec request;
         request.Url = fake.Url(c.path);
@@ -182,8 +180,7 @@ TEST_F(OAuthApi, FriendShipExistsReadsEachServicesAnswer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        TFakeMicroBlogService fake(OAuthScript(c.type));
-        const TScopedServiceSettings scoped(c.type, OAuthSettings(fake, c.type));
+        TOAuthFake fake(c.type);
         auto facade = SignedFacade(c.type);
         for (const auto& [name, exists] : {std::pair{"bob", true}, std::pair{"carol", false}}) {
             TJebMBMicroBlogFriendShipExistsRec request;
@@ -200,8 +197,7 @@ TEST_F(OAuthApi, FriendShipExistsReadsEachServicesAnswer) {
 
 TEST_F(OAuthApi, NetEaseAndPlurkChangeRelationsByTheirBodies) {
     {
-        TFakeMicroBlogService fake(OAuthScript(kKibMB163));
-        const TScopedServiceSettings scoped(kKibMB163, OAuthSettings(fake, kKibMB163));
+        TOAuthFake fake(kKibMB163);
         auto facade = SignedFacade(kKibMB163);
         TJebMBMicroBlogFriendShipCreateRec follow;
         follow.Url = fake.Url("/friendships/create.json");
@@ -233,8 +229,7 @@ TEST_F(OAuthApi, NetEaseAndPlurkChangeRelationsByTheirBodies) {
         ExpectAllSigned(fake);
     }
     {
-        TFakeMicroBlogService fake(OAuthScript(kKibMBPlurk));
-        const TScopedServiceSettings scoped(kKibMBPlurk, OAuthSettings(fake, kKibMBPlurk));
+        TOAuthFake fake(kKibMBPlurk);
         auto facade = SignedFacade(kKibMBPlurk);
         TJebMBMicroBlogFavoritesCreateRec favorite;
         favorite.Url = fake.Url("/APP/Timeline/favoritePlurks");
@@ -266,8 +261,7 @@ TEST_F(OAuthApi, QQRelationsFavouritesBlocksAndMessages) {
         QJsonObject{{"alice", QJsonArray{"bob", "carol"}}, {"bob", QJsonArray{"alice"}}};
     script["messages"] = QJsonArray{QJsonObject{
         {"id", "m1"}, {"sender", "bob"}, {"recipient", "alice"}, {"text", "hi"}, {"created", 1}}};
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
+    TOAuthFake fake(kKibMBQQ, script);
     auto facade = SignedFacade(kKibMBQQ);
     // Both ways, or not at all.
     for (const auto& [name, exists] : {std::pair{"bob", true}, std::pair{"carol", false}}) {
@@ -310,18 +304,9 @@ TEST_F(OAuthApi, QQRelationsFavouritesBlocksAndMessages) {
 
 TEST_F(OAuthApi, SohuLooksInTheInboxForAMessageNotInTheSentBox) {
     QJsonObject script = OAuthScript(kKibMBSohu);
-    script["messages"] = QJsonArray{QJsonObject{{"id", "m1"},
-                                                {"sender", "bob"},
-                                                {"recipient", "alice"},
-                                                {"text", "in"},
-                                                {"created", 1}},
-                                    QJsonObject{{"id", "m2"},
-                                                {"sender", "alice"},
-                                                {"recipient", "bob"},
-                                                {"text", "out"},
-                                                {"created", 2}}};
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
+    script["messages"] = QJsonArray{ScriptMessage("m1", "bob", "alice", QStringLiteral("in"), 1),
+                                    ScriptMessage("m2", "alice", "bob", QStringLiteral("out"), 2)};
+    TOAuthFake fake(kKibMBSohu, script);
     auto facade = SignedFacade(kKibMBSohu);
     const auto remove = [&](const char* id) {
         TJebMBMicroBlogDestroyDirectMessasgeRec request;
@@ -347,18 +332,9 @@ TEST_F(OAuthApi, SohuLooksInTheInboxForAMessageNotInTheSentBox) {
 
 TEST_F(OAuthApi, NetEaseMessagesGoOnFromTheLastOneHeldUntilAPageAddsNothing) {
     QJsonObject script = OAuthScript(kKibMB163);
-    script["messages"] = QJsonArray{QJsonObject{{"id", "m2"},
-                                                {"sender", "bob"},
-                                                {"recipient", "alice"},
-                                                {"text", "二"},
-                                                {"created", 2}},
-                                    QJsonObject{{"id", "m1"},
-                                                {"sender", "bob"},
-                                                {"recipient", "alice"},
-                                                {"text", "一"},
-                                                {"created", 1}}};
-    TFakeMicroBlogService fake(script);
-    const TScopedServiceSettings scoped(kKibMB163, OAuthSettings(fake, kKibMB163));
+    script["messages"] = QJsonArray{ScriptMessage("m2", "bob", "alice", QStringLiteral("二"), 2),
+                                    ScriptMessage("m1", "bob", "alice", QStringLiteral("一"), 1)};
+    TOAuthFake fake(kKibMB163, script);
     auto facade = SignedFacade(kKibMB163);
     TJebMBMicroBlogGetDirectMessagesRec request;
     request.Url = fake.Url("/direct_messages.json?count=20");
@@ -388,8 +364,7 @@ TEST_F(OAuthApi, CommentsAreReadAnsweredAndDeleted) {
                                                     {"user", "bob"},
                                                     {"text", "first"},
                                                     {"created", 1300000101}}};
-        TFakeMicroBlogService fake(script);
-        const TScopedServiceSettings scoped(type, OAuthSettings(fake, type));
+        TOAuthFake fake(type, script);
         auto facade = SignedFacade(type);
         TJebMBMicroBlogGetCommentsRec read;
         read.Url = fake.Url("/statuses/comments_timeline.xml?page=%d");
@@ -432,8 +407,7 @@ TEST_F(OAuthApi, CommentsAreReadAnsweredAndDeleted) {
         QJsonObject script = OAuthScript(kKibMBSohu);
         script["comments"] = QJsonArray{QJsonObject{
             {"id", "c1"}, {"status", "5"}, {"user", "bob"}, {"text", "x"}, {"created", 1}}};
-        TFakeMicroBlogService fake(script);
-        const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
+        TOAuthFake fake(kKibMBSohu, script);
         auto facade = SignedFacade(kKibMBSohu);
         // Read in Sohu's own form: the comment, its author, the status it answers.
         TJebMBMicroBlogGetCommentsRec read;

@@ -73,6 +73,17 @@ inline TKibMicroBlogServiceSettings OAuthSettings(const TFakeMicroBlogService& f
     return settings;
 }
 
+// The fake with the service's settings pointed at it while it lives.
+class TOAuthFake : public TFakeMicroBlogService {
+public:
+    TOAuthFake(int service, const QJsonObject& script)
+        : TFakeMicroBlogService(script), scoped_(service, OAuthSettings(*this, service)) {}
+    explicit TOAuthFake(int service) : TOAuthFake(service, OAuthScript(service)) {}
+
+private:
+    TScopedServiceSettings scoped_;
+};
+
 inline IPtr<IJebHTTPSettings> BrackelSettings() {
     const auto getter = reinterpret_cast<void (*)(IInterface**)>(
         GetProcAddress(GetModuleHandleW(QStringLiteral("Brackel.so")), "GetHTTPSettings"));
@@ -140,6 +151,20 @@ inline IPtr<TJebMicroBlogApi> SignedFacade(int32_t type) {
     facade->SetServiceType(type);
     facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
     return facade;
+}
+
+// One direct message in the fake's script.
+inline QJsonObject ScriptMessage(const char* id, const char* sender, const char* recipient,
+                                 const QString& text, qint64 created) {
+    return QJsonObject{{"id", id},
+                       {"sender", sender},
+                       {"recipient", recipient},
+                       {"text", text},
+                       {"created", created}};
+}
+
+inline QString AuthorizationOf(const QJsonObject& sent) {
+    return sent.value("headers").toObject().value("Authorization").toString();
 }
 
 inline bool WriteTinyPng(const QString& path) {
