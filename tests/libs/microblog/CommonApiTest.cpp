@@ -335,12 +335,17 @@ TEST(CommonApi, JsonDatesAsTheirText) {
                              "\"Sun Mar 29 01:30:00 -0330 2026\"",
                              "\" ue Apr 07 22:52:51 +0800 2009\"",
                              "\"\u00e9u Apr 07 22:52:51 +0800 2009\"",
-                             "\"Tue Apr 07 22:52:51 +0800 2009 \"",
-                             "\"Tue Feb 30 22:52:51 +0800 2009\""}) {
+                             "\"Tue Apr 07 22:52:51 +0800 2009 \""}) {
         ASSERT_TRUE(json->Check(QByteArray("{\"d\":") + date + '}')) << date;
         const TKibJsonValue field = TKibMicroBlogCommonApi::JsonChild(json->JsonRoot(), "d");
         EXPECT_EQ(json->JsonDate(field), json->ParseDate(json->JsonText(field))) << date;
     }
+    // No such day: both read it as now, each at its own moment (a slow run
+    // sees the clock move between the two).
+    ASSERT_TRUE(json->Check(R"({"d":"Tue Feb 30 22:52:51 +0800 2009"})"));
+    const TKibJsonValue field = TKibMicroBlogCommonApi::JsonChild(json->JsonRoot(), "d");
+    constexpr double kSecond = 1.0 / 86400;
+    EXPECT_NEAR(json->JsonDate(field), json->ParseDate(json->JsonText(field)), kSecond);
 }
 
 TEST(CommonApi, JsonReadersAndTheServicesBooleans) {
