@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "KibJSONClass.h"
 #include "Support.h"
+#include "../../support/ScopedTimeZone.h"
 
 #include <QDateTime>
 #include <cstdlib>
@@ -17,30 +18,6 @@ namespace {
 QByteArray Xml(const QString& body) {
     return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + body).toUtf8();
 }
-
-// Runs with the process's local time zone set to the given one.
-class TScopedTimeZone {
-public:
-    explicit TScopedTimeZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TScopedTimeZone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
 
 TEST(CommonApi, ServiceTypeChoosesEncodingAndFormatAndUserInfoTheOwnName) {
     struct TCase {
