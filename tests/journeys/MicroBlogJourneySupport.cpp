@@ -36,6 +36,12 @@ bool PointQuissetAt(const TFakeMicroBlogService& fake) {
            ini.WriteString("MicroBlogHosts", "Twitter.Link", host("web"));
 }
 
+void ServeQuissetFrom(const TFakeMicroBlogService& fake) {
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+}
+
 QJsonObject ScriptUser(const char* screen, const char* name) {
     return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
 }

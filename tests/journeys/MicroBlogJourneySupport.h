@@ -18,6 +18,9 @@ namespace journey {
 
 // The service's hosts for Quisset, in the file it reads beside the user's data.
 [[nodiscard]] bool PointQuissetAt(const TFakeMicroBlogService& fake);
+// The service started, named to Quisset, and the account store open: a
+// journey asserts it through ASSERT_NO_FATAL_FAILURE.
+void ServeQuissetFrom(const TFakeMicroBlogService& fake);
 
 // The account wizard's shown page by its object name.
 [[nodiscard]] QString PageOf(TfrmKibWizardMicroBlogAccount& wizard);

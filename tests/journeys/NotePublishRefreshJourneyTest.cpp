@@ -87,9 +87,7 @@ protected:
 
 TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsShown) {
     TFakeMicroBlogService fake(Script());
-    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
-    ASSERT_TRUE(PointQuissetAt(fake));
-    ASSERT_TRUE(dmMicroBlogAccount());
+    ASSERT_NO_FATAL_FAILURE(ServeQuissetFrom(fake));
     ASSERT_NO_FATAL_FAILURE(StoreAccount());
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
