@@ -9,8 +9,18 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 namespace journey {
+
+void FirstPictureSource(const QString& content, QString& src) {
+    const QRegularExpressionMatch img =
+        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
+    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
+    src = img.captured(1);
+}
 
 QByteArray PngBytes(const QImage& image) {
     QByteArray png;

@@ -22,6 +22,10 @@ namespace journey {
 // Saved as a new photo of the library; the store's result.
 [[nodiscard]] TJovExecResultRec SaveLibraryPhoto(TJovPhotoInfoRec& info);
 
+// The address of the first picture the post's content shows; the content
+// goes with the failure when it shows none.
+void FirstPictureSource(const QString& content, QString& src);
+
 // The blog's photo storage as Assign Online Storage keeps it ("null", 0 for
 // none).
 void AssignBlogStorage(int32_t blog, const QString& id, int kind);

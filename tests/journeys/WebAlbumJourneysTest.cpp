@@ -429,10 +429,8 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsFTPStorageAndThePostLinksIt) {
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
-    const QRegularExpressionMatch img =
-        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
-    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
-    const QString src = img.captured(1);
+    QString src;
+    ASSERT_NO_FATAL_FAILURE(FirstPictureSource(content, src));
     const QString web = QStringLiteral("http://127.0.0.1:%1/blog/").arg(peer.HttpPort());
     ASSERT_TRUE(src.startsWith(web)) << src.toStdString();
     QFile original(picture);
