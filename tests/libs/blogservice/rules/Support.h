@@ -5,6 +5,12 @@
 #include "VeyBlogApiMapper.h"
 #include "VeyTypeApiMapper.h"
 
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
 #include <regex>
 
 inline std::string Answer(const std::string& value) {
@@ -33,4 +39,35 @@ inline IPtr<TVeyBlogApiMapper> LoopbackMapper(const TVeyHostRec& host) {
     mapper->Converter().SetHTTPCallerFactory(&LoopbackCaller);
     mapper->SetHost(host);
     return mapper;
+}
+
+// A host whose endpoints all point at the fake on port.
+inline TVeyHostRec HostOn(int port, int32_t kind = 0) {
+    TVeyHostRec host;
+    host.HostKind = kind;
+    host.UserName = QStringLiteral("acc");
+    host.Password = QStringLiteral("secret");
+    SetHostEndPoints(QStringLiteral("http://127.0.0.1:%1/RPC2").arg(port), host.HostName,
+                     host.EndPoints);
+    return host;
+}
+
+inline IPtr<TVeyConvertBlogApi> ConverterFor(const TVeyHostRec& host) {
+    auto converter = MakeInterfaced<TVeyConvertBlogApi>();
+    converter->SetHTTPCallerFactory(&LoopbackCaller);
+    converter->SetHost(host);
+    return converter;
+}
+
+inline void ExpectSuccess(const TVeyExecutionStatusRec& status) {
+    EXPECT_TRUE(status.Success) << int(status.ErrorCode) << " " << status.ErrorClass.toStdString()
+                                << ": " << status.ErrorMessage.toStdString();
+}
+
+// A call the XML-RPC fake took: its parameters and its method's name.
+inline QJsonArray Params(const QJsonValue& call) {
+    return call.toObject().value(QStringLiteral("params")).toArray();
+}
+inline QString Method(const QJsonValue& call) {
+    return call.toObject().value(QStringLiteral("method")).toString();
 }
