@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
-
 #include <regex>
 
 inline std::string Answer(const std::string& value) {
@@ -62,12 +58,4 @@ inline IPtr<TVeyConvertBlogApi> ConverterFor(const TVeyHostRec& host) {
 inline void ExpectSuccess(const TVeyExecutionStatusRec& status) {
     EXPECT_TRUE(status.Success) << int(status.ErrorCode) << " " << status.ErrorClass.toStdString()
                                 << ": " << status.ErrorMessage.toStdString();
-}
-
-// A call the XML-RPC fake took: its parameters and its method's name.
-inline QJsonArray Params(const QJsonValue& call) {
-    return call.toObject().value(QStringLiteral("params")).toArray();
-}
-inline QString Method(const QJsonValue& call) {
-    return call.toObject().value(QStringLiteral("method")).toString();
 }

@@ -18,6 +18,8 @@ using TFake = TFakeXmlRpcPeer;
 using FakeXmlRpc::Array;
 using FakeXmlRpc::Bool;
 using FakeXmlRpc::Int;
+using FakeXmlRpc::Method;
+using FakeXmlRpc::Params;
 using FakeXmlRpc::Str;
 using FakeXmlRpc::Struct;
 
