@@ -196,8 +196,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QByteArray json = MakeJson();
-    Run("home timeline JSON (163)", "json", kKibMB163, json, WriteBenchFile(dir, "home.json", json));
+    Run("home timeline JSON (163)", "json", kKibMB163, json,
+        WriteBenchFile(dir, "home.json", json));
     const QByteArray xml = MakeXml();
-    Run("home timeline XML (Twitter)", "xml", kKibMBTwitter, xml, WriteBenchFile(dir, "home.xml", xml));
+    Run("home timeline XML (Twitter)", "xml", kKibMBTwitter, xml,
+        WriteBenchFile(dir, "home.xml", xml));
     return 0;
 }

@@ -24,7 +24,6 @@ protected:
         c.setPosition(position);
         Edit().setTextCursor(c);
     }
-
 };
 
 TEST(CompletionLists, ResourcesHoldTheItemsAndTemplates) {

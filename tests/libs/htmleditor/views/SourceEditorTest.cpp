@@ -31,7 +31,6 @@ protected:
         c.setPosition(to, QTextCursor::KeepAnchor);
         Edit().setTextCursor(c);
     }
-
 };
 
 struct TLoadCase {

@@ -38,7 +38,6 @@ protected:
         c.setPosition(position);
         Edit().setTextCursor(c);
     }
-
 };
 
 TEST_F(SourceViewLines, BreaksAfterBlocksAndGivesTheSameHtmlBack) {
