@@ -15,8 +15,7 @@ const QString kBlog = QStringLiteral("1");
 class MapperWordPressComments : public TPeerAdminMapperTest {
 protected:
     QString Comment(const char* column, const QString& id) const {
-        return Sql(QStringLiteral("SELECT CAST(%1 AS CHAR) FROM wp_comments WHERE comment_ID = %2")
-                       .arg(QLatin1String(column), id));
+        return Cast("wp_comments", "comment_ID", column, id);
     }
 
     QString NewPost(const QString& title) {

@@ -16,8 +16,7 @@ const QString kBlog = QStringLiteral("1");
 class MapperWordPressPages : public TPeerAdminMapperTest {
 protected:
     QString Column(const char* column, const QString& id) const {
-        return Sql(QStringLiteral("SELECT CAST(%1 AS CHAR) FROM wp_posts WHERE ID = %2")
-                       .arg(QLatin1String(column), id));
+        return Cast("wp_posts", "ID", column, id);
     }
 };
 

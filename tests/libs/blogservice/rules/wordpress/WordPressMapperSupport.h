@@ -57,6 +57,11 @@ protected:
     }
 
     QString Sql(const QString& query) const { return QString::fromUtf8(peer_.Query(query)); }
+    // A column of the table's row whose key column holds id, as text.
+    QString Cast(const char* table, const char* key, const char* column, const QString& id) const {
+        return Sql(QStringLiteral("SELECT CAST(%1 AS CHAR) FROM %2 WHERE %3 = %4")
+                       .arg(QLatin1String(column), QLatin1String(table), QLatin1String(key), id));
+    }
     // Names differ from run to run: the peer keeps its rows.
     static QString Run() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
