@@ -7,6 +7,7 @@
 #include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
 #include "KibWizardMicroBlogAccount.h"
+#include "KibWizardSelectRecipient.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,16 @@ void CloseNoteEditors() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
             e->CloseByProgram();
+}
+
+void PublishNoteTo(TfrmKibNoteEditor& editor, int32_t account) {
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor.Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
 }
 
 QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {

@@ -46,6 +46,9 @@ int32_t StoreAliceAccount(const QString& name);
 [[nodiscard]] TfrmKibNoteEditor* OpenNoteEditor();
 // One left open would be found by the next journey of the shard.
 void CloseNoteEditors();
+// The note's Publish with the account chosen in the Send To wizard, the
+// wizard awaited.
+void PublishNoteTo(TfrmKibNoteEditor& editor, int32_t account);
 
 // "METHOD path" of each request the service took, in order.
 [[nodiscard]] QStringList Transcript(const TFakeMicroBlogService& fake);

@@ -325,13 +325,7 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     const int32_t noteId = editor->Note().NoteId;
     ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
 
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, account));
     const QString upload = QStringLiteral("/1/statuses/update_with_media.xml");
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -405,13 +399,7 @@ TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
     Shot(QStringLiteral("notes-15-long-note"), editor);
 
     SetMessageAnswers({{QStringLiteral("publish your message as an image"), IDYES}});
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, account));
     ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
         << MessagesShown().join(u'|').toStdString();
     EXPECT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();
@@ -537,13 +525,7 @@ TEST_F(NoteModuleJourney, APublishedNoteIsInsertedIntoAnArticleFromItsAccountsLa
     editor->Item("acSave")->trigger();
     const int32_t noteId = editor->Note().NoteId;
     ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, account));
     ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
         << MessagesShown().join(u'|').toStdString();
     ASSERT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();
