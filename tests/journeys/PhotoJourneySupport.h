@@ -9,6 +9,9 @@
 #include <QString>
 
 class QImage;
+class TJebNavBar;
+class TJovPhotoWebAlbumViewController;
+class TfrmKibMain;
 
 namespace journey {
 
@@ -25,6 +28,10 @@ namespace journey {
 // The address of the first picture the post's content shows; the content
 // goes with the failure when it shows none.
 void FirstPictureSource(const QString& content, QString& src);
+
+// My Album's tab shown with its web albums' group: the main window, its
+// navigation bar and the web albums' view.
+void ShowWebAlbums(TfrmKibMain*& main, TJebNavBar*& bar, TJovPhotoWebAlbumViewController*& web);
 
 // The blog's photo storage as Assign Online Storage keeps it ("null", 0 for
 // none).
