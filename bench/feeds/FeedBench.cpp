@@ -4,6 +4,7 @@
 // record, and a 5 MB Atom feed through TJebAtompubXML into post records. Both
 // sides get the same bytes; each figure is the best of several rounds.
 
+#include "BenchPeer.h"
 #include "JebAtompubApi.h"
 #include "JebRSSApi.h"
 #include "JebRSSParser.h"
@@ -94,20 +95,12 @@ struct TPeer {
 };
 
 TPeer Feedparser(const QString& file) {
-    // Debian's own interpreter, which has Debian's feedparser.
-    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                    ? QStringLiteral("/usr/bin/python3")
-                                    : QStringLiteral("python3");
-    QProcess python;
-    python.start(interpreter, {TestSourceDir() + QStringLiteral("/bench/feeds/feedparser_parse.py"),
-                               file, QString::number(kRounds)});
-    TPeer peer;
-    if (!python.waitForFinished(30 * 60 * 1000) || python.exitCode() != 0) {
-        std::fprintf(stderr, "feedparser: %s\n", python.readAllStandardError().constData());
-        return peer;
-    }
     const QStringList parts =
-        QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u' ');
+        RunPythonPeer(QStringLiteral("/bench/feeds/feedparser_parse.py"),
+                      {file, QString::number(kRounds)}, 30 * 60 * 1000, "feedparser");
+    TPeer peer;
+    if (parts.isEmpty())
+        return peer;
     peer.seconds = parts.value(0).toDouble();
     peer.entries = parts.value(1);
     peer.lastTitle = parts.mid(2).join(u' ');
@@ -132,15 +125,9 @@ void Report(const char* what, qsizetype bytes, double ours, int entries, const Q
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const auto write = [&dir](const char* name, const QByteArray& bytes) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return file.fileName();
-    };
 
     const QByteArray rss = MakeRSS();
-    const QString rssFile = write("feed.rss", rss);
+    const QString rssFile = WriteBenchFile(dir, "feed.rss", rss);
     TJebRSSCommentsResultRec rssResult;
     const double rssOurs = Best([&] {
         // The client decodes the reply into text first, as ReadFeed does.
@@ -154,7 +141,7 @@ int main(int argc, char** argv) {
            Feedparser(rssFile));
 
     const QByteArray atom = MakeAtom();
-    const QString atomFile = write("feed.atom", atom);
+    const QString atomFile = WriteBenchFile(dir, "feed.atom", atom);
     TVeyAtomPostInfoArray posts;
     const double atomOurs = Best([&] {
         TJebAtompubXML xml;

@@ -3,6 +3,7 @@
 // Python reading every field of the same bytes (json, xml.etree). Ours and
 // Python's rounds alternate; each figure is the best of its rounds.
 
+#include "BenchPeer.h"
 #include "KibMicroBlogCommonApi.h"
 #include "KibMicroBlogSettings.h"
 #include "TestPaths.h"
@@ -142,20 +143,12 @@ struct TPeer {
 };
 
 TPeer Python(const QString& file, const char* form) {
-    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                    ? QStringLiteral("/usr/bin/python3")
-                                    : QStringLiteral("python3");
-    QProcess python;
-    python.start(interpreter,
-                 {TestSourceDir() + QStringLiteral("/bench/timelines/timeline_peer.py"), file,
-                  QString::fromLatin1(form), QString::number(kRounds)});
+    const QStringList parts = RunPythonPeer(
+        QStringLiteral("/bench/timelines/timeline_peer.py"),
+        {file, QString::fromLatin1(form), QString::number(kRounds)}, 10 * 60 * 1000, "python");
     TPeer peer;
-    if (!python.waitForFinished(10 * 60 * 1000) || python.exitCode() != 0) {
-        std::fprintf(stderr, "python: %s\n", python.readAllStandardError().constData());
+    if (parts.isEmpty())
         return peer;
-    }
-    const QStringList parts =
-        QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u' ');
     peer.seconds = parts.value(0).toDouble();
     peer.statuses = parts.value(1);
     peer.last = parts.value(2);
@@ -202,15 +195,11 @@ void Run(const char* what, const char* form, int32_t service, const QByteArray& 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const auto write = [&dir](const char* name, const QByteArray& bytes) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return file.fileName();
-    };
     const QByteArray json = MakeJson();
-    Run("home timeline JSON (163)", "json", kKibMB163, json, write("home.json", json));
+    Run("home timeline JSON (163)", "json", kKibMB163, json,
+        WriteBenchFile(dir, "home.json", json));
     const QByteArray xml = MakeXml();
-    Run("home timeline XML (Twitter)", "xml", kKibMBTwitter, xml, write("home.xml", xml));
+    Run("home timeline XML (Twitter)", "xml", kKibMBTwitter, xml,
+        WriteBenchFile(dir, "home.xml", xml));
     return 0;
 }

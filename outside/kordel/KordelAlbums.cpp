@@ -221,9 +221,7 @@ QString TKordelPhotoManager::PrepareLogin(const TVeyPMPrepareLoginRec& request) 
 }
 
 QString TKordelPhotoManager::Login(const TVeyPMLoginRec& request) {
-    PostService(request.Header.TaskID,
-                [this, request](const TJebCancelToken& cancel) { DoLogin(request, cancel); });
-    return QStringLiteral("KordelLogin%1").arg(request.Header.TaskID);
+    return PostRequest("KordelLogin", request, &TKordelPhotoManager::DoLogin);
 }
 
 void TKordelPhotoManager::DoLogin(const TVeyPMLoginRec& request, const TJebCancelToken& cancel) {
@@ -289,9 +287,7 @@ QString TKordelPhotoManager::VerifyUser(int32_t value, const QString& userName,
 }
 
 QString TKordelPhotoManager::GetAlbumAndGroupList(const TVeyPMGetAlbumAndGroupListRec& request) {
-    PostService(request.Header.TaskID,
-                [this, request](const TJebCancelToken& cancel) { DoAlbums(request, cancel); });
-    return QStringLiteral("KordelAlbums%1").arg(request.Header.TaskID);
+    return PostRequest("KordelAlbums", request, &TKordelPhotoManager::DoAlbums);
 }
 
 void TKordelPhotoManager::DoAlbums(const TVeyPMGetAlbumAndGroupListRec& request,
@@ -436,9 +432,7 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec
 QString TKordelPhotoManager::BackupPhotos(const TVeyPMBackupPhotoRec& request) {
     if (request.Accounts.isEmpty())
         return {};
-    PostService(request.Header.TaskID,
-                [this, request](const TJebCancelToken& cancel) { DoBackup(request, cancel); });
-    return QStringLiteral("KordelBackup%1").arg(request.Header.TaskID);
+    return PostRequest("KordelBackup", request, &TKordelPhotoManager::DoBackup);
 }
 
 void TKordelPhotoManager::DoBackup(const TVeyPMBackupPhotoRec& request,
@@ -700,9 +694,7 @@ bool TKordelPhotoManager::AccountCall(int32_t accountId, TProvider& provider, QS
 }
 
 QString TKordelPhotoManager::AddAlbum(const TVeyPMAddAlbumRec& request) {
-    PostService(request.Header.TaskID,
-                [this, request](const TJebCancelToken& cancel) { DoAddAlbum(request, cancel); });
-    return QStringLiteral("KordelAddAlbum%1").arg(request.Header.TaskID);
+    return PostRequest("KordelAddAlbum", request, &TKordelPhotoManager::DoAddAlbum);
 }
 
 void TKordelPhotoManager::DoAddAlbum(const TVeyPMAddAlbumRec& request,

@@ -161,6 +161,15 @@ private:
     [[nodiscard]] static QList<TProvider> ReadProviders();
     [[nodiscard]] static bool FindProvider(int32_t id, TProvider& provider);
     void PostService(int32_t taskId, std::function<void(const TJebCancelToken&)> work);
+    // The request's work queued for the service thread; the task's name.
+    template <class Request>
+    QString PostRequest(const char* name, const Request& request,
+                        void (TKordelPhotoManager::*work)(const Request&, const TJebCancelToken&)) {
+        PostService(request.Header.TaskID, [this, request, work](const TJebCancelToken& cancel) {
+            (this->*work)(request, cancel);
+        });
+        return QLatin1String(name) + QString::number(request.Header.TaskID);
+    }
     void RunServices();
     // POSTs the JSON body (or the file when one is given); reply the answer.
     [[nodiscard]] TVeyExecutionStatusRec Call(const TJebCancelToken& cancel, const QString& url,

@@ -93,6 +93,16 @@ void ReadPosts(TFbQuery& q, TVeySimpleCommentPostListArray& posts) {
     }
 }
 
+// The posts of a tree row (where names the row as :ROW) with comments under
+// the filter.
+void ReadRowPosts(TFbConnection& c, uint8_t filter, const QString& where, int32_t row,
+                  TVeySimpleCommentPostListArray& posts) {
+    TFbQuery q(c);
+    q.SetSQL(kPostSelect.arg(CommentsOfPost(filter), where));
+    q.SetParam(QStringLiteral("ROW"), row);
+    ReadPosts(q, posts);
+}
+
 }  // namespace
 
 void TLannixBlogPost::GetGroupCommentPosts(int32_t RowId, uint8_t Filter,
@@ -100,13 +110,10 @@ void TLannixBlogPost::GetGroupCommentPosts(int32_t RowId, uint8_t Filter,
                                            TJovExecResultRec& Result) {
     TVeySimpleCommentPostListArray posts;
     Run(Result, [&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(
-            kPostSelect.arg(CommentsOfPost(Filter),
-                            QStringLiteral("p.CVKDPP_CVKDBL_ID in (select CVKDBL_ID from "
-                                           "JEB_VKD_BLOG_LIST where CVKDBL_CVKDBA_ID = :ROW)")));
-        q.SetParam(QStringLiteral("ROW"), RowId);
-        ReadPosts(q, posts);
+        ReadRowPosts(c, Filter,
+                     QStringLiteral("p.CVKDPP_CVKDBL_ID in (select CVKDBL_ID from "
+                                    "JEB_VKD_BLOG_LIST where CVKDBL_CVKDBA_ID = :ROW)"),
+                     RowId, posts);
     });
     Posts = std::move(posts);
 }
@@ -116,11 +123,7 @@ void TLannixBlogPost::GetRowCommentPosts(int32_t RowId, uint8_t Filter,
                                          TJovExecResultRec& Result) {
     TVeySimpleCommentPostListArray posts;
     Run(Result, [&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(
-            kPostSelect.arg(CommentsOfPost(Filter), QStringLiteral("p.CVKDPP_CVKDBL_ID = :ROW")));
-        q.SetParam(QStringLiteral("ROW"), RowId);
-        ReadPosts(q, posts);
+        ReadRowPosts(c, Filter, QStringLiteral("p.CVKDPP_CVKDBL_ID = :ROW"), RowId, posts);
     });
     Posts = std::move(posts);
 }

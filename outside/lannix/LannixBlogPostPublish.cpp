@@ -41,6 +41,16 @@ void ReadBlogAndAccount(const TFbQuery& q, const QString& passKey, TJovPostBlogL
     blog.APILink = q.Field(10).toString();
 }
 
+// The blog and its account by the blog's id; a blog that is gone is an error.
+void ReadBlog(TFbQuery& q, int32_t blogId, const QString& passKey, TJovPostBlogListPartRec& blog,
+              TJovPostAccountPartRec& account) {
+    RunQuery(q, kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"),
+             {{"BLOG", blogId}});
+    if (q.Eof())
+        throw ELannixError(QStringLiteral("There is no blog %1.").arg(blogId));
+    ReadBlogAndAccount(q, passKey, blog, account);
+}
+
 TDateTime PostDate(const QVariant& date, const QVariant& time) {
     const QDate d = date.toDate();
     if (!d.isValid())
@@ -130,11 +140,7 @@ void TLannixBlogPost::GetPublishPostInfo(int32_t ArticleId, int32_t BlogId,
     const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        RunQuery(q, kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"),
-                 {{"BLOG", BlogId}});
-        if (q.Eof())
-            throw ELannixError(QStringLiteral("There is no blog %1.").arg(BlogId));
-        ReadBlogAndAccount(q, passKey, info.BlogList, info.Account);
+        ReadBlog(q, BlogId, passKey, info.BlogList, info.Account);
         q.Close();
         RunQuery(
             q,
@@ -220,11 +226,7 @@ void TLannixBlogPost::GetImportPostInfoEx(int32_t BlogId, TVeyImportPostInfoRec&
     const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
         TFbQuery q(c);
-        RunQuery(q, kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"),
-                 {{"BLOG", BlogId}});
-        if (q.Eof())
-            throw ELannixError(QStringLiteral("There is no blog %1.").arg(BlogId));
-        ReadBlogAndAccount(q, passKey, info.BlogList, info.Account);
+        ReadBlog(q, BlogId, passKey, info.BlogList, info.Account);
     });
     Info = Result.Result == 0 ? info : TVeyImportPostInfoRec{};
 }

@@ -18,16 +18,15 @@ void TLannixOnlineStorage::GetPhotoWebUrl(int32_t PhotoId, int32_t AlbumId, int3
                                           QString& Url, TJovExecResultRec& Result) {
     QString found;
     Run(Result, [&](TFbConnection& c) {
-        TFbQuery q(c);
-        RunQuery(
-            q,
+        const auto url = FirstValue(
+            c,
             QStringLiteral(
                 "select first 1 CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
                 ":PHOTO and CVKDWP_ALBUM_ID = :ALBUM and CVKDWP_UPLOAD_METHOD = :METHOD order by "
                 "CVKDWP_ID"),
             {{"PHOTO", PhotoId}, {"ALBUM", AlbumId}, {"METHOD", UploadMethod}});
-        if (!q.Eof())
-            found = q.Field(0).toString();
+        if (url)
+            found = url->toString();
     });
     Url = Result.Result == 0 ? found : QString();
 }
@@ -37,9 +36,8 @@ void TLannixOnlineStorage::ReadBlogPictureCopy(int32_t PhotoId, int32_t BlogList
                                                TJovExecResultRec& Result) {
     QString found;
     Run(Result, [&](TFbConnection& c) {
-        TFbQuery q(c);
-        RunQuery(
-            q,
+        const auto url = FirstValue(
+            c,
             QStringLiteral(
                 "select first 1 CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = "
                 ":PHOTO and CVKDWP_ALBUM_ID = :BLOG and CVKDWP_UPLOAD_METHOD = :METHOD and "
@@ -48,8 +46,8 @@ void TLannixOnlineStorage::ReadBlogPictureCopy(int32_t PhotoId, int32_t BlogList
              {"BLOG", BlogListId},
              {"METHOD", kUploadMethodBlog},
              {"DIGEST", Digest}});
-        if (!q.Eof())
-            found = q.Field(0).toString();
+        if (url)
+            found = url->toString();
     });
     Url = Result.Result == 0 ? found : QString();
 }

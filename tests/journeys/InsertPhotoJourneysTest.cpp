@@ -9,6 +9,7 @@
 #include "KibRichTextEditor.h"
 #include "KibWizardAddPhoto.h"
 #include "KibWizardInsertAlbumPicture.h"
+#include "PhotoJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +128,8 @@ TEST_F(InsertPhotoJourney, APhotoAddedUnderATagIsInsertedAndTheBlogPostShowsIt) 
     ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
-    const QRegularExpressionMatch img =
-        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
-    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
-    const QString src = img.captured(1);
+    QString src;
+    ASSERT_NO_FATAL_FAILURE(FirstPictureSource(content, src));
     EXPECT_TRUE(src.startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
         << src.toStdString();
     const QByteArray served = HttpGet(src);

@@ -7,6 +7,7 @@
 #include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
 #include "KibWizardMicroBlogAccount.h"
+#include "KibWizardSelectRecipient.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,12 @@ bool PointQuissetAt(const TFakeMicroBlogService& fake) {
            ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api")) &&
            ini.WriteString("MicroBlogHosts", "Twitter.Link", host("web"));
+}
+
+void ServeQuissetFrom(const TFakeMicroBlogService& fake) {
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
 }
 
 QJsonObject ScriptUser(const char* screen, const char* name) {
@@ -88,6 +95,16 @@ void CloseNoteEditors() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
             e->CloseByProgram();
+}
+
+void PublishNoteTo(TfrmKibNoteEditor& editor, int32_t account) {
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor.Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
 }
 
 QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {

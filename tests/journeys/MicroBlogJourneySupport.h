@@ -18,6 +18,9 @@ namespace journey {
 
 // The service's hosts for Quisset, in the file it reads beside the user's data.
 [[nodiscard]] bool PointQuissetAt(const TFakeMicroBlogService& fake);
+// The service started, named to Quisset, and the account store open: a
+// journey asserts it through ASSERT_NO_FATAL_FAILURE.
+void ServeQuissetFrom(const TFakeMicroBlogService& fake);
 
 // The account wizard's shown page by its object name.
 [[nodiscard]] QString PageOf(TfrmKibWizardMicroBlogAccount& wizard);
@@ -43,6 +46,9 @@ int32_t StoreAliceAccount(const QString& name);
 [[nodiscard]] TfrmKibNoteEditor* OpenNoteEditor();
 // One left open would be found by the next journey of the shard.
 void CloseNoteEditors();
+// The note's Publish with the account chosen in the Send To wizard, the
+// wizard awaited.
+void PublishNoteTo(TfrmKibNoteEditor& editor, int32_t account);
 
 // "METHOD path" of each request the service took, in order.
 [[nodiscard]] QStringList Transcript(const TFakeMicroBlogService& fake);

@@ -93,13 +93,7 @@ TEST_F(MicroBlogStatusJourney, AStatusToAStoppedServiceFailsWithAToastAndAJobToR
     const QString text =
         QStringLiteral("Nobody is listening %1").arg(QDateTime::currentMSecsSinceEpoch());
     editor->cxmmContent()->setPlainText(text);
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{forget.Id, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, forget.Id));
 
     // One status the user can read: the editor, a toast, the job.
     ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))

@@ -135,14 +135,19 @@ void TypeInto(QPlainTextEdit* box, const QString& text) {
 
 class NoteModuleJourney : public TJourneyTest {
 protected:
+    // A new note's editor, opened from the module's ribbon.
+    static void OpenNewNote(TfrmKibNoteEditor*& editor) {
+        ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+        Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+        editor = OpenNoteEditor();
+        ASSERT_NE(editor, nullptr);
+    }
     void TearDown() override { CloseNoteEditors(); }
 };
 
 TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     TFakeMicroBlogService fake(Script());
-    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
-    ASSERT_TRUE(PointQuissetAt(fake));
-    ASSERT_TRUE(dmMicroBlogAccount());
+    ASSERT_NO_FATAL_FAILURE(ServeQuissetFrom(fake));
     const int32_t account = StoreTwitterAccount();
     ASSERT_GT(account, 0);
 
@@ -286,9 +291,7 @@ int32_t StorePhoto(const QString& name, QByteArray& bytes) {
 // keeps its photo.
 TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     TFakeMicroBlogService fake(Script());
-    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
-    ASSERT_TRUE(PointQuissetAt(fake));
-    ASSERT_TRUE(dmMicroBlogAccount());
+    ASSERT_NO_FATAL_FAILURE(ServeQuissetFrom(fake));
     // An account of its own: every run of the service numbers its statuses
     // from the same id, which the other journey's account has stored.
     const int32_t account = StoreTwitterAccount(QStringLiteral("Photo Twitter"));
@@ -298,10 +301,8 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     const int32_t photo = StorePhoto(QStringLiteral("Green cup"), picture);
     ASSERT_GT(photo, 0);
 
-    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
-    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenNoteEditor();
-    ASSERT_NE(editor, nullptr);
+    TfrmKibNoteEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenNewNote(editor));
     ASSERT_NE(editor->Pictures(), nullptr) << "the editor has no photo pane";
     TframPhotoReferee* pane = nullptr;
     for (QWidget* w : editor->findChildren<QWidget*>())
@@ -324,13 +325,7 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     const int32_t noteId = editor->Note().NoteId;
     ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
 
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, account));
     const QString upload = QStringLiteral("/1/statuses/update_with_media.xml");
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -385,17 +380,13 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
 // with "..." and whose picture is a PNG laid out from the whole text.
 TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
     TFakeMicroBlogService fake(Script());
-    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
-    ASSERT_TRUE(PointQuissetAt(fake));
-    ASSERT_TRUE(dmMicroBlogAccount());
+    ASSERT_NO_FATAL_FAILURE(ServeQuissetFrom(fake));
     const int32_t account = StoreTwitterAccount(QStringLiteral("Long Twitter"));
     ASSERT_GT(account, 0);
     const TForgetAccount forget{account};
 
-    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
-    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenNoteEditor();
-    ASSERT_NE(editor, nullptr);
+    TfrmKibNoteEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenNewNote(editor));
     QString text;
     for (int i = 1; text.size() <= 150; ++i)
         text += QStringLiteral("Cup %1 of 龙井 & <b>more</b>. ").arg(i);
@@ -408,13 +399,7 @@ TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
     Shot(QStringLiteral("notes-15-long-note"), editor);
 
     SetMessageAnswers({{QStringLiteral("publish your message as an image"), IDYES}});
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, account));
     ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
         << MessagesShown().join(u'|').toStdString();
     EXPECT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();
@@ -526,31 +511,21 @@ TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
 // goes into the article's body.
 TEST_F(NoteModuleJourney, APublishedNoteIsInsertedIntoAnArticleFromItsAccountsLatest) {
     TFakeMicroBlogService fake(Script());
-    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
-    ASSERT_TRUE(PointQuissetAt(fake));
-    ASSERT_TRUE(dmMicroBlogAccount());
+    ASSERT_NO_FATAL_FAILURE(ServeQuissetFrom(fake));
     // An account of its own: the service numbers its statuses alike on every
     // run, and the other journeys' accounts keep theirs.
     const int32_t account = StoreTwitterAccount(QStringLiteral("Insert Twitter"));
     ASSERT_GT(account, 0);
     const TForgetAccount forget{account};
 
-    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
-    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
-    TfrmKibNoteEditor* editor = OpenNoteEditor();
-    ASSERT_NE(editor, nullptr);
+    TfrmKibNoteEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenNewNote(editor));
     const QString text = QStringLiteral("Oolong & <u>jasmine</u> tonight 乌龙茶");
     TypeInto(editor->cxmmContent(), text);
     editor->Item("acSave")->trigger();
     const int32_t noteId = editor->Note().NoteId;
     ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, account));
     ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
         << MessagesShown().join(u'|').toStdString();
     ASSERT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();

@@ -87,9 +87,7 @@ protected:
 
 TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsShown) {
     TFakeMicroBlogService fake(Script());
-    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
-    ASSERT_TRUE(PointQuissetAt(fake));
-    ASSERT_TRUE(dmMicroBlogAccount());
+    ASSERT_NO_FATAL_FAILURE(ServeQuissetFrom(fake));
     ASSERT_NO_FATAL_FAILURE(StoreAccount());
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
@@ -119,13 +117,7 @@ TEST_F(NotePublishRefreshJourney, APublishedNoteLeavesNotYetPublishedWhileItIsSh
                         std::chrono::seconds(10)));
     ASSERT_EQ(editor->cxmmContent()->toPlainText(), text);
 
-    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
-        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
-        wizard.AccountList()->SelectAccounts({{account_, NoDateTime}});
-        wizard.acNext()->trigger();
-    });
-    editor->Item("acPublish")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(PublishNoteTo(*editor, account_));
     ASSERT_TRUE(WaitFor(
         [&] {
             for (const QJsonObject& r : fake.Requests())

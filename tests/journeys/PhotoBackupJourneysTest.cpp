@@ -17,6 +17,7 @@
 #include "KibWizardFTPAccountSetup.h"
 #include "KibWizardImportPhoto.h"
 #include "LannixPhotoIntf.h"
+#include "PhotoJourneySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -123,13 +124,10 @@ TEST(PhotoBackupJourneys, ANewUserBacksUpAWebAlbumFromTheRibbonAndSeesItsPhotosU
     RemovePhotos(cleanUp.Hashes);
     ClearMessages();
 
-    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Album")));
-    auto* main = dynamic_cast<TfrmKibMain*>(MainWindow());
-    ASSERT_NE(main, nullptr);
-    TJebNavBar* bar = main->NavBar(kModulePhoto);
-    bar->SetActiveGroup(bar->GroupIndexByTag(1));
-    auto* web = static_cast<TJovPhotoWebAlbumViewController*>(JovMyPhotos()->ViewOfKind(1));
-    ASSERT_NE(web, nullptr);
+    TfrmKibMain* main = nullptr;
+    TJebNavBar* bar = nullptr;
+    TJovPhotoWebAlbumViewController* web = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWebAlbums(main, bar, web));
 
     // The account, its backup skipped.
     bool added = false;

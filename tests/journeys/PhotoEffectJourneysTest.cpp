@@ -105,6 +105,27 @@ QWidget* DesignPage(TfrmKibRichTextEditor& window) {
     return view ? view->focusProxy() : nullptr;
 }
 
+bool IsFileDialog(QWidget& w) {
+    return qobject_cast<QFileDialog*>(&w) != nullptr;
+}
+
+// The open dialog's answer: the file typed into its name box, which is what
+// accept reads (selectFile leaves the box alone once the dialog is active and
+// the box has the focus). A refused choice fails the journey instead of
+// leaving it waiting on the dialog.
+std::function<void(QWidget&)> ChooseFile(const QString& file) {
+    return [file](QWidget& w) {
+        auto& dialog = static_cast<QDialog&>(w);
+        if (auto* name = w.findChild<QLineEdit*>("fileNameEdit"))
+            name->setText(file);
+        dialog.accept();
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the file dialog did not take the picture";
+            dialog.reject();
+        }
+    };
+}
+
 class PhotoEffectJourney : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -156,21 +177,7 @@ TEST_F(PhotoEffectJourney, APictureIsFramedRestoredWatermarkedRotatedAndFiltered
     QWidget* page = DesignPage(*window);
     ASSERT_NE(page, nullptr) << "no design view";
     Click(page);
-    TModalAnswer choose([](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
-                        [&](QWidget& w) {
-                            // The name box is what accept reads; selectFile leaves it
-                            // alone once the dialog is active and the box has the focus.
-                            auto& dialog = static_cast<QDialog&>(w);
-                            if (auto* name = w.findChild<QLineEdit*>("fileNameEdit"))
-                                name->setText(original);
-                            dialog.accept();
-                            // A refused choice fails the journey instead of leaving it
-                            // waiting on the dialog.
-                            if (dialog.isVisible()) {
-                                ADD_FAILURE() << "the file dialog did not take the picture";
-                                dialog.reject();
-                            }
-                        });
+    TModalAnswer choose(IsFileDialog, ChooseFile(original));
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
     ASSERT_TRUE(WaitFor([&] { return choose.Answered(); }, std::chrono::seconds(20)))
         << "no file dialog";
@@ -271,17 +278,7 @@ TEST_F(PhotoEffectJourney, AnEffectKeepsThePicturesShownSize) {
     QWidget* page = DesignPage(*window);
     ASSERT_NE(page, nullptr) << "no design view";
     Click(page);
-    TModalAnswer choose([](QWidget& w) { return qobject_cast<QFileDialog*>(&w) != nullptr; },
-                        [&](QWidget& w) {
-                            auto& dialog = static_cast<QDialog&>(w);
-                            if (auto* name = w.findChild<QLineEdit*>("fileNameEdit"))
-                                name->setText(original);
-                            dialog.accept();
-                            if (dialog.isVisible()) {
-                                ADD_FAILURE() << "the file dialog did not take the picture";
-                                dialog.reject();
-                            }
-                        });
+    TModalAnswer choose(IsFileDialog, ChooseFile(original));
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
     ASSERT_TRUE(WaitFor([&] { return choose.Answered(); }, std::chrono::seconds(20)));
     ASSERT_TRUE(WaitFor([&] { return SelectedPicture(*window).File == original; }));

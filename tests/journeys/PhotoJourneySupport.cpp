@@ -1,16 +1,40 @@
 #include "PhotoJourneySupport.h"
 
 #include "FbDatabase.h"
+#include "JebNavBar.h"
+#include "JourneyHarness.h"
+#include "JovMyPhotos.h"
 #include "KibDataImageUploadMethod.h"
 #include "KibDataTavrickDB.h"
+#include "KibFormMain.h"
 #include "LannixIntf.h"
 #include "LannixOnlineStorageIntf.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 namespace journey {
+
+void ShowWebAlbums(TfrmKibMain*& main, TJebNavBar*& bar, TJovPhotoWebAlbumViewController*& web) {
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Album")));
+    main = dynamic_cast<TfrmKibMain*>(MainWindow());
+    ASSERT_NE(main, nullptr);
+    bar = main->NavBar(kModulePhoto);
+    bar->SetActiveGroup(bar->GroupIndexByTag(1));
+    web = static_cast<TJovPhotoWebAlbumViewController*>(JovMyPhotos()->ViewOfKind(1));
+    ASSERT_NE(web, nullptr);
+}
+
+void FirstPictureSource(const QString& content, QString& src) {
+    const QRegularExpressionMatch img =
+        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
+    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
+    src = img.captured(1);
+}
 
 QByteArray PngBytes(const QImage& image) {
     QByteArray png;

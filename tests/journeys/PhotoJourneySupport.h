@@ -9,6 +9,9 @@
 #include <QString>
 
 class QImage;
+class TJebNavBar;
+class TJovPhotoWebAlbumViewController;
+class TfrmKibMain;
 
 namespace journey {
 
@@ -21,6 +24,14 @@ namespace journey {
                                         const QString& tag);
 // Saved as a new photo of the library; the store's result.
 [[nodiscard]] TJovExecResultRec SaveLibraryPhoto(TJovPhotoInfoRec& info);
+
+// The address of the first picture the post's content shows; the content
+// goes with the failure when it shows none.
+void FirstPictureSource(const QString& content, QString& src);
+
+// My Album's tab shown with its web albums' group: the main window, its
+// navigation bar and the web albums' view.
+void ShowWebAlbums(TfrmKibMain*& main, TJebNavBar*& bar, TJovPhotoWebAlbumViewController*& web);
 
 // The blog's photo storage as Assign Online Storage keeps it ("null", 0 for
 // none).

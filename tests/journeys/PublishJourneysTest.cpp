@@ -13,6 +13,7 @@
 #include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
+#include "PhotoJourneySupport.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,17 @@ int JobStatus(const QString& title) {
 
 class PublishJourney : public ::testing::Test {
 protected:
+    // The editor's information pane shown and, when collapsed, opened as its
+    // arrow does.
+    static void ShowInfoPane(TfrmKibRichTextEditor& window, TJebNavBar*& pane) {
+        pane = window.NavBar();
+        ASSERT_NE(pane, nullptr);
+        if (!pane->isVisible()) {
+            ASSERT_TRUE(RunCommand(QStringLiteral("acInfoBarShowHide"), &window));
+        }
+        if (pane->IsCollapsed())
+            pane->SetCollapsed(false);
+    }
     static void SetUpTestSuite() {
         adminBlog_ = AdminBlog();
         authorBlog_ = AuthorBlog();
@@ -241,10 +253,8 @@ TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
                            "p.post_author where p.post_title = '%1' and p.post_type = 'post' and "
                            "u.user_login = '%2'")
                 .arg(title, user)));
-        const QRegularExpressionMatch img =
-            QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
-        ASSERT_TRUE(img.hasMatch()) << content.toStdString();
-        const QString src = img.captured(1);
+        QString src;
+        ASSERT_NO_FATAL_FAILURE(FirstPictureSource(content, src));
         EXPECT_TRUE(src.startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
             << src.toStdString();
         // The attachment row of that upload, and the picture behind the address.
@@ -293,10 +303,8 @@ TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
         Peer().Query(QStringLiteral("select post_content from wp_posts where post_title = '%1' and "
                                     "post_type = 'post'")
                          .arg(title)));
-    const QRegularExpressionMatch img =
-        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
-    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
-    const QString src = img.captured(1);
+    QString src;
+    ASSERT_NO_FATAL_FAILURE(FirstPictureSource(content, src));
     EXPECT_TRUE(src.startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
         << src.toStdString();
     EXPECT_TRUE(HttpGet(src).startsWith("\x89PNG")) << src.toStdString();
@@ -366,14 +374,8 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     ASSERT_NE(window, nullptr);
     // The information pane shown, its Category page chosen: the blog's
     // categories with their ticks.
-    TJebNavBar* pane = window->NavBar();
-    ASSERT_NE(pane, nullptr);
-    if (!pane->isVisible()) {
-        ASSERT_TRUE(RunCommand(QStringLiteral("acInfoBarShowHide"), window));
-    }
-    // Its arrow opens a collapsed pane.
-    if (pane->IsCollapsed())
-        pane->SetCollapsed(false);
+    TJebNavBar* pane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInfoPane(*window, pane));
     int page = -1;
     for (int i : pane->GroupOrder())
         if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
@@ -432,13 +434,8 @@ TEST_F(PublishJourney, AnEntryTimedAnHourAheadGivesAFuturePostAtThatTime) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("An hour from now."));
     ASSERT_NE(window, nullptr);
     // The information pane's Properties page: the entry's date and time.
-    TJebNavBar* pane = window->NavBar();
-    ASSERT_NE(pane, nullptr);
-    if (!pane->isVisible()) {
-        ASSERT_TRUE(RunCommand(QStringLiteral("acInfoBarShowHide"), window));
-    }
-    if (pane->IsCollapsed())
-        pane->SetCollapsed(false);
+    TJebNavBar* pane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInfoPane(*window, pane));
     for (int i : pane->GroupOrder())
         if (pane->GroupCaption(i) == QStringLiteral("Properties"))
             pane->SetActiveGroup(i);

@@ -104,13 +104,10 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
     const int photosBefore =
         StoreScalar(QStringLiteral("select count(*) from JEB_VKD_PHOTO")).toInt();
 
-    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Album")));
-    auto* main = dynamic_cast<TfrmKibMain*>(MainWindow());
-    ASSERT_NE(main, nullptr);
-    TJebNavBar* bar = main->NavBar(kModulePhoto);
-    bar->SetActiveGroup(bar->GroupIndexByTag(1));
-    auto* web = static_cast<TJovPhotoWebAlbumViewController*>(JovMyPhotos()->ViewOfKind(1));
-    ASSERT_NE(web, nullptr);
+    TfrmKibMain* main = nullptr;
+    TJebNavBar* bar = nullptr;
+    TJovPhotoWebAlbumViewController* web = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWebAlbums(main, bar, web));
     ASSERT_TRUE(web->Action(0)->isEnabled());
 
     bool finished = false;
@@ -248,13 +245,10 @@ TEST(WebAlbumJourneys, TheViewsCommandsFollowTheNodeOnTheRibbonAndInThePopUps) {
     const TAccountCleanUp cleanUp;
     SetMessageAnswers({});
     ClearMessages();
-    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Album")));
-    auto* main = dynamic_cast<TfrmKibMain*>(MainWindow());
-    ASSERT_NE(main, nullptr);
-    TJebNavBar* bar = main->NavBar(kModulePhoto);
-    bar->SetActiveGroup(bar->GroupIndexByTag(1));
-    auto* web = static_cast<TJovPhotoWebAlbumViewController*>(JovMyPhotos()->ViewOfKind(1));
-    ASSERT_NE(web, nullptr);
+    TfrmKibMain* main = nullptr;
+    TJebNavBar* bar = nullptr;
+    TJovPhotoWebAlbumViewController* web = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWebAlbums(main, bar, web));
 
     // An account as the wizard leaves one, with its albums.
     TModalAnswer add(Named(QStringLiteral("frmKibWizardFTPAccountSetup")), [&](QWidget& window) {
@@ -429,10 +423,8 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsFTPStorageAndThePostLinksIt) {
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
-    const QRegularExpressionMatch img =
-        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
-    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
-    const QString src = img.captured(1);
+    QString src;
+    ASSERT_NO_FATAL_FAILURE(FirstPictureSource(content, src));
     const QString web = QStringLiteral("http://127.0.0.1:%1/blog/").arg(peer.HttpPort());
     ASSERT_TRUE(src.startsWith(web)) << src.toStdString();
     QFile original(picture);

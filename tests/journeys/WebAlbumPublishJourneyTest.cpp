@@ -90,10 +90,8 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsWebAlbumAndThePostLinksIt) {
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
-    const QRegularExpressionMatch img =
-        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
-    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
-    const QString src = img.captured(1);
+    QString src;
+    ASSERT_NO_FATAL_FAILURE(FirstPictureSource(content, src));
     ASSERT_TRUE(src.startsWith(peer.Base() + QStringLiteral("/photos/"))) << src.toStdString();
     // Every picture the post holds went to the album, byte for byte.
     const QStringList transcript = peer.Transcript();

@@ -124,4 +124,20 @@ inline QJsonObject Array(const QList<QJsonObject>& items) {
     return TFakeXmlRpcPeer::Value("array", list);
 }
 
+// The fake's script: each method's replies, answered in turn.
+inline QJsonObject Script(std::initializer_list<std::pair<const char*, QJsonArray>> answers) {
+    QJsonObject byMethod;
+    for (const auto& [method, replies] : answers)
+        byMethod.insert(QLatin1String(method), replies);
+    return QJsonObject{{QStringLiteral("answers"), byMethod}};
+}
+
+// A call the fake took: its parameters and its method's name.
+inline QJsonArray Params(const QJsonValue& call) {
+    return call.toObject().value(QStringLiteral("params")).toArray();
+}
+inline QString Method(const QJsonValue& call) {
+    return call.toObject().value(QStringLiteral("method")).toString();
+}
+
 }  // namespace FakeXmlRpc

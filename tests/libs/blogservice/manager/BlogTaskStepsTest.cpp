@@ -166,6 +166,16 @@ public:
     }
 };
 
+// The tasks made in this scope take the mapper; the factory cleared at its end.
+struct TTaskMapperScope {
+    explicit TTaskMapperScope(const IPtr<TStepMapper>& mapper) {
+        TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    }
+    ~TTaskMapperScope() { TVeyBlogTask::SetMapperFactory({}); }
+    TTaskMapperScope(const TTaskMapperScope&) = delete;
+    TTaskMapperScope& operator=(const TTaskMapperScope&) = delete;
+};
+
 struct StepFixture : ::testing::Test {
     TVeyHostRec host;
     std::atomic<bool> terminated{false};
@@ -485,10 +495,7 @@ Rec RunTask(const Req& request, TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec:
 TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
     EnsureTestApp();
     IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
-    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
-    struct TRestore {
-        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
-    } restore;
+    const TTaskMapperScope scope(mapper);
 
     TKibTaskNewCommentInfoRec request;
     request.Blog.Text1 = QStringLiteral("4");
@@ -512,10 +519,7 @@ TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
 TEST(BlogTaskReadsTest, CategoriesPingsAndTheFirstAlertAsTasks) {
     EnsureTestApp();
     IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
-    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
-    struct TRestore {
-        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
-    } restore;
+    const TTaskMapperScope scope(mapper);
 
     mapper->categoryItems = {
         {QStringLiteral("1"), QStringLiteral("9"), {}, QStringLiteral("A"), {}, {}}};
@@ -612,10 +616,7 @@ TVeyPingHostInfoRec PingHost(int32_t id, const QString& host, int32_t port, uint
 TEST(BlogTaskPingsTest, OneServerIsPingedAsItsChoiceBytesAsk) {
     EnsureTestApp();
     IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
-    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
-    struct TRestore {
-        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
-    } restore;
+    const TTaskMapperScope scope(mapper);
     const struct {
         const char* name;
         uint8_t basic, full, extendedBasic, extendedFull;
@@ -669,10 +670,7 @@ TEST(BlogTaskPingsTest, OneServerIsPingedAsItsChoiceBytesAsk) {
 TEST(BlogTaskPingsTest, AServerListReportsEachServerThenAllOfThem) {
     EnsureTestApp();
     IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
-    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
-    struct TRestore {
-        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
-    } restore;
+    const TTaskMapperScope scope(mapper);
     mapper->pingServers = {
         {QStringLiteral("slow.test"), Fail(7, QStringLiteral("read timed out"))},
         {QStringLiteral("away.test"), Fail(8, QStringLiteral("connect timed out"))},
@@ -753,10 +751,7 @@ TEST(BlogTaskPingsTest, AServerListReportsEachServerThenAllOfThem) {
 TEST(BlogTaskPingsTest, AStoppedServerListReportsOnceMore) {
     EnsureTestApp();
     IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
-    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
-    struct TRestore {
-        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
-    } restore;
+    const TTaskMapperScope scope(mapper);
     TVeyTaskWeblogPingRec request;
     for (int32_t id = 1; id <= 3; ++id)
         request.Servers.append(PingHost(id, QStringLiteral("h%1.test").arg(id), 80));

@@ -3,6 +3,7 @@
 #include "LannixBlogListIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "TaskStoreSupport.h"
 #include "VeyDBTaskInfo.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +23,11 @@ protected:
         TFbConnection connection;
         connection.Open(path_);
         connection.Transaction().Start();
-        connection.ExecuteImmediate(QStringLiteral(
-            "insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID) "
-            "values (3, 'acc', 4)"));
-        connection.ExecuteImmediate(
-            QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
-                           "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'Notes', "
-                           "'http://127.0.0.1/notes', 'srv-9', 3)")
-                .arg(kBlog));
+        InsertNotesBlog(connection, kBlog);
         connection.Transaction().Commit();
         connection.Close();
 
-        root_ = MakeInterfaced<TLannix>();
-        TJovDBAuthenticateToken token;
-        ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
-                               kLannixLoginKindOrdinary, token),
-                  kLannixLoginOk);
-        db_ = MakeInterfaced<TVeyDBTaskInfo>(IPtr<ILannix>(root_.get()));
+        ASSERT_NO_FATAL_FAILURE(SignInTaskInfo(path_, root_, db_));
     }
 
     // The stored categories of the blog as "server id=name", in store order.

@@ -10,6 +10,7 @@
 #include "LannixPhotoIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "TaskStoreSupport.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogSystemInfo.h"
 #include "VeyBlogTaskIntf.h"
@@ -71,12 +72,7 @@ protected:
         connection.Transaction().Commit();
         connection.Close();
 
-        root_ = MakeInterfaced<TLannix>();
-        TJovDBAuthenticateToken token;
-        ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
-                               kLannixLoginKindOrdinary, token),
-                  kLannixLoginOk);
-        db_ = MakeInterfaced<TVeyDBTaskInfo>(IPtr<ILannix>(root_.get()));
+        ASSERT_NO_FATAL_FAILURE(SignInTaskInfo(path_, root_, db_));
     }
 
     QTemporaryDir dir_;

@@ -4,6 +4,7 @@
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "TaskStoreSupport.h"
 #include "TestHttpServer.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogTask.h"
@@ -85,22 +86,10 @@ protected:
         connection.ExecuteImmediate(
             QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
                            "CVKDAG_TYPE) values (-2, 'Unclassified', 0)"));
-        connection.ExecuteImmediate(
-            QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
-                           "CVKDBA_CVKDBH_ID) values (3, 'acc', 4)"));
-        connection.ExecuteImmediate(
-            QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
-                           "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'Notes', "
-                           "'http://127.0.0.1/notes', 'srv-9', 3)")
-                .arg(kBlog));
+        InsertNotesBlog(connection, kBlog);
         connection.Transaction().Commit();
         connection.Close();
-        root_ = MakeInterfaced<TLannix>();
-        TJovDBAuthenticateToken token;
-        ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
-                               kLannixLoginKindOrdinary, token),
-                  kLannixLoginOk);
-        db_ = MakeInterfaced<TVeyDBTaskInfo>(IPtr<ILannix>(root_.get()));
+        ASSERT_NO_FATAL_FAILURE(SignInTaskInfo(path_, root_, db_));
     }
 
     TVeyImportPostJobRec Job(const TVeyImportedPostArray& posts, int32_t hostID = 2) const {

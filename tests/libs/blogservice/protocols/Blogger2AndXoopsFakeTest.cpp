@@ -13,18 +13,10 @@ using TFake = TFakeXmlRpcPeer;
 using FakeXmlRpc::Array;
 using FakeXmlRpc::Bool;
 using FakeXmlRpc::Int;
+using FakeXmlRpc::Params;
+using FakeXmlRpc::Script;
 using FakeXmlRpc::Str;
 using FakeXmlRpc::Struct;
-
-QJsonObject Script(std::initializer_list<std::pair<const char*, QJsonArray>> answers) {
-    QJsonObject byMethod;
-    for (const auto& [method, replies] : answers)
-        byMethod.insert(QLatin1String(method), replies);
-    return QJsonObject{{QStringLiteral("answers"), byMethod}};
-}
-QJsonArray Params(const QJsonValue& call) {
-    return call.toObject().value(QStringLiteral("params")).toArray();
-}
 
 std::unique_ptr<TVeyBlogApi> ClientOn(const TFake& fake) {
     auto client = std::make_unique<TVeyBlogApi>();

@@ -28,22 +28,11 @@ std::unique_ptr<TVeyBlogApi> ClientOn(int port, const QString& path = QStringLit
 using FakeXmlRpc::Array;
 using FakeXmlRpc::Bool;
 using FakeXmlRpc::Int;
+using FakeXmlRpc::Method;
+using FakeXmlRpc::Params;
+using FakeXmlRpc::Script;
 using FakeXmlRpc::Str;
 using FakeXmlRpc::Struct;
-
-QJsonObject Script(std::initializer_list<std::pair<const char*, QJsonArray>> answers) {
-    QJsonObject byMethod;
-    for (const auto& [method, replies] : answers)
-        byMethod.insert(QLatin1String(method), replies);
-    return QJsonObject{{QStringLiteral("answers"), byMethod}};
-}
-
-QJsonArray Params(const QJsonValue& call) {
-    return call.toObject().value(QStringLiteral("params")).toArray();
-}
-QString Method(const QJsonValue& call) {
-    return call.toObject().value(QStringLiteral("method")).toString();
-}
 
 // ------------------------------------------------------------ update pings
 

@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "JebXmlRpcCaller.h"
 #include "Library.h"
+#include "ScopedTimeZone.h"
 #include "TestHttpServer.h"
 #include "TestPaths.h"
 #include "VeyBlogApi.h"
@@ -543,30 +544,6 @@ TEST_F(XmlRpcClient, StickyGoesOutOnlyWhenAskedFor) {
             EXPECT_EQ(body.find("sticky"), std::string::npos) << body;
     }
 }
-
-// Runs with the process's local time zone set to the given one.
-class TScopedTimeZone {
-public:
-    explicit TScopedTimeZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TScopedTimeZone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
 
 TEST_F(XmlRpcClient, DatesTravelAsUtcInstants) {
     const TScopedTimeZone berlin("Europe/Berlin");

@@ -17,11 +17,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-void ExpectSuccess(const TVeyExecutionStatusRec& status) {
-    EXPECT_TRUE(status.Success) << int(status.ErrorCode) << " " << status.ErrorClass.toStdString()
-                                << ": " << status.ErrorMessage.toStdString();
-}
-
 // The feed clients find Brackel beside the program, as the application has
 // it; this test program lives apart from the libraries.
 void LoadBrackelBesideProgram() {

@@ -5,6 +5,8 @@
 #include "VeyBlogApiMapper.h"
 #include "VeyTypeApiMapper.h"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 
 inline std::string Answer(const std::string& value) {
@@ -33,4 +35,27 @@ inline IPtr<TVeyBlogApiMapper> LoopbackMapper(const TVeyHostRec& host) {
     mapper->Converter().SetHTTPCallerFactory(&LoopbackCaller);
     mapper->SetHost(host);
     return mapper;
+}
+
+// A host whose endpoints all point at the fake on port.
+inline TVeyHostRec HostOn(int port, int32_t kind = 0) {
+    TVeyHostRec host;
+    host.HostKind = kind;
+    host.UserName = QStringLiteral("acc");
+    host.Password = QStringLiteral("secret");
+    SetHostEndPoints(QStringLiteral("http://127.0.0.1:%1/RPC2").arg(port), host.HostName,
+                     host.EndPoints);
+    return host;
+}
+
+inline IPtr<TVeyConvertBlogApi> ConverterFor(const TVeyHostRec& host) {
+    auto converter = MakeInterfaced<TVeyConvertBlogApi>();
+    converter->SetHTTPCallerFactory(&LoopbackCaller);
+    converter->SetHost(host);
+    return converter;
+}
+
+inline void ExpectSuccess(const TVeyExecutionStatusRec& status) {
+    EXPECT_TRUE(status.Success) << int(status.ErrorCode) << " " << status.ErrorClass.toStdString()
+                                << ": " << status.ErrorMessage.toStdString();
 }

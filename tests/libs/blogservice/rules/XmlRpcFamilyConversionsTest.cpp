@@ -16,6 +16,8 @@ using TFake = TFakeXmlRpcPeer;
 using FakeXmlRpc::Array;
 using FakeXmlRpc::Bool;
 using FakeXmlRpc::Int;
+using FakeXmlRpc::Method;
+using FakeXmlRpc::Params;
 using FakeXmlRpc::Str;
 using FakeXmlRpc::Struct;
 
@@ -37,12 +39,6 @@ QJsonObject Script(std::initializer_list<std::pair<const char*, QList<QJsonObjec
     return QJsonObject{{QStringLiteral("answers"), byMethod}};
 }
 
-QJsonArray Params(const QJsonValue& call) {
-    return call.toObject().value(QStringLiteral("params")).toArray();
-}
-QString Method(const QJsonValue& call) {
-    return call.toObject().value(QStringLiteral("method")).toString();
-}
 // The parameters of the last call of a method.
 QJsonArray LastParams(const TFake& fake, const char* method) {
     const QJsonArray calls = fake.Calls();
@@ -53,28 +49,6 @@ QJsonArray LastParams(const TFake& fake, const char* method) {
 }
 QJsonObject Member(const QJsonValue& tagged, const char* name) {
     return TFake::Member(tagged, QLatin1String(name));
-}
-
-TVeyHostRec HostOn(int port, int32_t kind = 0) {
-    TVeyHostRec host;
-    host.HostKind = kind;
-    host.UserName = QStringLiteral("acc");
-    host.Password = QStringLiteral("secret");
-    SetHostEndPoints(QStringLiteral("http://127.0.0.1:%1/RPC2").arg(port), host.HostName,
-                     host.EndPoints);
-    return host;
-}
-
-IPtr<TVeyConvertBlogApi> ConverterFor(const TVeyHostRec& host) {
-    auto converter = MakeInterfaced<TVeyConvertBlogApi>();
-    converter->SetHTTPCallerFactory(&LoopbackCaller);
-    converter->SetHost(host);
-    return converter;
-}
-
-void ExpectSuccess(const TVeyExecutionStatusRec& status) {
-    EXPECT_TRUE(status.Success) << int(status.ErrorCode) << " " << status.ErrorClass.toStdString()
-                                << ": " << status.ErrorMessage.toStdString();
 }
 
 // --------------------------------------------------------- LiveJournal

@@ -1,6 +1,5 @@
-#include "JebSourceEditor.h"
 #include "JebSynCompletion.h"
-#include "TestWidgetApp.h"
+#include "SourceEditorFixture.h"
 
 #include <gtest/gtest.h>
 #include <QPainter>
@@ -9,23 +8,13 @@
 
 namespace {
 
-class CompletionTest : public testing::Test {
+class CompletionTest : public TSourceEditorTest {
 protected:
+    CompletionTest() : TSourceEditorTest(QSize(640, 400)) {}
     void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        container_->resize(640, 400);
-        view_ = MakeInterfaced<TJebSourceEditor>(0);
-        view_->AttachContainer(container_.get());
-        container_->show();
+        TSourceEditorTest::SetUp();
         Edit().setFocus();
     }
-    void TearDown() override {
-        view_ = nullptr;
-        container_.reset();
-    }
-
-    QPlainTextEdit& Edit() { return *view_->Control(); }
     TJebSynCompletionProposal& Proposal() { return *view_->Proposal(); }
     bool WaitForList() {
         return QTest::qWaitFor([this] { return Proposal().IsVisible(); }, 5000);
@@ -35,9 +24,6 @@ protected:
         c.setPosition(position);
         Edit().setTextCursor(c);
     }
-
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJebSourceEditor> view_;
 };
 
 TEST(CompletionLists, ResourcesHoldTheItemsAndTemplates) {

@@ -1,7 +1,6 @@
 #include "JebHTMLEditorIds.h"
-#include "JebSourceEditor.h"
 #include "JebSynCompletion.h"
-#include "TestWidgetApp.h"
+#include "SourceEditorFixture.h"
 
 #include <gtest/gtest.h>
 #include <QPlainTextEdit>
@@ -12,22 +11,8 @@ namespace {
 
 const QString M = QString::fromLatin1(JebHTMLEditorIds::CaretMarkerId);
 
-class SourceEditorTest : public testing::Test {
+class SourceEditorTest : public TSourceEditorTest {
 protected:
-    void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        container_->resize(700, 420);
-        view_ = MakeInterfaced<TJebSourceEditor>(0);
-        view_->AttachContainer(container_.get());
-        container_->show();
-    }
-    void TearDown() override {
-        view_ = nullptr;
-        container_.reset();
-    }
-
-    QPlainTextEdit& Edit() { return *view_->Control(); }
     QString Text() { return Edit().toPlainText(); }
     QString Selected() {
         QString text;
@@ -46,9 +31,6 @@ protected:
         c.setPosition(to, QTextCursor::KeepAnchor);
         Edit().setTextCursor(c);
     }
-
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJebSourceEditor> view_;
 };
 
 struct TLoadCase {

@@ -1,6 +1,5 @@
 #include "JebHTMLEditorIds.h"
-#include "JebSourceEditor.h"
-#include "TestWidgetApp.h"
+#include "SourceEditorFixture.h"
 
 #include <gtest/gtest.h>
 #include <QPlainTextEdit>
@@ -14,22 +13,8 @@ namespace {
 
 const QString kCaret = QString::fromLatin1(JebHTMLEditorIds::CaretMarkerId);
 
-class SourceViewLines : public testing::Test {
+class SourceViewLines : public TSourceEditorTest {
 protected:
-    void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        container_->resize(700, 420);
-        view_ = MakeInterfaced<TJebSourceEditor>(0);
-        view_->AttachContainer(container_.get());
-        container_->show();
-    }
-    void TearDown() override {
-        view_ = nullptr;
-        container_.reset();
-    }
-
-    QPlainTextEdit& Edit() { return *view_->Control(); }
     // The lines as they stand (the control's plain text turns a no-break
     // space into a space).
     QString Shown() {
@@ -53,9 +38,6 @@ protected:
         c.setPosition(position);
         Edit().setTextCursor(c);
     }
-
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJebSourceEditor> view_;
 };
 
 TEST_F(SourceViewLines, BreaksAfterBlocksAndGivesTheSameHtmlBack) {

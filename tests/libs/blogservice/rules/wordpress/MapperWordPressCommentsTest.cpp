@@ -12,21 +12,11 @@ namespace {
 
 const QString kBlog = QStringLiteral("1");
 
-class MapperWordPressComments : public ::testing::Test {
+class MapperWordPressComments : public TPeerAdminMapperTest {
 protected:
-    void SetUp() override {
-        peer_ = LoadWordPressPeer();
-        ASSERT_TRUE(peer_.IsValid()) << "TARNWICK_WORDPRESS_PEER names no running peer";
-        host_ = PeerAdminHost(peer_, 2001);
-        mapper_ = PeerMapper(host_);
-    }
-
-    QString Sql(const QString& query) const { return QString::fromUtf8(peer_.Query(query)); }
     QString Comment(const char* column, const QString& id) const {
-        return Sql(QStringLiteral("SELECT CAST(%1 AS CHAR) FROM wp_comments WHERE comment_ID = %2")
-                       .arg(QLatin1String(column), id));
+        return Cast("wp_comments", "comment_ID", column, id);
     }
-    static QString Run() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
     QString NewPost(const QString& title) {
         TVeyUINewPostInfoRec post;
@@ -39,10 +29,6 @@ protected:
         EXPECT_TRUE(created.Status.Success) << created.Status.ErrorMessage.toStdString();
         return created.PostId;
     }
-
-    TWordPressPeer peer_;
-    TVeyHostRec host_;
-    IPtr<TVeyBlogApiMapper> mapper_;
 };
 
 TEST_F(MapperWordPressComments, ACommentIsWrittenCountedEditedAndReadBack) {

@@ -13,25 +13,11 @@ namespace {
 
 const QString kBlog = QStringLiteral("1");
 
-class MapperWordPressPages : public ::testing::Test {
+class MapperWordPressPages : public TPeerAdminMapperTest {
 protected:
-    void SetUp() override {
-        peer_ = LoadWordPressPeer();
-        ASSERT_TRUE(peer_.IsValid()) << "TARNWICK_WORDPRESS_PEER names no running peer";
-        host_ = PeerAdminHost(peer_, 2001);
-        mapper_ = PeerMapper(host_);
-    }
-
-    QString Sql(const QString& query) const { return QString::fromUtf8(peer_.Query(query)); }
     QString Column(const char* column, const QString& id) const {
-        return Sql(QStringLiteral("SELECT CAST(%1 AS CHAR) FROM wp_posts WHERE ID = %2")
-                       .arg(QLatin1String(column), id));
+        return Cast("wp_posts", "ID", column, id);
     }
-    static QString Run() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
-
-    TWordPressPeer peer_;
-    TVeyHostRec host_;
-    IPtr<TVeyBlogApiMapper> mapper_;
 };
 
 TEST_F(MapperWordPressPages, TheBlogListCarriesTagsAndPageTemplates) {
