@@ -102,25 +102,8 @@ QString TKibBlog39Class::ChannelNameById(const QString& id) {
 }
 
 TDateTime TKibBlog39Class::ParseListDate(const QString& text) {
-    const QString t = text.trimmed();
-    const qsizetype first = t.indexOf(u'-');
-    const qsizetype second = first < 0 ? -1 : t.indexOf(u'-', first + 1);
-    const qsizetype blank = second < 0 ? -1 : t.indexOf(u' ', second + 1);
-    const qsizetype colon = blank < 0 ? -1 : t.indexOf(u':', blank + 1);
-    if (colon < 0)
-        return NowValue();
-    bool ok[4] = {};
-    const QDate date(t.left(first).toInt(&ok[0]),
-                     t.mid(first + 1, second - first - 1).toInt(&ok[1]),
-                     t.mid(second + 1, blank - second - 1).toInt(&ok[2]));
-    const int hour = t.mid(blank + 1, colon - blank - 1).trimmed().toInt(&ok[3]);
-    const int minute = t.mid(colon + 1, 2).toInt();  // not a number counts as 0
-    for (const bool b : ok) {
-        if (!b)
-            return NowValue();
-    }
-    const QTime time(hour, minute);
-    return DateTimeOrNow(date, time);
+    static constexpr vsp::TDateRule kRule{"-- :", true};
+    return FieldsOrNow(vsp::ReadDateFields(text, kRule));
 }
 
 void TKibBlog39Class::GetVerifyCodeURL(QString& url) {

@@ -3,6 +3,7 @@
 #include "JebHTTPIntf.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace vey_site_pages {
 
@@ -30,6 +31,29 @@ std::optional<QDateTime> ReadDashedDateTime(const QString& text) {
     if (!ok || !date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time);
+}
+
+std::optional<std::pair<QDate, QTime>> ReadDateFields(const QString& text,
+                                                     const TDateRule& rule) {
+    TDateFields fields(text);
+    int value[6] = {};
+    int count = 0;
+    for (const char* separator = rule.Separators; *separator != 0 && count < 5; ++separator)
+        value[count++] = fields.Take(QLatin1Char(*separator), int(fields.Rest.size()));
+    bool number = rule.LooseLast;
+    value[count] = rule.LooseLast ? fields.Rest.left(2).toInt() : fields.Rest.toInt(&number);
+    if (!fields.Ok || !number)
+        return std::nullopt;
+    return std::pair{QDate(value[0], value[1], value[2]), QTime(value[3], value[4], value[5])};
+}
+
+std::optional<std::pair<QDate, QTime>> MatchDateFields(const QString& text,
+                                                      const QRegularExpression& form) {
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::pair{QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                     QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())};
 }
 
 void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form,

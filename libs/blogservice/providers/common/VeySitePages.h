@@ -3,14 +3,17 @@
 // Small pieces the page-driving providers of this group share: tag tests,
 // the browser's header texts and the form values read from pages.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <optional>
 #include <span>
 #include <utility>
 
 class QDateTime;
+class QRegularExpression;
 struct IJebHTTPCaller;
 
 namespace vey_site_pages {
@@ -135,6 +138,25 @@ struct TDateFields {
         return value;
     }
 };
+
+// How a site writes a list's date and time: the separator after each field
+// but the last, in order (year, month, day, hour, minute, second), and
+// whether the last field is only its first two characters, 0 when they are
+// not a number.
+struct TDateRule {
+    const char* Separators;
+    bool LooseLast = false;
+};
+inline constexpr TDateRule kDashedMinutes{"-- :"};
+inline constexpr TDateRule kDashedSeconds{"-- ::"};
+
+// The date and time a written text gives under the rule, either of them
+// possibly invalid; none when a field is missing or not a number.
+[[nodiscard]] std::optional<std::pair<QDate, QTime>> ReadDateFields(const QString& text,
+                                                                    const TDateRule& rule);
+// The same from a site's pattern: its first six captures, a missing one 0.
+[[nodiscard]] std::optional<std::pair<QDate, QTime>> MatchDateFields(
+    const QString& text, const QRegularExpression& form);
 
 // The header set of a browser's page request: what it accepts, the language,
 // the encodings, a kept connection, no cache and the page it comes from; a

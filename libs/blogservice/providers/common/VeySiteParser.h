@@ -7,6 +7,9 @@
 #include "VeyCommonParser.h"
 #include "VeySiteTag_p.h"
 
+#include <optional>
+#include <utility>
+
 class TVeySiteParser : public TVeyCommonParser {
 protected:
     // Reads the page and parses it in mode, from its first state; false
@@ -34,6 +37,17 @@ protected:
     bool FindPostTitled(const QString& title, QString& postId, QString& link) const;
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);
+    // A list's date and time as read from the page: now unless both were
+    // read and are valid, or, for WhenValidOrNow, unless they make a valid
+    // local time.
+    using TDateAndTime = std::optional<std::pair<QDate, QTime>>;
+    [[nodiscard]] TDateTime FieldsOrNow(const TDateAndTime& at) {
+        return at ? DateTimeOrNow(at->first, at->second) : NowValue();
+    }
+    [[nodiscard]] TDateTime WhenValidOrNow(const TDateAndTime& at) {
+        const QDateTime when = at ? QDateTime(at->first, at->second) : QDateTime();
+        return when.isValid() ? DateTimeFromQDateTime(when) : NowValue();
+    }
 
     static constexpr uint8_t CodeSiteFailure = 98;
 

@@ -104,11 +104,7 @@ QStringList TJebBlogAlibabaClass::ChannelNames() {
 TDateTime TJebBlogAlibabaClass::ParseListDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\s+(\\d{2}):(\\d{2}):(\\d+)$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    const QDateTime when(
-        QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-        QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()));
-    return m.hasMatch() && when.isValid() ? DateTimeFromQDateTime(when) : NowValue();
+    return WhenValidOrNow(vsp::MatchDateFields(text, form));
 }
 
 // ------------------------------------------------------------------ log-in

@@ -163,10 +163,7 @@ bool TKibRenRenClass::CheckCodeAnswer(const QString& answer) {
 TDateTime TKibRenRenClass::ParseListDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\s+(\\d{2}):(\\d+)$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    const QDateTime when(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-                         QTime(m.captured(4).toInt(), m.captured(5).toInt()));
-    return m.hasMatch() && when.isValid() ? DateTimeFromQDateTime(when) : NowValue();
+    return WhenValidOrNow(vsp::MatchDateFields(text, form));
 }
 
 // ------------------------------------------------------------------ log-in

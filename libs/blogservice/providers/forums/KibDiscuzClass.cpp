@@ -174,27 +174,7 @@ void TKibDiscuzClass::SetBlogFormHeaders(const QString& referer, const QString& 
 }
 
 TDateTime TKibDiscuzClass::ParseListDate(const QString& text) {
-    QString rest = text.trimmed();
-    bool ok = true;
-    const auto take = [&rest, &ok](QChar separator) {
-        const qsizetype at = rest.indexOf(separator);
-        bool number = false;
-        const int value = at < 0 ? 0 : rest.left(at).trimmed().toInt(&number);
-        ok = ok && at >= 0 && number;
-        rest = at < 0 ? QString() : rest.mid(at + 1);
-        return value;
-    };
-    const int year = take(QLatin1Char('-'));
-    const int month = take(QLatin1Char('-'));
-    const int day = take(QLatin1Char(' '));
-    rest = rest.trimmed();
-    const int hour = take(QLatin1Char(':'));
-    bool number = false;
-    const int minute = rest.trimmed().toInt(&number);
-    const QDateTime at(QDate(year, month, day), QTime(hour, minute));
-    if (!ok || !number || !at.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(at);
+    return WhenValidOrNow(vey_site_pages::ReadDateFields(text, vey_site_pages::kDashedMinutes));
 }
 
 void TKibDiscuzClass::GetVerifyCodeURL(QString& url) {

@@ -6,6 +6,7 @@
 #include "VeyAspNetFormState.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
 #include "VeySiteForm.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -120,26 +121,7 @@ TJebFormBody TKibBanDaoClass::TagPairs(const QString& tags) {
 }
 
 TDateTime TKibBanDaoClass::ParseListDate(const QString& text) {
-    const QString t = text.trimmed();
-    const qsizetype first = t.indexOf(u'-');
-    const qsizetype second = first < 0 ? -1 : t.indexOf(u'-', first + 1);
-    const qsizetype blank = second < 0 ? -1 : t.indexOf(u' ', second + 1);
-    const qsizetype colon = blank < 0 ? -1 : t.indexOf(u':', blank + 1);
-    const qsizetype colon2 = colon < 0 ? -1 : t.indexOf(u':', colon + 1);
-    if (colon2 < 0)
-        return NowValue();
-    bool ok[6] = {};
-    const QDate date(t.left(first).toInt(&ok[0]),
-                     t.mid(first + 1, second - first - 1).toInt(&ok[1]),
-                     t.mid(second + 1, blank - second - 1).toInt(&ok[2]));
-    const QTime time(t.mid(blank + 1, colon - blank - 1).toInt(&ok[3]),
-                     t.mid(colon + 1, colon2 - colon - 1).toInt(&ok[4]),
-                     t.mid(colon2 + 1).toInt(&ok[5]));
-    for (const bool b : ok) {
-        if (!b)
-            return NowValue();
-    }
-    return DateTimeOrNow(date, time);
+    return FieldsOrNow(vsp::ReadDateFields(text, vsp::kDashedSeconds));
 }
 
 void TKibBanDaoClass::ParsePage(const QString& page, uint8_t mode) {

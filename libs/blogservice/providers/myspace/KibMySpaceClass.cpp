@@ -92,24 +92,8 @@ QString TKibMySpaceClass::DraftList() const {
 }
 
 TDateTime TKibMySpaceClass::ParseListDate(const QString& text) {
-    const QString t = text.trimmed();
-    const qsizetype first = t.indexOf(u'/');
-    const qsizetype second = first < 0 ? -1 : t.indexOf(u'/', first + 1);
-    const qsizetype blank = second < 0 ? -1 : t.indexOf(u' ', second + 1);
-    const qsizetype colon = blank < 0 ? -1 : t.indexOf(u':', blank + 1);
-    if (colon < 0)
-        return NowValue();
-    bool ok[5] = {};
-    const QDate date(t.left(first).toInt(&ok[0]),
-                     t.mid(first + 1, second - first - 1).toInt(&ok[1]),
-                     t.mid(second + 1, blank - second - 1).toInt(&ok[2]));
-    const QTime time(t.mid(blank + 1, colon - blank - 1).toInt(&ok[3]),
-                     t.mid(colon + 1).toInt(&ok[4]));
-    for (const bool b : ok) {
-        if (!b)
-            return NowValue();
-    }
-    return DateTimeOrNow(date, time);
+    static constexpr vsp::TDateRule kRule{"// :"};
+    return FieldsOrNow(vsp::ReadDateFields(text, kRule));
 }
 
 // ------------------------------------------------------------------ log-in

@@ -65,27 +65,7 @@ QString TKibSouFunClass::EncodeFormValue(const QString& text) {
 }
 
 TDateTime TKibSouFunClass::ParseListDate(const QString& text) {
-    QString rest = text.trimmed();
-    const auto take = [&rest](QChar mark, int& value) {
-        const qsizetype at = rest.indexOf(mark);
-        if (at < 0)
-            return false;
-        bool ok = false;
-        value = rest.left(at).trimmed().toInt(&ok);
-        rest = rest.mid(at + 1);
-        return ok;
-    };
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    if (!take(u'-', year) || !take(u'-', month) || !take(u' ', day) || !take(u':', hour) ||
-        !take(u':', minute))
-        return NowValue();
-    bool ok = false;
-    const int second = rest.trimmed().toInt(&ok);
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!ok || !date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return FieldsOrNow(vsp::ReadDateFields(text, vsp::kDashedSeconds));
 }
 
 void TKibSouFunClass::GetVerifyCodeURL(QString& url) {
