@@ -6,6 +6,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -459,10 +460,7 @@ void TKibBlog39Class::GetPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBAGetPostInfoRec& request,
                               TVeyCBAGetPostResultRec& result) {
     bodyHTML_.clear();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostStatus = request.PostStatus;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostId = request.PostId;
+    BeginPost(request);
     if (!Login(host))
         return;
     ClearValues();
@@ -491,11 +489,10 @@ void TKibBlog39Class::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlog39Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFile(QStringLiteral("Filedata"), request.Media.FileName, &file,
                  QStringLiteral("application/octet-stream"));

@@ -8,6 +8,7 @@
 #include "JebRegExpr.h"
 #include "KibBlog51BBCode.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -681,11 +682,10 @@ void TKibBlog51Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         QStringLiteral("</option>"), rest, true);
     const QString album =
         TJebLibUtils::GetBetween(albums, QStringLiteral("value='"), QStringLiteral("'"), true);
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("groupid"), album);
     body.AddFile(QStringLiteral("upfile1"), request.Media.FileName, &file, request.Media.MimeType);
     body.AddFile(QStringLiteral("upfile2"), QString(), nullptr,

@@ -8,6 +8,7 @@
 #include "JebRegExpr.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -284,10 +285,7 @@ void TKibCNStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibCNStockClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAGetPostInfoRec& request,
                                TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host))
         return;
     ClearValues();
@@ -523,11 +521,10 @@ void TKibCNStockClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                .Add("ishide", "0")
                                .Add("subject", "0")
                                .AppendTo(blog_ + QStringLiteral("/upload.asp"));
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("UploadCode"), uploadCode);
     body.AddFormField(QStringLiteral("act"), QStringLiteral("upload"));
     body.AddFormField(QStringLiteral("photo_title"), name);

@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -305,10 +306,7 @@ void TKibChinaComClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibChinaComClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAGetPostInfoRec& request,
                                 TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host))
         return;
     QByteArray bytes;
@@ -494,11 +492,10 @@ void TKibChinaComClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                    CcmText("图片文件大小超过200KB"));
         return;
     }
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("filePath"), QStringLiteral("file:///1"));
     body.AddFormField(QStringLiteral("fileKey"), QStringLiteral("1"));
     body.AddFile(QStringLiteral("fileContent"), request.Media.FileName, &file,

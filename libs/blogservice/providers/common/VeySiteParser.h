@@ -35,6 +35,14 @@ protected:
     // none has it.
     bool TakeCategoryNamed(const QString& name, TVeyCBAGetCategoriesItemResultArray& items) const;
     bool FindPostTitled(const QString& title, QString& postId, QString& link) const;
+    // The post a request asks for, before its page is read: its id, address
+    // and state, nothing else.
+    void BeginPost(const TVeyCBAGetPostInfoRec& request) {
+        post_ = TVeyCBAGetPostResultRec{};
+        post_.Post.PostId = request.PostId;
+        post_.Post.Link = request.Permalink;
+        post_.Post.PostStatus = request.PostStatus;
+    }
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);
     // A list's date and time as read from the page: now unless both were

@@ -7,6 +7,7 @@
 #include "VeyDianDianQingWeiBoHosts.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -543,11 +544,10 @@ void TKibDianDianClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     (void)PostForm(main_ + QStringLiteral("/image/token"),
                    TJebFormBody(65001, TJebFormEscape::Raw).Add("formKey", formKey).Encoded(),
                    token);
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("tt"), token);
     body.AddFile(QStringLiteral("formdata"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();

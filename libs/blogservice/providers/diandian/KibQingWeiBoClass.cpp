@@ -377,10 +377,7 @@ void TKibQingWeiBoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     const bool published = IsPublished(request.Permalink, blogIdText_);
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     IJebHTTPCaller& caller = Caller();
     QString address;
     if (published) {

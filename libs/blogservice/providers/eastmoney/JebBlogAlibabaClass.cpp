@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -331,10 +332,7 @@ void TJebBlogAlibabaClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                    TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     QByteArray page;
     if (!HttpGetText(
             blog_ + QStringLiteral("/bizblog/article/modify.html?id=%1").arg(request.PostId), page))
@@ -587,11 +585,10 @@ void TJebBlogAlibabaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     const QString token = FormToken(blog_ + QStringLiteral("/bizblog/article/new.html"));
     if (!Succeeded())
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFormField(QStringLiteral("_csrf_token"), token);
     body.AddFormField(QStringLiteral("albumId"), QStringLiteral("-1"));

@@ -6,6 +6,7 @@
 #include "JebRegExpr.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -703,11 +704,10 @@ void TKibRenRenClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     if (!HttpGetText(add, bytes))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("blog_pic_id"), QStringLiteral("0"));
     body.AddFormField(QStringLiteral("pic_path"), QString());
     body.AddFormField(QStringLiteral("tsc"), QString());

@@ -6,6 +6,7 @@
 #include "JebRegExpr.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -258,10 +259,7 @@ void TVeyBlogIFengClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogIFengClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,
                                  TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host)) {
         result = TVeyCBAGetPostResultRec{};
         return;
@@ -464,11 +462,10 @@ void TVeyBlogIFengClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                       QStringLiteral("\""), true);
     const QString bhash = QString::number(QDateTimeFromDateTime(NowValue()).toSecsSinceEpoch()) +
                           QString::number(RandomNumber(999));
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("picuploadfocus"), QString());
     body.AddFormField(QStringLiteral("chash"), chash);
     body.AddFormField(QStringLiteral("bhash"), bhash);

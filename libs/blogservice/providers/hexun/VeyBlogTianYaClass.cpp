@@ -6,6 +6,7 @@
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -393,10 +394,7 @@ void TVeyBlogTianYaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogTianYaClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBAGetPostInfoRec& request,
                                   TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host)) {
         result = post_;
         return;
@@ -637,11 +635,10 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         SetFailure(98, QStringLiteral("EJebServerError"), list);
         return;
     }
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("gid"), gid);
     body.AddFile(QStringLiteral("file"), request.Media.FileName, &file, request.Media.MimeType);
     for (int i = 0; i < 4; ++i) {

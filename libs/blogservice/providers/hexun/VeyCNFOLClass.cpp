@@ -6,6 +6,7 @@
 #include "JebRegExpr.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -359,10 +360,7 @@ void TVeyCNFOLClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TVeyCNFOLClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              const TVeyCBAGetPostInfoRec& request,
                              TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostStatus = request.PostStatus;
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
+    BeginPost(request);
     if (!Login(host)) {
         result = post_;
         return;
@@ -600,11 +598,10 @@ void TVeyCNFOLClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     Caller().SetReferer(dialog);
     if (!HttpGetText(upload, page))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("filename"), request.Media.FileName);
     body.AddFile(QStringLiteral("uploadimage"), request.Media.FileName, &file,
                  request.Media.MimeType);

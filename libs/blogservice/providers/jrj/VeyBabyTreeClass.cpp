@@ -6,6 +6,7 @@
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
 #include "VeySiteForm.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -307,10 +308,7 @@ void TKibBabyTreeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBabyTreeClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAGetPostInfoRec& request,
                                 TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostStatus = request.PostStatus;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostId = request.PostId;
+    BeginPost(request);
     parseMode_ = kBtEditForm;
     if (!Login(host))
         return;
@@ -589,11 +587,10 @@ void TKibBabyTreeClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         if (albumId.isEmpty())
             albumId = option.section(QLatin1Char(' '), 0, 0);
     }
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("action"), QStringLiteral("do"));
     body.AddFormField(QStringLiteral("id"), QString());
     body.AddFormField(QStringLiteral("session_id"), sessionId);

@@ -6,6 +6,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -563,11 +564,10 @@ void TKibKaiXin001Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     Caller().SetContentType(vsp::kFormType);
     if (!read)
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFile(QStringLiteral("img"), request.Media.FileName, &file, request.Media.MimeType);
     body.AddFormField(QStringLiteral("instance"), QStringLiteral("content_editor"));
     body.Finish();

@@ -7,6 +7,7 @@
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -286,10 +287,7 @@ void TKibMySpaceClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibMySpaceClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAGetPostInfoRec& request,
                                TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     readPostState_ = request.PostStatus;
     if (!Login(host))
         return;
@@ -484,11 +482,10 @@ void TKibMySpaceClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         return;
     const QString album =
         TextBetweenRaw(bytes, QStringLiteral("xAlbum = [{\"id\":\""), QStringLiteral("\""), true);
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFile(QStringLiteral("image_file"), request.Media.FileName, &file,
                  QStringLiteral("application/octet-stream"));

@@ -7,6 +7,7 @@
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
 #include "VeySiteForm.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -496,11 +497,10 @@ bool TKibStockStarClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibStockStarClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                         const TVeyCBANewMediaObjectInfoRec& request,
                                         TVeyCBANewMediaObjectResultRec& result) {
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request, false);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(false);
+    auto& [file, body] = picture;
     body.AddFile(QStringLiteral("NewFile"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();
     IJebHTTPCaller& caller = Caller();

@@ -8,6 +8,7 @@
 #include "VeyCustomGetTemplateClass.h"
 #include "VeyQQZoneHosts.h"
 #include "VeySiteForm.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -1136,11 +1137,10 @@ void TVeyBlogQQZoneClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
             static_ + QStringLiteral("/qzone/client/photo/pages/qzone_v4/insert_photo.html"),
             bytes))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     const std::pair<const char*, QString> fields[] = {{"Filename", request.Media.FileName},
                                                       {"diskused", QStringLiteral("0")},
                                                       {"uin", request.BlogId},

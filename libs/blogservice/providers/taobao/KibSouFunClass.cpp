@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeySitePages.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
@@ -417,11 +418,10 @@ void TKibSouFunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         SetFailure(145, QStringLiteral("EJebServerError"), SfText("图片格式必须为jpg、gif"));
         return;
     }
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFormField(QStringLiteral("fileext"), QStringLiteral("*.jpg;*.jpeg;*.gif"));
     body.AddFormField(QStringLiteral("folder"), QStringLiteral("/Album/"));
