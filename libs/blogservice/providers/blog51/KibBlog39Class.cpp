@@ -190,9 +190,8 @@ void TKibBlog39Class::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                     const TVeyCBAGetCategoriesInfoRec& request,
                                     TVeyCBAGetCategoriesResultRec& result) {
     if (parseMode_ != kB39CategoriesAgain) {
-        if (!Login(host))
+        if (!SignInTo(host, request.BlogId))
             return;
-        blogIdText_ = request.BlogId;
         categories_.Text = host.BlogURL;
         parseMode_ = kB39Categories;
     }
@@ -423,10 +422,8 @@ bool TKibBlog39Class::ReadList(const QString& path, int32_t page, uint8_t mode) 
 void TKibBlog39Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBAGetRecentPostsInfoRec& request,
                                      TVeyCBAGetRecentPostsResultRec& result) {
-    Progress(0);
-    if (!Login(host))
+    if (!SignInForList(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     RaiseProgress(10);
     posts_.clear();
     const int32_t wanted = std::max(request.Count, 0);

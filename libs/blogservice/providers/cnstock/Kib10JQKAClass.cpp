@@ -235,10 +235,8 @@ void TKib10JQKAClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKib10JQKAClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBAGetPostInfoRec& request,
                               TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     rawContent_.clear();
     if (ParsePage(blog_ + QStringLiteral("/zmanage/index.php?op=edit&id=") + request.PostId,
                   kJqkEdit)) {

@@ -211,9 +211,8 @@ void TKibCNStockClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                      TVeyCBAGetCategoriesResultRec& result) {
     uint8_t mode = parseMode_;
     if (mode != kCnsCategoriesAgain) {
-        if (!Login(host))
+        if (!SignInTo(host, request.BlogId))
             return;
-        blogIdText_ = request.BlogId;
         categories_.Text = host.BlogURL;
         mode = kCnsCategories;
     }
@@ -259,10 +258,8 @@ bool TKibCNStockClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
 void TKibCNStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetRecentPostsInfoRec& request,
                                       TVeyCBAGetRecentPostsResultRec& result) {
-    Progress(0);
-    if (!Login(host))
+    if (!SignInForList(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
     const auto full = [this, wanted] { return TrimPosts(wanted); };

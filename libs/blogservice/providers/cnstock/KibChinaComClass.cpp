@@ -149,9 +149,8 @@ void TKibChinaComClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetCategoriesInfoRec& request,
                                       TVeyCBAGetCategoriesResultRec& result) {
     if (parseMode_ != kCcmCategoriesAgain) {
-        if (!Login(host))
+        if (!SignInTo(host, request.BlogId))
             return;
-        blogIdText_ = request.BlogId;
         result.Text = host.BlogURL;
     }
     QByteArray bytes;
@@ -288,9 +287,8 @@ void TKibChinaComClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                        TVeyCBAGetRecentPostsResultRec& result) {
     Progress(0);
     pageCount_ = 0;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseMode_ = kCcmList;
     Progress(10);
     const int32_t wanted = std::max(request.Count, 0);
@@ -379,9 +377,8 @@ bool TKibChinaComClass::FindThread(const QString& kind, uint8_t status, const QS
 void TKibChinaComClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBANewPostInfoRec& request,
                                 TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     TThreadForm form;
     PrepareForm(post, result.Categories, form);

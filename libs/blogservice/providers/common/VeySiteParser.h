@@ -12,6 +12,28 @@
 
 class TVeySiteParser : public TVeyCommonParser {
 protected:
+    // The site's sign-in, which every operation opens with.
+    virtual bool Login(const TVeyCBACustomHostInfoRec& host) = 0;
+    // Openings of the operations: signed in, on the blog the request names
+    // (a list starts its progress first), or with the post it asks for
+    // started in the request's state.
+    bool SignInTo(const TVeyCBACustomHostInfoRec& host, const QString& blogId) {
+        if (!Login(host))
+            return false;
+        blogIdText_ = blogId;
+        return true;
+    }
+    bool SignInForList(const TVeyCBACustomHostInfoRec& host, const QString& blogId) {
+        Progress(0);
+        return SignInTo(host, blogId);
+    }
+    bool SignInForPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request) {
+        if (!Login(host))
+            return false;
+        StartPost(request);
+        post_.Post.PostStatus = request.PostStatus;
+        return true;
+    }
     // Reads the page and parses it in mode, from its first state; false
     // when it cannot be read.
     bool ParsePage(const QString& url, uint8_t mode);

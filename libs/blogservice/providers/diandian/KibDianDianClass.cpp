@@ -360,9 +360,8 @@ void TKibDianDianClass::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibDianDianClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBANewPostInfoRec& request,
                                 TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TPostForm form;
     form.Title = request.Post.Title;
     form.Content = RewriteImages(request.Post.Content);
@@ -420,9 +419,8 @@ void TKibDianDianClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                    DdText("点点博客不支持编辑文章为草稿"));
         return;
     }
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TPostForm form;
     form.Title = request.Post.Title;
     form.Content = RewriteImages(request.Post.Content);

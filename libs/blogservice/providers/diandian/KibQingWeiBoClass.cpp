@@ -412,9 +412,8 @@ void TKibQingWeiBoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibQingWeiBoClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBANewPostInfoRec& request,
                                  TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     const QString title = request.Post.Title == QwNoTitle() ? QString() : request.Post.Title;
     result.DatePublished = NowValue();
     const bool draft = request.PostStatus == 1;

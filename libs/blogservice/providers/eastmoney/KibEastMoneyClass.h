@@ -11,7 +11,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool AskVerifyCode(QString& code);
     bool IsWrongCodeAnswer(const QString& answer);
     [[nodiscard]] TDateTime ParseDateTime(const QString& text);

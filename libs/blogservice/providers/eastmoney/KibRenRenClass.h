@@ -17,7 +17,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool AskCode(QString& code);
     bool CheckCodeAnswer(const QString& answer);
     [[nodiscard]] TDateTime ParseListDate(const QString& text);

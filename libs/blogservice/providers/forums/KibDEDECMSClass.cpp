@@ -552,9 +552,8 @@ void TKibDEDECMSClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibDEDECMSClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     const QString& id = request.PostId;
     const QString confirm = TJebFormBody(65001, TJebFormEscape::Raw)
                                 .Add("qstr", id)
@@ -586,9 +585,8 @@ void TKibDEDECMSClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetRecentPostsInfoRec& request,
                                       TVeyCBAGetRecentPostsResultRec& result) {
     ReportProgress(0);
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseMode_ = kDedeRecentList;
     parseState_ = kDedeNone;
     pageCount_ = 0;

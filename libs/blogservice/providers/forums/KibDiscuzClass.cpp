@@ -549,9 +549,8 @@ void TKibDiscuzClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibDiscuzClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     const QString& id = request.PostId;
     const QString list = TJebFormBody(65001, TJebFormEscape::Raw)
                              .Add("mod", "space")
@@ -648,9 +647,8 @@ void TKibDiscuzClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                      TVeyCBAGetRecentPostsResultRec& result) {
     progressValue_ = 0;
     ReportProgress(0);
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseMode_ = kDzList;
     parseState_ = kDzNone;
     pageCount_ = 0;

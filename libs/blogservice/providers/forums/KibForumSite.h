@@ -15,7 +15,7 @@ public:
     [[nodiscard]] uint8_t PageEncoding() const { return pageEncoding_; }
 
 protected:
-    virtual bool Login(const TVeyCBACustomHostInfoRec& host) = 0;
+    bool Login(const TVeyCBACustomHostInfoRec& host) override = 0;
     // Signed in for a post of the blog, the host kept for what follows.
     bool EnterBlog(const TVeyCBACustomHostInfoRec& host, const QString& blogId);
     // Opens a file to upload; false, with the stream failure set, when it

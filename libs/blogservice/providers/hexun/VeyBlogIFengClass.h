@@ -11,7 +11,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // Fetches a page; a failure when the site shows its message page.
     bool CheckResultPage(const QString& address);
     // "year-month-day hour:minute:second"; now when unreadable.

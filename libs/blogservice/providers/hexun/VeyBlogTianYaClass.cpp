@@ -354,10 +354,8 @@ void TVeyBlogTianYaClass::ReadPostList(const QString& address) {
 void TVeyBlogTianYaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                          const TVeyCBAGetRecentPostsInfoRec& request,
                                          TVeyCBAGetRecentPostsResultRec& result) {
-    Progress(0);
-    if (!Login(host))
+    if (!SignInForList(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     Progress(10);
     posts_.clear();
     pageSize_ = 0;
@@ -528,9 +526,8 @@ void TVeyBlogTianYaClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                    const TVeyCBAEditPostInfoRec& request,
                                    TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     result.DatePublished = DateOrNow(request.Post.DateCreated);
     TSubmit submit;
     submit.Post = request.Post;

@@ -216,9 +216,8 @@ void TKibBabyTreeClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
     parseMode_ = kBtCategories;
     categories_ = TVeyCBAGetCategoriesResultRec{};
     host_ = host;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     ReadCategories();
     result = categories_;
 }
@@ -381,9 +380,8 @@ void TKibBabyTreeClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                 TVeyCBANewPostResultRec& result) {
     if (TitleTooLong(request.Post.Title))
         return;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     const QString address =
         main_ + QStringLiteral("/user/showuser.php?uid=%1&tab=journal&view=new").arg(blogIdText_);
     QString crumb;
@@ -447,9 +445,8 @@ void TKibBabyTreeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                    BtText("宝宝树不支持编辑文章为草稿"));
         return;
     }
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     const QString address =
         main_ +
         (wasDraft
@@ -522,9 +519,8 @@ void TKibBabyTreeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBabyTreeClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                    const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     // The delete task hands the entry's permalink over in the extra text.
     const bool draft = request.ExtraText.contains(QLatin1String("draft_id"));
     const QString target =

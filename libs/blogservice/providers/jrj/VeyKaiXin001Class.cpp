@@ -217,9 +217,8 @@ void TKibKaiXin001Class::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                        TVeyCBAGetCategoriesResultRec& result) {
     parseMode_ = kKxCategories;
     categories_ = TVeyCBAGetCategoriesResultRec{};
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     ReadCategories();
     result = categories_;
 }
@@ -302,10 +301,8 @@ void TKibKaiXin001Class::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,
                                  TVeyCBAGetPostResultRec& result) {
     parseMode_ = kKxWriteForm;
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     SetCommonHeaders(QString(), false);
     QByteArray page;
     const bool read = HttpGetText(
@@ -399,9 +396,8 @@ void KxApplyPrivacy(uint8_t state, bool editing, const QString& password, QStrin
 void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBANewPostInfoRec& request,
                                  TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories)) {
         post.FirstCategoryId = DefaultCategoryId();
@@ -479,9 +475,8 @@ void TKibKaiXin001Class::EditPost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBAEditPostInfoRec& request,
                                   TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories)) {
         post.FirstCategoryId = DefaultCategoryId();
@@ -524,9 +519,8 @@ void TKibKaiXin001Class::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibKaiXin001Class::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                     const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     SetCommonHeaders(main_ + QStringLiteral("/diary/index.php?start=0&classid=0&flag=5"), true);
     Caller().SetHandleRedirects(false);
     QByteArray answer;

@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] QString DefaultCategoryId();
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
 

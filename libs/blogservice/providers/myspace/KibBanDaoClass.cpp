@@ -494,10 +494,8 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBanDaoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBAGetPostInfoRec& request,
                               TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     post_.Post.AllowComments = 2;
     mediaText_.clear();
     Caller().SetUserAgent(kBdFirefox);

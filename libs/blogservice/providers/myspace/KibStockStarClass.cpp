@@ -211,9 +211,8 @@ void TKibStockStarClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
 void TKibStockStarClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBAGetCategoriesInfoRec& request,
                                        TVeyCBAGetCategoriesResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseState_ = 0;
     parseMode_ = kSsCategories;
     TVeyCBAGetCategoriesResultRec read;
@@ -347,10 +346,8 @@ void TKibStockStarClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibStockStarClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,
                                  TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     QByteArray bytes;
     if (HttpGetText(blog_ + QStringLiteral("/edit/blog/post/?id=") + request.PostId, bytes)) {
         parseMode_ = kSsEditor;

@@ -40,7 +40,7 @@ protected:
     VEY_SITE_STEPS(, override);
 
 private:
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool PassportLogin(const TVeyCBACustomHostInfoRec& host, QString& answer);
     bool Landing(const TVeyCBACustomHostInfoRec& host, const QString& answer);
     void SetBrowserHeaders();

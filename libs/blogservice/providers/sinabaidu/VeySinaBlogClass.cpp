@@ -659,9 +659,8 @@ void TVeySinaBlogClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TVeySinaBlogClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                    const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     if (!EnsureUid())
         return false;
     const QString postPage = blog_ + QStringLiteral("/s/blog_%1.html").arg(request.PostId);

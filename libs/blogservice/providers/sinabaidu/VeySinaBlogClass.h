@@ -50,7 +50,7 @@ protected:
     VEY_SITE_ADDS_CATEGORIES;
 
 private:
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool PostLogin(const QString& body, QString& answer);
     bool CheckPostAnswer(const QString& text);
     bool PageGet(const QString& url, QByteArray& bytes);

@@ -355,10 +355,8 @@ void TKibBokeeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBokeeClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              const TVeyCBAGetPostInfoRec& request,
                              TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     QString address;
     QByteArray bytes;
     bool ok = true;
@@ -516,9 +514,8 @@ void TKibBokeeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         SetFailure(104, QStringLiteral("EJebServerError"), BkText("企业博客不支持编辑文章为草稿"));
         return;
     }
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     QByteArray page;
     if (companyBlog_) {

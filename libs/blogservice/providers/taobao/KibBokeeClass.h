@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool CheckCompanyBlog(const TVeyCBACustomHostInfoRec& host);
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
 

@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // Every character above 254 as "%u" and four upper-case hex digits.
     [[nodiscard]] static QString EscapeUnicode(const QString& text);
     [[nodiscard]] static QString EncodeFormValue(const QString& text);

@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] static QString PasswordStrength(const QString& password);
     // The sign-in form's encoding: only letters, digits and * - . _ kept.
     [[nodiscard]] static QString EncodeFormValue(const QString& text);
