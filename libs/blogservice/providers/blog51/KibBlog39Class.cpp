@@ -424,7 +424,6 @@ void TKibBlog39Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                      TVeyCBAGetRecentPostsResultRec& result) {
     if (!SignInForList(host, request.BlogId))
         return;
-    RaiseProgress(10);
     posts_.clear();
     const int32_t wanted = std::max(request.Count, 0);
     const auto full = [this, wanted] { return TrimPosts(wanted); };

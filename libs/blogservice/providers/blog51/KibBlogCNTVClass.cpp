@@ -394,7 +394,6 @@ void TKibBlogCNTVClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                        TVeyCBAGetRecentPostsResultRec& result) {
     if (!SignInForList(host, request.BlogId))
         return;
-    RaiseProgress(10);
     posts_.clear();
     const int32_t wanted = std::max(request.Count, 0);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
@@ -617,8 +616,7 @@ void TKibBlogCNTVClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlogCNTVClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAEditPostInfoRec& request,
                                  TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!SignInTo(host, request.BlogId))
+    if (!SignInToEdit(host, request, result))
         return;
     TVeyCBAPostInfoRec post = request.Post;
     TPostForm form;

@@ -266,7 +266,6 @@ void TKibCCStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       TVeyCBAGetRecentPostsResultRec& result) {
     if (!SignInForList(host, request.BlogId))
         return;
-    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = Address(QStringLiteral("/space/blog?uid=%1&p=%2"));
@@ -414,8 +413,7 @@ void TKibCCStockClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibCCStockClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAEditPostInfoRec& request,
                                 TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!SignInTo(host, request.BlogId))
+    if (!SignInToEdit(host, request, result))
         return;
     TVeyCBAPostInfoRec post = request.Post;
     result.DatePublished = DateOrNow(post.DateCreated);

@@ -260,7 +260,6 @@ void TKibCNStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       TVeyCBAGetRecentPostsResultRec& result) {
     if (!SignInForList(host, request.BlogId))
         return;
-    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = blog_ + QStringLiteral("/user_blogmanage.asp?t=0&page=%1");

@@ -15,8 +15,9 @@ protected:
     // The site's sign-in, which every operation opens with.
     virtual bool Login(const TVeyCBACustomHostInfoRec& host) = 0;
     // Openings of the operations: signed in, on the blog the request names
-    // (a list starts its progress first), or with the post it asks for
-    // started in the request's state.
+    // (a list's progress goes from 0 to 10 around it; an edit is not done
+    // until it says so), or with the post it asks for started in the
+    // request's state.
     bool SignInTo(const TVeyCBACustomHostInfoRec& host, const QString& blogId) {
         if (!Login(host))
             return false;
@@ -25,7 +26,15 @@ protected:
     }
     bool SignInForList(const TVeyCBACustomHostInfoRec& host, const QString& blogId) {
         Progress(0);
-        return SignInTo(host, blogId);
+        if (!SignInTo(host, blogId))
+            return false;
+        RaiseProgress(10);
+        return true;
+    }
+    bool SignInToEdit(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                      TVeyCBAEditPostResultRec& result) {
+        result.Done = false;
+        return SignInTo(host, request.BlogId);
     }
     bool SignInForPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request) {
         if (!Login(host))

@@ -354,7 +354,8 @@ void TVeyBlogTianYaClass::ReadPostList(const QString& address) {
 void TVeyBlogTianYaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                          const TVeyCBAGetRecentPostsInfoRec& request,
                                          TVeyCBAGetRecentPostsResultRec& result) {
-    if (!SignInForList(host, request.BlogId))
+    Progress(0);
+    if (!SignInTo(host, request.BlogId))
         return;
     Progress(10);
     posts_.clear();
@@ -525,8 +526,7 @@ void TVeyBlogTianYaClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogTianYaClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                    const TVeyCBAEditPostInfoRec& request,
                                    TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!SignInTo(host, request.BlogId))
+    if (!SignInToEdit(host, request, result))
         return;
     result.DatePublished = DateOrNow(request.Post.DateCreated);
     TSubmit submit;

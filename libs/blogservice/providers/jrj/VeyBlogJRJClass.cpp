@@ -251,7 +251,8 @@ bool TKibBlogJRJClass::ReadList(const QString& path, int32_t page, uint8_t mode)
 void TKibBlogJRJClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetRecentPostsInfoRec& request,
                                       TVeyCBAGetRecentPostsResultRec& result) {
-    if (!SignInForList(host, request.BlogId))
+    Progress(0);
+    if (!SignInTo(host, request.BlogId))
         return;
     Progress(10);
     posts_.clear();
@@ -433,8 +434,7 @@ void TKibBlogJRJClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlogJRJClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAEditPostInfoRec& request,
                                 TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!SignInTo(host, request.BlogId))
+    if (!SignInToEdit(host, request, result))
         return;
     TVeyCBAPostInfoRec post = request.Post;
     SetValuesText(post.ExtraText);

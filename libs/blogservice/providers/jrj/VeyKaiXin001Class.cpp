@@ -474,8 +474,7 @@ void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibKaiXin001Class::EditPost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBAEditPostInfoRec& request,
                                   TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!SignInTo(host, request.BlogId))
+    if (!SignInToEdit(host, request, result))
         return;
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories)) {
