@@ -541,10 +541,7 @@ void TVeyBlogBusClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     TJebMultiPartFormDataStream body;
     body.AddFormField(QStringLiteral("Filename"), fileName);
     body.AddFormField(QStringLiteral("PHPSESSID"), session);
-    body.AddFile(QStringLiteral("Filedata"), fileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vey_site_pages::AddFlashPicture(body, QStringLiteral("Filedata"), fileName, file);
     IJebHTTPCaller& caller = Caller();
     vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());

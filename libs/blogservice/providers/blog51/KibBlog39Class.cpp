@@ -490,10 +490,7 @@ void TKibBlog39Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         return;
     auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
-    body.AddFile(QStringLiteral("Filedata"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("Filedata"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));

@@ -1,6 +1,7 @@
 #include "VeySitePages.h"
 
 #include "JebHTTPIntf.h"
+#include "JebMultiPartFormDataStream.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -66,6 +67,13 @@ void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetCacheControl(QStringLiteral("no-cache"));
     caller.SetReferer(referer);
+}
+
+void AddFlashPicture(TJebMultiPartFormDataStream& body, const QString& field,
+                     const QString& fileName, QIODevice& file) {
+    body.AddFile(field, fileName, &file, QStringLiteral("application/octet-stream"));
+    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
+    body.Finish();
 }
 
 void SetFlashUploadHeaders(IJebHTTPCaller& caller, const QString& contentType) {

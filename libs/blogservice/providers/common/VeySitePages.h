@@ -13,6 +13,8 @@
 #include <utility>
 
 class QDateTime;
+class QIODevice;
+class TJebMultiPartFormDataStream;
 class QRegularExpression;
 struct IJebHTTPCaller;
 
@@ -164,6 +166,10 @@ inline constexpr TDateRule kDashedSeconds{"-- ::"};
 void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form,
                        const QString& accept = kBrowserAccept);
 
+// The Flash uploader's picture part and the button it sends last, which
+// end its form.
+void AddFlashPicture(TJebMultiPartFormDataStream& body, const QString& field,
+                     const QString& fileName, QIODevice& file);
 // The header set of the sites' picture uploader, a Flash movie.
 void SetFlashUploadHeaders(IJebHTTPCaller& caller, const QString& contentType);
 

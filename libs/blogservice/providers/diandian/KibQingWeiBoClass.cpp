@@ -533,10 +533,7 @@ void TKibQingWeiBoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("print_mark"), QStringLiteral("0"));
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFormField(QStringLiteral("status"), request.Media.FileName);
-    body.AddFile(QStringLiteral("pic"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("pic"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetBrowserHeaders(caller, qing_ + QStringLiteral("/blog/static/swf/markBlogUp.swf?1"),
                            false);

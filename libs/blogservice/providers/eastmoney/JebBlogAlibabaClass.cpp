@@ -594,10 +594,7 @@ void TJebBlogAlibabaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("albumId"), QStringLiteral("-1"));
     body.AddFormField(QStringLiteral("drawTxt"), QStringLiteral("false"));
     body.AddFormField(QStringLiteral("source"), QStringLiteral("gonglue"));
-    body.AddFile(QStringLiteral("imgFile"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("imgFile"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     QByteArray bytes;

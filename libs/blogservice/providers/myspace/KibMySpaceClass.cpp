@@ -487,10 +487,7 @@ void TKibMySpaceClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         return;
     auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
-    body.AddFile(QStringLiteral("image_file"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("image_file"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     const bool sent = HttpPostStream(

@@ -1155,10 +1155,7 @@ void TVeyBlogQQZoneClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                                       {"albumdesc", QStringLiteral("undefined")}};
     for (const auto& [name, value] : fields)
         body.AddFormField(QString::fromLatin1(name), value);
-    body.AddFile(QStringLiteral("filename"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("filename"), request.Media.FileName, file);
     caller.SetAccept(vsp::kBrowserAccept);
     caller.SetContentType(body.ContentType());
     const QString busy = QZ("抱歉，当前使用相册服务的用户过多，请您稍后再试。");

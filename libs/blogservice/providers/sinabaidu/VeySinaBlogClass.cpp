@@ -727,10 +727,7 @@ void TVeySinaBlogClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     }
     TJebMultiPartFormDataStream body;
     body.AddFormField(QStringLiteral("Filename"), media.FileName);
-    body.AddFile(QStringLiteral("pic1"), media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vey_site_pages::AddFlashPicture(body, QStringLiteral("pic1"), media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());

@@ -425,10 +425,7 @@ void TKibSouFunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFormField(QStringLiteral("fileext"), QStringLiteral("*.jpg;*.jpeg;*.gif"));
     body.AddFormField(QStringLiteral("folder"), QStringLiteral("/Album/"));
-    body.AddFile(QStringLiteral("Filedata"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("Filedata"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     QByteArray bytes;
