@@ -30,9 +30,7 @@ public:
     static constexpr uint8_t Id = 26;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     bool RequestCode(QString& code);

@@ -19,9 +19,7 @@ public:
     static constexpr uint8_t Id = 15;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     void SetLoginHeaders();

@@ -33,9 +33,7 @@ public:
     static constexpr uint8_t CodeLoginRefused = 109;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
     VEY_SITE_STEPS(, override);
 

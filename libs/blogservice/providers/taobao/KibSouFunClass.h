@@ -22,9 +22,7 @@ public:
     static constexpr int64_t PictureLimit = 819200;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     struct TArticleForm;
