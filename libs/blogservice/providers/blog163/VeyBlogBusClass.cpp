@@ -523,11 +523,8 @@ bool TVeyBlogBusClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogBusClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBANewMediaObjectInfoRec& request,
                                       TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, PictureLimit)) {
-        SetFailure(CodeRefused, QStringLiteral("EJebServerError"),
-                   QStringLiteral("图片文件大小超过5M"));
+    if (!PictureWithin(request, PictureLimit, CodeRefused, QStringLiteral("图片文件大小超过5M")))
         return;
-    }
     if (!Login(host))
         return;
     blogName_ = BlogNameOf(request.BlogId);

@@ -553,11 +553,8 @@ void TVeyBlogSohuClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogSohuClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBANewMediaObjectInfoRec& request,
                                        TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, PictureLimit)) {
-        SetFailure(CodeRefused, QStringLiteral("EJebServerError"),
-                   QStringLiteral("图片文件大小超过5M"));
+    if (!PictureWithin(request, PictureLimit, CodeRefused, QStringLiteral("图片文件大小超过5M")))
         return;
-    }
     if (!Login(host))
         return;
     IJebHTTPCaller& caller = Caller();

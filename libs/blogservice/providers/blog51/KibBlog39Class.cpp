@@ -5,8 +5,8 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
-#include "VeySitePages.h"
 #include "VeyPictureUpload.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>

@@ -363,11 +363,8 @@ bool TKib10JQKAClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKib10JQKAClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, kJqkPictureLimit)) {
-        SetFailure(kJqkTooLarge, QStringLiteral("EJebServerError"),
-                   JqkText("图片文件大小超过1024KB"));
+    if (!PictureWithin(request, kJqkPictureLimit, kJqkTooLarge, JqkText("图片文件大小超过1024KB")))
         return;
-    }
     QFile file(request.Media.LocalFile);
     if (!Login(host) || !OpenPicture(file))
         return;

@@ -484,11 +484,8 @@ bool TKibChinaComClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibChinaComClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBANewMediaObjectInfoRec& request,
                                        TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, kCcmPictureLimit)) {
-        SetFailure(kCcmTooLarge, QStringLiteral("EJebServerError"),
-                   CcmText("图片文件大小超过200KB"));
+    if (!PictureWithin(request, kCcmPictureLimit, kCcmTooLarge, CcmText("图片文件大小超过200KB")))
         return;
-    }
     TVeyPictureUpload picture(request);
     if (!Login(host) || !OpenPicture(picture.File))
         return;

@@ -34,8 +34,7 @@ std::optional<QDateTime> ReadDashedDateTime(const QString& text) {
     return QDateTime(date, time);
 }
 
-std::optional<std::pair<QDate, QTime>> ReadDateFields(const QString& text,
-                                                     const TDateRule& rule) {
+std::optional<std::pair<QDate, QTime>> ReadDateFields(const QString& text, const TDateRule& rule) {
     TDateFields fields(text);
     int value[6] = {};
     int count = 0;
@@ -49,7 +48,7 @@ std::optional<std::pair<QDate, QTime>> ReadDateFields(const QString& text,
 }
 
 std::optional<std::pair<QDate, QTime>> MatchDateFields(const QString& text,
-                                                      const QRegularExpression& form) {
+                                                       const QRegularExpression& form) {
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;

@@ -74,6 +74,15 @@ protected:
         post_.Post.Link = request.Permalink;
         post_.Post.PostStatus = request.PostStatus;
     }
+    // False, with the site's refusal set, when the picture is limit bytes
+    // or more: it is turned down before anything is sent.
+    bool PictureWithin(const TVeyCBANewMediaObjectInfoRec& request, int64_t limit, uint8_t code,
+                       const QString& refusal) {
+        if (!FileSizeAtLeast(request.Media.LocalFile, limit))
+            return true;
+        SetFailure(code, QStringLiteral("EJebServerError"), refusal);
+        return false;
+    }
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);
     // A list's date and time as read from the page: now unless both were

@@ -5,9 +5,9 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyDianDianQingWeiBoHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
-#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>

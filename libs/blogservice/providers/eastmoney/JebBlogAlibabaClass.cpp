@@ -4,8 +4,8 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
-#include "VeySitePages.h"
 #include "VeyPictureUpload.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>

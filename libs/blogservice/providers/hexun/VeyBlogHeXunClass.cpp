@@ -506,11 +506,9 @@ bool TVeyBlogHeXunClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogHeXunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                         const TVeyCBANewMediaObjectInfoRec& request,
                                         TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, MaxPictureBytes)) {
-        SetFailure(CodeTooLarge, QStringLiteral("EJebServerError"),
-                   QStringLiteral("图片文件大小超过5M"));
+    if (!PictureWithin(request, MaxPictureBytes, CodeTooLarge,
+                       QStringLiteral("图片文件大小超过5M")))
         return;
-    }
     if (request.Media.MimeType == QLatin1String("image/bmp")) {
         SetFailure(CodeBmp, QStringLiteral("EJebServerError"), QStringLiteral("图片格式不能为BMP"));
         return;

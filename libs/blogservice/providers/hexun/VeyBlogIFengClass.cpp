@@ -5,8 +5,8 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
-#include "VeySitePages.h"
 #include "VeyPictureUpload.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
-#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>

@@ -5,8 +5,8 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
-#include "VeySiteForm.h"
 #include "VeyPictureUpload.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyAspNetFormState.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
-#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
-#include "VeySitePages.h"
 #include "VeyPictureUpload.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>
@@ -463,10 +463,8 @@ bool TKibMySpaceClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibMySpaceClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBANewMediaObjectInfoRec& request,
                                       TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, kMsPictureLimit)) {
-        SetFailure(kMsTooLarge, QStringLiteral("EJebServerError"), MsText("图片文件大小超过5M"));
+    if (!PictureWithin(request, kMsPictureLimit, kMsTooLarge, MsText("图片文件大小超过5M")))
         return;
-    }
     static const QStringList types = {QStringLiteral("image/jpeg"), QStringLiteral("image/gif"),
                                       QStringLiteral("image/png"), QStringLiteral("image/bmp"),
                                       QStringLiteral("image/tiff")};

@@ -6,8 +6,8 @@
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
-#include "VeySiteForm.h"
 #include "VeyPictureUpload.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>

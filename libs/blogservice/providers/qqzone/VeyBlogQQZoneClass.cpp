@@ -6,9 +6,9 @@
 #include "JebMultiPartFormDataStream.h"
 #include "Registry.h"
 #include "VeyCustomGetTemplateClass.h"
+#include "VeyPictureUpload.h"
 #include "VeyQQZoneHosts.h"
 #include "VeySiteForm.h"
-#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QBuffer>

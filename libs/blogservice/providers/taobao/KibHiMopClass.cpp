@@ -4,8 +4,8 @@
 #include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
-#include "VeySiteForm.h"
 #include "VeyPictureUpload.h"
+#include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 

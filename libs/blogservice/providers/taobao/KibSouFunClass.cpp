@@ -4,8 +4,8 @@
 #include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
-#include "VeySitePages.h"
 #include "VeyPictureUpload.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
@@ -409,10 +409,8 @@ bool TKibSouFunClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibSouFunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, PictureLimit)) {
-        SetFailure(104, QStringLiteral("EJebServerError"), SfText("图片文件大小超过800KB"));
+    if (!PictureWithin(request, PictureLimit, 104, SfText("图片文件大小超过800KB")))
         return;
-    }
     const QString type = request.Media.MimeType.toLower();
     if (type != QLatin1String("image/jpeg") && type != QLatin1String("image/gif")) {
         SetFailure(145, QStringLiteral("EJebServerError"), SfText("图片格式必须为jpg、gif"));

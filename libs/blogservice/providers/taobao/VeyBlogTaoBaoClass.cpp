@@ -4,8 +4,8 @@
 #include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
-#include "VeyPwdIntensity.h"
 #include "VeyPictureUpload.h"
+#include "VeyPwdIntensity.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
