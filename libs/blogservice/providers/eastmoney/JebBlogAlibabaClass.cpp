@@ -248,11 +248,7 @@ bool TJebBlogAlibabaClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>&
                                          TVeyCBAGetCategoriesItemResultArray& items) {
     if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
-    const struct TModeBack {
-        uint8_t& Mode;
-        uint8_t Kept;
-        ~TModeBack() { Mode = Kept; }
-    } back{parseMode_, parseMode_};
+    const TParseModeKept back{parseMode_, parseMode_};
     const QString name = details.first().Name;
     SetFormHeaders(blog_ +
                    QStringLiteral("/bizblog/chapter/manager.html?tracelog=work_5_m_"

@@ -587,12 +587,7 @@ void TKibEastMoneyClass::ListTag(const QString& tagName, const QString& attrName
         afterItem_ = false;
         if (id.isEmpty())
             return;
-        TVeyCBAPostInfoRec post;
-        post.PostId = id;
-        post.Link = attrValue;
-        post.DateCreated = 0;
-        post.PostStatus = drafts ? 1 : 0;
-        posts_.append(post);
+        AddListedPost(id, attrValue, drafts ? 1 : 0);
     } else if (vsp::Is(tagName, "span") && cls && vsp::Is(attrValue, "time")) {
         wantText = true;
         textFor_ = kEmTextDate;

@@ -309,11 +309,7 @@ bool TKibRenRenClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& deta
                                     TVeyCBAGetCategoriesItemResultArray& items) {
     if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
-    const struct TModeBack {
-        uint8_t& Mode;
-        uint8_t Kept;
-        ~TModeBack() { Mode = Kept; }
-    } back{parseMode_, parseMode_};
+    const TParseModeKept back{parseMode_, parseMode_};
     const QString name = details.first().Name;
     SetCommonHeaders(vsp::kBrowserAccept, blog_ + QStringLiteral("/blog/0/categoryList"));
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
@@ -750,11 +746,7 @@ void TKibRenRenClass::ListTag(const QString& tagName, const QString& attrName,
             inEntry_ = false;
             if (id.isEmpty())
                 return;
-            TVeyCBAPostInfoRec post;
-            post.PostId = id;
-            post.Link = attrValue;
-            post.DateCreated = 0;
-            posts_.append(post);
+            AddListedPost(id, attrValue, 0);
         } else if (vsp::Is(tagName, "span") && cls && attrValue == QLatin1String("timestamp")) {
             wantText = true;
             textFor_ = kRrTextDate;
@@ -773,12 +765,7 @@ void TKibRenRenClass::ListTag(const QString& tagName, const QString& attrName,
         inEntry_ = false;
         if (id.isEmpty())
             return;
-        TVeyCBAPostInfoRec post;
-        post.PostId = id;
-        post.Link = attrValue;
-        post.PostStatus = 1;
-        post.DateCreated = 0;
-        posts_.append(post);
+        AddListedPost(id, attrValue, 1);
         wantText = true;
         textFor_ = kRrTextTitle;
     } else if (vsp::Is(tagName, "td") && cls && attrValue == QLatin1String("edit-time")) {
