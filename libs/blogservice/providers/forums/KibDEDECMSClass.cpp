@@ -384,9 +384,8 @@ bool TKibDEDECMSClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
 void TKibDEDECMSClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBANewPostInfoRec& request,
                                TVeyCBANewPostResultRec& result) {
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories))
         post.FirstCategoryId.clear();
@@ -464,9 +463,8 @@ void TKibDEDECMSClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAEditPostInfoRec& request,
                                 TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories))
         post.FirstCategoryId.clear();

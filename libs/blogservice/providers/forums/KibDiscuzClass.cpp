@@ -524,9 +524,8 @@ bool TKibDiscuzClass::SendPost(const QString& formPage, const QString& target,
 void TKibDiscuzClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBANewPostInfoRec& request,
                               TVeyCBANewPostResultRec& result) {
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     (void)SendPost(siteURL_ + QStringLiteral("/home.php?mod=spacecp&ac=blog"),
                    siteURL_ + QStringLiteral("/home.php?mod=spacecp&ac=blog&blogid="), request.Post,
                    request.PostStatus, true, result.PostId, result.Permalink, result.Categories);
@@ -536,9 +535,8 @@ void TKibDiscuzClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAEditPostInfoRec& request,
                                TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     result.Done = SendPost(
         QStringLiteral("%1/home.php?mod=spacecp&ac=blog&blogid=%2&op=edit")
             .arg(siteURL_, request.PostId),
