@@ -310,10 +310,8 @@ void TVeyBlogSohuClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(30);
     const int32_t wanted = std::max(request.Count, 0);
     for (int32_t page = 1;; ++page) {
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         QByteArray bytes;
         const bool got = HttpGetText(
             blogHost_ +

@@ -27,6 +27,16 @@ void TVeySiteParser::StartPost(const QString& postId) {
     post_.Post.PostId = postId;
 }
 
+bool TVeySiteParser::GoneFromList(const QString& postId) {
+    for (const TVeyCBAPostInfoRec& post : posts_)
+        if (post.PostId == postId) {
+            SiteFailure(
+                QStringLiteral("The post %1 is still listed after its deletion.").arg(postId));
+            return false;
+        }
+    return Succeeded();
+}
+
 bool TVeySiteParser::TrimPosts(int32_t wanted) {
     if (posts_.size() < wanted)
         return false;

@@ -83,6 +83,9 @@ protected:
         SetFailure(code, QStringLiteral("EJebServerError"), refusal);
         return false;
     }
+    // A delete the site answers alike whatever it did, told by the list read
+    // after it: false, the site's failure set, while the list holds the post.
+    bool GoneFromList(const QString& postId);
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);
     // A list's date and time as read from the page: now unless both were

@@ -242,14 +242,10 @@ void TVeyBlogIFengClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         ParseHTMLRaw(page);
         if (p == 1 && pageCount_ == 0)
             pageCount_ = 1;
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (p > 1) {
-            const int32_t progress = 20 + 70 * p / pageCount_;
-            if (progress > progressValue_)
-                Progress(progress);
+            RaiseProgress(20 + 70 * p / pageCount_);
         }
     }
     Progress(100);
@@ -437,14 +433,7 @@ bool TVeyBlogIFengClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     row_ = 0;
     pageCount_ = 1;
     ParseHTMLRaw(page);
-    for (const TVeyCBAPostInfoRec& post : posts_)
-        if (post.PostId == request.PostId) {
-            SetFailure(98, QStringLiteral("EJebServerError"),
-                       QStringLiteral("The post %1 is still listed after its deletion.")
-                           .arg(request.PostId));
-            return false;
-        }
-    return Succeeded();
+    return GoneFromList(request.PostId);
 }
 
 void TVeyBlogIFengClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,

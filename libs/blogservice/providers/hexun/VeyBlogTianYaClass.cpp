@@ -370,10 +370,8 @@ void TVeyBlogTianYaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(30);
     const int32_t wanted = std::max(request.Count, 0);
     for (int32_t pageNo = 2; Succeeded(); ++pageNo) {
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (posts_.size() >= total_)
             break;
         Progress(30 + int32_t(std::lround(70.0 * double(posts_.size()) / total_)));

@@ -343,14 +343,10 @@ void TVeyCNFOLClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         ParseHTMLRaw(page);
         if (pageCount_ == 0)
             pageCount_ = 1;
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (p > 1) {
-            const int32_t progress = 20 + 70 * p / pageCount_;
-            if (progress > progressValue_)
-                Progress(progress);
+            RaiseProgress(20 + 70 * p / pageCount_);
         }
     }
     Progress(100);

@@ -303,10 +303,8 @@ bool TKibStockStarClass::ReadList(bool drafts, int32_t wanted) {
         blog_ + (drafts ? QStringLiteral("/edit/blog/draft/") : QStringLiteral("/edit/blog/"));
     int32_t read = 0;
     for (int32_t p = 1;; ++p) {
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             return true;
-        }
         // A page that was not full was the last.
         if (read % kSsPage != 0)
             return true;

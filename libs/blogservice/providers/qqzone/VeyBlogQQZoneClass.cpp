@@ -1080,10 +1080,8 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         // The system code page, as the other blog data answers.
         ParseHTMLText(DecodeFromCodePage(bytes));
         RaiseProgress(position * 80 / total);
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (posts_.size() < position)
             break;
     }
