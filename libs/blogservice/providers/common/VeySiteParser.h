@@ -86,6 +86,18 @@ protected:
     // A delete the site answers alike whatever it did, told by the list read
     // after it: false, the site's failure set, while the list holds the post.
     bool GoneFromList(const QString& postId);
+    // The answer of an account with one blog: its id, name and address, and
+    // the names its posts' channels may take.
+    static void AnswerOneBlog(TVeyCBAGetUsersBlogsResultRec& result, const QString& id,
+                              const QString& name, const QString& url,
+                              const QStringList& tags = {}) {
+        TVeyCBAGetUsersBlogsItemResultRec blog;
+        blog.BlogId = id;
+        blog.BlogName = name;
+        blog.URL = url;
+        blog.Tags = tags;
+        result.Blogs = {blog};
+    }
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);
     // A list's date and time as read from the page: now unless both were

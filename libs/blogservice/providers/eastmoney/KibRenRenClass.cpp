@@ -260,12 +260,8 @@ void TKibRenRenClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
         return;
     result.Text1 = host.UserName;
     result.Text2 = static_ + QStringLiteral("/favicon-rr.ico?ver=2");
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = blogIdText_;
-    blog.BlogName = QStringLiteral("日志");
-    blog.URL = blogURLText_;
-    result.Blogs = {blog};
-    (void)CheckBlogID(blog.BlogId);
+    AnswerOneBlog(result, blogIdText_, QStringLiteral("日志"), blogURLText_);
+    (void)CheckBlogID(blogIdText_);
 }
 
 void TKibRenRenClass::ReadCategories(TVeyCBAGetCategoriesResultRec& result) {

@@ -169,11 +169,7 @@ void TKibKaiXin001Class::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
         return;
     result.Text1 = blogIdText_;
     result.Text2 = static_ + QStringLiteral("/i/favicon.ico");
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = blogIdText_;
-    blog.BlogName = KxText("日记");
-    blog.URL = blogURLText_;
-    result.Blogs = {blog};
+    AnswerOneBlog(result, blogIdText_, KxText("日记"), blogURLText_);
     (void)CheckBlogID(blogIdText_);
 }
 

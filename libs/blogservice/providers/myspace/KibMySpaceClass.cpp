@@ -158,11 +158,7 @@ void TKibMySpaceClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
         return;
     result.Text1 = host.UserName;
     result.Text2 = icon_ + QStringLiteral("/images/Favicon.ico");
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = blogIdText_;
-    blog.URL = blogURLText_;
-    blog.BlogName = displayName_ + MsText("的博客");
-    result.Blogs = {blog};
+    AnswerOneBlog(result, blogIdText_, displayName_ + MsText("的博客"), blogURLText_);
     (void)CheckBlogID(blogIdText_);
 }
 

@@ -592,11 +592,7 @@ void TVeyBlogQQZoneClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
     ParseHTMLRaw(bytes);
     if (!CheckBlogID(account_))
         return;
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = account_;
-    blog.BlogName = blogName_;
-    blog.URL = blogAddress_;
-    result.Blogs = {blog};
+    AnswerOneBlog(result, account_, blogName_, blogAddress_);
 }
 
 bool TVeyBlogQQZoneClass::ReadCategories() {
