@@ -86,8 +86,7 @@ TKibBlog39Class::TKibBlog39Class() {
     providerId_ = Id;
     passport_ = ProviderHost(VeyProviderRole::Blog39Passport);
     blog_ = ProviderHost(VeyProviderRole::Blog39Blog);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 std::pair<QString, QString> TKibBlog39Class::FindChannel(const QString& tags) {

@@ -71,8 +71,7 @@ TKibCNStockClass::TKibCNStockClass() {
     passport_ = ProviderHost(VeyProviderRole::CNStockPassport);
     blog_ = ProviderHost(VeyProviderRole::CNStockBlog);
     blogHost_ = QUrl(blog_).host();
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 std::pair<QString, QString> TKibCNStockClass::FindChannel(const QString& text) {

@@ -68,8 +68,7 @@ QString TKibChinaComClass::ThreadBody(TJebFormBody& body, const TThreadForm& for
 TKibChinaComClass::TKibChinaComClass() {
     providerId_ = Id;
     blog_ = ProviderHost(VeyProviderRole::ChinaComBlog);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 std::pair<QString, QString> TKibChinaComClass::FindChannel(const QString& text) {

@@ -107,6 +107,9 @@ inline const QString kBrowserAccept = QStringLiteral(
     "application/msword, */*");
 
 inline const QString kFormType = QStringLiteral("application/x-www-form-urlencoded");
+// The old browser most sites were written for, as the caller starts.
+inline const QString kOldBrowserUserAgent =
+    QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)");
 
 // The browser some forms insist on; it stays set once a provider takes it.
 inline const QString kBrowserUserAgent = QStringLiteral(

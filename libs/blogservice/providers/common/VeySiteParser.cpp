@@ -17,6 +17,11 @@ void TVeySiteParser::ParsePageText(const QString& text, uint8_t mode) {
     ParseHTMLText(text);
 }
 
+void TVeySiteParser::PostFormsAsOldBrowser() {
+    Caller().SetContentType(vey_site_pages::kFormType);
+    Caller().SetUserAgent(vey_site_pages::kOldBrowserUserAgent);
+}
+
 void TVeySiteParser::SiteFailure(const QString& message) {
     SetFailure(CodeSiteFailure, QStringLiteral("EJebServerError"), message);
 }

@@ -52,6 +52,9 @@ protected:
     // Published, but no listed post has the title: a success that says so,
     // since a second try would post it twice.
     void PublishedWithoutId(const QString& title);
+    // Requests name a form as their body and come from the old browser,
+    // unless a step says otherwise.
+    void PostFormsAsOldBrowser();
     // The browser's headers of a form posted from the referring page.
     void SetFormHeaders(const QString& referer);
     // A post about to be read: no values kept from the last, its id set.

@@ -63,8 +63,7 @@ TVeyBlogTianYaClass::TVeyBlogTianYaClass() {
     photo_ = ProviderHost(VeyProviderRole::TianYaPhoto);
     imageCode_ = ProviderHost(VeyProviderRole::TianYaImageCode);
     caption_ = ProviderHost(VeyProviderRole::TianYaAlbumCaption);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 QString TVeyBlogTianYaClass::ChangePage(const QString& postId, int flags) const {

@@ -79,8 +79,7 @@ TKibMySpaceClass::TKibMySpaceClass() {
     ajax_ = ProviderHost(VeyProviderRole::MySpaceAjax);
     picture_ = ProviderHost(VeyProviderRole::MySpacePicture);
     icon_ = ProviderHost(VeyProviderRole::MySpaceIcon);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 QString TKibMySpaceClass::EditorPage(const QString& postId) const {

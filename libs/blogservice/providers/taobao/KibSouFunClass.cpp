@@ -41,8 +41,7 @@ TKibSouFunClass::TKibSouFunClass() {
     blog_ = ProviderHost(VeyProviderRole::SouFunBlog);
     upload_ = ProviderHost(VeyProviderRole::SouFunUpload);
     icon_ = ProviderHost(VeyProviderRole::SouFunIcon) + QStringLiteral("/favicon.ico");
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 QString TKibSouFunClass::EscapeUnicode(const QString& text) {
