@@ -423,8 +423,7 @@ void TKibBlog39Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                      TVeyCBAGetRecentPostsResultRec& result) {
     if (!SignInForList(host, request.BlogId))
         return;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const auto readAll = [&](const QString& path, uint8_t mode, bool withProgress) {
         pageCount_ = 0;

@@ -300,8 +300,7 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(0);
     RaiseProgress(10);
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const qsizetype count = read.Categories.size();
     for (qsizetype k = 1; k <= count; ++k) {

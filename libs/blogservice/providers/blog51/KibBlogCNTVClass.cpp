@@ -394,8 +394,7 @@ void TKibBlogCNTVClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                        TVeyCBAGetRecentPostsResultRec& result) {
     if (!SignInForList(host, request.BlogId))
         return;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString published = QStringLiteral("/spacecp.php?action=spaceblogs&folder=1&page=%1");
     pageCount_ = 0;

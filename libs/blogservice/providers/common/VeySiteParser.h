@@ -7,6 +7,7 @@
 #include "VeyCommonParser.h"
 #include "VeySiteTag_p.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -100,6 +101,11 @@ protected:
         blog.URL = url;
         blog.Tags = tags;
         result.Blogs = {blog};
+    }
+    // A list read afresh: no posts yet; answers how many the request wants.
+    int32_t StartList(const TVeyCBAGetRecentPostsInfoRec& request) {
+        posts_.clear();
+        return std::max(request.Count, 0);
     }
     // True once the list holds wanted posts, cut to that many.
     bool TrimPosts(int32_t wanted);

@@ -277,8 +277,7 @@ void TKibBabyTreeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(10);
     blogIdText_ = request.BlogId;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const QString list = home_ + QStringLiteral("/u/%1/j/list/%2");
     if (!ReadListPage(list.arg(blogIdText_).arg(1), kBtPublished))
         return;

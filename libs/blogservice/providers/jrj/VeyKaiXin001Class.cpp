@@ -273,8 +273,7 @@ void TKibKaiXin001Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(10);
     blogIdText_ = request.BlogId;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     if (!ReadListPage(0))
         return;
     highestOffset_ += 10;

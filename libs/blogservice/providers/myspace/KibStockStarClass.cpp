@@ -329,8 +329,7 @@ void TKibStockStarClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(15);
     blogIdText_ = request.BlogId;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     QByteArray bytes;
     (void)HttpGetText(blog_ + QStringLiteral("/edit/blog/"), bytes);
     if (ReadList(false, wanted) && posts_.size() < wanted) {

@@ -1062,8 +1062,7 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                    .toInt();
     RaiseProgress(20);
     parseMode_ = kQZList;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const int32_t total = std::max(blogCount + draftCount, 1);
     while (blogCount > 0) {
         caller.SetReferer(lastList);

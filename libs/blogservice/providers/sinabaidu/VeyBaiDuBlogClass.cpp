@@ -1009,8 +1009,7 @@ void TVeyBaiDuBlogClass::DoGetRecentPosts(const TVeyCBACustomHostInfoRec&,
     Progress(0);
     Progress(20);
     parseMode_ = kBaiDuList;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto read = [this](const QString& url, uint8_t mode, QString* text) {
         QByteArray page;
         if (!HttpGetText(url, page))
