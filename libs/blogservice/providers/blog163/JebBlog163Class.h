@@ -15,7 +15,7 @@ public:
     // Mail services of the accounts.
     enum TAccountKind : uint8_t { Kind163 = 0, Kind126, KindPopo, Kind188, KindVip, KindYeah };
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The kind of the user name; a name of no known service is completed
     // with the mail domain of the blog type (userName is changed then).
     uint8_t SetAccountKind(QString& userName, int32_t blogType) const;

@@ -523,11 +523,8 @@ bool TVeyBlogBusClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogBusClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBANewMediaObjectInfoRec& request,
                                       TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, PictureLimit)) {
-        SetFailure(CodeRefused, QStringLiteral("EJebServerError"),
-                   QStringLiteral("图片文件大小超过5M"));
+    if (!PictureWithin(request, PictureLimit, CodeRefused, QStringLiteral("图片文件大小超过5M")))
         return;
-    }
     if (!Login(host))
         return;
     blogName_ = BlogNameOf(request.BlogId);
@@ -541,10 +538,7 @@ void TVeyBlogBusClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     TJebMultiPartFormDataStream body;
     body.AddFormField(QStringLiteral("Filename"), fileName);
     body.AddFormField(QStringLiteral("PHPSESSID"), session);
-    body.AddFile(QStringLiteral("Filedata"), fileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vey_site_pages::AddFlashPicture(body, QStringLiteral("Filedata"), fileName, file);
     IJebHTTPCaller& caller = Caller();
     vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());

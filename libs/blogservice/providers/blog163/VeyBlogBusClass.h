@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // A blog's short name from itself or from its application address.
     [[nodiscard]] QString BlogNameOf(const QString& text) const;
     [[nodiscard]] static QString PostIdOf(const QString& text);

@@ -310,10 +310,8 @@ void TVeyBlogSohuClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(30);
     const int32_t wanted = std::max(request.Count, 0);
     for (int32_t page = 1;; ++page) {
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         QByteArray bytes;
         const bool got = HttpGetText(
             blogHost_ +
@@ -553,11 +551,8 @@ void TVeyBlogSohuClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogSohuClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBANewMediaObjectInfoRec& request,
                                        TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, PictureLimit)) {
-        SetFailure(CodeRefused, QStringLiteral("EJebServerError"),
-                   QStringLiteral("图片文件大小超过5M"));
+    if (!PictureWithin(request, PictureLimit, CodeRefused, QStringLiteral("图片文件大小超过5M")))
         return;
-    }
     if (!Login(host))
         return;
     IJebHTTPCaller& caller = Caller();

@@ -23,7 +23,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool CheckWriteAllowed(const QString& answer);
     [[nodiscard]] TDateTime ParseDateTime(const QString& text);
 

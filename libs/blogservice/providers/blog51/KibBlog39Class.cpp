@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -85,8 +86,7 @@ TKibBlog39Class::TKibBlog39Class() {
     providerId_ = Id;
     passport_ = ProviderHost(VeyProviderRole::Blog39Passport);
     blog_ = ProviderHost(VeyProviderRole::Blog39Blog);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 std::pair<QString, QString> TKibBlog39Class::FindChannel(const QString& tags) {
@@ -102,25 +102,8 @@ QString TKibBlog39Class::ChannelNameById(const QString& id) {
 }
 
 TDateTime TKibBlog39Class::ParseListDate(const QString& text) {
-    const QString t = text.trimmed();
-    const qsizetype first = t.indexOf(u'-');
-    const qsizetype second = first < 0 ? -1 : t.indexOf(u'-', first + 1);
-    const qsizetype blank = second < 0 ? -1 : t.indexOf(u' ', second + 1);
-    const qsizetype colon = blank < 0 ? -1 : t.indexOf(u':', blank + 1);
-    if (colon < 0)
-        return NowValue();
-    bool ok[4] = {};
-    const QDate date(t.left(first).toInt(&ok[0]),
-                     t.mid(first + 1, second - first - 1).toInt(&ok[1]),
-                     t.mid(second + 1, blank - second - 1).toInt(&ok[2]));
-    const int hour = t.mid(blank + 1, colon - blank - 1).trimmed().toInt(&ok[3]);
-    const int minute = t.mid(colon + 1, 2).toInt();  // not a number counts as 0
-    for (const bool b : ok) {
-        if (!b)
-            return NowValue();
-    }
-    const QTime time(hour, minute);
-    return DateTimeOrNow(date, time);
+    static constexpr vsp::TDateRule kRule{"-- :", true};
+    return FieldsOrNow(vsp::ReadDateFields(text, kRule));
 }
 
 void TKibBlog39Class::GetVerifyCodeURL(QString& url) {
@@ -206,9 +189,8 @@ void TKibBlog39Class::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                     const TVeyCBAGetCategoriesInfoRec& request,
                                     TVeyCBAGetCategoriesResultRec& result) {
     if (parseMode_ != kB39CategoriesAgain) {
-        if (!Login(host))
+        if (!SignInTo(host, request.BlogId))
             return;
-        blogIdText_ = request.BlogId;
         categories_.Text = host.BlogURL;
         parseMode_ = kB39Categories;
     }
@@ -439,13 +421,9 @@ bool TKibBlog39Class::ReadList(const QString& path, int32_t page, uint8_t mode) 
 void TKibBlog39Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBAGetRecentPostsInfoRec& request,
                                      TVeyCBAGetRecentPostsResultRec& result) {
-    Progress(0);
-    if (!Login(host))
+    if (!SignInForList(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
-    RaiseProgress(10);
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const auto readAll = [&](const QString& path, uint8_t mode, bool withProgress) {
         pageCount_ = 0;
@@ -476,10 +454,7 @@ void TKibBlog39Class::GetPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBAGetPostInfoRec& request,
                               TVeyCBAGetPostResultRec& result) {
     bodyHTML_.clear();
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostStatus = request.PostStatus;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostId = request.PostId;
+    BeginPost(request);
     if (!Login(host))
         return;
     ClearValues();
@@ -508,16 +483,12 @@ void TKibBlog39Class::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlog39Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
-    body.AddFile(QStringLiteral("Filedata"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("Filedata"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));

@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel of the table named anywhere in the tags: id and name,
     // "106" "医生博客" when none.
     [[nodiscard]] static std::pair<QString, QString> FindChannel(const QString& tags);

@@ -8,6 +8,7 @@
 #include "JebRegExpr.h"
 #include "KibBlog51BBCode.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -299,8 +300,7 @@ void TKibBlog51Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(0);
     RaiseProgress(10);
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const qsizetype count = read.Categories.size();
     for (qsizetype k = 1; k <= count; ++k) {
@@ -681,11 +681,10 @@ void TKibBlog51Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         QStringLiteral("</option>"), rest, true);
     const QString album =
         TJebLibUtils::GetBetween(albums, QStringLiteral("value='"), QStringLiteral("'"), true);
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("groupid"), album);
     body.AddFile(QStringLiteral("upfile1"), request.Media.FileName, &file, request.Media.MimeType);
     body.AddFile(QStringLiteral("upfile2"), QString(), nullptr,

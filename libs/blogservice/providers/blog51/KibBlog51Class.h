@@ -13,7 +13,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first mood of the table named anywhere in the tags: id and name,
     // "18" "无" when none.
     [[nodiscard]] static std::pair<QString, QString> TakeMoodFromTags(const QString& tags);

@@ -392,13 +392,9 @@ bool TKibBlogCNTVClass::ReadListPage(const QString& path, int32_t page, uint8_t 
 void TKibBlogCNTVClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBAGetRecentPostsInfoRec& request,
                                        TVeyCBAGetRecentPostsResultRec& result) {
-    Progress(0);
-    if (!Login(host))
+    if (!SignInForList(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
-    RaiseProgress(10);
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString published = QStringLiteral("/spacecp.php?action=spaceblogs&folder=1&page=%1");
     pageCount_ = 0;
@@ -431,10 +427,8 @@ void TKibBlogCNTVClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBlogCNTVClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAGetPostInfoRec& request,
                                 TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     QByteArray bytes;
     if (!HttpGetText(EditPage(request.PostId), bytes)) {
         result = post_;
@@ -562,9 +556,8 @@ TVeyExecutionStatusRec TvIdUnknown(const QString& title) {
 void TKibBlogCNTVClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBANewPostInfoRec& request,
                                 TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     TPostForm form;
     form.Channel = TakeChannelFromTags(post.Keywords).first;
@@ -622,10 +615,8 @@ void TKibBlogCNTVClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlogCNTVClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAEditPostInfoRec& request,
                                  TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!Login(host))
+    if (!SignInToEdit(host, request, result))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     TPostForm form;
     form.Channel = TakeChannelFromTags(post.Keywords).first;
@@ -702,9 +693,8 @@ bool TKibBlogCNTVClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlogCNTVClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBANewMediaObjectInfoRec& request,
                                        TVeyCBANewMediaObjectResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TPostForm form;
     QString page;
     if (!ReadFormPage(AddPage(), form.Hash, page))

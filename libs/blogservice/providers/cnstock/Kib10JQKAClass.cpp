@@ -235,10 +235,8 @@ void TKib10JQKAClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKib10JQKAClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBAGetPostInfoRec& request,
                               TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     rawContent_.clear();
     if (ParsePage(blog_ + QStringLiteral("/zmanage/index.php?op=edit&id=") + request.PostId,
                   kJqkEdit)) {
@@ -365,11 +363,8 @@ bool TKib10JQKAClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKib10JQKAClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, kJqkPictureLimit)) {
-        SetFailure(kJqkTooLarge, QStringLiteral("EJebServerError"),
-                   JqkText("图片文件大小超过1024KB"));
+    if (!PictureWithin(request, kJqkPictureLimit, kJqkTooLarge, JqkText("图片文件大小超过1024KB")))
         return;
-    }
     QFile file(request.Media.LocalFile);
     if (!Login(host) || !OpenPicture(file))
         return;

@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel of the table named anywhere in the text (the id is
     // the name); "杂谈" when none.
     [[nodiscard]] static QString FindChannel(const QString& text);

@@ -181,9 +181,8 @@ void TKibCCStockClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                      TVeyCBAGetCategoriesResultRec& result) {
     TVeyCBAGetCategoriesResultRec read;
     if (parseMode_ != kCcsCategoriesAgain) {
-        if (!Login(host))
+        if (!SignInTo(host, request.BlogId))
             return;
-        blogIdText_ = request.BlogId;
         parseState_ = 0;
         parseMode_ = kCcsCategories;
         read.Text = blogURLText_;
@@ -265,11 +264,8 @@ bool TKibCCStockClass::ParsePage(const QString& url, uint8_t mode) {
 void TKibCCStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetRecentPostsInfoRec& request,
                                       TVeyCBAGetRecentPostsResultRec& result) {
-    Progress(0);
-    if (!Login(host))
+    if (!SignInForList(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
-    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = Address(QStringLiteral("/space/blog?uid=%1&p=%2"));
@@ -359,9 +355,8 @@ bool TKibCCStockClass::TakePostId(const QString& answer, uint8_t publishState, Q
 void TKibCCStockClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBANewPostInfoRec& request,
                                TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     const QString channelId = TakeChannelFromTags(post.Keywords).first;
     const QString tags = QString(post.Keywords).replace(u',', u' ');
@@ -418,10 +413,8 @@ void TKibCCStockClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibCCStockClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAEditPostInfoRec& request,
                                 TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!Login(host))
+    if (!SignInToEdit(host, request, result))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     result.DatePublished = DateOrNow(post.DateCreated);
     TPostForm form;

@@ -16,7 +16,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel of the table named anywhere in the tags: id and
     // name, "13" "财经金融" when none.
     [[nodiscard]] static std::pair<QString, QString> TakeChannelFromTags(const QString& tags);

@@ -7,6 +7,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -70,8 +71,7 @@ TKibCNStockClass::TKibCNStockClass() {
     passport_ = ProviderHost(VeyProviderRole::CNStockPassport);
     blog_ = ProviderHost(VeyProviderRole::CNStockBlog);
     blogHost_ = QUrl(blog_).host();
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 std::pair<QString, QString> TKibCNStockClass::FindChannel(const QString& text) {
@@ -210,9 +210,8 @@ void TKibCNStockClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                      TVeyCBAGetCategoriesResultRec& result) {
     uint8_t mode = parseMode_;
     if (mode != kCnsCategoriesAgain) {
-        if (!Login(host))
+        if (!SignInTo(host, request.BlogId))
             return;
-        blogIdText_ = request.BlogId;
         categories_.Text = host.BlogURL;
         mode = kCnsCategories;
     }
@@ -258,11 +257,8 @@ bool TKibCNStockClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
 void TKibCNStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetRecentPostsInfoRec& request,
                                       TVeyCBAGetRecentPostsResultRec& result) {
-    Progress(0);
-    if (!Login(host))
+    if (!SignInForList(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
-    RaiseProgress(10);
     const int32_t wanted = std::max(request.Count, 0);
     const auto full = [this, wanted] { return TrimPosts(wanted); };
     const QString list = blog_ + QStringLiteral("/user_blogmanage.asp?t=0&page=%1");
@@ -284,10 +280,7 @@ void TKibCNStockClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibCNStockClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAGetPostInfoRec& request,
                                TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host))
         return;
     ClearValues();
@@ -523,11 +516,10 @@ void TKibCNStockClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                .Add("ishide", "0")
                                .Add("subject", "0")
                                .AppendTo(blog_ + QStringLiteral("/upload.asp"));
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("UploadCode"), uploadCode);
     body.AddFormField(QStringLiteral("act"), QStringLiteral("upload"));
     body.AddFormField(QStringLiteral("photo_title"), name);

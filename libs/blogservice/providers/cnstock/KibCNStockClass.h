@@ -15,7 +15,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel of the table named anywhere in the text: id and
     // name, "0" "请选择类别" when none.
     [[nodiscard]] static std::pair<QString, QString> FindChannel(const QString& text);
@@ -30,9 +30,7 @@ public:
     static constexpr uint8_t Id = 26;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     bool RequestCode(QString& code);

@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -67,8 +68,7 @@ QString TKibChinaComClass::ThreadBody(TJebFormBody& body, const TThreadForm& for
 TKibChinaComClass::TKibChinaComClass() {
     providerId_ = Id;
     blog_ = ProviderHost(VeyProviderRole::ChinaComBlog);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 std::pair<QString, QString> TKibChinaComClass::FindChannel(const QString& text) {
@@ -148,9 +148,8 @@ void TKibChinaComClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetCategoriesInfoRec& request,
                                       TVeyCBAGetCategoriesResultRec& result) {
     if (parseMode_ != kCcmCategoriesAgain) {
-        if (!Login(host))
+        if (!SignInTo(host, request.BlogId))
             return;
-        blogIdText_ = request.BlogId;
         result.Text = host.BlogURL;
     }
     QByteArray bytes;
@@ -287,9 +286,8 @@ void TKibChinaComClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                        TVeyCBAGetRecentPostsResultRec& result) {
     Progress(0);
     pageCount_ = 0;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseMode_ = kCcmList;
     Progress(10);
     const int32_t wanted = std::max(request.Count, 0);
@@ -305,10 +303,7 @@ void TKibChinaComClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibChinaComClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAGetPostInfoRec& request,
                                 TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host))
         return;
     QByteArray bytes;
@@ -381,9 +376,8 @@ bool TKibChinaComClass::FindThread(const QString& kind, uint8_t status, const QS
 void TKibChinaComClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBANewPostInfoRec& request,
                                 TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     TThreadForm form;
     PrepareForm(post, result.Categories, form);
@@ -489,16 +483,12 @@ bool TKibChinaComClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibChinaComClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBANewMediaObjectInfoRec& request,
                                        TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, kCcmPictureLimit)) {
-        SetFailure(kCcmTooLarge, QStringLiteral("EJebServerError"),
-                   CcmText("图片文件大小超过200KB"));
+    if (!PictureWithin(request, kCcmPictureLimit, kCcmTooLarge, CcmText("图片文件大小超过200KB")))
         return;
-    }
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("filePath"), QStringLiteral("file:///1"));
     body.AddFormField(QStringLiteral("fileKey"), QStringLiteral("1"));
     body.AddFile(QStringLiteral("fileContent"), request.Media.FileName, &file,

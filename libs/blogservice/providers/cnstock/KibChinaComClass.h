@@ -16,7 +16,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel of the table named anywhere in the text: id and
     // name, "0" "其他" when none.
     [[nodiscard]] static std::pair<QString, QString> FindChannel(const QString& text);

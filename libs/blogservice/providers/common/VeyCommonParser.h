@@ -129,6 +129,13 @@ inline constexpr int32_t kMaxListPages = 500;
     bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details, \
                        TVeyCBAGetCategoriesItemResultArray& items) override
 
+// The steps of a provider whose sign-in may show a code picture, that reads
+// tags and text and whose site makes categories.
+#define VEY_SITE_CODED_PAGE_STEPS                 \
+    void GetVerifyCodeURL(QString& url) override; \
+    VEY_SITE_PAGE_EVENTS;                         \
+    VEY_SITE_ADDS_CATEGORIES
+
 class TVeyCommonParser : public TVeyGeneralOf<IVeyCBACommon> {
 public:
     TVeyCommonParser();

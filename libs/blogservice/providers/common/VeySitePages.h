@@ -3,14 +3,19 @@
 // Small pieces the page-driving providers of this group share: tag tests,
 // the browser's header texts and the form values read from pages.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <optional>
 #include <span>
 #include <utility>
 
 class QDateTime;
+class QIODevice;
+class TJebMultiPartFormDataStream;
+class QRegularExpression;
 struct IJebHTTPCaller;
 
 namespace vey_site_pages {
@@ -102,6 +107,9 @@ inline const QString kBrowserAccept = QStringLiteral(
     "application/msword, */*");
 
 inline const QString kFormType = QStringLiteral("application/x-www-form-urlencoded");
+// The old browser most sites were written for, as the caller starts.
+inline const QString kOldBrowserUserAgent =
+    QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)");
 
 // The browser some forms insist on; it stays set once a provider takes it.
 inline const QString kBrowserUserAgent = QStringLiteral(
@@ -136,12 +144,35 @@ struct TDateFields {
     }
 };
 
+// How a site writes a list's date and time: the separator after each field
+// but the last, in order (year, month, day, hour, minute, second), and
+// whether the last field is only its first two characters, 0 when they are
+// not a number.
+struct TDateRule {
+    const char* Separators;
+    bool LooseLast = false;
+};
+inline constexpr TDateRule kDashedMinutes{"-- :"};
+inline constexpr TDateRule kDashedSeconds{"-- ::"};
+
+// The date and time a written text gives under the rule, either of them
+// possibly invalid; none when a field is missing or not a number.
+[[nodiscard]] std::optional<std::pair<QDate, QTime>> ReadDateFields(const QString& text,
+                                                                    const TDateRule& rule);
+// The same from a site's pattern: its first six captures, a missing one 0.
+[[nodiscard]] std::optional<std::pair<QDate, QTime>> MatchDateFields(
+    const QString& text, const QRegularExpression& form);
+
 // The header set of a browser's page request: what it accepts, the language,
 // the encodings, a kept connection, no cache and the page it comes from; a
 // form post also names the form's type.
 void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form,
                        const QString& accept = kBrowserAccept);
 
+// The Flash uploader's picture part and the button it sends last, which
+// end its form.
+void AddFlashPicture(TJebMultiPartFormDataStream& body, const QString& field,
+                     const QString& fileName, QIODevice& file);
 // The header set of the sites' picture uploader, a Flash movie.
 void SetFlashUploadHeaders(IJebHTTPCaller& caller, const QString& contentType);
 

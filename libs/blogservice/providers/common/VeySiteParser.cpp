@@ -17,6 +17,11 @@ void TVeySiteParser::ParsePageText(const QString& text, uint8_t mode) {
     ParseHTMLText(text);
 }
 
+void TVeySiteParser::PostFormsAsOldBrowser() {
+    Caller().SetContentType(vey_site_pages::kFormType);
+    Caller().SetUserAgent(vey_site_pages::kOldBrowserUserAgent);
+}
+
 void TVeySiteParser::SiteFailure(const QString& message) {
     SetFailure(CodeSiteFailure, QStringLiteral("EJebServerError"), message);
 }
@@ -25,6 +30,16 @@ void TVeySiteParser::StartPost(const QString& postId) {
     ClearValues();
     post_ = TVeyCBAGetPostResultRec{};
     post_.Post.PostId = postId;
+}
+
+bool TVeySiteParser::GoneFromList(const QString& postId) {
+    for (const TVeyCBAPostInfoRec& post : posts_)
+        if (post.PostId == postId) {
+            SiteFailure(
+                QStringLiteral("The post %1 is still listed after its deletion.").arg(postId));
+            return false;
+        }
+    return Succeeded();
 }
 
 bool TVeySiteParser::TrimPosts(int32_t wanted) {

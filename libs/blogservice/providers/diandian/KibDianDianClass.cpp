@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyDianDianQingWeiBoHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
@@ -359,9 +360,8 @@ void TKibDianDianClass::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibDianDianClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBANewPostInfoRec& request,
                                 TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TPostForm form;
     form.Title = request.Post.Title;
     form.Content = RewriteImages(request.Post.Content);
@@ -419,9 +419,8 @@ void TKibDianDianClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                    DdText("点点博客不支持编辑文章为草稿"));
         return;
     }
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TPostForm form;
     form.Title = request.Post.Title;
     form.Content = RewriteImages(request.Post.Content);
@@ -543,11 +542,10 @@ void TKibDianDianClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     (void)PostForm(main_ + QStringLiteral("/image/token"),
                    TJebFormBody(65001, TJebFormEscape::Raw).Add("formKey", formKey).Encoded(),
                    token);
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("tt"), token);
     body.AddFile(QStringLiteral("formdata"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();

@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] static QString GetFormKey(const QByteArray& page);
     // The eight sync fields of a post form; sets the blog's short name.
     [[nodiscard]] TVeyFormPairs ReadSyncOptions(const QString& page);

@@ -377,10 +377,7 @@ void TKibQingWeiBoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     const bool published = IsPublished(request.Permalink, blogIdText_);
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     IJebHTTPCaller& caller = Caller();
     QString address;
     if (published) {
@@ -415,9 +412,8 @@ void TKibQingWeiBoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibQingWeiBoClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBANewPostInfoRec& request,
                                  TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     const QString title = request.Post.Title == QwNoTitle() ? QString() : request.Post.Title;
     result.DatePublished = NowValue();
     const bool draft = request.PostStatus == 1;
@@ -537,10 +533,7 @@ void TKibQingWeiBoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("print_mark"), QStringLiteral("0"));
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFormField(QStringLiteral("status"), request.Media.FileName);
-    body.AddFile(QStringLiteral("pic"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("pic"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetBrowserHeaders(caller, qing_ + QStringLiteral("/blog/static/swf/markBlogUp.swf?1"),
                            false);

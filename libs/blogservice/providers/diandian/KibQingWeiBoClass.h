@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] static TDateTime ParseTimeInput(const QString& text);
     // A textarea's source as a browser shows it: character references decoded.
     [[nodiscard]] static QString TextAreaText(const QString& source);

@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -104,11 +105,7 @@ QStringList TJebBlogAlibabaClass::ChannelNames() {
 TDateTime TJebBlogAlibabaClass::ParseListDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\s+(\\d{2}):(\\d{2}):(\\d+)$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    const QDateTime when(
-        QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-        QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()));
-    return m.hasMatch() && when.isValid() ? DateTimeFromQDateTime(when) : NowValue();
+    return WhenValidOrNow(vsp::MatchDateFields(text, form));
 }
 
 // ------------------------------------------------------------------ log-in
@@ -251,11 +248,7 @@ bool TJebBlogAlibabaClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>&
                                          TVeyCBAGetCategoriesItemResultArray& items) {
     if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
-    const struct TModeBack {
-        uint8_t& Mode;
-        uint8_t Kept;
-        ~TModeBack() { Mode = Kept; }
-    } back{parseMode_, parseMode_};
+    const TParseModeKept back{parseMode_, parseMode_};
     const QString name = details.first().Name;
     SetFormHeaders(blog_ +
                    QStringLiteral("/bizblog/chapter/manager.html?tracelog=work_5_m_"
@@ -335,10 +328,7 @@ void TJebBlogAlibabaClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                    TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     QByteArray page;
     if (!HttpGetText(
             blog_ + QStringLiteral("/bizblog/article/modify.html?id=%1").arg(request.PostId), page))
@@ -591,20 +581,16 @@ void TJebBlogAlibabaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     const QString token = FormToken(blog_ + QStringLiteral("/bizblog/article/new.html"));
     if (!Succeeded())
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFormField(QStringLiteral("_csrf_token"), token);
     body.AddFormField(QStringLiteral("albumId"), QStringLiteral("-1"));
     body.AddFormField(QStringLiteral("drawTxt"), QStringLiteral("false"));
     body.AddFormField(QStringLiteral("source"), QStringLiteral("gonglue"));
-    body.AddFile(QStringLiteral("imgFile"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("imgFile"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     QByteArray bytes;

@@ -13,7 +13,8 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host, bool forBlogList = false);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override { return Login(host, false); }
+    bool Login(const TVeyCBACustomHostInfoRec& host, bool forBlogList);
     // The channel of a post's tags; the tags come back as the site takes them.
     static void PickChannel(QString& tags, QString& code, QString& name);
     [[nodiscard]] static QStringList ChannelNames();

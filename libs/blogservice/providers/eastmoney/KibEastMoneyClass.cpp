@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -342,10 +343,7 @@ void TKibEastMoneyClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  TVeyCBAGetPostResultRec& result) {
     if (!Login(host))
         return;
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.PostStatus = request.PostStatus;
-    post_.Post.Link = request.Permalink;
+    BeginPost(request);
     const QString address =
         request.Permalink.contains(kEmDraftMarker)
             ? request.Permalink
@@ -520,11 +518,10 @@ void TKibEastMoneyClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(upload, bytes))
         return;
     const QString page = QString::fromUtf8(bytes);
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("__VIEWSTATE"), EmFormState(page, "__VIEWSTATE"));
     body.AddFormField(QStringLiteral("__EVENTVALIDATION"), EmFormState(page, "__EVENTVALIDATION"));
     body.AddFile(QStringLiteral("FileUpload1"), request.Media.FileName, &file,
@@ -590,12 +587,7 @@ void TKibEastMoneyClass::ListTag(const QString& tagName, const QString& attrName
         afterItem_ = false;
         if (id.isEmpty())
             return;
-        TVeyCBAPostInfoRec post;
-        post.PostId = id;
-        post.Link = attrValue;
-        post.DateCreated = 0;
-        post.PostStatus = drafts ? 1 : 0;
-        posts_.append(post);
+        AddListedPost(id, attrValue, drafts ? 1 : 0);
     } else if (vsp::Is(tagName, "span") && cls && vsp::Is(attrValue, "time")) {
         wantText = true;
         textFor_ = kEmTextDate;

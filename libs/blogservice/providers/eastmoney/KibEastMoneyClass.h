@@ -11,7 +11,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool AskVerifyCode(QString& code);
     bool IsWrongCodeAnswer(const QString& answer);
     [[nodiscard]] TDateTime ParseDateTime(const QString& text);
@@ -19,9 +19,7 @@ public:
     static constexpr uint8_t Id = 15;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     void SetLoginHeaders();

@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -163,10 +164,7 @@ bool TKibRenRenClass::CheckCodeAnswer(const QString& answer) {
 TDateTime TKibRenRenClass::ParseListDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\s+(\\d{2}):(\\d+)$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    const QDateTime when(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-                         QTime(m.captured(4).toInt(), m.captured(5).toInt()));
-    return m.hasMatch() && when.isValid() ? DateTimeFromQDateTime(when) : NowValue();
+    return WhenValidOrNow(vsp::MatchDateFields(text, form));
 }
 
 // ------------------------------------------------------------------ log-in
@@ -262,12 +260,8 @@ void TKibRenRenClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
         return;
     result.Text1 = host.UserName;
     result.Text2 = static_ + QStringLiteral("/favicon-rr.ico?ver=2");
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = blogIdText_;
-    blog.BlogName = QStringLiteral("日志");
-    blog.URL = blogURLText_;
-    result.Blogs = {blog};
-    (void)CheckBlogID(blog.BlogId);
+    AnswerOneBlog(result, blogIdText_, QStringLiteral("日志"), blogURLText_);
+    (void)CheckBlogID(blogIdText_);
 }
 
 void TKibRenRenClass::ReadCategories(TVeyCBAGetCategoriesResultRec& result) {
@@ -311,11 +305,7 @@ bool TKibRenRenClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& deta
                                     TVeyCBAGetCategoriesItemResultArray& items) {
     if (details.isEmpty() || (inNewCategory_ && !Login(host_)))
         return false;
-    const struct TModeBack {
-        uint8_t& Mode;
-        uint8_t Kept;
-        ~TModeBack() { Mode = Kept; }
-    } back{parseMode_, parseMode_};
+    const TParseModeKept back{parseMode_, parseMode_};
     const QString name = details.first().Name;
     SetCommonHeaders(vsp::kBrowserAccept, blog_ + QStringLiteral("/blog/0/categoryList"));
     Caller().SetUserAgent(vsp::kBrowserUserAgent);
@@ -706,11 +696,10 @@ void TKibRenRenClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     if (!HttpGetText(add, bytes))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("blog_pic_id"), QStringLiteral("0"));
     body.AddFormField(QStringLiteral("pic_path"), QString());
     body.AddFormField(QStringLiteral("tsc"), QString());
@@ -753,11 +742,7 @@ void TKibRenRenClass::ListTag(const QString& tagName, const QString& attrName,
             inEntry_ = false;
             if (id.isEmpty())
                 return;
-            TVeyCBAPostInfoRec post;
-            post.PostId = id;
-            post.Link = attrValue;
-            post.DateCreated = 0;
-            posts_.append(post);
+            AddListedPost(id, attrValue, 0);
         } else if (vsp::Is(tagName, "span") && cls && attrValue == QLatin1String("timestamp")) {
             wantText = true;
             textFor_ = kRrTextDate;
@@ -776,12 +761,7 @@ void TKibRenRenClass::ListTag(const QString& tagName, const QString& attrName,
         inEntry_ = false;
         if (id.isEmpty())
             return;
-        TVeyCBAPostInfoRec post;
-        post.PostId = id;
-        post.Link = attrValue;
-        post.PostStatus = 1;
-        post.DateCreated = 0;
-        posts_.append(post);
+        AddListedPost(id, attrValue, 1);
         wantText = true;
         textFor_ = kRrTextTitle;
     } else if (vsp::Is(tagName, "td") && cls && attrValue == QLatin1String("edit-time")) {

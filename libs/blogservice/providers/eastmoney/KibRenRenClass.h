@@ -17,7 +17,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool AskCode(QString& code);
     bool CheckCodeAnswer(const QString& answer);
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
@@ -26,9 +26,7 @@ public:
     static constexpr uint8_t CodeNoDraftOfPost = 104;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     void SetCommonHeaders(const QString& accept, const QString& referer);

@@ -384,9 +384,8 @@ bool TKibDEDECMSClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& det
 void TKibDEDECMSClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBANewPostInfoRec& request,
                                TVeyCBANewPostResultRec& result) {
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories))
         post.FirstCategoryId.clear();
@@ -464,9 +463,8 @@ void TKibDEDECMSClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAEditPostInfoRec& request,
                                 TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories))
         post.FirstCategoryId.clear();
@@ -552,9 +550,8 @@ void TKibDEDECMSClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibDEDECMSClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     const QString& id = request.PostId;
     const QString confirm = TJebFormBody(65001, TJebFormEscape::Raw)
                                 .Add("qstr", id)
@@ -586,9 +583,8 @@ void TKibDEDECMSClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetRecentPostsInfoRec& request,
                                       TVeyCBAGetRecentPostsResultRec& result) {
     ReportProgress(0);
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseMode_ = kDedeRecentList;
     parseState_ = kDedeNone;
     pageCount_ = 0;

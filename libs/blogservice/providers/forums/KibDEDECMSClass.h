@@ -19,9 +19,7 @@ public:
     [[nodiscard]] TDateTime ParseDateTime(const QString& text);
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     bool Login(const TVeyCBACustomHostInfoRec& host) override;

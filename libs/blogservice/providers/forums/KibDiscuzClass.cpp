@@ -174,27 +174,7 @@ void TKibDiscuzClass::SetBlogFormHeaders(const QString& referer, const QString& 
 }
 
 TDateTime TKibDiscuzClass::ParseListDate(const QString& text) {
-    QString rest = text.trimmed();
-    bool ok = true;
-    const auto take = [&rest, &ok](QChar separator) {
-        const qsizetype at = rest.indexOf(separator);
-        bool number = false;
-        const int value = at < 0 ? 0 : rest.left(at).trimmed().toInt(&number);
-        ok = ok && at >= 0 && number;
-        rest = at < 0 ? QString() : rest.mid(at + 1);
-        return value;
-    };
-    const int year = take(QLatin1Char('-'));
-    const int month = take(QLatin1Char('-'));
-    const int day = take(QLatin1Char(' '));
-    rest = rest.trimmed();
-    const int hour = take(QLatin1Char(':'));
-    bool number = false;
-    const int minute = rest.trimmed().toInt(&number);
-    const QDateTime at(QDate(year, month, day), QTime(hour, minute));
-    if (!ok || !number || !at.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(at);
+    return WhenValidOrNow(vey_site_pages::ReadDateFields(text, vey_site_pages::kDashedMinutes));
 }
 
 void TKibDiscuzClass::GetVerifyCodeURL(QString& url) {
@@ -544,9 +524,8 @@ bool TKibDiscuzClass::SendPost(const QString& formPage, const QString& target,
 void TKibDiscuzClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBANewPostInfoRec& request,
                               TVeyCBANewPostResultRec& result) {
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     (void)SendPost(siteURL_ + QStringLiteral("/home.php?mod=spacecp&ac=blog"),
                    siteURL_ + QStringLiteral("/home.php?mod=spacecp&ac=blog&blogid="), request.Post,
                    request.PostStatus, true, result.PostId, result.Permalink, result.Categories);
@@ -556,9 +535,8 @@ void TKibDiscuzClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAEditPostInfoRec& request,
                                TVeyCBAEditPostResultRec& result) {
     result.Done = false;
-    if (!EnterBlog(host, request.BlogId))
+    if (!EnterBlog(host, request.BlogId, request.Post.DateCreated, result.DatePublished))
         return;
-    result.DatePublished = DateOrNow(request.Post.DateCreated);
     result.Done = SendPost(
         QStringLiteral("%1/home.php?mod=spacecp&ac=blog&blogid=%2&op=edit")
             .arg(siteURL_, request.PostId),
@@ -569,9 +547,8 @@ void TKibDiscuzClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibDiscuzClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     const QString& id = request.PostId;
     const QString list = TJebFormBody(65001, TJebFormEscape::Raw)
                              .Add("mod", "space")
@@ -668,9 +645,8 @@ void TKibDiscuzClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                      TVeyCBAGetRecentPostsResultRec& result) {
     progressValue_ = 0;
     ReportProgress(0);
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseMode_ = kDzList;
     parseState_ = kDzNone;
     pageCount_ = 0;

@@ -55,9 +55,7 @@ public:
     [[nodiscard]] static QStringList GetChannelNames();
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     struct TPostForm;

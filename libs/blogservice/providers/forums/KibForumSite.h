@@ -15,9 +15,18 @@ public:
     [[nodiscard]] uint8_t PageEncoding() const { return pageEncoding_; }
 
 protected:
-    virtual bool Login(const TVeyCBACustomHostInfoRec& host) = 0;
+    bool Login(const TVeyCBACustomHostInfoRec& host) override = 0;
     // Signed in for a post of the blog, the host kept for what follows.
     bool EnterBlog(const TVeyCBACustomHostInfoRec& host, const QString& blogId);
+    // The same for a new or changed post, dated as it asks (now when it
+    // names no date).
+    bool EnterBlog(const TVeyCBACustomHostInfoRec& host, const QString& blogId, TDateTime asked,
+                   TDateTime& published) {
+        if (!EnterBlog(host, blogId))
+            return false;
+        published = DateOrNow(asked);
+        return true;
+    }
     // Opens a file to upload; false, with the stream failure set, when it
     // cannot be read.
     bool OpenUpload(QFile& file);

@@ -252,9 +252,7 @@ void TVeyBlogHeXunClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         ParseHTMLRaw(page);
         if (posts_.size() == before)
             break;
-        const int32_t progress = 20 + p * 70 / std::min(workIndex_, kMaxListPages);
-        if (progress > progressValue_)
-            Progress(progress);
+        RaiseProgress(20 + p * 70 / std::min(workIndex_, kMaxListPages));
     }
     posts_ = posts_.mid(0, wanted);
     Progress(100);
@@ -493,24 +491,15 @@ bool TVeyBlogHeXunClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     parseState_ = 0;
     workIndex_ = 1;
     ParseHTMLRaw(page);
-    for (const TVeyCBAPostInfoRec& post : posts_)
-        if (post.PostId == request.PostId) {
-            SetFailure(98, QStringLiteral("EJebServerError"),
-                       QStringLiteral("The post %1 is still listed after its deletion.")
-                           .arg(request.PostId));
-            return false;
-        }
-    return Succeeded();
+    return GoneFromList(request.PostId);
 }
 
 void TVeyBlogHeXunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                         const TVeyCBANewMediaObjectInfoRec& request,
                                         TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, MaxPictureBytes)) {
-        SetFailure(CodeTooLarge, QStringLiteral("EJebServerError"),
-                   QStringLiteral("图片文件大小超过5M"));
+    if (!PictureWithin(request, MaxPictureBytes, CodeTooLarge,
+                       QStringLiteral("图片文件大小超过5M")))
         return;
-    }
     if (request.Media.MimeType == QLatin1String("image/bmp")) {
         SetFailure(CodeBmp, QStringLiteral("EJebServerError"), QStringLiteral("图片格式不能为BMP"));
         return;

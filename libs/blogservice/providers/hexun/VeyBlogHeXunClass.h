@@ -11,7 +11,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The tags the site suggests for an encoded title and body; empty when none.
     [[nodiscard]] QString SuggestTags(const QString& title, const QString& body);
     [[nodiscard]] TDateTime ReadPostDate(const QString& postId);

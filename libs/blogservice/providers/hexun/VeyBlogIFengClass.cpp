@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -241,14 +242,10 @@ void TVeyBlogIFengClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         ParseHTMLRaw(page);
         if (p == 1 && pageCount_ == 0)
             pageCount_ = 1;
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (p > 1) {
-            const int32_t progress = 20 + 70 * p / pageCount_;
-            if (progress > progressValue_)
-                Progress(progress);
+            RaiseProgress(20 + 70 * p / pageCount_);
         }
     }
     Progress(100);
@@ -258,10 +255,7 @@ void TVeyBlogIFengClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogIFengClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,
                                  TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host)) {
         result = TVeyCBAGetPostResultRec{};
         return;
@@ -439,14 +433,7 @@ bool TVeyBlogIFengClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     row_ = 0;
     pageCount_ = 1;
     ParseHTMLRaw(page);
-    for (const TVeyCBAPostInfoRec& post : posts_)
-        if (post.PostId == request.PostId) {
-            SetFailure(98, QStringLiteral("EJebServerError"),
-                       QStringLiteral("The post %1 is still listed after its deletion.")
-                           .arg(request.PostId));
-            return false;
-        }
-    return Succeeded();
+    return GoneFromList(request.PostId);
 }
 
 void TVeyBlogIFengClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
@@ -464,11 +451,10 @@ void TVeyBlogIFengClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                       QStringLiteral("\""), true);
     const QString bhash = QString::number(QDateTimeFromDateTime(NowValue()).toSecsSinceEpoch()) +
                           QString::number(RandomNumber(999));
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("picuploadfocus"), QString());
     body.AddFormField(QStringLiteral("chash"), chash);
     body.AddFormField(QStringLiteral("bhash"), bhash);

@@ -11,7 +11,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // Fetches a page; a failure when the site shows its message page.
     bool CheckResultPage(const QString& address);
     // "year-month-day hour:minute:second"; now when unreadable.
@@ -20,9 +20,7 @@ public:
     static constexpr uint8_t Id = 9;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     struct TPostForm;

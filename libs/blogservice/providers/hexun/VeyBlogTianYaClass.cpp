@@ -4,6 +4,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
@@ -62,8 +63,7 @@ TVeyBlogTianYaClass::TVeyBlogTianYaClass() {
     photo_ = ProviderHost(VeyProviderRole::TianYaPhoto);
     imageCode_ = ProviderHost(VeyProviderRole::TianYaImageCode);
     caption_ = ProviderHost(VeyProviderRole::TianYaAlbumCaption);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 QString TVeyBlogTianYaClass::ChangePage(const QString& postId, int flags) const {
@@ -354,9 +354,8 @@ void TVeyBlogTianYaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                          const TVeyCBAGetRecentPostsInfoRec& request,
                                          TVeyCBAGetRecentPostsResultRec& result) {
     Progress(0);
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     Progress(10);
     posts_.clear();
     pageSize_ = 0;
@@ -370,10 +369,8 @@ void TVeyBlogTianYaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     Progress(30);
     const int32_t wanted = std::max(request.Count, 0);
     for (int32_t pageNo = 2; Succeeded(); ++pageNo) {
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (posts_.size() >= total_)
             break;
         Progress(30 + int32_t(std::lround(70.0 * double(posts_.size()) / total_)));
@@ -393,10 +390,7 @@ void TVeyBlogTianYaClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogTianYaClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBAGetPostInfoRec& request,
                                   TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     if (!Login(host)) {
         result = post_;
         return;
@@ -529,10 +523,8 @@ void TVeyBlogTianYaClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogTianYaClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                    const TVeyCBAEditPostInfoRec& request,
                                    TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!Login(host))
+    if (!SignInToEdit(host, request, result))
         return;
-    blogIdText_ = request.BlogId;
     result.DatePublished = DateOrNow(request.Post.DateCreated);
     TSubmit submit;
     submit.Post = request.Post;
@@ -637,11 +629,10 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         SetFailure(98, QStringLiteral("EJebServerError"), list);
         return;
     }
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("gid"), gid);
     body.AddFile(QStringLiteral("file"), request.Media.FileName, &file, request.Media.MimeType);
     for (int i = 0; i < 4; ++i) {

@@ -15,7 +15,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel whose name the tags hold (the name leaves the tags).
     static void PickChannel(QString& tags, QString& id, QString& name);
     [[nodiscard]] static QStringList ChannelNames();

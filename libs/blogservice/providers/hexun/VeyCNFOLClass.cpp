@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -342,14 +343,10 @@ void TVeyCNFOLClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         ParseHTMLRaw(page);
         if (pageCount_ == 0)
             pageCount_ = 1;
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (p > 1) {
-            const int32_t progress = 20 + 70 * p / pageCount_;
-            if (progress > progressValue_)
-                Progress(progress);
+            RaiseProgress(20 + 70 * p / pageCount_);
         }
     }
     Progress(100);
@@ -359,10 +356,7 @@ void TVeyCNFOLClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TVeyCNFOLClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              const TVeyCBAGetPostInfoRec& request,
                              TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostStatus = request.PostStatus;
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
+    BeginPost(request);
     if (!Login(host)) {
         result = post_;
         return;
@@ -600,11 +594,10 @@ void TVeyCNFOLClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     Caller().SetReferer(dialog);
     if (!HttpGetText(upload, page))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("filename"), request.Media.FileName);
     body.AddFile(QStringLiteral("uploadimage"), request.Media.FileName, &file,
                  request.Media.MimeType);

@@ -13,7 +13,8 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host, bool forBlogList = false);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override { return Login(host, false); }
+    bool Login(const TVeyCBACustomHostInfoRec& host, bool forBlogList);
     static void PickChannel(QString& tags, QString& id, QString& name);
     [[nodiscard]] static QStringList ChannelNames();
     // The publication time of a post id ("seconds-articleid"), as the edit

@@ -5,6 +5,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
@@ -215,9 +216,8 @@ void TKibBabyTreeClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
     parseMode_ = kBtCategories;
     categories_ = TVeyCBAGetCategoriesResultRec{};
     host_ = host;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     ReadCategories();
     result = categories_;
 }
@@ -277,8 +277,7 @@ void TKibBabyTreeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(10);
     blogIdText_ = request.BlogId;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const QString list = home_ + QStringLiteral("/u/%1/j/list/%2");
     if (!ReadListPage(list.arg(blogIdText_).arg(1), kBtPublished))
         return;
@@ -307,10 +306,7 @@ void TKibBabyTreeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBabyTreeClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAGetPostInfoRec& request,
                                 TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostStatus = request.PostStatus;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostId = request.PostId;
+    BeginPost(request);
     parseMode_ = kBtEditForm;
     if (!Login(host))
         return;
@@ -383,9 +379,8 @@ void TKibBabyTreeClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                 TVeyCBANewPostResultRec& result) {
     if (TitleTooLong(request.Post.Title))
         return;
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     const QString address =
         main_ + QStringLiteral("/user/showuser.php?uid=%1&tab=journal&view=new").arg(blogIdText_);
     QString crumb;
@@ -449,9 +444,8 @@ void TKibBabyTreeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                    BtText("宝宝树不支持编辑文章为草稿"));
         return;
     }
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     const QString address =
         main_ +
         (wasDraft
@@ -524,9 +518,8 @@ void TKibBabyTreeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBabyTreeClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                    const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     // The delete task hands the entry's permalink over in the extra text.
     const bool draft = request.ExtraText.contains(QLatin1String("draft_id"));
     const QString target =
@@ -589,11 +582,10 @@ void TKibBabyTreeClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         if (albumId.isEmpty())
             albumId = option.section(QLatin1Char(' '), 0, 0);
     }
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("action"), QStringLiteral("do"));
     body.AddFormField(QStringLiteral("id"), QString());
     body.AddFormField(QStringLiteral("session_id"), sessionId);

@@ -13,7 +13,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel named in the tags: code and name, both empty when none.
     [[nodiscard]] static std::pair<QString, QString> PickChannel(const QString& tags);
     [[nodiscard]] static QStringList FillChannelNames();

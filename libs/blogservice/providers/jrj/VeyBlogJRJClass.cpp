@@ -203,9 +203,8 @@ void TKibBlogJRJClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBAGetCategoriesInfoRec& request,
                                      TVeyCBAGetCategoriesResultRec& result) {
     categories_ = TVeyCBAGetCategoriesResultRec{};
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseMode_ = kJrjCategories;
     ReadCategories();
     result = categories_;
@@ -253,9 +252,8 @@ void TKibBlogJRJClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBAGetRecentPostsInfoRec& request,
                                       TVeyCBAGetRecentPostsResultRec& result) {
     Progress(0);
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     Progress(10);
     posts_.clear();
     pageCount_ = 0;
@@ -295,9 +293,8 @@ void TKibBlogJRJClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBlogJRJClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAGetPostInfoRec& request,
                                TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     StartPost(request);
     const bool published = !blogIdText_.isEmpty() && request.Permalink.contains(blogIdText_);
     post_.Post.PostStatus = published ? 0 : 1;
@@ -372,9 +369,8 @@ QString JrjComment(uint8_t pingMode, const QString& fallback) {
 void TKibBlogJRJClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBANewPostInfoRec& request,
                                TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     QString tags = post.Keywords;
     TArticle article;
@@ -438,10 +434,8 @@ void TKibBlogJRJClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBlogJRJClass::EditPost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBAEditPostInfoRec& request,
                                 TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!Login(host))
+    if (!SignInToEdit(host, request, result))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     SetValuesText(post.ExtraText);
     QString tags = post.Keywords;
@@ -500,9 +494,8 @@ void TKibBlogJRJClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibBlogJRJClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     // The delete task hands the post's permalink over in the extra text.
     const bool published = !blogIdText_.isEmpty() && request.ExtraText.contains(blogIdText_);
     SetFormHeaders(member_ + (published ? QStringLiteral("/app/blog/mybloglist.jspa")

@@ -13,7 +13,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel named in the tags, taken out of them: code and name,
     // "0" "其他" when none.
     [[nodiscard]] static std::pair<QString, QString> PickChannel(QString& tags);

@@ -6,6 +6,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -168,11 +169,7 @@ void TKibKaiXin001Class::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
         return;
     result.Text1 = blogIdText_;
     result.Text2 = static_ + QStringLiteral("/i/favicon.ico");
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = blogIdText_;
-    blog.BlogName = KxText("日记");
-    blog.URL = blogURLText_;
-    result.Blogs = {blog};
+    AnswerOneBlog(result, blogIdText_, KxText("日记"), blogURLText_);
     (void)CheckBlogID(blogIdText_);
 }
 
@@ -216,9 +213,8 @@ void TKibKaiXin001Class::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                        TVeyCBAGetCategoriesResultRec& result) {
     parseMode_ = kKxCategories;
     categories_ = TVeyCBAGetCategoriesResultRec{};
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     ReadCategories();
     result = categories_;
 }
@@ -277,8 +273,7 @@ void TKibKaiXin001Class::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(10);
     blogIdText_ = request.BlogId;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     if (!ReadListPage(0))
         return;
     highestOffset_ += 10;
@@ -301,10 +296,8 @@ void TKibKaiXin001Class::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,
                                  TVeyCBAGetPostResultRec& result) {
     parseMode_ = kKxWriteForm;
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     SetCommonHeaders(QString(), false);
     QByteArray page;
     const bool read = HttpGetText(
@@ -398,9 +391,8 @@ void KxApplyPrivacy(uint8_t state, bool editing, const QString& password, QStrin
 void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBANewPostInfoRec& request,
                                  TVeyCBANewPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories)) {
         post.FirstCategoryId = DefaultCategoryId();
@@ -477,10 +469,8 @@ void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
 void TKibKaiXin001Class::EditPost(const TVeyCBACustomHostInfoRec& host,
                                   const TVeyCBAEditPostInfoRec& request,
                                   TVeyCBAEditPostResultRec& result) {
-    result.Done = false;
-    if (!Login(host))
+    if (!SignInToEdit(host, request, result))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     if (!EnsureNewCategory(post, result.Categories)) {
         post.FirstCategoryId = DefaultCategoryId();
@@ -523,9 +513,8 @@ void TKibKaiXin001Class::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TKibKaiXin001Class::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                     const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     SetCommonHeaders(main_ + QStringLiteral("/diary/index.php?start=0&classid=0&flag=5"), true);
     Caller().SetHandleRedirects(false);
     QByteArray answer;
@@ -563,11 +552,10 @@ void TKibKaiXin001Class::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     Caller().SetContentType(vsp::kFormType);
     if (!read)
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFile(QStringLiteral("img"), request.Media.FileName, &file, request.Media.MimeType);
     body.AddFormField(QStringLiteral("instance"), QStringLiteral("content_editor"));
     body.Finish();

@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] QString DefaultCategoryId();
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
 
@@ -20,9 +20,7 @@ public:
     static constexpr uint8_t CodeNotLoggedIn = 109;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     struct TDiaryForm;

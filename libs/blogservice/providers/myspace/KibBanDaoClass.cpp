@@ -5,7 +5,9 @@
 #include "JebMultiPartFormDataStream.h"
 #include "VeyAspNetFormState.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
+#include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
 #include <QFile>
@@ -120,26 +122,7 @@ TJebFormBody TKibBanDaoClass::TagPairs(const QString& tags) {
 }
 
 TDateTime TKibBanDaoClass::ParseListDate(const QString& text) {
-    const QString t = text.trimmed();
-    const qsizetype first = t.indexOf(u'-');
-    const qsizetype second = first < 0 ? -1 : t.indexOf(u'-', first + 1);
-    const qsizetype blank = second < 0 ? -1 : t.indexOf(u' ', second + 1);
-    const qsizetype colon = blank < 0 ? -1 : t.indexOf(u':', blank + 1);
-    const qsizetype colon2 = colon < 0 ? -1 : t.indexOf(u':', colon + 1);
-    if (colon2 < 0)
-        return NowValue();
-    bool ok[6] = {};
-    const QDate date(t.left(first).toInt(&ok[0]),
-                     t.mid(first + 1, second - first - 1).toInt(&ok[1]),
-                     t.mid(second + 1, blank - second - 1).toInt(&ok[2]));
-    const QTime time(t.mid(blank + 1, colon - blank - 1).toInt(&ok[3]),
-                     t.mid(colon + 1, colon2 - colon - 1).toInt(&ok[4]),
-                     t.mid(colon2 + 1).toInt(&ok[5]));
-    for (const bool b : ok) {
-        if (!b)
-            return NowValue();
-    }
-    return DateTimeOrNow(date, time);
+    return FieldsOrNow(vsp::ReadDateFields(text, vsp::kDashedSeconds));
 }
 
 void TKibBanDaoClass::ParsePage(const QString& page, uint8_t mode) {
@@ -511,10 +494,8 @@ void TKibBanDaoClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBanDaoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                               const TVeyCBAGetPostInfoRec& request,
                               TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     post_.Post.AllowComments = 2;
     mediaText_.clear();
     Caller().SetUserAgent(kBdFirefox);
@@ -530,11 +511,10 @@ void TKibBanDaoClass::GetPost(const TVeyCBACustomHostInfoRec& host,
 void TKibBanDaoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFile(QStringLiteral("NewFile"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();
     IJebHTTPCaller& caller = Caller();

@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
     // The first channel of the table named anywhere in the tags: id and
     // name, "0" "我的日志" when none.

@@ -6,6 +6,7 @@
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 
@@ -78,8 +79,7 @@ TKibMySpaceClass::TKibMySpaceClass() {
     ajax_ = ProviderHost(VeyProviderRole::MySpaceAjax);
     picture_ = ProviderHost(VeyProviderRole::MySpacePicture);
     icon_ = ProviderHost(VeyProviderRole::MySpaceIcon);
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 QString TKibMySpaceClass::EditorPage(const QString& postId) const {
@@ -92,24 +92,8 @@ QString TKibMySpaceClass::DraftList() const {
 }
 
 TDateTime TKibMySpaceClass::ParseListDate(const QString& text) {
-    const QString t = text.trimmed();
-    const qsizetype first = t.indexOf(u'/');
-    const qsizetype second = first < 0 ? -1 : t.indexOf(u'/', first + 1);
-    const qsizetype blank = second < 0 ? -1 : t.indexOf(u' ', second + 1);
-    const qsizetype colon = blank < 0 ? -1 : t.indexOf(u':', blank + 1);
-    if (colon < 0)
-        return NowValue();
-    bool ok[5] = {};
-    const QDate date(t.left(first).toInt(&ok[0]),
-                     t.mid(first + 1, second - first - 1).toInt(&ok[1]),
-                     t.mid(second + 1, blank - second - 1).toInt(&ok[2]));
-    const QTime time(t.mid(blank + 1, colon - blank - 1).toInt(&ok[3]),
-                     t.mid(colon + 1).toInt(&ok[4]));
-    for (const bool b : ok) {
-        if (!b)
-            return NowValue();
-    }
-    return DateTimeOrNow(date, time);
+    static constexpr vsp::TDateRule kRule{"// :"};
+    return FieldsOrNow(vsp::ReadDateFields(text, kRule));
 }
 
 // ------------------------------------------------------------------ log-in
@@ -173,11 +157,7 @@ void TKibMySpaceClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
         return;
     result.Text1 = host.UserName;
     result.Text2 = icon_ + QStringLiteral("/images/Favicon.ico");
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = blogIdText_;
-    blog.URL = blogURLText_;
-    blog.BlogName = displayName_ + MsText("的博客");
-    result.Blogs = {blog};
+    AnswerOneBlog(result, blogIdText_, displayName_ + MsText("的博客"), blogURLText_);
     (void)CheckBlogID(blogIdText_);
 }
 
@@ -302,10 +282,7 @@ void TKibMySpaceClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibMySpaceClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                const TVeyCBAGetPostInfoRec& request,
                                TVeyCBAGetPostResultRec& result) {
-    post_ = TVeyCBAGetPostResultRec{};
-    post_.Post.PostId = request.PostId;
-    post_.Post.Link = request.Permalink;
-    post_.Post.PostStatus = request.PostStatus;
+    BeginPost(request);
     readPostState_ = request.PostStatus;
     if (!Login(host))
         return;
@@ -481,10 +458,8 @@ bool TKibMySpaceClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibMySpaceClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                       const TVeyCBANewMediaObjectInfoRec& request,
                                       TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, kMsPictureLimit)) {
-        SetFailure(kMsTooLarge, QStringLiteral("EJebServerError"), MsText("图片文件大小超过5M"));
+    if (!PictureWithin(request, kMsPictureLimit, kMsTooLarge, MsText("图片文件大小超过5M")))
         return;
-    }
     static const QStringList types = {QStringLiteral("image/jpeg"), QStringLiteral("image/gif"),
                                       QStringLiteral("image/png"), QStringLiteral("image/bmp"),
                                       QStringLiteral("image/tiff")};
@@ -500,16 +475,12 @@ void TKibMySpaceClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         return;
     const QString album =
         TextBetweenRaw(bytes, QStringLiteral("xAlbum = [{\"id\":\""), QStringLiteral("\""), true);
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
-    body.AddFile(QStringLiteral("image_file"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("image_file"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     const bool sent = HttpPostStream(

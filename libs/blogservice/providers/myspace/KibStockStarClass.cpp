@@ -6,6 +6,7 @@
 #include "VeyAspNetFormState.h"
 #include "VeyJsonText.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 
@@ -210,9 +211,8 @@ void TKibStockStarClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
 void TKibStockStarClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
                                        const TVeyCBAGetCategoriesInfoRec& request,
                                        TVeyCBAGetCategoriesResultRec& result) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     parseState_ = 0;
     parseMode_ = kSsCategories;
     TVeyCBAGetCategoriesResultRec read;
@@ -303,10 +303,8 @@ bool TKibStockStarClass::ReadList(bool drafts, int32_t wanted) {
         blog_ + (drafts ? QStringLiteral("/edit/blog/draft/") : QStringLiteral("/edit/blog/"));
     int32_t read = 0;
     for (int32_t p = 1;; ++p) {
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             return true;
-        }
         // A page that was not full was the last.
         if (read % kSsPage != 0)
             return true;
@@ -331,8 +329,7 @@ void TKibStockStarClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         return;
     Progress(15);
     blogIdText_ = request.BlogId;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     QByteArray bytes;
     (void)HttpGetText(blog_ + QStringLiteral("/edit/blog/"), bytes);
     if (ReadList(false, wanted) && posts_.size() < wanted) {
@@ -346,10 +343,8 @@ void TKibStockStarClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibStockStarClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBAGetPostInfoRec& request,
                                  TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     QByteArray bytes;
     if (HttpGetText(blog_ + QStringLiteral("/edit/blog/post/?id=") + request.PostId, bytes)) {
         parseMode_ = kSsEditor;
@@ -496,11 +491,10 @@ bool TKibStockStarClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibStockStarClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                         const TVeyCBANewMediaObjectInfoRec& request,
                                         TVeyCBANewMediaObjectResultRec& result) {
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request, false);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(false);
+    auto& [file, body] = picture;
     body.AddFile(QStringLiteral("NewFile"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();
     IJebHTTPCaller& caller = Caller();

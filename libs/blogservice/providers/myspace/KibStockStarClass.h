@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] TDateTime ParseListTime(const QString& text);
 
     static constexpr uint8_t Id = 23;

@@ -24,6 +24,8 @@ public:
     static constexpr uint8_t Id = 5;
 
 protected:
+    // Public pages: nothing to sign in to.
+    bool Login(const TVeyCBACustomHostInfoRec&) override { return true; }
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
 

@@ -62,10 +62,8 @@ void TVeyMSNLiveClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             }
         }
         while (!posts_.isEmpty() && posts_.size() % kMsnPageSize == 0 && morePages_) {
-            if (posts_.size() >= wanted) {
-                posts_ = posts_.mid(0, wanted);
+            if (TrimPosts(wanted))
                 break;
-            }
             morePages_ = false;
             const QString next =
                 host.BlogURL + QStringLiteral(

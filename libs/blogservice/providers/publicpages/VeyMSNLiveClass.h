@@ -25,6 +25,8 @@ public:
     static constexpr uint8_t CodeNotPublic = 104;
 
 protected:
+    // Public pages: nothing to sign in to.
+    bool Login(const TVeyCBACustomHostInfoRec&) override { return true; }
     VEY_SITE_PAGE_EVENTS;
     void DoHTMLRaw(const QString& raw) override;
 

@@ -6,6 +6,7 @@
 #include "JebMultiPartFormDataStream.h"
 #include "Registry.h"
 #include "VeyCustomGetTemplateClass.h"
+#include "VeyPictureUpload.h"
 #include "VeyQQZoneHosts.h"
 #include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
@@ -591,11 +592,7 @@ void TVeyBlogQQZoneClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
     ParseHTMLRaw(bytes);
     if (!CheckBlogID(account_))
         return;
-    TVeyCBAGetUsersBlogsItemResultRec blog;
-    blog.BlogId = account_;
-    blog.BlogName = blogName_;
-    blog.URL = blogAddress_;
-    result.Blogs = {blog};
+    AnswerOneBlog(result, account_, blogName_, blogAddress_);
 }
 
 bool TVeyBlogQQZoneClass::ReadCategories() {
@@ -1065,8 +1062,7 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
                                    .toInt();
     RaiseProgress(20);
     parseMode_ = kQZList;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const int32_t total = std::max(blogCount + draftCount, 1);
     while (blogCount > 0) {
         caller.SetReferer(lastList);
@@ -1079,10 +1075,8 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         // The system code page, as the other blog data answers.
         ParseHTMLText(DecodeFromCodePage(bytes));
         RaiseProgress(position * 80 / total);
-        if (posts_.size() >= wanted) {
-            posts_ = posts_.mid(0, wanted);
+        if (TrimPosts(wanted))
             break;
-        }
         if (posts_.size() < position)
             break;
     }
@@ -1136,11 +1130,10 @@ void TVeyBlogQQZoneClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
             static_ + QStringLiteral("/qzone/client/photo/pages/qzone_v4/insert_photo.html"),
             bytes))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     const std::pair<const char*, QString> fields[] = {{"Filename", request.Media.FileName},
                                                       {"diskused", QStringLiteral("0")},
                                                       {"uin", request.BlogId},
@@ -1155,10 +1148,7 @@ void TVeyBlogQQZoneClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                                       {"albumdesc", QStringLiteral("undefined")}};
     for (const auto& [name, value] : fields)
         body.AddFormField(QString::fromLatin1(name), value);
-    body.AddFile(QStringLiteral("filename"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("filename"), request.Media.FileName, file);
     caller.SetAccept(vsp::kBrowserAccept);
     caller.SetContentType(body.ContentType());
     const QString busy = QZ("抱歉，当前使用相册服务的用户过多，请您稍后再试。");

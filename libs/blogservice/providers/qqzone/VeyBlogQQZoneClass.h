@@ -18,7 +18,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     void SetAccount(const QString& number);
 
     // The site's rules, native: the request token of a skey and the UBB form

@@ -934,10 +934,7 @@ void TVeyBaiDuBlogClass::DoNewMediaObject(const TVeyCBACustomHostInfoRec&,
     body.AddFormField(QStringLiteral("compress_max_width"), QStringLiteral("1600"));
     body.AddFormField(QStringLiteral("bdstoken"), token);
     body.AddFormField(QStringLiteral("from"), QStringLiteral("flash"));
-    body.AddFile(QStringLiteral("qPhotoFile0"), media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vey_site_pages::AddFlashPicture(body, QStringLiteral("qPhotoFile0"), media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     caller.SetReferer(
         static_ + QStringLiteral("/static/qpublish/swf/image_uploader_small.swf?v=50b52fdf.swf"));
@@ -1012,8 +1009,7 @@ void TVeyBaiDuBlogClass::DoGetRecentPosts(const TVeyCBACustomHostInfoRec&,
     Progress(0);
     Progress(20);
     parseMode_ = kBaiDuList;
-    posts_.clear();
-    const int32_t wanted = std::max(request.Count, 0);
+    const int32_t wanted = StartList(request);
     const auto read = [this](const QString& url, uint8_t mode, QString* text) {
         QByteArray page;
         if (!HttpGetText(url, page))
@@ -1406,10 +1402,7 @@ void TVeyBaiDuBlogClass::OldNewMediaObject(const TVeyCBANewMediaObjectInfoRec& r
     body.AddFormField(QStringLiteral("spQuality"), QStringLiteral("80"));
     body.AddFormField(QStringLiteral("cookieByFlash"), Caller().GetCookieString());
     body.AddFormField(QStringLiteral("spMaxSize"), QStringLiteral("1280"));
-    body.AddFile(QStringLiteral("spPhotoFile0"), media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vey_site_pages::AddFlashPicture(body, QStringLiteral("spPhotoFile0"), media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());

@@ -33,14 +33,12 @@ public:
     static constexpr uint8_t CodeLoginRefused = 109;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
     VEY_SITE_STEPS(, override);
 
 private:
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool PassportLogin(const TVeyCBACustomHostInfoRec& host, QString& answer);
     bool Landing(const TVeyCBACustomHostInfoRec& host, const QString& answer);
     void SetBrowserHeaders();

@@ -659,9 +659,8 @@ void TVeySinaBlogClass::EditPost(const TVeyCBACustomHostInfoRec& host,
 
 bool TVeySinaBlogClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                    const TVeyCBADeletePostInfoRec& request) {
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return false;
-    blogIdText_ = request.BlogId;
     if (!EnsureUid())
         return false;
     const QString postPage = blog_ + QStringLiteral("/s/blog_%1.html").arg(request.PostId);
@@ -728,10 +727,7 @@ void TVeySinaBlogClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     }
     TJebMultiPartFormDataStream body;
     body.AddFormField(QStringLiteral("Filename"), media.FileName);
-    body.AddFile(QStringLiteral("pic1"), media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vey_site_pages::AddFlashPicture(body, QStringLiteral("pic1"), media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vey_site_pages::SetFlashUploadHeaders(caller, body.ContentType());
     caller.SetReferer(QString());

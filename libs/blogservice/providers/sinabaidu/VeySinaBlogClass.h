@@ -45,12 +45,10 @@ public:
     static constexpr uint8_t CodePictureType = 145;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool PostLogin(const QString& body, QString& answer);
     bool CheckPostAnswer(const QString& text);
     bool PageGet(const QString& url, QByteArray& bytes);

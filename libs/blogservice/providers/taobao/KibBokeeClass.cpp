@@ -5,6 +5,7 @@
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
 
@@ -354,10 +355,8 @@ void TKibBokeeClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
 void TKibBokeeClass::GetPost(const TVeyCBACustomHostInfoRec& host,
                              const TVeyCBAGetPostInfoRec& request,
                              TVeyCBAGetPostResultRec& result) {
-    if (!Login(host))
+    if (!SignInForPost(host, request))
         return;
-    StartPost(request);
-    post_.Post.PostStatus = request.PostStatus;
     QString address;
     QByteArray bytes;
     bool ok = true;
@@ -515,9 +514,8 @@ void TKibBokeeClass::EditPost(const TVeyCBACustomHostInfoRec& host,
         SetFailure(104, QStringLiteral("EJebServerError"), BkText("企业博客不支持编辑文章为草稿"));
         return;
     }
-    if (!Login(host))
+    if (!SignInTo(host, request.BlogId))
         return;
-    blogIdText_ = request.BlogId;
     TVeyCBAPostInfoRec post = request.Post;
     QByteArray page;
     if (companyBlog_) {
@@ -652,11 +650,10 @@ bool TKibBokeeClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibBokeeClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                     const TVeyCBANewMediaObjectInfoRec& request,
                                     TVeyCBANewMediaObjectResultRec& result) {
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFile(QStringLiteral("uploadFile"), request.Media.FileName, &file,
                  request.Media.MimeType);
     body.Finish();

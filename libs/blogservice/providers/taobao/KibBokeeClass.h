@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     bool CheckCompanyBlog(const TVeyCBACustomHostInfoRec& host);
     [[nodiscard]] TDateTime ParseListDate(const QString& text);
 
@@ -22,9 +22,7 @@ public:
     static constexpr int32_t PersonalHost = 8006, CompanyHost = 8007;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     struct TEncodedPost;

@@ -4,6 +4,7 @@
 #include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "VeyPictureUpload.h"
 #include "VeySiteForm.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
@@ -526,11 +527,10 @@ void TKibHiMopClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     if (!HttpGetText(editor, bytes))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("blog_pic_id"), QString());
     body.AddFormField(QStringLiteral("pic_path"), QString());
     body.AddFormField(QStringLiteral("tsc"), QString());

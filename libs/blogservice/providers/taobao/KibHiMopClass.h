@@ -14,7 +14,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // The first channel of the table named in the tags, taken out of them;
     // two empty texts when none is.
     [[nodiscard]] static std::pair<QString, QString> FindChannel(QString& tags);

@@ -4,6 +4,7 @@
 #include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "VeyPictureUpload.h"
 #include "VeySitePages.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
@@ -40,8 +41,7 @@ TKibSouFunClass::TKibSouFunClass() {
     blog_ = ProviderHost(VeyProviderRole::SouFunBlog);
     upload_ = ProviderHost(VeyProviderRole::SouFunUpload);
     icon_ = ProviderHost(VeyProviderRole::SouFunIcon) + QStringLiteral("/favicon.ico");
-    Caller().SetContentType(vsp::kFormType);
-    Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
+    PostFormsAsOldBrowser();
 }
 
 QString TKibSouFunClass::EscapeUnicode(const QString& text) {
@@ -65,27 +65,7 @@ QString TKibSouFunClass::EncodeFormValue(const QString& text) {
 }
 
 TDateTime TKibSouFunClass::ParseListDate(const QString& text) {
-    QString rest = text.trimmed();
-    const auto take = [&rest](QChar mark, int& value) {
-        const qsizetype at = rest.indexOf(mark);
-        if (at < 0)
-            return false;
-        bool ok = false;
-        value = rest.left(at).trimmed().toInt(&ok);
-        rest = rest.mid(at + 1);
-        return ok;
-    };
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    if (!take(u'-', year) || !take(u'-', month) || !take(u' ', day) || !take(u':', hour) ||
-        !take(u':', minute))
-        return NowValue();
-    bool ok = false;
-    const int second = rest.trimmed().toInt(&ok);
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!ok || !date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    return FieldsOrNow(vsp::ReadDateFields(text, vsp::kDashedSeconds));
 }
 
 void TKibSouFunClass::GetVerifyCodeURL(QString& url) {
@@ -428,27 +408,21 @@ bool TKibSouFunClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
 void TKibSouFunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
                                      const TVeyCBANewMediaObjectInfoRec& request,
                                      TVeyCBANewMediaObjectResultRec& result) {
-    if (FileSizeAtLeast(request.Media.LocalFile, PictureLimit)) {
-        SetFailure(104, QStringLiteral("EJebServerError"), SfText("图片文件大小超过800KB"));
+    if (!PictureWithin(request, PictureLimit, 104, SfText("图片文件大小超过800KB")))
         return;
-    }
     const QString type = request.Media.MimeType.toLower();
     if (type != QLatin1String("image/jpeg") && type != QLatin1String("image/gif")) {
         SetFailure(145, QStringLiteral("EJebServerError"), SfText("图片格式必须为jpg、gif"));
         return;
     }
-    QFile file(request.Media.LocalFile);
-    if (!Login(host) || !OpenPicture(file))
+    TVeyPictureUpload picture(request);
+    if (!Login(host) || !OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(true);
+    auto& [file, body] = picture;
     body.AddFormField(QStringLiteral("Filename"), request.Media.FileName);
     body.AddFormField(QStringLiteral("fileext"), QStringLiteral("*.jpg;*.jpeg;*.gif"));
     body.AddFormField(QStringLiteral("folder"), QStringLiteral("/Album/"));
-    body.AddFile(QStringLiteral("Filedata"), request.Media.FileName, &file,
-                 QStringLiteral("application/octet-stream"));
-    body.AddFormField(QStringLiteral("Upload"), QStringLiteral("Submit Query"));
-    body.Finish();
+    vsp::AddFlashPicture(body, QStringLiteral("Filedata"), request.Media.FileName, file);
     IJebHTTPCaller& caller = Caller();
     vsp::SetFlashUploadHeaders(caller, body.ContentType());
     QByteArray bytes;

@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     // Every character above 254 as "%u" and four upper-case hex digits.
     [[nodiscard]] static QString EscapeUnicode(const QString& text);
     [[nodiscard]] static QString EncodeFormValue(const QString& text);
@@ -22,9 +22,7 @@ public:
     static constexpr int64_t PictureLimit = 819200;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     struct TArticleForm;

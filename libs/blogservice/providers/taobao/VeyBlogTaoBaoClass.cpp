@@ -4,6 +4,7 @@
 #include "JebFormBody.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "VeyPictureUpload.h"
 #include "VeyPwdIntensity.h"
 #include "VeySiteRegistration.h"
 #include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
@@ -550,11 +551,10 @@ void TVeyBlogTaoBaoClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     QByteArray bytes;
     if (!HttpGetText(editor, bytes))
         return;
-    QFile file(request.Media.LocalFile);
-    if (!OpenPicture(file))
+    TVeyPictureUpload picture(request, false);
+    if (!OpenPicture(picture.File))
         return;
-    TJebMultiPartFormDataStream body;
-    body.SetUTF8(false);
+    auto& [file, body] = picture;
     body.AddFile(QStringLiteral("imgFile"), request.Media.FileName, &file, request.Media.MimeType);
     body.AddFormField(QStringLiteral("ok"), TbText("确定"));
     body.Finish();

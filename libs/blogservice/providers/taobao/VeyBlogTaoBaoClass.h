@@ -12,7 +12,7 @@ public:
 
     VEY_SITE_OPERATIONS;
 
-    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool Login(const TVeyCBACustomHostInfoRec& host) override;
     [[nodiscard]] static QString PasswordStrength(const QString& password);
     // The sign-in form's encoding: only letters, digits and * - . _ kept.
     [[nodiscard]] static QString EncodeFormValue(const QString& text);
@@ -21,9 +21,7 @@ public:
     static constexpr uint8_t Id = 10;
 
 protected:
-    void GetVerifyCodeURL(QString& url) override;
-    VEY_SITE_PAGE_EVENTS;
-    VEY_SITE_ADDS_CATEGORIES;
+    VEY_SITE_CODED_PAGE_STEPS;
 
 private:
     struct TArticleForm;
