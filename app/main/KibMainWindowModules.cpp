@@ -1,6 +1,7 @@
 #include "KibMainWindowModules.h"
 
 #include "KibDataArticle.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibDataMainFunction.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataTemplate.h"
@@ -17,6 +18,10 @@ TdmApplicationMain* TKibMainWindowModules::ApplicationMain() {
 
 TdmArticle* TKibMainWindowModules::Article() {
     return dmArticle();
+}
+
+TdmArticleManagerUtils* TKibMainWindowModules::ArticleManagerUtils() {
+    return dmArticleManagerUtils();
 }
 
 TdmTemplate* TKibMainWindowModules::Template() {

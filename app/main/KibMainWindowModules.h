@@ -8,6 +8,7 @@ public:
     TdmMainFunction* MainFunction() override;
     TdmApplicationMain* ApplicationMain() override;
     TdmArticle* Article() override;
+    TdmArticleManagerUtils* ArticleManagerUtils() override;
     TdmTemplate* Template() override;
     TdmPhotoAlbum* PhotoAlbum() override;
 };

@@ -2,6 +2,7 @@
 
 class TdmApplicationMain;
 class TdmArticle;
+class TdmArticleManagerUtils;
 class TdmMainFunction;
 class TdmPhotoAlbum;
 class TdmTemplate;
@@ -15,6 +16,7 @@ public:
     [[nodiscard]] virtual TdmMainFunction* MainFunction() = 0;
     [[nodiscard]] virtual TdmApplicationMain* ApplicationMain() = 0;
     [[nodiscard]] virtual TdmArticle* Article() = 0;
+    [[nodiscard]] virtual TdmArticleManagerUtils* ArticleManagerUtils() = 0;
     [[nodiscard]] virtual TdmTemplate* Template() = 0;
     [[nodiscard]] virtual TdmPhotoAlbum* PhotoAlbum() = 0;
 

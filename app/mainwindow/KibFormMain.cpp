@@ -451,7 +451,7 @@ void TfrmKibMain::BuildBackstage() {
     (void)new TKibFrameBackground(page);
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
     (void)backstage->AddPage(QStringLiteral("dxbtsNew"), Text("New"), page);
-    auto* recent = new TKibRecentEntriesPane(backstage);
+    auto* recent = new TKibRecentEntriesPane(host_.Modules(), backstage);
     recent->OnOpened = [backstage] { backstage->Close(); };
     (void)backstage->AddPage(QStringLiteral("dxbtsRecent"), Text("Recent"), recent);
     // The commands are bound once the modules are built.

@@ -40,6 +40,7 @@ private:
         TdmMainFunction* MainFunction() override { return nullptr; }
         TdmApplicationMain* ApplicationMain() override { return nullptr; }
         TdmArticle* Article() override { return nullptr; }
+        TdmArticleManagerUtils* ArticleManagerUtils() override { return nullptr; }
         TdmTemplate* Template() override { return nullptr; }
         TdmPhotoAlbum* PhotoAlbum() override { return nullptr; }
     };
