@@ -34,6 +34,7 @@ public:
     // The maker's pages are not published.
     QString FanPageAddress() const override { return {}; }
     QString TellAFriendAddress() const override { return {}; }
+    IKibMainWindowModules& Modules() override;
 };
 
 // The program's main window host, which the window factory hands the window.

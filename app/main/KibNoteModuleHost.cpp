@@ -3,6 +3,7 @@
 #include "CoreLog.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataResourceLink.h"
+#include "KibNoteModules.h"
 #include "KibNoteStoreWrites.h"
 
 bool TKibNoteModuleHost::DeleteStoredNote(int32_t noteId) {
@@ -23,4 +24,8 @@ void TKibNoteModuleHost::DeleteStatuses(const QList<TKibNoteStatusDeleteRequestR
 void TKibNoteModuleHost::NoteDeleted(int32_t noteId, int kind) {
     if (TKibObjResourceLinkManager* links = GetResourceLinkManager())
         links->ResourceDeleted(noteId, static_cast<uint8_t>(kind));
+}
+
+IKibNoteModules& TKibNoteModuleHost::Modules() {
+    return KibProgramNoteModules();
 }

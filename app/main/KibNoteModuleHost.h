@@ -11,4 +11,5 @@ public:
     bool DeleteStoredNote(int32_t noteId) override;
     void DeleteStatuses(const QList<TKibNoteStatusDeleteRequestRec>& requests) override;
     void NoteDeleted(int32_t noteId, int kind) override;
+    IKibNoteModules& Modules() override;
 };

@@ -1,6 +1,7 @@
 #include "KibPhotoBackupParts.h"
 
 #include "KibDataImageUploadMethod.h"
+#include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataPhotoTag.h"
 #include "KibFrameOnlineAlbum.h"
@@ -45,6 +46,7 @@ public:
 
     QWidget* AlbumList() override { return frame_; }
     HWND MainMessageWindow() override { return KibMainMessageWindow(); }
+    TdmImages* Images() override { return dmImages(); }
 
     QList<TKibBackupAccountRec> SelectedAccounts() override {
         TVeyPhotoAccountAlbumArray ticked;

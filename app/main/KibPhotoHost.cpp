@@ -18,6 +18,7 @@
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibMainMessageWindow.h"
+#include "KibPhotoModules.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskNoteRecords.h"
@@ -130,7 +131,7 @@ void TKibPhotoHost::SharePhotos(const QList<int32_t>& ids, QWidget* owner) {
     TVeyPhotoToUploadArray photos;
     for (const int32_t id : ids)
         photos.append({id, 0});
-    TfrmKibWizardUploadPhoto wizard(owner);
+    TfrmKibWizardUploadPhoto wizard(Modules(), owner);
     wizard.SetFreeOnClose(false);
     (void)wizard.Execute(photos);
 }
@@ -286,6 +287,10 @@ IPtr<IKibRoTaskDownloadManager> TKibPhotoHost::NewDownloads() {
         qCWarning(lcCore) << "No downloads for web pictures:" << e.what();
     }
     return nullptr;
+}
+
+IKibPhotoModules& TKibPhotoHost::Modules() {
+    return KibProgramPhotoModules();
 }
 
 TKibPhotoHost& KibProgramPhotoHost() {

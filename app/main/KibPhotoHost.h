@@ -29,6 +29,7 @@ public:
     bool InsertPhotos(QList<int32_t>& photoIds, QWidget* owner) override;
     HWND MainMessageWindow() override;
     IPtr<IKibRoTaskDownloadManager> NewDownloads() override;
+    IKibPhotoModules& Modules() override;
 };
 
 // The program's photo host, which the photo module's windows are handed.

@@ -15,6 +15,7 @@
 #include "KibFrameOnlineAlbum.h"
 #include "KibMainWindowHost.h"
 #include "KibPhotoHost.h"
+#include "KibPhotoModules.h"
 #include "KibProgram.h"
 #include "KibProviderListHint.h"
 #include "KibRichTextEditor.h"
@@ -133,7 +134,7 @@ void LinkKibPhotoModule() {
     TKibCreationEntry photos;
     photos.ClassName = QStringLiteral("TJovMyPhotos");
     photos.Exists = [] { return JovMyPhotos() != nullptr; };
-    photos.Create = [] { SetJovMyPhotos(std::make_unique<TJovMyPhotos>(gWebAlbumSetup)); };
+    photos.Create = [] { SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), gWebAlbumSetup)); };
     photos.Free = [] { SetJovMyPhotos(nullptr); };
     RegisterKibGlobalObject(std::move(photos));
     InstallKibEmptyProviderHints();

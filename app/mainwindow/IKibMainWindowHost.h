@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IKibMainWindowModules.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -61,6 +63,8 @@ public:
     // The maker's pages ("I Like"); empty, the item is disabled.
     [[nodiscard]] virtual QString FanPageAddress() const = 0;
     [[nodiscard]] virtual QString TellAFriendAddress() const = 0;
+    // The data modules the window reads.
+    [[nodiscard]] virtual IKibMainWindowModules& Modules() = 0;
 
 protected:
     ~IKibMainWindowHost() = default;

@@ -204,7 +204,7 @@ void TfrmKibMain::GetStorageName(QString& name) const {
 LRESULT TfrmKibMain::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_KIB_MAIN_SPELL_CHECK_OPTIONS)
         return TfrmTask::FormMessage(msg, wParam, lParam);
-    if (TdmMainFunction* functions = dmMainFunction())
+    if (TdmMainFunction* functions = host_.Modules().MainFunction())
         functions->acSpellCheckOption->trigger();
     return 0;
 }
@@ -451,7 +451,7 @@ void TfrmKibMain::BuildBackstage() {
     (void)new TKibFrameBackground(page);
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
     (void)backstage->AddPage(QStringLiteral("dxbtsNew"), Text("New"), page);
-    auto* recent = new TKibRecentEntriesPane(backstage);
+    auto* recent = new TKibRecentEntriesPane(host_.Modules(), backstage);
     recent->OnOpened = [backstage] { backstage->Close(); };
     (void)backstage->AddPage(QStringLiteral("dxbtsRecent"), Text("Recent"), recent);
     // The commands are bound once the modules are built.
@@ -1174,8 +1174,8 @@ void TfrmKibMain::ShowModule(uint8_t module, bool activate) {
         bool& flag;
         ~TReattach() { flag = true; }
     } reattach{syncing_};
-    if (activate && !isActiveWindow() && dmApplicationMain())
-        dmApplicationMain()->ShowMainWindow();
+    if (activate && !isActiveWindow() && host_.Modules().ApplicationMain())
+        host_.Modules().ApplicationMain()->ShowMainWindow();
     int tab = TabOfModule(kModuleArticle);
     if (module == kModuleScheduler || module == kModuleNote || module == kModulePhoto) {
         const int wanted = TabOfModule(module);
@@ -1718,14 +1718,14 @@ bool TfrmKibMain::HandlesMessage(UINT msg) {
 
 void TfrmKibMain::EditorClosed(int kind, int32_t id, bool saved) {
     if (kind == 0) {
-        TdmArticle* articles = dmArticle();
+        TdmArticle* articles = host_.Modules().Article();
         if (!saved && articles && articles->cdsArticleUnsave.Active() &&
             articles->cdsArticleUnsave.Locate(QStringLiteral("CVKDAR_ID"), id))
             articles->cdsArticleUnsave.Delete();
         return;
     }
     if (kind == 1) {
-        TdmTemplate* templates = dmTemplate();
+        TdmTemplate* templates = host_.Modules().Template();
         if (!templates || !templates->cdsTemplate.Active() ||
             !templates->cdsTemplate.Locate(QStringLiteral("CVKDTP_ID"), id))
             return;
@@ -1833,8 +1833,8 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                 navBars_[kModulePhoto]->SetCollapsed(false);
                 ActivateNavGroupOfKind(kModulePhoto, 0);
                 host_.SelectLocalAlbum(static_cast<int32_t>(wParam));
-                if (dmPhotoAlbum())
-                    dmPhotoAlbum()->FocusPhoto(static_cast<int32_t>(lParam));
+                if (host_.Modules().PhotoAlbum())
+                    host_.Modules().PhotoAlbum()->FocusPhoto(static_cast<int32_t>(lParam));
             }
             break;
         case WM_KIB_MAIN_VERSION_RESULT_SHOW:
@@ -1856,11 +1856,11 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_KIB_MAIN_ALBUM_ROW:
-            if (TdmPhotoAlbum* album = dmPhotoAlbum())
+            if (TdmPhotoAlbum* album = host_.Modules().PhotoAlbum())
                 album->RemovePhoto(album->PhotoAlbum(), static_cast<int32_t>(wParam), false);
             break;
         case WM_KIB_MAIN_ALBUM_ROWS:
-            if (TdmPhotoAlbum* album = dmPhotoAlbum(); album && wParam != 0) {
+            if (TdmPhotoAlbum* album = host_.Modules().PhotoAlbum(); album && wParam != 0) {
                 const auto* row = PointerOf<const TKibWebPhotoRowRec>(wParam);
                 album->DeleteWebPhoto(album->PhotoAlbum(), row->PhotoId, row->AlbumId);
             }
@@ -1901,8 +1901,8 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KIB_MAIN_PHOTO_SHOW_ITEM:
             if (TJovModuleViewController* tags = PhotoView(2); tags && tags->Active()) {
                 tags->ApplySelection();
-                if (dmPhotoAlbum())
-                    dmPhotoAlbum()->FocusPhoto(static_cast<int32_t>(wParam));
+                if (host_.Modules().PhotoAlbum())
+                    host_.Modules().PhotoAlbum()->FocusPhoto(static_cast<int32_t>(wParam));
             }
             break;
         case WM_KIB_MAIN_SHOW_OUTBOX:

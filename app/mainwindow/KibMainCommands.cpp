@@ -228,7 +228,7 @@ const char* TfrmKibMain::BlogNodeMenuName(uint8_t nodeType) {
 }
 
 void TfrmKibMain::BindMainCommands() {
-    TdmMainFunction* functions = dmMainFunction();
+    TdmMainFunction* functions = host_.Modules().MainFunction();
     for (const TBinding& b : kApplicationCommands)
         BindItem(b.Item, functions ? functions->Action(QString::fromLatin1(b.Command)) : nullptr,
                  Text(b.Caption), Text(b.Hint));
@@ -322,9 +322,9 @@ void TfrmKibMain::BindMainCommands() {
     const auto page = [this](const char* item, const char* caption, const QString& address) {
         QAction* action = BindItem(item, nullptr, Text(caption), Text(caption));
         action->setEnabled(!address.isEmpty());
-        connect(action, &QAction::triggered, this, [address] {
-            if (dmApplicationMain())
-                dmApplicationMain()->ShellOpen(address, false);
+        connect(action, &QAction::triggered, this, [this, address] {
+            if (host_.Modules().ApplicationMain())
+                host_.Modules().ApplicationMain()->ShellOpen(address, false);
         });
     };
     page("dxblbFacebookFanPage", "Join Us at Facebook", host_.FanPageAddress());
@@ -342,8 +342,8 @@ void TfrmKibMain::BindMainCommands() {
     // The status bar: the alert count opens the web diary's home page and is
     // cleared; a double click on the outbox progress shows the outbox.
     connect(status_->Button(QStringLiteral("dxbbAlertCount")), &QToolButton::clicked, this, [this] {
-        if (dmMainFunction())
-            dmMainFunction()->OpenHostedServiceHome();
+        if (host_.Modules().MainFunction())
+            host_.Modules().MainFunction()->OpenHostedServiceHome();
         ShowAlertCount(0);
     });
     outboxProgress_->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "KibMainRecentEntries.h"
 
+#include "IKibMainWindowModules.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleManagerUtils.h"
 
@@ -7,8 +8,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-TKibRecentEntriesPane::TKibRecentEntriesPane(QWidget* parent)
-    : QWidget(parent), list_(new QListWidget(this)) {
+TKibRecentEntriesPane::TKibRecentEntriesPane(IKibMainWindowModules& modules, QWidget* parent)
+    : QWidget(parent), modules_(modules), list_(new QListWidget(this)) {
     setObjectName(QStringLiteral("dxbappmMenuExtraPane"));
     auto* layout = new QVBoxLayout(this);
     auto* head = new QLabel(tr("My Recent Entries"), this);
@@ -19,8 +20,8 @@ TKibRecentEntriesPane::TKibRecentEntriesPane(QWidget* parent)
     list_->setObjectName(QStringLiteral("lbRecentEntries"));
     list_->setFrameShape(QFrame::NoFrame);
     layout->addWidget(list_, 1);
-    OpenEntry = [](int32_t articleId) {
-        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+    OpenEntry = [this](int32_t articleId) {
+        if (TdmArticleManagerUtils* utils = modules_.ArticleManagerUtils())
             utils->OpenArticle(articleId);
     };
     connect(list_, &QListWidget::itemClicked, this,
@@ -29,7 +30,7 @@ TKibRecentEntriesPane::TKibRecentEntriesPane(QWidget* parent)
 
 void TKibRecentEntriesPane::Refill() {
     list_->clear();
-    if (TdmArticle* articles = dmArticle()) {
+    if (TdmArticle* articles = modules_.Article()) {
         articles->RefreshRecentList();
         list_->addItems(articles->RecentTitles());
     }
@@ -41,7 +42,7 @@ void TKibRecentEntriesPane::showEvent(QShowEvent* event) {
 }
 
 void TKibRecentEntriesPane::Open(int row) {
-    TdmArticle* articles = dmArticle();
+    TdmArticle* articles = modules_.Article();
     if (!articles || row < 0 || row >= int(articles->RecentTitles().size()))
         return;
     const int32_t id = articles->GetRecentArticleId(row);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+class IKibMainWindowModules;
 class QListWidget;
 
 // The backstage's "My Recent Entries": the last changed articles, refilled
@@ -11,7 +12,7 @@ class QListWidget;
 // editor to the front).
 class TKibRecentEntriesPane : public QWidget {
 public:
-    explicit TKibRecentEntriesPane(QWidget* parent = nullptr);
+    explicit TKibRecentEntriesPane(IKibMainWindowModules& modules, QWidget* parent = nullptr);
 
     void Refill();
     [[nodiscard]] QListWidget* List() const { return list_; }
@@ -27,5 +28,6 @@ protected:
 private:
     void Open(int row);
 
+    IKibMainWindowModules& modules_;
     QListWidget* list_;
 };

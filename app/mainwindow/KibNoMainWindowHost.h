@@ -31,4 +31,18 @@ public:
     void NewNote() override {}
     QString FanPageAddress() const override { return {}; }
     QString TellAFriendAddress() const override { return {}; }
+    // No modules: every step that needs one is left undone.
+    IKibMainWindowModules& Modules() override { return none_; }
+
+private:
+    class TNoModules final : public IKibMainWindowModules {
+    public:
+        TdmMainFunction* MainFunction() override { return nullptr; }
+        TdmApplicationMain* ApplicationMain() override { return nullptr; }
+        TdmArticle* Article() override { return nullptr; }
+        TdmArticleManagerUtils* ArticleManagerUtils() override { return nullptr; }
+        TdmTemplate* Template() override { return nullptr; }
+        TdmPhotoAlbum* PhotoAlbum() override { return nullptr; }
+    };
+    TNoModules none_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IKibNoteModules.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,6 +30,8 @@ public:
     // The article library forgets its links to the deleted note (kind 2);
     // nothing while no library is open.
     virtual void NoteDeleted(int32_t noteId, int kind) = 0;
+    // The data modules the note editors use.
+    [[nodiscard]] virtual IKibNoteModules& Modules() = 0;
 
 protected:
     ~IKibNoteModuleHost() = default;

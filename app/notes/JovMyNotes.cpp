@@ -785,7 +785,7 @@ void TJovMyNotes::OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode) {
     const TKibWaitCursor wait;
     if (note.NoteId != 0 && FindOpenEditor(note.NoteId))
         return;
-    auto* editor = new TfrmKibNoteEditor(editors_);
+    auto* editor = new TfrmKibNoteEditor(editors_, host_.Modules());
     editor->SetSaveCallback(
         [this](TJovNoteInfoRec& saved, QString& error) { return SaveNote(saved, error); });
     editor->ShowNote(note, mode);

@@ -60,7 +60,9 @@ bool IsEnter(const QKeyEvent* key) {
 
 }  // namespace
 
-TfrmKibNoteEditor::TfrmKibNoteEditor(IKibNoteEditorHost& host, QWidget* parent) : host_(host) {
+TfrmKibNoteEditor::TfrmKibNoteEditor(IKibNoteEditorHost& host, IKibNoteModules& modules,
+                                     QWidget* parent)
+    : host_(host), modules_(modules) {
     if (parent)
         setParent(parent, windowFlags());
     setObjectName(QStringLiteral("frmKibNoteEditor"));
@@ -184,14 +186,14 @@ void TfrmKibNoteEditor::BuildCommands() {
     });
     QAction* account =
         NewItem("dxblbCreateMicroblogAccount", QStringLiteral("Add Microblog Account"));
-    connect(account, &QAction::triggered, this, [] {
-        if (dmMainFunction())
-            dmMainFunction()->RunMicroBlogAccountWizard();
+    connect(account, &QAction::triggered, this, [this] {
+        if (modules_.MainFunction())
+            modules_.MainFunction()->RunMicroBlogAccountWizard();
     });
     QAction* mainWindow = NewItem("acShowLumivo", QStringLiteral("Show Pennolo"));
-    connect(mainWindow, &QAction::triggered, this, [] {
-        if (dmApplicationMain())
-            dmApplicationMain()->ShowMainWindow();
+    connect(mainWindow, &QAction::triggered, this, [this] {
+        if (modules_.ApplicationMain())
+            modules_.ApplicationMain()->ShowMainWindow();
     });
     QAction* options = NewItem("acOptions", QStringLiteral("Options..."));
     connect(options, &QAction::triggered, this, [this] {
@@ -242,16 +244,16 @@ void TfrmKibNoteEditor::BuildReviewTab(QTabWidget& ribbon) {
     bar->addSeparator();
     QAction* contact = NewItem("dxblbContactUs", QStringLiteral("Contact Us"));
     QAction* help = NewItem("dxblbHelp", QStringLiteral("Help"));
-    TdmMainFunction* main = dmMainFunction();
+    TdmMainFunction* main = modules_.MainFunction();
     contact->setEnabled(main && main->acContactUs);
     help->setEnabled(main && main->acHelp);
-    connect(contact, &QAction::triggered, this, [] {
-        if (dmMainFunction() && dmMainFunction()->acContactUs)
-            dmMainFunction()->acContactUs->trigger();
+    connect(contact, &QAction::triggered, this, [this] {
+        if (modules_.MainFunction() && modules_.MainFunction()->acContactUs)
+            modules_.MainFunction()->acContactUs->trigger();
     });
-    connect(help, &QAction::triggered, this, [] {
-        if (dmMainFunction() && dmMainFunction()->acHelp)
-            dmMainFunction()->acHelp->trigger();
+    connect(help, &QAction::triggered, this, [this] {
+        if (modules_.MainFunction() && modules_.MainFunction()->acHelp)
+            modules_.MainFunction()->acHelp->trigger();
     });
     bar->addAction(contact);
     bar->addAction(help);
@@ -715,8 +717,8 @@ void TfrmKibNoteEditor::PublishNote() {
         if (AskYesNo(QStringLiteral("You have not yet set up your microblog account. Do you want "
                                     "to set up now?"),
                      this) == IDYES &&
-            dmMainFunction())
-            dmMainFunction()->RunMicroBlogAccountWizard();
+            modules_.MainFunction())
+            modules_.MainFunction()->RunMicroBlogAccountWizard();
         return;
     }
     const TKibWaitCursor wait;

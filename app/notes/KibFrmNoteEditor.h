@@ -5,6 +5,7 @@
 // follows the publishing until every target has answered.
 
 #include "IKibNoteEditorHost.h"
+#include "IKibNoteModules.h"
 #include "JovForms.h"
 #include "KibDataType.h"
 #include "KibRoTaskNoteRecords.h"
@@ -33,8 +34,9 @@ class TfrmKibNoteEditor : public TfrmTask {
 public:
     using TSaveCallback = std::function<bool(TJovNoteInfoRec& note, QString& error)>;
 
-    // host must outlive the window.
-    explicit TfrmKibNoteEditor(IKibNoteEditorHost& host, QWidget* parent = nullptr);
+    // host and modules must outlive the window.
+    TfrmKibNoteEditor(IKibNoteEditorHost& host, IKibNoteModules& modules,
+                      QWidget* parent = nullptr);
     ~TfrmKibNoteEditor() override;
 
     void SetSaveCallback(TSaveCallback callback) { save_ = std::move(callback); }
@@ -112,6 +114,7 @@ private:
     bool publishOnRelease_ = false;
     bool loading_ = false;
     IKibNoteEditorHost& host_;
+    IKibNoteModules& modules_;
     std::function<void()> unwatch_;
     int finished_ = 0;
     int failed_ = 0;

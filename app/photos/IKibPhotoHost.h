@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IKibPhotoModules.h"
 #include "Interfaces.h"
 #include "LannixPhotoIntf.h"
 #include "MessageWindow.h"
@@ -127,6 +128,8 @@ public:
     // A download manager for web pictures; nil without one (logged), and
     // every web picture then fails.
     [[nodiscard]] virtual IPtr<IKibRoTaskDownloadManager> NewDownloads() = 0;
+    // The data modules the windows read and write.
+    [[nodiscard]] virtual IKibPhotoModules& Modules() = 0;
 
 protected:
     ~IKibPhotoHost() = default;

@@ -1,6 +1,7 @@
 #include "JovMyPhotos.h"
 
 #include "DataSet.h"
+#include "IKibPhotoModules.h"
 #include "IKibWebAlbumSetup.h"
 #include "IniFile.h"
 #include "JovFileStorage.h"
@@ -48,7 +49,8 @@ void WriteLastFocusedAlbum(const QString& view, int32_t album) {
     (void)ini.WriteInteger(view, Str("LastFocusedAlbum"), album);
 }
 
-TJovPhotoViewController::TJovPhotoViewController(uint16_t kind) : TJovModuleViewController(kind) {}
+TJovPhotoViewController::TJovPhotoViewController(uint16_t kind, IKibPhotoModules& modules)
+    : TJovModuleViewController(kind), modules_(modules) {}
 
 TJovPhotoViewController::~TJovPhotoViewController() {
     for (QAction* action : actions_)
@@ -88,8 +90,8 @@ int32_t TJovPhotoViewController::GetCurrentId() {
 }
 
 int TJovPhotoViewController::GetItemCount() {
-    return dmPhotoAlbum() && dmPhotoAlbum()->PhotoAlbum().Active()
-               ? dmPhotoAlbum()->PhotoAlbum().RecordCount()
+    return modules_.PhotoAlbum() && modules_.PhotoAlbum()->PhotoAlbum().Active()
+               ? modules_.PhotoAlbum()->PhotoAlbum().RecordCount()
                : 0;
 }
 
@@ -105,9 +107,10 @@ void TJovPhotoViewController::FocusFirstCard() {
 
 // Web albums.
 
-TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController(IKibWebAlbumSetup& setup)
-    : TJovPhotoViewController(1), setup_(setup) {
-    if (!dmImageUploadMethod()) {
+TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController(IKibPhotoModules& modules,
+                                                                 IKibWebAlbumSetup& setup)
+    : TJovPhotoViewController(1, modules), setup_(setup) {
+    if (!modules_.ImageUploadMethod()) {
         NavigationDisplay()->SetControl(NewEmptyNamedFrame(Str(kPhotoFrames[1])));
         return;
     }
@@ -122,10 +125,10 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController(IKibWebAlbumSet
         if (ContextMenuRequested)
             ContextMenuRequested(type, x, y);
     };
-    tree_->OnAlbumOpen = [](const TVeySelectedAlbumRec& album) {
+    tree_->OnAlbumOpen = [&modules = modules_](const TVeySelectedAlbumRec& album) {
         if ((album.AlbumType >= 4 && album.AlbumType <= 6) || album.AlbumType == 11)
-            if (dmApplicationMain())
-                dmApplicationMain()->ShellOpen(album.Permalink, false);
+            if (modules.ApplicationMain())
+                modules.ApplicationMain()->ShellOpen(album.Permalink, false);
     };
     tree_->OnAlbumDelete = [this](const TVeySelectedAlbumRec&) {
         if (Action(2) && Action(2)->isEnabled())
@@ -155,14 +158,14 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController(IKibWebAlbumSet
     QObject::connect(Action(4), &QAction::triggered, [this] {
         TVeySelectedAlbumRec album;
         tree_->GetFocusedAlbum(album);
-        if (dmApplicationMain())
-            dmApplicationMain()->CopyToClipboard(album.Permalink);
+        if (modules_.ApplicationMain())
+            modules_.ApplicationMain()->CopyToClipboard(album.Permalink);
     });
     QObject::connect(Action(5), &QAction::triggered, [this] {
         TVeySelectedAlbumRec album;
         tree_->GetFocusedAlbum(album);
-        if (dmApplicationMain())
-            dmApplicationMain()->ShellOpen(album.Permalink, false);
+        if (modules_.ApplicationMain())
+            modules_.ApplicationMain()->ShellOpen(album.Permalink, false);
     });
     Action(6)->setEnabled(false);
     UpdateCommands();
@@ -199,9 +202,9 @@ void TJovPhotoWebAlbumViewController::ApplySelection() {
 
 void TJovPhotoWebAlbumViewController::SelectWebAlbum(int32_t albumId, uint8_t albumType) {
     shownAlbum_ = albumId;
-    if (Pane() && dmPhotoAlbum()) {
+    if (Pane() && modules_.PhotoAlbum()) {
         Pane()->WebMode = true;
-        dmPhotoAlbum()->LoadPhotos(dmPhotoAlbum()->PhotoAlbum(), albumId, albumType);
+        modules_.PhotoAlbum()->LoadPhotos(modules_.PhotoAlbum()->PhotoAlbum(), albumId, albumType);
         Pane()->ShowWebAlbum(albumId, albumType);
         FocusFirstCard();
     }
@@ -237,8 +240,8 @@ void TJovPhotoWebAlbumViewController::ReloadData() {
         return;
     const auto keep = std::exchange(tree_->OnFocusedAlbumChanged, nullptr);
     tree_->BeginUpdate();
-    if (dmImageUploadMethod())
-        dmImageUploadMethod()->Reload();
+    if (modules_.ImageUploadMethod())
+        modules_.ImageUploadMethod()->Reload();
     tree_->EndUpdate();
     tree_->FullExpand();
     tree_->OnFocusedAlbumChanged = keep;
@@ -256,11 +259,11 @@ void TJovPhotoWebAlbumViewController::ShowAlbumItems(intptr_t album) {
 }
 
 void TJovPhotoWebAlbumViewController::DeleteWebAlbum() {
-    if (!tree_ || !dmImageUploadMethod())
+    if (!tree_ || !modules_.ImageUploadMethod())
         return;
     TVeySelectedAlbumRec album;
     tree_->GetFocusedAlbum(album);
-    if (!dmImageUploadMethod()->RemoveWebAlbum(album.Id, album.Name, album.AlbumType))
+    if (!modules_.ImageUploadMethod()->RemoveWebAlbum(album.Id, album.Name, album.AlbumType))
         return;
     // The tree answers 0 where there is no sibling.
     int32_t next = tree_->GetNextSiblingId();
@@ -275,8 +278,9 @@ void TJovPhotoWebAlbumViewController::DeleteWebAlbum() {
 
 // Photo tags.
 
-TJovPhotoTagViewController::TJovPhotoTagViewController() : TJovPhotoViewController(2) {
-    if (!dmPhotoTag()) {
+TJovPhotoTagViewController::TJovPhotoTagViewController(IKibPhotoModules& modules)
+    : TJovPhotoViewController(2, modules) {
+    if (!modules_.PhotoTag()) {
         NavigationDisplay()->SetControl(NewEmptyNamedFrame(Str(kPhotoFrames[2])));
         return;
     }
@@ -316,10 +320,10 @@ void TJovPhotoTagViewController::ApplySelection() {
 }
 
 void TJovPhotoTagViewController::SelectTag(uint8_t tagType, const QString& tagName) {
-    if (Pane() && dmPhotoAlbum()) {
+    if (Pane() && modules_.PhotoAlbum()) {
         Pane()->WebMode = false;
         if (tagType != 0 && tagType != 14)
-            dmPhotoAlbum()->LoadTagPhotos(dmPhotoAlbum()->PhotoAlbum(), tagName, tagType);
+            modules_.PhotoAlbum()->LoadTagPhotos(modules_.PhotoAlbum()->PhotoAlbum(), tagName, tagType);
         Pane()->ShowTag(tagType, tagName);
         FocusFirstCard();
     }
@@ -343,21 +347,21 @@ void TJovPhotoTagViewController::FocusTag(const QString& tagName, int tagType) {
 
 void TJovPhotoTagViewController::OnPhotosDropped(int32_t photoId, const QString& tagName,
                                                  bool special) {
-    if (!dmPhotoAlbum())
+    if (!modules_.PhotoAlbum())
         return;
-    dmPhotoAlbum()->SetPhotoTag(photoId, tagName, special ? 1 : 0);
+    modules_.PhotoAlbum()->SetPhotoTag(photoId, tagName, special ? 1 : 0);
     ApplySelection();
 }
 
 // Local albums.
 
-TJovPhotoLocalAlbumViewController::TJovPhotoLocalAlbumViewController()
-    : TJovPhotoViewController(0) {
-    if (!dmPhotoAlbum()) {
+TJovPhotoLocalAlbumViewController::TJovPhotoLocalAlbumViewController(IKibPhotoModules& modules)
+    : TJovPhotoViewController(0, modules) {
+    if (!modules_.PhotoAlbum()) {
         NavigationDisplay()->SetControl(NewEmptyNamedFrame(Str(kPhotoFrames[0])));
         return;
     }
-    tree_ = new TframLocalAlbum;
+    tree_ = new TframLocalAlbum(modules_);
     NavigationDisplay()->SetControl(tree_);
     tree_->OnAlbumFocused = [this](int32_t id) {
         if (Active())
@@ -373,9 +377,9 @@ TJovPhotoLocalAlbumViewController::TJovPhotoLocalAlbumViewController()
 }
 
 TJovPhotoLocalAlbumViewController::~TJovPhotoLocalAlbumViewController() {
-    if (tree_ && dmPhotoAlbum() && dmPhotoAlbum()->PhotoGroup().Active())
+    if (tree_ && modules_.PhotoAlbum() && modules_.PhotoAlbum()->PhotoGroup().Active())
         WriteLastFocusedAlbum(Str("LocalAlbumView"),
-                              dmPhotoAlbum()->PhotoGroup().FieldValue(Str("CVKDPG_ID")).toInt());
+                              modules_.PhotoAlbum()->PhotoGroup().FieldValue(Str("CVKDPG_ID")).toInt());
 }
 
 void TJovPhotoLocalAlbumViewController::RefreshNavigation() {
@@ -390,16 +394,16 @@ void TJovPhotoLocalAlbumViewController::PrepareNavigation() {
 
 void TJovPhotoLocalAlbumViewController::ApplySelection() {
     Activate();
-    if (tree_ && dmPhotoAlbum() && dmPhotoAlbum()->PhotoGroup().Active())
-        SelectAlbum(dmPhotoAlbum()->PhotoGroup().FieldValue(Str("CVKDPG_ID")).toInt());
+    if (tree_ && modules_.PhotoAlbum() && modules_.PhotoAlbum()->PhotoGroup().Active())
+        SelectAlbum(modules_.PhotoAlbum()->PhotoGroup().FieldValue(Str("CVKDPG_ID")).toInt());
     else
         DoFocusChanged();
 }
 
 void TJovPhotoLocalAlbumViewController::SelectAlbum(int32_t albumId) {
-    if (Pane() && dmPhotoAlbum()) {
+    if (Pane() && modules_.PhotoAlbum()) {
         Pane()->WebMode = false;
-        dmPhotoAlbum()->ShowVisiblePhotos(dmPhotoAlbum()->PhotoAlbum(), albumId);
+        modules_.PhotoAlbum()->ShowVisiblePhotos(modules_.PhotoAlbum()->PhotoAlbum(), albumId);
         Pane()->ShowLocalAlbum(albumId);
         FocusFirstCard();
     }
@@ -419,21 +423,22 @@ void TJovPhotoLocalAlbumViewController::ReloadNavigation() {
 
 // The module.
 
-TJovMyPhotos::TJovMyPhotos(IKibWebAlbumSetup& setup)
+TJovMyPhotos::TJovMyPhotos(IKibPhotoModules& modules, IKibWebAlbumSetup& setup)
     : supported_{{Str("PhotoTagView"), 2, Str("Tag"), false},
                  {Str("WebAlbumView"), 1, Str("Web Album"), true}},
-      list_([&setup](uint16_t kind) -> TJovModuleViewController* {
+      list_([&modules, &setup](uint16_t kind) -> TJovModuleViewController* {
           switch (kind) {
               case 0:
-                  return new TJovPhotoLocalAlbumViewController;
+                  return new TJovPhotoLocalAlbumViewController(modules);
               case 1:
-                  return new TJovPhotoWebAlbumViewController(setup);
+                  return new TJovPhotoWebAlbumViewController(modules, setup);
               case 2:
-                  return new TJovPhotoTagViewController;
+                  return new TJovPhotoTagViewController(modules);
               default:
                   return nullptr;
           }
-      }) {}
+      }),
+      modules_(modules) {}
 
 TJovMyPhotos::~TJovMyPhotos() = default;
 
@@ -450,7 +455,7 @@ void TJovMyPhotos::RefreshAllNavigation() {
 }
 
 int TJovMyPhotos::OpenPhoto(int32_t photoId, int32_t flag) {
-    return dmApplicationMain() ? dmApplicationMain()->OpenPhotoEditor(photoId, flag) : -1;
+    return modules_.ApplicationMain() ? modules_.ApplicationMain()->OpenPhotoEditor(photoId, flag) : -1;
 }
 
 void TJovMyPhotos::SetActiveView(TJovPhotoViewController* view) {

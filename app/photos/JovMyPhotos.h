@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class IKibPhotoModules;
 class IKibWebAlbumSetup;
 class QAction;
 class TframLocalAlbum;
@@ -19,7 +20,7 @@ class TframPhotoTag;
 // pane is its tree. Without the data module a view keeps an empty frame.
 class TJovPhotoViewController : public TJovModuleViewController {
 public:
-    explicit TJovPhotoViewController(uint16_t kind);
+    TJovPhotoViewController(uint16_t kind, IKibPhotoModules& modules);
     ~TJovPhotoViewController() override;
 
     int32_t GetCurrentId() override;
@@ -39,6 +40,7 @@ protected:
     // The shared photo list frame; nil before the module has one.
     [[nodiscard]] TframMyPhoto* Pane() const;
     void FocusFirstCard();
+    IKibPhotoModules& modules_;
     intptr_t shownAlbum_ = -1;
 
 private:
@@ -47,7 +49,7 @@ private:
 
 class TJovPhotoWebAlbumViewController final : public TJovPhotoViewController {
 public:
-    explicit TJovPhotoWebAlbumViewController(IKibWebAlbumSetup& setup);
+    TJovPhotoWebAlbumViewController(IKibPhotoModules& modules, IKibWebAlbumSetup& setup);
     void RefreshNavigation() override;
     void PrepareNavigation() override;
     void ApplySelection() override;
@@ -68,7 +70,7 @@ private:
 
 class TJovPhotoTagViewController final : public TJovPhotoViewController {
 public:
-    TJovPhotoTagViewController();
+    explicit TJovPhotoTagViewController(IKibPhotoModules& modules);
     void RefreshNavigation() override;
     void PrepareNavigation() override;
     void ApplySelection() override;
@@ -85,7 +87,7 @@ private:
 
 class TJovPhotoLocalAlbumViewController final : public TJovPhotoViewController {
 public:
-    TJovPhotoLocalAlbumViewController();
+    explicit TJovPhotoLocalAlbumViewController(IKibPhotoModules& modules);
     ~TJovPhotoLocalAlbumViewController() override;
     void RefreshNavigation() override;
     void PrepareNavigation() override;
@@ -100,9 +102,9 @@ private:
 
 class TJovMyPhotos {
 public:
-    // The web album view runs the account wizards through setup, which must
-    // outlive the module.
-    explicit TJovMyPhotos(IKibWebAlbumSetup& setup);
+    // The web album view runs the account wizards through setup; both it
+    // and the modules must outlive the module.
+    TJovMyPhotos(IKibPhotoModules& modules, IKibWebAlbumSetup& setup);
     ~TJovMyPhotos();
     TJovMyPhotos(const TJovMyPhotos&) = delete;
     TJovMyPhotos& operator=(const TJovMyPhotos&) = delete;
@@ -125,6 +127,7 @@ private:
     TJovSupportedViewArray supported_;
     TJovModuleViewList list_;
     TframMyPhoto* pane_ = nullptr;
+    IKibPhotoModules& modules_;
 };
 
 [[nodiscard]] TJovMyPhotos* JovMyPhotos();

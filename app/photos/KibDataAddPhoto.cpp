@@ -1,5 +1,6 @@
 #include "KibDataAddPhoto.h"
 
+#include "IKibPhotoModules.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
@@ -14,8 +15,9 @@ const QString kProgress = QStringLiteral("Progress");
 
 }  // namespace
 
-TdmAddPhoto::TdmAddPhoto(IPtr<IKibRoTaskDownloadManager> downloads)
-    : window_(std::make_unique<TMessageWindow>(
+TdmAddPhoto::TdmAddPhoto(IKibPhotoModules& modules, IPtr<IKibRoTaskDownloadManager> downloads)
+    : modules_(modules),
+      window_(std::make_unique<TMessageWindow>(
           [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); })),
       thread_(std::make_unique<TKibAddPhotoThread>(DatabaseToken(), std::move(downloads))) {
     cdsSelectedPhoto.AddField(kPhotoId, TFieldType::AutoInc);
@@ -97,9 +99,9 @@ bool TdmAddPhoto::IsListEmpty() const {
 }
 
 void TdmAddPhoto::OpenCurrent() {
-    if (cdsSelectedPhoto.IsEmpty() || !dmApplicationMain())
+    if (cdsSelectedPhoto.IsEmpty() || !modules_.ApplicationMain())
         return;
-    dmApplicationMain()->ShellOpen(cdsSelectedPhoto.FieldValue(kPhotoLink).toString(), false);
+    modules_.ApplicationMain()->ShellOpen(cdsSelectedPhoto.FieldValue(kPhotoLink).toString(), false);
 }
 
 void TdmAddPhoto::StartAdding(int32_t albumId, const TVeyTagInfoArray& tags, bool local,
@@ -145,7 +147,7 @@ void TdmAddPhoto::SetStatus(int32_t rowId, int status) {
 void TdmAddPhoto::PhotoComplete(int32_t rowId, const TJovAddPhotoCompleteRec& done) {
     if (done.Result == kAddPhotoSaved) {
         const TJovPhotoInfoRec& p = done.Photo;
-        if (TdmPhotoAlbum* album = dmPhotoAlbum())
+        if (TdmPhotoAlbum* album = modules_.PhotoAlbum())
             (void)album->AddPhotoRow(album->PhotoAlbum(), p.PhotoId, QString(), p.Licence,
                                      p.ThumbnailFileTypeId, p.PhotoFileTypeId, p.LocationId,
                                      p.AlbumId, p.Hash, p.UniqueId, p.ImageLink, p.Description,

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class IKibPhotoModules;
+
 // Messages of the add-photo thread to its data module.
 inline constexpr UINT WM_KIB_ADDPHOTO_STATUS = 3346;
 inline constexpr UINT WM_KIB_ADDPHOTO_PROGRESS = 3347;
@@ -31,7 +33,7 @@ enum : int {
 class TdmAddPhoto {
 public:
     // Web photos come through downloads; without it, each fails.
-    explicit TdmAddPhoto(IPtr<IKibRoTaskDownloadManager> downloads);
+    TdmAddPhoto(IKibPhotoModules& modules, IPtr<IKibRoTaskDownloadManager> downloads);
     // Releases the window, then waits for a run under way.
     ~TdmAddPhoto();
     TdmAddPhoto(const TdmAddPhoto&) = delete;
@@ -70,6 +72,7 @@ private:
     void NoteFailure(int32_t rowId, const QString& reason);
     void HookThread();
 
+    IKibPhotoModules& modules_;
     std::unique_ptr<TMessageWindow> window_;
     std::unique_ptr<TKibAddPhotoThread> thread_;
     int32_t albumId_ = -1;

@@ -2,9 +2,12 @@
 
 #include "FbDatabase.h"
 #include "FbRowSource.h"
+#include "IKibPhotoModules.h"
 #include "KibDataTavrickDB.h"
 
-TdmPhotoEditor::TdmPhotoEditor(bool single, int32_t photoId, TClientDataSet* photos) {
+TdmPhotoEditor::TdmPhotoEditor(IKibPhotoModules& modules, bool single, int32_t photoId,
+                               TClientDataSet* photos)
+    : modules_(modules) {
     if (single)
         LoadPhoto(photoId);
     else if (photos)
@@ -13,7 +16,7 @@ TdmPhotoEditor::TdmPhotoEditor(bool single, int32_t photoId, TClientDataSet* pho
 
 void TdmPhotoEditor::LoadPhoto(int32_t id) {
     own_.Close();
-    TFbQuery query(dmTavrickDB()->Connection());
+    TFbQuery query(modules_.TavrickDB()->Connection());
     // The id is bound, never formatted into the statement.
     query.SetSQL(QStringLiteral(
         "select cast(CVKDP_ID as Integer) as CVKDP_ID, CVKDP_NAME, CVKDP_DESCRIPTION, "

@@ -172,15 +172,15 @@ TfrmKibPhotoEditor::TfrmKibPhotoEditor(IKibPhotoHost& host) : host_(host) {
 TfrmKibPhotoEditor::~TfrmKibPhotoEditor() {
     OpenWindows().erase(std::remove(OpenWindows().begin(), OpenWindows().end(), this),
                         OpenWindows().end());
-    if (QWidget* main = dmApplicationMain() && dmApplicationMain()->MainWindow
-                            ? dmApplicationMain()->MainWindow()
+    if (QWidget* main = host_.Modules().ApplicationMain() && host_.Modules().ApplicationMain()->MainWindow
+                            ? host_.Modules().ApplicationMain()->MainWindow()
                             : nullptr;
         main && main->isVisible() && JovFileStorage())
         ribbon_->SaveToIniFile(JovFileStorage()->GetFilePath(20));
     if (label_)
         KibContextLabels().RemoveLabel(label_);
-    if (view_ && dmApplicationMain())
-        dmApplicationMain()->UnregisterDialogWindow(
+    if (view_ && host_.Modules().ApplicationMain())
+        host_.Modules().ApplicationMain()->UnregisterDialogWindow(
             {2, reinterpret_cast<HWND>(view_->GetViewHandle())});
     tags_.reset();
     effects_.reset();
@@ -424,11 +424,11 @@ TClientDataSet* TfrmKibPhotoEditor::PhotoSet() const {
 void TfrmKibPhotoEditor::ShowPhoto(TClientDataSet* photos, int32_t photoId, int32_t /*flag*/,
                                    bool ownDataSet) {
     currentPhotoId_ = photoId;
-    data_ = std::make_unique<TdmPhotoEditor>(ownDataSet, photoId, photos);
+    data_ = std::make_unique<TdmPhotoEditor>(host_.Modules(), ownDataSet, photoId, photos);
     if (view_) {
         view_->SetParentControl(editorPanel_);
-        if (dmApplicationMain())
-            (void)dmApplicationMain()->RegisterDialogWindow(
+        if (host_.Modules().ApplicationMain())
+            (void)host_.Modules().ApplicationMain()->RegisterDialogWindow(
                 {2, reinterpret_cast<HWND>(view_->GetViewHandle())});
         view_->SetOnZoomChanged([this](int32_t percent) {
             zoomPercent_ = percent;
@@ -630,12 +630,12 @@ bool TfrmKibPhotoEditor::SaveProperties() {
         return false;
     }
     TClientDataSet* set = PhotoSet();
-    if (!set || !dmPhotoAlbum())
+    if (!set || !host_.Modules().PhotoAlbum())
         return false;
     const TDateTime taken =
         date.isValid() ? EncodeDateTime(date.year(), date.month(), date.day()) : Date();
     try {
-        dmPhotoAlbum()->SavePhotoProperties(
+        host_.Modules().PhotoAlbum()->SavePhotoProperties(
             *set, name, tags_ ? tags_->SelectedTags() : TVeyTagInfoArray(), currentPhotoId_,
             cbLocation->currentData().toInt(), uint8_t(cbLicense->currentIndex()), taken,
             mmoRemarks->toPlainText(), description);

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "DateTime.h"
 #include "FbDatabase.h"
+#include "IKibPhotoModules.h"
 #include "JebLibUIControls.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibLibDlg.h"
@@ -129,7 +130,8 @@ private:
     TframLocalAlbum& frame_;
 };
 
-TframLocalAlbum::TframLocalAlbum(QWidget* parent) : QWidget(parent) {
+TframLocalAlbum::TframLocalAlbum(IKibPhotoModules& modules, QWidget* parent)
+    : QWidget(parent), modules_(modules) {
     setObjectName(QStringLiteral("framLocalAlbum"));
     tree_ = new TLocalAlbumTree(*this, this);
     tree_->setObjectName(QStringLiteral("cxdbtlMyPhotoTree"));
@@ -153,7 +155,7 @@ TframLocalAlbum::TframLocalAlbum(QWidget* parent) : QWidget(parent) {
 }
 
 TClientDataSet* TframLocalAlbum::Albums() const {
-    return dmPhotoAlbum() ? &dmPhotoAlbum()->PhotoGroup() : nullptr;
+    return modules_.PhotoAlbum() ? &modules_.PhotoAlbum()->PhotoGroup() : nullptr;
 }
 
 void TframLocalAlbum::BindToDataModule() {
@@ -240,8 +242,8 @@ void TframLocalAlbum::Rebuild() {
 }
 
 void TframLocalAlbum::FocusAlbum(int32_t id) {
-    if (dmPhotoAlbum())
-        dmPhotoAlbum()->FocusAlbum(id);
+    if (modules_.PhotoAlbum())
+        modules_.PhotoAlbum()->FocusAlbum(id);
     if (QTreeWidgetItem* item = ItemOf(id))
         tree_->setCurrentItem(item);
     NotifyAlbumFocused();
@@ -327,16 +329,16 @@ bool TframLocalAlbum::SaveRow(const QString& name, int32_t id, int32_t parentId)
         return false;
     const bool favourite = albums->FieldValue(S("CVKDPG_FAVOURITE")).toString() == S("Y");
     const TDateTime now = Now();
-    (void)dmPhotoAlbum()->SaveAlbum(*albums, name, id, parentId, favourite, now, now);
+    (void)modules_.PhotoAlbum()->SaveAlbum(*albums, name, id, parentId, favourite, now, now);
     return true;
 }
 
 bool TframLocalAlbum::DropAlbumOn(int32_t targetId) {
-    if (!CanDropAlbumOn(targetId) || !dmPhotoAlbum())
+    if (!CanDropAlbumOn(targetId) || !modules_.PhotoAlbum())
         return false;
     BeginGridUpdate();
     bool moved = false;
-    if (dmPhotoAlbum()->FindAlbumId(targetId, DraggedName) == 0 ||
+    if (modules_.PhotoAlbum()->FindAlbumId(targetId, DraggedName) == 0 ||
         AskYesNo(QStringLiteral("This album already contains a sub album named \"%1\".\r\n\r\nAre "
                                 "you sure you want to overwrite the existing album?")
                      .arg(DraggedName)) == IDYES)
@@ -376,7 +378,7 @@ void TframLocalAlbum::Edited(const QString& text) {
         restore(QStringLiteral("Album names cannot exceed 50 characters."));
     } else if (text != NameBeforeEdit) {
         const int32_t parent = ParentOf(id);
-        const int32_t existing = dmPhotoAlbum() ? dmPhotoAlbum()->FindAlbumId(parent, text) : 0;
+        const int32_t existing = modules_.PhotoAlbum() ? modules_.PhotoAlbum()->FindAlbumId(parent, text) : 0;
         if (existing != 0)
             restore(QStringLiteral("The album name already exist. Please use another name"));
         else if (SaveRow(text, id, parent))

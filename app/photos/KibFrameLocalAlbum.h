@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class IKibPhotoModules;
 class QMimeData;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -13,7 +14,7 @@ class TClientDataSet;
 // move an album into another one, take photos dragged from the photo list.
 class TframLocalAlbum : public QWidget {
 public:
-    explicit TframLocalAlbum(QWidget* parent = nullptr);
+    explicit TframLocalAlbum(IKibPhotoModules& modules, QWidget* parent = nullptr);
 
     // Shows the album rows of the photo album module.
     void BindToDataModule();
@@ -66,6 +67,7 @@ private:
     bool SaveRow(const QString& name, int32_t id, int32_t parentId);
     void Rebuild();
 
+    IKibPhotoModules& modules_;
     QTreeWidget* tree_ = nullptr;
     int updates_ = 0;
     bool filling_ = false;

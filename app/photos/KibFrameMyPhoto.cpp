@@ -108,7 +108,7 @@ void TframMyPhoto::MakeActions() {
 }
 
 TClientDataSet& TframMyPhoto::Photos() const {
-    return dmPhotoAlbum()->PhotoAlbum();
+    return host_.Modules().PhotoAlbum()->PhotoAlbum();
 }
 
 int TframMyPhoto::ShownView() const {
@@ -325,10 +325,10 @@ void TframMyPhoto::CopyPhotoLinks() {
         if (!text.isEmpty())
             text += Fs("\r\n\r\n");
         // Each card's own row names the album its copy went to.
-        text += dmPhotoAlbum()->GetPhotoLink(id, ValueOfPhoto(id, Fs("CVKDWP_ALBUM_ID")));
+        text += host_.Modules().PhotoAlbum()->GetPhotoLink(id, ValueOfPhoto(id, Fs("CVKDWP_ALBUM_ID")));
     }
-    if (dmApplicationMain())
-        dmApplicationMain()->CopyToClipboard(text);
+    if (host_.Modules().ApplicationMain())
+        host_.Modules().ApplicationMain()->CopyToClipboard(text);
 }
 
 void TframMyPhoto::BrowseOnlinePhoto() {
@@ -338,20 +338,20 @@ void TframMyPhoto::BrowseOnlinePhoto() {
     QString url;
     switch (albumType_) {
         case 3:
-            url = dmPhotoAlbum()->GetAccountPhotoUrl(id, albumId_);
+            url = host_.Modules().PhotoAlbum()->GetAccountPhotoUrl(id, albumId_);
             break;
         case 7:
-            url = dmPhotoAlbum()->GetFtpPhotoUrl(id, albumId_);
+            url = host_.Modules().PhotoAlbum()->GetFtpPhotoUrl(id, albumId_);
             break;
         case 10:
-            url = dmPhotoAlbum()->GetBlogPhotoUrl(id, albumId_);
+            url = host_.Modules().PhotoAlbum()->GetBlogPhotoUrl(id, albumId_);
             break;
         default:
-            url = dmPhotoAlbum()->GetPhotoLink(id, CurrentValue(Fs("CVKDWP_ALBUM_ID")));
+            url = host_.Modules().PhotoAlbum()->GetPhotoLink(id, CurrentValue(Fs("CVKDWP_ALBUM_ID")));
             break;
     }
-    if (dmApplicationMain())
-        dmApplicationMain()->ShellOpen(url, false);
+    if (host_.Modules().ApplicationMain())
+        host_.Modules().ApplicationMain()->ShellOpen(url, false);
 }
 
 void TframMyPhoto::SharePhotos() {
@@ -402,7 +402,7 @@ void TframMyPhoto::DeletePhotos() {
         return;
     if (localOnly) {
         for (const int32_t id : selectedPhotos_)
-            dmPhotoAlbum()->RemovePhoto(Photos(), id, true);
+            host_.Modules().PhotoAlbum()->RemovePhoto(Photos(), id, true);
         ReloadCards();
     } else {
         host_.DeleteLocalPhotos(selectedPhotos_, 1);
@@ -436,7 +436,7 @@ void TframMyPhoto::DeleteOnlinePhotos() {
         return;
     if (thumbnailOnly) {
         for (const TKibWebPhotoRec& record : records)
-            dmPhotoAlbum()->DeleteWebPhoto(Photos(), record.PhotoId, record.AlbumId);
+            host_.Modules().PhotoAlbum()->DeleteWebPhoto(Photos(), record.PhotoId, record.AlbumId);
         ReloadCards();
     } else {
         host_.DeleteOnlinePhotos(records);

@@ -81,10 +81,10 @@ void TframPhotoReferee::DeleteSelected() {
 }
 
 void TframPhotoReferee::OpenSelected() {
-    if (!links_ || links_->IsEmpty() || !dmApplicationMain())
+    if (!links_ || links_->IsEmpty() || !host_.Modules().ApplicationMain())
         return;
     const QVariant id = links_->Display().FieldValue(Rs("CVKDREL_REFEREE_ID"));
-    (void)dmApplicationMain()->OpenPhotoEditor(id.toInt(), 0);
+    (void)host_.Modules().ApplicationMain()->OpenPhotoEditor(id.toInt(), 0);
 }
 
 bool TframPhotoReferee::IsEmpty() const {

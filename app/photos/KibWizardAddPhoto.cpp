@@ -59,9 +59,8 @@ QString StatusText(int status) {
 }
 
 // The pictures of statuses 1 to 5 in the shared 16 by 16 list; none in the queue.
-QVariant StatusPicture(int status) {
+QVariant StatusPicture(const TdmImages* images, int status) {
     static const int kPictures[] = {-1, 53, 79, 80, 81, 82};
-    const TdmImages* images = dmImages();
     if (!images || status < 1 || status > 5 || kPictures[status] >= images->cximgl16x16.Count())
         return {};
     return images->cximgl16x16.Image(kPictures[status]);
@@ -70,14 +69,15 @@ QVariant StatusPicture(int status) {
 // The status column shows its picture and text; the percent column shows a percent.
 class TStatusModel final : public QIdentityProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    TStatusModel(IKibPhotoModules& modules, QObject* parent)
+        : QIdentityProxyModel(parent), modules_(modules) {}
     QVariant data(const QModelIndex& index, int role) const override {
         const QVariant value = QIdentityProxyModel::data(index, role);
         const int status = QIdentityProxyModel::data(index, Qt::EditRole).toInt();
         if (index.column() == kStatusColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
             return StatusText(status);
         if (index.column() == kStatusColumn && role == Qt::DecorationRole)
-            return StatusPicture(status);
+            return StatusPicture(modules_.Images(), status);
         if (index.column() == kProgressColumn && role == Qt::DisplayRole)
             return QStringLiteral("%1%").arg(value.toInt());
         return value;
@@ -85,6 +85,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
     }
+
+private:
+    IKibPhotoModules& modules_;
 };
 
 }  // namespace
@@ -134,11 +137,11 @@ QStringList TfrmKibWizardAddPhoto::PicturesInFolder(const QString& folder, bool 
 }
 
 TfrmKibWizardAddPhoto::TfrmKibWizardAddPhoto(IKibPhotoHost& host, QWidget* parent)
-    : TfrmJovWizard(parent), host_(host), data_(std::make_unique<TdmAddPhoto>(host.NewDownloads())) {
+    : TfrmJovWizard(parent), host_(host), data_(std::make_unique<TdmAddPhoto>(host.Modules(), host.NewDownloads())) {
     setObjectName(QStringLiteral("frmKibWizardAddPhoto"));
     setWindowTitle(QStringLiteral("Add Photo"));
     SetFreeOnClose(false);
-    if (const TdmImages* images = dmImages())
+    if (const TdmImages* images = host_.Modules().Images())
         images->AssignPng32ToImage(45, imgNewPost());
     BuildPages();
     HookData();
@@ -225,7 +228,7 @@ void TfrmKibWizardAddPhoto::BuildPages() {
         cxgSelectedPhoto);
     model_->SetCaptions(
         {QStringLiteral("Photo Source"), QStringLiteral("Status"), QStringLiteral("Progress")});
-    auto* shown = new TStatusModel(cxgSelectedPhoto);
+    auto* shown = new TStatusModel(host_.Modules(), cxgSelectedPhoto);
     shown->setSourceModel(model_);
     cxgSelectedPhoto->setModel(shown);
     cxgSelectedPhoto->setSelectionBehavior(QAbstractItemView::SelectRows);

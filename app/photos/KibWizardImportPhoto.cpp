@@ -36,7 +36,7 @@ TfrmKibWizardImportPhoto::TfrmKibWizardImportPhoto(std::unique_ptr<IKibPhotoBack
     setObjectName(Bs("frmKibWizardImportPhoto"));
     setWindowTitle(Bs("Backup Photo"));
     SetFreeOnClose(false);
-    if (const TdmImages* images = dmImages())
+    if (const TdmImages* images = parts_->Images())
         images->AssignPng32ToImage(103, imgNewPost());
     BuildPages();
     HookEvents();

@@ -10,6 +10,7 @@
 class QLabel;
 class QProgressBar;
 class QRadioButton;
+class TdmImages;
 
 // The albums of one account chosen for a backup.
 struct TKibBackupAccountRec {
@@ -34,6 +35,8 @@ public:
     // The main window's message window, told after each photo; 0 without
     // one.
     [[nodiscard]] virtual HWND MainMessageWindow() = 0;
+    // The wizard's header pictures; nil without the picture module.
+    [[nodiscard]] virtual TdmImages* Images() = 0;
 
     std::function<void(int32_t accountKey)> OnAccountBegin;
     std::function<void(int32_t photoCount, int32_t albumId)> OnAlbumBegin;

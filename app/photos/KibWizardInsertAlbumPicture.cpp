@@ -167,7 +167,7 @@ TfrmKibWizardInsertAlbumPicture::TfrmKibWizardInsertAlbumPicture(IKibPhotoHost& 
     setObjectName(Is("frmKibWizardInsertAlbumPicture"));
     setWindowTitle(Is("Insert Photo"));
     SetFreeOnClose(false);
-    if (const TdmImages* images = dmImages())
+    if (const TdmImages* images = host_.Modules().Images())
         images->AssignPng32ToImage(104, imgNewPost());
     TdmPhotoAlbum::DefinePhotoFields(*photos_);
     BuildPages();
@@ -650,11 +650,11 @@ void TfrmKibWizardInsertAlbumPicture::RefreshChooser() {
         for (const auto& [id, name] : host_.WebAlbumsOf(node->data(0, kKeyRole).toInt()))
             rows.append({name, id});
         ShowContainer(Is("Web Album"), rows);
-    } else if (dmPhotoAlbum()) {
+    } else if (host_.Modules().PhotoAlbum()) {
         if (tags_)
-            dmPhotoAlbum()->LoadTagPhotos(*photos_, node->data(0, kKeyRole).toString(), type);
+            host_.Modules().PhotoAlbum()->LoadTagPhotos(*photos_, node->data(0, kKeyRole).toString(), type);
         else
-            dmPhotoAlbum()->LoadPhotos(*photos_, node->data(0, kKeyRole).toInt(), type);
+            host_.Modules().PhotoAlbum()->LoadPhotos(*photos_, node->data(0, kKeyRole).toInt(), type);
         ShowPhotos();
     }
     SetNextCaption(container_ ? Is("&Open") : Is("&Insert"));
@@ -668,7 +668,7 @@ void TfrmKibWizardInsertAlbumPicture::ShowContainer(const QString& caption,
     for (const auto& [name, key] : rows) {
         auto* item = new QTreeWidgetItem(tvContainer, {name});
         item->setData(0, kKeyRole, key);
-        if (const TdmImages* images = dmImages(); images && images->cximgl16x16.Count() > 0)
+        if (const TdmImages* images = host_.Modules().Images(); images && images->cximgl16x16.Count() > 0)
             item->setIcon(0, QIcon(QPixmap::fromImage(images->cximgl16x16.Image(0))));
     }
     if (tvContainer->topLevelItemCount() > 0)

@@ -1,5 +1,6 @@
 #include "KibWizardUploadPhoto.h"
 
+#include "IKibPhotoModules.h"
 #include "KibDataImageUploadMethod.h"
 #include "KibDataImages.h"
 #include "KibFrameOnlineAlbum.h"
@@ -58,24 +59,24 @@ void SetKibPhotoUploadTasks(IKibPhotoUploadTasks* tasks) {
     OverridingTasks() = tasks;
 }
 
-IKibPhotoUploadTasks* KibPhotoUploadTasks() {
+IKibPhotoUploadTasks* KibPhotoUploadTasks(IKibPhotoModules& modules) {
     if (OverridingTasks())
         return OverridingTasks();
-    TdmRoTaskManager* manager = dmRoTaskManager();
+    TdmRoTaskManager* manager = modules.RoTaskManager();
     return manager ? manager->PhotoUploadTasks() : nullptr;
 }
 
-TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
-    : TfrmJovWizard(parent), tasks_(KibPhotoUploadTasks()) {
+TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(IKibPhotoModules& modules, QWidget* parent)
+    : TfrmJovWizard(parent), modules_(modules), tasks_(KibPhotoUploadTasks(modules)) {
     setObjectName(QStringLiteral("frmKibWizardUploadPhoto"));
     setWindowTitle(QStringLiteral("Share Photo"));
-    if (const TdmImages* images = dmImages())
+    if (const TdmImages* images = modules_.Images())
         images->AssignPng32ToImage(17, imgNewPost());
     SetFreeOnClose(false);
 
     // 0: the albums.
     auto* albums = new QVBoxLayout(cxtsMain());
-    TdmImageUploadMethod* storage = dmImageUploadMethod();
+    TdmImageUploadMethod* storage = modules_.ImageUploadMethod();
     if (!storage) {
         ownStorage_ = std::make_unique<TdmImageUploadMethod>();
         storage = ownStorage_.get();
@@ -166,7 +167,7 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
         });
     }
     // While it is open no other window hears the progress of the uploads.
-    if (TdmRoTaskManager* manager = dmRoTaskManager())
+    if (TdmRoTaskManager* manager = modules_.RoTaskManager())
         manager->OnDownloadProgress = [](const TJebDownloadFileProgressRec&) {};
     connect(acCancel(), &QAction::triggered, this, [this] { acCancelExecute(); });
     ShowAlbumPage();
@@ -177,7 +178,7 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 TfrmKibWizardUploadPhoto::~TfrmKibWizardUploadPhoto() {
     if (tasks_)
         tasks_->OnPhotoUploadComplete.Clear();
-    if (TdmRoTaskManager* manager = dmRoTaskManager())
+    if (TdmRoTaskManager* manager = modules_.RoTaskManager())
         manager->OnDownloadProgress = nullptr;
     // Before the storage tree it may own goes.
     delete framOnlineAlbum;

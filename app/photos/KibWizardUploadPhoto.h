@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+class IKibPhotoModules;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -21,7 +22,7 @@ class TframOnlineAlbum;
 // The program's uploads: the network task manager's, unless a test set
 // others. Nil while neither exists, and sharing says so.
 void SetKibPhotoUploadTasks(IKibPhotoUploadTasks* tasks);
-[[nodiscard]] IKibPhotoUploadTasks* KibPhotoUploadTasks();
+[[nodiscard]] IKibPhotoUploadTasks* KibPhotoUploadTasks(IKibPhotoModules& modules);
 
 // The message that brings a finished photo to the wizard's thread.
 constexpr UINT WM_KIB_TASK_EVENT = 3343;
@@ -29,7 +30,7 @@ constexpr UINT WM_KIB_TASK_EVENT = 3343;
 // "Share Photo": pick web albums and who may see the photos, then upload.
 class TfrmKibWizardUploadPhoto : public TfrmJovWizard {
 public:
-    explicit TfrmKibWizardUploadPhoto(QWidget* parent = nullptr);
+    explicit TfrmKibWizardUploadPhoto(IKibPhotoModules& modules, QWidget* parent = nullptr);
     ~TfrmKibWizardUploadPhoto() override;
 
     // mrOk when every photo went up, mrCancel otherwise.
@@ -70,6 +71,7 @@ private:
 
     // The storage tree when the program has none (the tree then offers set-up).
     std::unique_ptr<TdmImageUploadMethod> ownStorage_;
+    IKibPhotoModules& modules_;
     IKibPhotoUploadTasks* tasks_ = nullptr;
     int failures_ = 0;
     // The reasons the service gave for failed photos; filled on any thread.

@@ -11,6 +11,7 @@
 #include "KibFrameMyArticle.h"
 #include "KibFrmArticleBrowser.h"
 #include "KibMainRecentEntries.h"
+#include "KibMainWindowModules.h"
 #include "KibWizardImportFile.h"
 #include "TestProgramState.h"
 
@@ -156,7 +157,7 @@ TEST_F(RecentEntries, ListTheLastChangedFirstAndOpenTheClickedOne) {
     Execute(
         "update JEB_VKD_ARTICLE set CVKDAR_TIME_MODIFIED = '10:00:00', "
         "CVKDAR_DATE_MODIFIED = dateadd(CVKDAR_ID day to date '2024-03-01')");
-    TKibRecentEntriesPane recent;
+    TKibRecentEntriesPane recent(KibProgramMainWindowModules());
     std::vector<int32_t> opened;
     int closed = 0;
     recent.OpenEntry = [&](int32_t id) { opened.push_back(id); };
@@ -186,7 +187,7 @@ TEST_F(RecentEntries, Screenshot) {
     const QByteArray folder = qgetenv("TARNWICK_SCREENSHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "TARNWICK_SCREENSHOTS not set";
-    TKibRecentEntriesPane recent;
+    TKibRecentEntriesPane recent(KibProgramMainWindowModules());
     recent.resize(360, 300);
     recent.show();
     QCoreApplication::processEvents();

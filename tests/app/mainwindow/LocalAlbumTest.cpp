@@ -7,6 +7,7 @@
 #include "KibFrameLocalAlbum.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
+#include "KibPhotoModules.h"
 #include "LannixPhotoIntf.h"
 #include "LannixTestStore.h"
 #include "TestProgramState.h"
@@ -53,7 +54,7 @@ protected:
         // The tree icons.
         (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
         SetdmImages(std::make_unique<TdmImages>());
-        frame_ = std::make_unique<TframLocalAlbum>();
+        frame_ = std::make_unique<TframLocalAlbum>(KibProgramPhotoModules());
         frame_->BindToDataModule();
     }
     void TearDown() override {
@@ -274,7 +275,7 @@ TEST_F(LocalAlbumTest, PhotoEditorReadsOnePhotoByItsBoundId) {
     photo->SavePhoto(1, info, result, 0, flag);
     ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
 
-    TdmPhotoEditor single(true, info.PhotoId, nullptr);
+    TdmPhotoEditor single(KibProgramPhotoModules(), true, info.PhotoId, nullptr);
     ASSERT_NE(single.PhotoSet(), nullptr);
     EXPECT_EQ(single.PhotoSet()->RecordCount(), 1);
     EXPECT_EQ(single.PhotoSet()->FieldValue(QStringLiteral("CVKDP_ID")).toInt(), info.PhotoId);
@@ -283,9 +284,9 @@ TEST_F(LocalAlbumTest, PhotoEditorReadsOnePhotoByItsBoundId) {
     EXPECT_EQ(single.PhotoSet()->RecordCount(), 0);
 
     TClientDataSet list;
-    TdmPhotoEditor given(false, 0, &list);
+    TdmPhotoEditor given(KibProgramPhotoModules(), false, 0, &list);
     EXPECT_EQ(given.PhotoSet(), &list);
-    TdmPhotoEditor none(false, 0, nullptr);
+    TdmPhotoEditor none(KibProgramPhotoModules(), false, 0, nullptr);
     EXPECT_EQ(none.PhotoSet(), nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "KibFramePostComment.h"
 #include "KibFrameScheduler.h"
 #include "KibMainWidgets.h"
+#include "KibPhotoModules.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
@@ -180,7 +181,7 @@ TEST_F(MainWindowCommands, FirstShowWithoutPhotoAndNoteModules) {
 }
 
 TEST_F(MainWindowCommands, SearchOpensOnTheShownModule) {
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
     Open();
     QAction& search = Action("acSearchArticle");
     EXPECT_EQ(search.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -224,7 +225,7 @@ TEST_F(MainWindowCommands, CtrlASelectsCommentsOnlyInMyArticle) {
 TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
     TdmMainFormControl::SetAddPhotoWizard([](int) {});
     SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
     Open();
     const struct {
         const char* Item;
@@ -284,7 +285,7 @@ TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
 
 TEST_F(MainWindowCommands, PhotoItemsWithoutThePhotoListAreOffAndSayWhy) {
     SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
     Open();
     const QString why = QStringLiteral("\nPhotos are not available yet.");
     const struct {
@@ -504,7 +505,7 @@ TEST_F(MainWindowCommands, CtrlNInMyPhotoRunsTheNewPhotoWizard) {
     std::vector<int> modes;
     TdmMainFormControl::SetAddPhotoWizard([&](int mode) { modes.push_back(mode); });
     SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
     Open();
     window_->ShowModule(kModulePhoto, false);
     QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);

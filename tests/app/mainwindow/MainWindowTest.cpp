@@ -24,6 +24,7 @@
 #include "KibMainMessages.h"
 #include "KibMicroBlogWizardBinding.h"
 #include "KibNoteModuleHost.h"
+#include "KibPhotoModules.h"
 #include "KibPublishRecords.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "LannixArticleIntf.h"
@@ -103,7 +104,7 @@ protected:
             return pane;
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
         SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost(), NoNoteViewHost()));
         Open();
     }
@@ -710,7 +711,7 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     EXPECT_EQ(articles.ViewList().CreateView(9), nullptr);
     EXPECT_EQ(articles.GetActiveView(), nullptr);
 
-    TJovMyPhotos photos(NoWebAlbumSetup());
+    TJovMyPhotos photos(KibProgramPhotoModules(), NoWebAlbumSetup());
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
     TKibNoteModuleHost noteHost;

@@ -4,6 +4,7 @@
 #include "KibDlgDeleteNoteConfirmation.h"
 #include "KibFrmNoteEditor.h"
 #include "KibNoteModuleHost.h"
+#include "KibNoteModules.h"
 #include "NoNoteEditorHost.h"
 #include "NoNoteViewHost.h"
 #include "TestWidgetApp.h"
@@ -71,6 +72,7 @@ protected:
         requests_.append(r);
     }
     void NoteDeleted(int32_t, int) override {}
+    IKibNoteModules& Modules() override { return KibProgramNoteModules(); }
 
     TJovMyNotes notes_{*this, NoNoteEditorHost(), NoNoteViewHost()};
     QList<int32_t> deleted_;

@@ -14,6 +14,7 @@
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
 #include "KibNoteModuleHost.h"
+#include "KibPhotoModules.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "NoNoteEditorHost.h"
@@ -53,7 +54,7 @@ protected:
         LannixRoot() = root;
         SetdmArticleTag(std::make_unique<TdmArticleTag>());
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
         SetJovMyNotes(std::make_unique<TJovMyNotes>(noteHost_, NoNoteEditorHost(), NoNoteViewHost()));
         SetdmSchedulerResource(std::make_unique<TdmSchedulerResource>());
         dmSchedulerResource()->LoadResources();

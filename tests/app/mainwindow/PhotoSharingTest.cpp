@@ -7,6 +7,7 @@
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
+#include "KibPhotoModules.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardUploadPhoto.h"
 #include "KordelPhotoManager.h"
@@ -169,7 +170,7 @@ protected:
 
 TEST_F(PhotoSharingTest, ThreePhotosWithOneFailingAreCountedAndNotReportedDone) {
     uploads_.Failing = {12};
-    TfrmKibWizardUploadPhoto wizard;
+    TfrmKibWizardUploadPhoto wizard(KibProgramPhotoModules());
     wizard.Prepare(ThreePhotos());
     wizard.show();
     EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
@@ -217,7 +218,7 @@ TEST_F(PhotoSharingTest, ThreePhotosWithOneFailingAreCountedAndNotReportedDone) 
 
 TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
     {
-        TfrmKibWizardUploadPhoto wizard;
+        TfrmKibWizardUploadPhoto wizard(KibProgramPhotoModules());
         wizard.Prepare(ThreePhotos());
         Tick(wizard, "Holidays");
         wizard.acNext()->trigger();
@@ -229,7 +230,7 @@ TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
     TFakeUploads held;
     held.Hold = true;
     SetKibPhotoUploadTasks(&held);
-    TfrmKibWizardUploadPhoto wizard;
+    TfrmKibWizardUploadPhoto wizard(KibProgramPhotoModules());
     wizard.Prepare(ThreePhotos());
     Tick(wizard, "Holidays");
     wizard.acNext()->trigger();
@@ -249,7 +250,7 @@ TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
                 {2, 1, "Holidays", StorageNodeType::Album, true},
                 {4, 1, "Private drafts", StorageNodeType::Album, false}});
     {
-        TfrmKibWizardUploadPhoto one;
+        TfrmKibWizardUploadPhoto one(KibProgramPhotoModules());
         EXPECT_TRUE(one.framOnlineAlbum->HasSelection());
     }
     EXPECT_FALSE(dmImageUploadMethod()->cdsOnlineAlbumCompleteTree().Locate(
@@ -257,7 +258,7 @@ TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
         << "the tick goes with the wizard";
     SetStorage({{1, -1, "Blog storage", StorageNodeType::BlogAccount, QVariant()},
                 {2, 1, "My blog", StorageNodeType::Blog, true}});
-    TfrmKibWizardUploadPhoto blog;
+    TfrmKibWizardUploadPhoto blog(KibProgramPhotoModules());
     EXPECT_TRUE(blog.framOnlineAlbum->HasSelection());
     blog.acNext()->trigger();
     ASSERT_EQ(blog.lblPageMainTitle()->text(), "Photo Options");
@@ -271,7 +272,7 @@ TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
 // with its reason, and each finished photo tells the main window.
 TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
     SetKibPhotoUploadTasks(nullptr);
-    EXPECT_EQ(KibPhotoUploadTasks(), nullptr) << "no task manager, no uploads";
+    EXPECT_EQ(KibPhotoUploadTasks(KibProgramPhotoModules()), nullptr) << "no task manager, no uploads";
     TKibRoTaskBinders binders = NoLibraryBinders();
     binders.PhotoManager = [](IPtr<IInterface>& photos) {
         photos = MakeInterfaced<TKordelPhotoManager>(TKordelPhotoManager::TMediaBinder{});
@@ -285,10 +286,10 @@ TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
         return 0;
     });
     dmRoTaskManager()->MainMessageWindow = [&main] { return main.Handle(); };
-    ASSERT_NE(KibPhotoUploadTasks(), nullptr);
+    ASSERT_NE(KibPhotoUploadTasks(KibProgramPhotoModules()), nullptr);
     EXPECT_EQ(dmRoTaskManager()->OnlineStorageTasks(), nullptr) << "no FTP work bound";
     {
-        TfrmKibWizardUploadPhoto wizard;
+        TfrmKibWizardUploadPhoto wizard(KibProgramPhotoModules());
         EXPECT_TRUE(bool(dmRoTaskManager()->OnDownloadProgress)) << "progress goes nowhere else";
         wizard.Prepare(ThreePhotos());
         Tick(wizard, "Garden");

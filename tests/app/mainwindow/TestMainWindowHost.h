@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KibMainWindowModules.h"
 #include "KibMicroBlogPanel.h"
 #include "KibNoMainWindowHost.h"
 
@@ -38,4 +39,6 @@ public:
             return AskCloseActionCall(action, dontAskAgain);
         return TKibNoMainWindowHost::AskCloseAction(action, dontAskAgain, owner);
     }
+    // The program's modules, which each case loads.
+    IKibMainWindowModules& Modules() override { return KibProgramMainWindowModules(); }
 };

@@ -1,6 +1,7 @@
 // The wizards that name a picture of the large list show it in their header.
 #include "KibDataImages.h"
 #include "KibLibraryLoader.h"
+#include "KibPhotoModules.h"
 #include "KibWizardInsertVideo.h"
 #include "KibWizardOnlineStorage.h"
 #include "KibWizardPrintSetup.h"
@@ -30,7 +31,7 @@ TEST(WizardHeaderPictures, EachWizardShowsItsPictureOfTheLargeList) {
     } wizards[] = {
         {"insert video", 89, [] { return std::make_unique<TfrmKibWizardInsertVideo>(); }},
         {"print", 58, [] { return std::make_unique<TfrmKibWizardPrintSetup>(); }},
-        {"share photo", 17, [] { return std::make_unique<TfrmKibWizardUploadPhoto>(); }},
+        {"share photo", 17, [] { return std::make_unique<TfrmKibWizardUploadPhoto>(KibProgramPhotoModules()); }},
         {"online storage", 12, [] { return std::make_unique<TfrmKibWizardOnlineStorage>(); }},
     };
     for (const auto& w : wizards) {

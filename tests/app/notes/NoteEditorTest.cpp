@@ -13,6 +13,7 @@
 #include "KibWizardSelectRecipient.h"
 #include "MessageWindow.h"
 #include "NotesStore.h"
+#include "TestNoteModules.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -262,7 +263,7 @@ protected:
             shown_.append(r.Text);
             return TKibMessageAnswer{answer_};
         });
-        editor_ = new TfrmKibNoteEditor(host_);
+        editor_ = new TfrmKibNoteEditor(host_, modules_);
         editor_->SetFreeOnClose(false);
         editor_->SetSaveCallback([this](TJovNoteInfoRec& note, QString&) {
             if (note.NoteId == 0)
@@ -289,6 +290,7 @@ protected:
 
     TVeyMicroBlogServerInfoRec service_;
     TTestEditorHost host_;
+    TTestNoteModules modules_;
     TfrmKibNoteEditor* editor_ = nullptr;
     QList<TVeyRoTaskPublisMicroBlogStatusArray> published_;
     QList<uint8_t> asText_;
@@ -555,7 +557,7 @@ TEST_F(NoteEditor, ThePicturePaneHoldsTheNotesPhotosAndHandsThemOn) {
     };
     for (const bool canInsert : {false, true}) {
         TListedPictures::CanInsert = canInsert;
-        TfrmKibNoteEditor editor(host_);
+        TfrmKibNoteEditor editor(host_, modules_);
         editor.SetFreeOnClose(false);
         editor.SetSaveCallback([](TJovNoteInfoRec&, QString&) { return true; });
         ASSERT_NE(editor.Pictures(), nullptr);

@@ -188,7 +188,7 @@ TEST_F(AddPhoto, LocalFilesAreStoredOrLinkedAndAnUnreadableOneFailsAlone) {
         const QString gonePath = Write(QStringLiteral("gone.jpg"), dated);
         const QString datedPath = Write(QStringLiteral("2024.06.01 beach.jpg"), dated);
 
-        TdmAddPhoto data(host_.NewDownloads());
+        TdmAddPhoto data(host_.Modules(), host_.NewDownloads());
         for (const QString& path : {sidewaysPath, pngPath, gonePath, datedPath})
             data.AddLink(path);
         ASSERT_TRUE(QFile::remove(gonePath));
@@ -254,7 +254,7 @@ TEST_F(AddPhoto, LocalFilesAreStoredOrLinkedAndAnUnreadableOneFailsAlone) {
 
 // The photo in hand when Cancel comes is saved; the ones after it are not.
 TEST_F(AddPhoto, CancelDuringTheThirdOfFive) {
-    TdmAddPhoto data(host_.NewDownloads());
+    TdmAddPhoto data(host_.Modules(), host_.NewDownloads());
     for (const QString& path : FivePictures())
         data.AddLink(path);
     TRunResult run;
@@ -277,7 +277,7 @@ TEST_F(AddPhoto, CancelDuringTheThirdOfFive) {
 }
 
 TEST_F(AddPhoto, TheListKeepsOneRowPerSourceWhateverItsCase) {
-    TdmAddPhoto data(host_.NewDownloads());
+    TdmAddPhoto data(host_.Modules(), host_.NewDownloads());
     data.AddLink(QStringLiteral("/tmp/A.jpg"));
     data.AddLink(QStringLiteral("/tmp/a.JPG"));
     data.AddLink(QStringLiteral("   "));
@@ -468,7 +468,7 @@ protected:
 // A picture is saved with its address as link; a missing one and a page
 // that is no picture fail and are counted.
 TEST_F(AddWebPhoto, PictureSavedMissingAndPageFailedAndCounted) {
-    TdmAddPhoto data(host_.NewDownloads());
+    TdmAddPhoto data(host_.Modules(), host_.NewDownloads());
     data.AddLink(Url(server_, "/a.jpg"));
     data.AddLink(Url(server_, "/missing.jpg"));
     data.AddLink(Url(server_, "/page.html"));
@@ -504,7 +504,7 @@ TEST_F(AddWebPhoto, PictureSavedMissingAndPageFailedAndCounted) {
 // Cancel while the first of four downloads: it ends aborted and the other
 // three are aborted without a request.
 TEST_F(AddWebPhoto, CancelDuringASlowDownloadSendsNothingMore) {
-    TdmAddPhoto data(host_.NewDownloads());
+    TdmAddPhoto data(host_.Modules(), host_.NewDownloads());
     data.AddLink(Url(server_, "/slow.jpg"));
     data.AddLink(Url(server_, "/a.jpg"));
     data.AddLink(Url(server_, "/page.html"));

@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "KibDataImageUploadMethod.h"
+#include "KibDataImages.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
 #include "KibPhotoBackupParts.h"
@@ -150,6 +151,7 @@ public:
     }
     void ReloadPhotoTags() override { ++reloads_; }
     HWND MainMessageWindow() override { return main_; }
+    TdmImages* Images() override { return dmImages(); }
 
 private:
     TKibRoTaskPhotoBackup backup_;

@@ -15,6 +15,7 @@
 #include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
 #include "KibPhotoHost.h"
+#include "KibPhotoModules.h"
 #include "LannixPhotoIntf.h"
 #include "NoWebAlbumSetup.h"
 #include "PhotoStore.h"
@@ -285,7 +286,7 @@ namespace {
 
 // Cards dragged from the tag view's list onto a tag of the tree.
 TEST_F(PhotoEditor, CardsDroppedOnTheirOwnTagChangeNothingAndOnAnotherAreFiledThere) {
-    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
     TframMyPhoto frame(host_);
     JovMyPhotos()->SetDataPane(&frame);
     auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewList().CreateView(2));

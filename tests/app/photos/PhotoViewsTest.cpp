@@ -10,6 +10,7 @@
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
+#include "KibPhotoModules.h"
 #include "NoWebAlbumSetup.h"
 #include "PhotoStore.h"
 #include "TestPhotoHost.h"
@@ -61,7 +62,7 @@ protected:
             Asked.append(request.Text);
             return TKibMessageAnswer{IDYES, false};
         });
-        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(NoWebAlbumSetup()));
+        SetJovMyPhotos(std::make_unique<TJovMyPhotos>(KibProgramPhotoModules(), NoWebAlbumSetup()));
         frame_ = std::make_unique<TframMyPhoto>(host_);
         JovMyPhotos()->SetDataPane(frame_.get());
     }

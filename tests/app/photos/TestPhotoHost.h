@@ -2,6 +2,7 @@
 
 #include "IKibPhotoHost.h"
 #include "KibFramePhotoReferee.h"
+#include "KibPhotoModules.h"
 #include "KibRoTaskManagerIntf.h"
 
 #include <QMimeData>
@@ -119,6 +120,10 @@ public:
         if (NewDownloadsCall)
             return NewDownloadsCall();
         return program_ ? program_->NewDownloads() : nullptr;
+    }
+    // The program's modules, which each case loads into the store.
+    IKibPhotoModules& Modules() override {
+        return program_ ? program_->Modules() : KibProgramPhotoModules();
     }
 
 private:
