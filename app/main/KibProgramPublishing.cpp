@@ -3,6 +3,7 @@
 #include "JovFileDataUtils.h"
 #include "KibDataArticle.h"
 #include "KibDataRoTaskTaskMaintenance.h"
+#include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
