@@ -94,6 +94,9 @@ public:
     }
     void GetUsersBlogs(uint8_t, TVeyUIGetBlogListsResultRec& result, int32_t) override {
         const TMapperScript script = Play(result.Status);
+        // The site's own icon address, on a closed loopback port: the list
+        // task fetches it, and the blogs' addresses of a case name other hosts.
+        result.Text2 = QStringLiteral("http://127.0.0.1:1/favicon.ico");
         for (const QString& url : script.BlogURLs) {
             TVeyBloggerGetUsersBlogsItemResultRec blog;
             blog.URL = url;
